@@ -1,0 +1,254 @@
+#pragma once
+
+// Database access in the shape the suite's code expects: a connection that runs
+// statements and batches and keeps the engine's errors, recordsets with BOF/EOF
+// and fields by name, transactions. SQLite (embedded) is reached through its C
+// API on the handle of a Qt SQL connection; SQL Server and Oracle go through
+// Qt's ODBC driver. SQL texts are SQL Server's dialect and are translated for
+// SQLite and Oracle before they run.
+
+#include "platform/base/Currency.h"
+#include "platform/base/VbError.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+
+struct sqlite3;
+class QSqlDatabase;
+
+namespace sqldialect {
+class Translator;
+}
+
+namespace ado {
+
+enum class Engine { SQLite, SqlServer, Oracle };
+
+enum CursorType : int { adOpenForwardOnly = 0, adOpenKeyset = 1, adOpenDynamic = 2, adOpenStatic = 3 };
+enum LockType : int { adLockReadOnly = 1, adLockPessimistic = 2, adLockOptimistic = 3, adLockBatchOptimistic = 4 };
+enum ObjectState : int { adStateClosed = 0, adStateOpen = 1 };
+enum IsolationLevel : int {
+    adXactUnspecified = -1, adXactReadUncommitted = 256, adXactReadCommitted = 4096,
+    adXactRepeatableRead = 65536, adXactSerializable = 1048576,
+};
+enum DataType : int {
+    adEmpty = 0, adSmallInt = 2, adInteger = 3, adSingle = 4, adDouble = 5, adCurrency = 6, adDate = 7,
+    adBSTR = 8, adBoolean = 11, adVariant = 12, adDecimal = 14, adTinyInt = 16, adBigInt = 20,
+    adBinary = 128, adChar = 129, adWChar = 130, adNumeric = 131, adDBDate = 133, adDBTime = 134,
+    adDBTimeStamp = 135, adVarChar = 200, adLongVarChar = 201, adVarWChar = 202, adLongVarWChar = 203,
+    adVarBinary = 204, adLongVarBinary = 205,
+};
+
+// Native error numbers of SQL Server that callers test; SQLite's constraint
+// failures are reported with the same numbers.
+namespace NativeError {
+constexpr long DuplicateKey = 2627;     // unique or primary key
+constexpr long Constraint = 547;        // foreign key, check, not null
+constexpr long Syntax = 102;
+constexpr long InvalidObject = 208;     // no such table
+constexpr long InvalidColumn = 207;
+}
+
+// Raised by operations that fail as a whole (opening, a refused recordset).
+constexpr long ErrItemNotFound = 3265;      // no field of that name
+constexpr long ErrBofEof = 3021;            // no current record
+constexpr long ErrOperationNotAllowed = 3219;
+
+struct Error {
+    long NativeError = 0;
+    QString Description;
+    QString Source;
+    QString SQLState;
+    QString Statement;    // the statement (as handed in) that failed
+};
+
+class Errors {
+public:
+    int Count() const { return int(m_items.size()); }
+    const Error& Item(int index) const { return m_items.at(index); }
+    const Error& operator[](int index) const { return m_items.at(index); }
+    void Clear() { m_items.clear(); }
+    void Add(Error e) { m_items.append(std::move(e)); }
+    bool isEmpty() const { return m_items.isEmpty(); }
+    auto begin() const { return m_items.begin(); }
+    auto end() const { return m_items.end(); }
+
+private:
+    QList<Error> m_items;
+};
+
+struct ConnectionOptions {
+    Engine engine = Engine::SQLite;
+    QString server;          // SQL Server host[\instance]; Oracle service (TNS) name
+    int port = 0;            // 0: the driver's default
+    QString database;        // SQLite: path of the file; else the database name
+    QString user;
+    QString password;
+    // Where "@ADMIN_" tables live: SQLite, a file attached as ADMIN (empty: the
+    // same file); SQL Server, a database name (empty: the same database).
+    QString adminDatabase;
+    bool createIfMissing = false;   // SQLite only: create a missing file (tools and tests)
+    QString odbcDriver;             // default "FreeTDS" for SQL Server, "Oracle" for Oracle
+    int loginTimeoutSeconds = 15;
+};
+
+class Connection;
+class RecordsetData;
+
+// A column of the current row. Reading a field of a recordset at BOF or EOF
+// raises ErrBofEof.
+class Field {
+public:
+    QString Name() const;
+    QVariant Value() const;            // null QVariant for SQL NULL
+    DataType Type() const;
+    long DefinedSize() const;          // declared length of a text column, else 0
+    bool IsNull() const;
+
+    // Conversions for the common uses; NULL gives an empty text, 0 or an invalid date.
+    QString toString() const;          // text as stored; numbers in '.' form
+    Currency toCurrency() const;
+    qint64 toLongLong() const;
+    int toInt() const;
+    double toDouble() const;
+    bool toBool() const;
+    QDate toDate() const;
+    QDateTime toDateTime() const;
+
+    // Sets the field of the row being added or edited (updatable recordsets).
+    void setValue(const QVariant& value);
+    Field& operator=(const QVariant& value) { setValue(value); return *this; }
+
+private:
+    friend class Recordset;
+    Field(std::shared_ptr<RecordsetData> data, int index) : m_data(std::move(data)), m_index(index) {}
+    std::shared_ptr<RecordsetData> m_data;
+    int m_index = -1;
+};
+
+// Rows of a query. Copies share one cursor, as references to one recordset do.
+// Forward-only read-only recordsets stream their rows from the engine; the
+// other cursor types hold all rows. A recordset opened with a lock type other
+// than read-only on a SELECT of one table can add and change rows.
+class Recordset {
+public:
+    Recordset();    // closed
+
+    bool IsOpen() const;
+    int State() const { return IsOpen() ? adStateOpen : adStateClosed; }
+    bool BOF() const;
+    bool EOF() const;
+    void MoveFirst();       // on a forward-only recordset past its first row, runs the query again
+    void MoveNext();
+    void MovePrevious();
+    void MoveLast();
+    void Move(long rows);
+    // Rows of the recordset; for a forward-only recordset counted by the engine.
+    long RecordCount() const;
+    long AbsolutePosition() const;      // 1-based; -1 at BOF/EOF or when unknown
+    void setAbsolutePosition(long position);
+
+    int FieldCount() const;
+    Field Fields(int index) const;
+    Field Fields(const QString& name) const;   // case-insensitive; first of equal names
+    bool HasField(const QString& name) const;
+    QVariant Value(const QString& name) const { return Fields(name).Value(); }
+    QStringList FieldNames() const;
+
+    void AddNew();
+    void Update();           // writes the added or edited row; throws RuntimeError on failure
+    void CancelUpdate();
+    void Delete();           // deletes the current row
+
+    void Close();
+    CursorType cursorType() const;
+    LockType lockType() const;
+    QString Source() const;  // the SQL text it was opened with
+
+private:
+    friend class Connection;
+    explicit Recordset(std::shared_ptr<RecordsetData> data) : m_data(std::move(data)) {}
+    std::shared_ptr<RecordsetData> m_data;
+};
+
+class ConnectionData;
+
+class Connection {
+public:
+    Connection();
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens the connection; throws RuntimeError with a message a user can act on
+    // (missing or unreadable file, not an SQLite database, server unreachable,
+    // login refused). SQLite connections get the collation and functions of the
+    // SQL Server dialect registered.
+    void Open(const ConnectionOptions& options);
+    void Close();
+    bool IsOpen() const;
+    int State() const { return IsOpen() ? adStateOpen : adStateClosed; }
+    Engine engine() const;
+    const ConnectionOptions& options() const;
+    // The text the connection was opened with, password left out.
+    QString ConnectionString() const;
+
+    // Runs a statement or a batch of statements separated by line breaks. Engine
+    // errors do not throw: every failing statement adds its error to errors()
+    // and the batch goes on. "BEGIN TRANSACTION", "COMMIT TRANSACTION" and
+    // "ROLLBACK TRANSACTION" work inside and across calls. Returns the rows of the
+    // first statement that returns rows (closed when none did).
+    Recordset Execute(const QString& sql, long* rowsAffected = nullptr);
+
+    // Opens a recordset on a SELECT; throws RuntimeError (with the engine's error
+    // also in errors()) when the engine refuses it.
+    Recordset OpenRecordset(const QString& sql, CursorType cursor = adOpenForwardOnly, LockType lock = adLockReadOnly);
+    // The same with values bound to the '?' marks of the text.
+    Recordset OpenRecordset(const QString& sql, const QVariantList& params, CursorType cursor = adOpenForwardOnly,
+                            LockType lock = adLockReadOnly);
+    // Runs one statement with bound values; throws RuntimeError on an engine error.
+    long ExecuteBound(const QString& sql, const QVariantList& params);
+
+    // Runs a script in the engine's own dialect, untranslated (schema DDL,
+    // tools); stops and throws RuntimeError at the first error.
+    void ExecuteNative(const QString& script);
+
+    // Transactions nest as SQL Server's do: the outermost commit writes, a rollback undoes all.
+    void BeginTrans();
+    void CommitTrans();
+    void RollbackTrans();
+    int TransactionLevel() const;
+
+    Errors& errors();
+    const Errors& errors() const;
+
+    int CommandTimeout() const;
+    void setCommandTimeout(int seconds);
+    int IsolationLevel() const;
+    void setIsolationLevel(int level);
+    QString DefaultDatabase() const;
+    void setDefaultDatabase(const QString& name);
+
+    // Identity of the last row inserted on this connection (@@IDENTITY).
+    QVariant lastInsertId() const;
+
+    // The translator of this connection's engine (null for SQL Server, whose texts run as they are).
+    sqldialect::Translator* translator() const;
+    sqlite3* sqliteHandle() const;    // null unless SQLite
+    QSqlDatabase database() const;
+
+private:
+    friend class Recordset;
+    std::shared_ptr<ConnectionData> m_data;
+};
+
+// Quotes a text as an SQL literal: 'O''Brien'.
+QString QuoteText(const QString& text);
+
+} // namespace ado

@@ -1,0 +1,58 @@
+#include "platform/base/Cp1252.h"
+
+namespace {
+
+// Code points of bytes 0x80..0x9F; 0 marks the five undefined bytes,
+// which decode to the C1 control of the same value.
+constexpr char16_t kHigh[32] = {
+    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+    0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
+};
+
+char encodeOne(char32_t cp)
+{
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) { return static_cast<char>(cp); }
+    for (int i = 0; i < 32; ++i) {
+        if (kHigh[i] != 0 && kHigh[i] == cp) { return static_cast<char>(0x80 + i); }
+        if (kHigh[i] == 0 && cp == char32_t(0x80 + i)) { return static_cast<char>(cp); }
+    }
+    return '?';
+}
+
+} // namespace
+
+namespace Cp1252 {
+
+QByteArray encode(QStringView text)
+{
+    QByteArray out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t cp = text.at(i).unicode();
+        if (QChar::isHighSurrogate(cp) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+            ++i;
+        }
+        out.append(encodeOne(cp));
+    }
+    return out;
+}
+
+QString decode(const QByteArray& bytes)
+{
+    QString out;
+    out.reserve(bytes.size());
+    for (const char c : bytes) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x80 && b < 0xA0 && kHigh[b - 0x80] != 0) {
+            out.append(QChar(kHigh[b - 0x80]));
+        } else {
+            out.append(QChar(b));
+        }
+    }
+    return out;
+}
+
+} // namespace Cp1252

@@ -1,0 +1,159 @@
+#include "platform/base/Currency.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+// Quotient of n / d rounded half to even; d > 0.
+std::int64_t divideHalfEven(__int128 n, __int128 d)
+{
+    __int128 q = n / d;
+    __int128 r = n % d;
+    if (r < 0) { r = -r; }
+    const __int128 twice = r * 2;
+    if (twice > d || (twice == d && (q % 2 != 0))) {
+        q += (n < 0) ? -1 : 1;
+    }
+    return static_cast<std::int64_t>(q);
+}
+
+std::int64_t pow10(int n)
+{
+    std::int64_t p = 1;
+    while (n-- > 0) { p *= 10; }
+    return p;
+}
+
+} // namespace
+
+Currency Currency::fromDouble(double value)
+{
+    if (!std::isfinite(value)) { return {}; }
+    // Round on the decimal text, so 2.00015 (stored as 2.000149999...) rounds as written.
+    return parse(QString::number(value, 'f', 8)).value_or(Currency{});
+}
+
+std::optional<Currency> Currency::parse(const QString& text, QChar decimalSeparator, QChar thousandsSeparator)
+{
+    QString t = text.trimmed();
+    if (t.isEmpty()) { return std::nullopt; }
+    bool negative = false;
+    if (t.startsWith(QLatin1Char('-'))) { negative = true; t.remove(0, 1); }
+    else if (t.startsWith(QLatin1Char('+'))) { t.remove(0, 1); }
+    else if (t.startsWith(QLatin1Char('(')) && t.endsWith(QLatin1Char(')'))) { negative = true; t = t.mid(1, t.size() - 2); }
+    t = t.trimmed();
+    if (t.endsWith(QLatin1Char('-'))) { negative = !negative; t.chop(1); }
+
+    __int128 whole = 0;
+    std::int64_t frac = 0;
+    int fracDigits = 0;
+    bool seenDecimal = false;
+    bool anyDigit = false;
+    int roundDigit = -1;   // fifth decimal, for rounding
+    bool stickyBeyond = false;
+    for (const QChar ch : t) {
+        if (ch.isDigit()) {
+            anyDigit = true;
+            const int d = ch.digitValue();
+            if (!seenDecimal) {
+                whole = whole * 10 + d;
+                if (whole > (__int128(1) << 62)) { return std::nullopt; }
+            } else if (fracDigits < 4) {
+                frac = frac * 10 + d;
+                ++fracDigits;
+            } else if (roundDigit < 0) {
+                roundDigit = d;
+            } else if (d != 0) {
+                stickyBeyond = true;
+            }
+        } else if (ch == decimalSeparator && !seenDecimal) {
+            seenDecimal = true;
+        } else if (!thousandsSeparator.isNull() && ch == thousandsSeparator && !seenDecimal) {
+            continue;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!anyDigit) { return std::nullopt; }
+    std::int64_t raw = static_cast<std::int64_t>(whole) * Scale + frac * pow10(4 - fracDigits);
+    if (roundDigit > 5 || (roundDigit == 5 && (stickyBeyond || raw % 2 != 0))) { ++raw; }
+    return fromRaw(negative ? -raw : raw);
+}
+
+Currency Currency::fromVariant(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) { return {}; }
+    if (value.metaType() == QMetaType::fromType<Currency>()) { return value.value<Currency>(); }
+    switch (value.metaType().id()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return fromUnits(value.toLongLong());
+    case QMetaType::Bool:
+        return fromUnits(value.toBool() ? -1 : 0);
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return fromDouble(value.toDouble());
+    default:
+        break;
+    }
+    const QString text = value.toString().trimmed();
+    if (text.isEmpty()) { return {}; }
+    // Accept either decimal separator when only one of them is present.
+    if (auto c = parse(text, QLatin1Char('.'))) { return *c; }
+    if (auto c = parse(text, QLatin1Char(','), QLatin1Char('.'))) { return *c; }
+    if (auto c = parse(text, QLatin1Char('.'), QLatin1Char(','))) { return *c; }
+    return {};
+}
+
+Currency Currency::rounded(int decimals) const
+{
+    if (decimals >= 4) { return *this; }
+    if (decimals < 0) { decimals = 0; }
+    const std::int64_t step = pow10(4 - decimals);
+    return fromRaw(divideHalfEven(m_raw, step) * step);
+}
+
+QString Currency::toFixed(int decimals) const
+{
+    const Currency r = rounded(decimals);
+    std::int64_t v = r.m_raw;
+    const bool negative = v < 0;
+    if (negative) { v = -v; }
+    QString s = QString::number(v / Scale);
+    if (decimals > 0) {
+        const std::int64_t frac = (v % Scale) / pow10(4 - std::min(decimals, 4));
+        s += QLatin1Char('.') + QString::number(frac).rightJustified(std::min(decimals, 4), QLatin1Char('0'));
+        for (int i = 4; i < decimals; ++i) { s += QLatin1Char('0'); }
+    }
+    return negative && r.m_raw != 0 ? QLatin1Char('-') + s : s;
+}
+
+QString Currency::toSqlText() const
+{
+    QString s = toFixed(4);
+    while (s.contains(QLatin1Char('.')) && (s.endsWith(QLatin1Char('0')) || s.endsWith(QLatin1Char('.')))) {
+        const bool dot = s.endsWith(QLatin1Char('.'));
+        s.chop(1);
+        if (dot) { break; }
+    }
+    return s;
+}
+
+Currency Currency::operator*(Currency o) const
+{
+    return fromRaw(divideHalfEven(__int128(m_raw) * o.m_raw, Scale));
+}
+
+Currency Currency::operator/(Currency o) const
+{
+    if (o.m_raw == 0) { throw std::domain_error("division by zero"); }
+    __int128 n = __int128(m_raw) * Scale;
+    __int128 d = o.m_raw;
+    if (d < 0) { n = -n; d = -d; }
+    return fromRaw(divideHalfEven(n, d));
+}

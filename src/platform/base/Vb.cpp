@@ -1,0 +1,291 @@
+#include "platform/base/Vb.h"
+
+#include "platform/base/Regional.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace vb {
+
+double Val(const QString& text)
+{
+    qsizetype i = 0;
+    const qsizetype n = text.size();
+    auto skipBlanks = [&] {
+        while (i < n && (text[i] == QLatin1Char(' ') || text[i] == QLatin1Char('\t') || text[i] == QLatin1Char('\n')
+                         || text[i] == QLatin1Char('\r'))) {
+            ++i;
+        }
+    };
+    skipBlanks();
+    if (i + 1 < n && text[i] == QLatin1Char('&') && (text[i + 1] == QLatin1Char('H') || text[i + 1] == QLatin1Char('h'))) {
+        i += 2;
+        std::int64_t v = 0;
+        while (i < n && QString(QStringLiteral("0123456789abcdefABCDEF")).contains(text[i])) {
+            v = v * 16 + QString(text[i]).toInt(nullptr, 16);
+            ++i;
+        }
+        return double(v);
+    }
+    QString digits;
+    if (i < n && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) { digits += text[i++]; }
+    bool dot = false, anyDigit = false;
+    for (; i < n; ++i) {
+        const QChar c = text[i];
+        if (c == QLatin1Char(' ') || c == QLatin1Char('\t')) { continue; }   // blanks inside are skipped too
+        if (c.isDigit()) { digits += c; anyDigit = true; }
+        else if (c == QLatin1Char('.') && !dot) { digits += c; dot = true; }
+        else if ((c == QLatin1Char('e') || c == QLatin1Char('E') || c == QLatin1Char('d') || c == QLatin1Char('D')) && anyDigit) {
+            QString exp = QStringLiteral("e");
+            qsizetype j = i + 1;
+            if (j < n && (text[j] == QLatin1Char('-') || text[j] == QLatin1Char('+'))) { exp += text[j++]; }
+            const qsizetype start = j;
+            while (j < n && text[j].isDigit()) { exp += text[j++]; }
+            if (j > start) { digits += exp; }
+            break;
+        } else { break; }
+    }
+    if (!anyDigit) { return 0.0; }
+    return digits.toDouble();
+}
+
+std::int64_t RoundHalfEven(double value)
+{
+    return static_cast<std::int64_t>(std::nearbyint(value));
+}
+
+int CInt(double value)
+{
+    const std::int64_t r = RoundHalfEven(value);
+    if (r < -32768 || r > 32767) { throw std::overflow_error("Desbordamiento"); }
+    return static_cast<int>(r);
+}
+
+std::int32_t CLng(double value)
+{
+    const std::int64_t r = RoundHalfEven(value);
+    if (r < INT32_MIN || r > INT32_MAX) { throw std::overflow_error("Desbordamiento"); }
+    return static_cast<std::int32_t>(r);
+}
+
+QString CStr(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) { return {}; }
+    switch (value.metaType().id()) {
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
+    case QMetaType::Double:
+    case QMetaType::Float: {
+        QString s = QString::number(value.toDouble(), 'g', 15);
+        return s.replace(QLatin1Char('.'), Regional::current().decimalSeparator);
+    }
+    case QMetaType::QDate:
+        return Regional::shortDate(value.toDate());
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        if (dt.time() == QTime(0, 0)) { return Regional::shortDate(dt.date()); }
+        return Regional::shortDateTime(dt);
+    }
+    default:
+        return value.toString();
+    }
+}
+
+namespace {
+
+QString formatSection(double value, const QString& mask)
+{
+    const RegionalSettings& reg = Regional::current();
+    // Split the mask into integer and fraction parts at the first '.'.
+    const qsizetype dot = mask.indexOf(QLatin1Char('.'));
+    const QString intMask = dot < 0 ? mask : mask.left(dot);
+    const QString fracMask = dot < 0 ? QString() : mask.mid(dot + 1);
+    int fracDigits = 0, fracZeros = 0;
+    for (const QChar c : fracMask) {
+        if (c == QLatin1Char('0')) { ++fracDigits; ++fracZeros; }
+        else if (c == QLatin1Char('#')) { ++fracDigits; }
+    }
+    int intZeros = 0;
+    bool grouping = false;
+    for (const QChar c : intMask) {
+        if (c == QLatin1Char('0')) { ++intZeros; }
+        else if (c == QLatin1Char(',')) { grouping = true; }
+    }
+    const double scale = std::pow(10.0, fracDigits);
+    // Decimal-faithful half-away-from-zero rounding, as the format function does.
+    const QString fixed = QString::number(std::fabs(value), 'f', fracDigits + 2);
+    double rounded = std::round(fixed.toDouble() * scale) / scale;
+    QString digits = QString::number(rounded, 'f', fracDigits);
+    QString intDigits = digits.section(QLatin1Char('.'), 0, 0);
+    QString fracPart = fracDigits > 0 ? digits.section(QLatin1Char('.'), 1, 1) : QString();
+    while (fracPart.size() > fracZeros && fracPart.endsWith(QLatin1Char('0'))) { fracPart.chop(1); }
+    if (intDigits == QLatin1String("0") && intZeros == 0) { intDigits.clear(); }
+    while (intDigits.size() < intZeros) { intDigits.prepend(QLatin1Char('0')); }
+    if (grouping) {
+        QString g;
+        for (qsizetype i = 0; i < intDigits.size(); ++i) {
+            if (i > 0 && (intDigits.size() - i) % 3 == 0) { g += reg.thousandsSeparator; }
+            g += intDigits[i];
+        }
+        intDigits = g;
+    }
+    // Literal characters of the integer mask: kept before the digits (prefix) or after.
+    QString prefix, suffix;
+    bool seenDigit = false;
+    for (const QChar c : intMask) {
+        if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',')) { seenDigit = true; continue; }
+        (seenDigit ? suffix : prefix) += c;
+    }
+    QString fracSuffix;
+    for (const QChar c : fracMask) {
+        if (c != QLatin1Char('0') && c != QLatin1Char('#')) { fracSuffix += c; }
+    }
+    QString out = prefix + intDigits + suffix;
+    if (dot >= 0) { out += reg.decimalSeparator + fracPart; }
+    out += fracSuffix;
+    return out;
+}
+
+} // namespace
+
+QString Format(double value, const QString& mask)
+{
+    if (mask.isEmpty()) { return CStr(value); }
+    const QStringList sections = mask.split(QLatin1Char(';'));
+    if (value < 0 && sections.size() > 1) { return formatSection(value, sections[1]); }
+    QString s = formatSection(value, sections[0]);
+    const bool allZero = !s.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    if (value < 0 && !allZero) { s.prepend(QLatin1Char('-')); }
+    return s;
+}
+
+QString FormatDate(const QDateTime& value, const QString& mask)
+{
+    if (!value.isValid()) { return {}; }
+    const RegionalSettings& reg = Regional::current();
+    static const QStringList dayNames = {QStringLiteral("domingo"), QStringLiteral("lunes"), QStringLiteral("martes"),
+                                         QStringLiteral("miércoles"), QStringLiteral("jueves"), QStringLiteral("viernes"),
+                                         QStringLiteral("sábado")};
+    static const QStringList monthNames = {QStringLiteral("enero"), QStringLiteral("febrero"), QStringLiteral("marzo"),
+                                           QStringLiteral("abril"), QStringLiteral("mayo"), QStringLiteral("junio"),
+                                           QStringLiteral("julio"), QStringLiteral("agosto"), QStringLiteral("septiembre"),
+                                           QStringLiteral("octubre"), QStringLiteral("noviembre"), QStringLiteral("diciembre")};
+    const QDate d = value.date();
+    const QTime t = value.time();
+    QString out;
+    bool afterHour = false;
+    const qsizetype n = mask.size();
+    for (qsizetype i = 0; i < n;) {
+        const QChar c = mask[i].toLower();
+        qsizetype run = 1;
+        while (i + run < n && mask[i + run].toLower() == c) { ++run; }
+        auto two = [](int v) { return QString::number(v).rightJustified(2, QLatin1Char('0')); };
+        if (c == QLatin1Char('d')) {
+            if (run == 1) { out += QString::number(d.day()); }
+            else if (run == 2) { out += two(d.day()); }
+            else if (run == 3) { out += dayNames[d.dayOfWeek() % 7].left(3); }
+            else { out += dayNames[d.dayOfWeek() % 7]; }
+            afterHour = false;
+        } else if (c == QLatin1Char('m')) {
+            if (afterHour && run <= 2) {
+                out += run == 1 ? QString::number(t.minute()) : two(t.minute());
+            } else if (run == 1) { out += QString::number(d.month()); }
+            else if (run == 2) { out += two(d.month()); }
+            else if (run == 3) { out += monthNames[d.month() - 1].left(3); }
+            else { out += monthNames[d.month() - 1]; }
+            afterHour = false;
+        } else if (c == QLatin1Char('y')) {
+            out += run <= 2 ? two(d.year() % 100) : QString::number(d.year()).rightJustified(4, QLatin1Char('0'));
+            afterHour = false;
+        } else if (c == QLatin1Char('h')) {
+            out += run == 1 ? QString::number(t.hour()) : two(t.hour());
+            afterHour = true;
+        } else if (c == QLatin1Char('n')) {
+            out += run == 1 ? QString::number(t.minute()) : two(t.minute());
+        } else if (c == QLatin1Char('s')) {
+            out += run == 1 ? QString::number(t.second()) : two(t.second());
+        } else if (c == QLatin1Char('/')) {
+            out += QString(run, reg.dateSeparator);
+        } else if (c == QLatin1Char(':')) {
+            out += QString(run, reg.timeSeparator);
+        } else {
+            out += mask.mid(i, run);
+        }
+        i += run;
+    }
+    return out;
+}
+
+QString FormatDate(const QDate& value, const QString& mask)
+{
+    return value.isValid() ? FormatDate(QDateTime(value, QTime(0, 0)), mask) : QString();
+}
+
+QString Trim(const QString& s) { return RTrim(LTrim(s)); }
+
+QString LTrim(const QString& s)
+{
+    qsizetype i = 0;
+    while (i < s.size() && s[i] == QLatin1Char(' ')) { ++i; }
+    return s.mid(i);
+}
+
+QString RTrim(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == QLatin1Char(' ')) { --n; }
+    return s.left(n);
+}
+
+QString Left(const QString& s, qsizetype n) { return n <= 0 ? QString() : s.left(n); }
+QString Right(const QString& s, qsizetype n) { return n <= 0 ? QString() : s.right(n); }
+
+QString Mid(const QString& s, qsizetype start1, qsizetype length)
+{
+    if (start1 < 1) { start1 = 1; }
+    return length < 0 ? s.mid(start1 - 1) : s.mid(start1 - 1, length);
+}
+
+qsizetype InStr(const QString& haystack, const QString& needle, qsizetype start1, Qt::CaseSensitivity cs)
+{
+    if (start1 < 1) { start1 = 1; }
+    if (start1 > haystack.size() + 1) { return 0; }
+    if (needle.isEmpty()) { return start1; }
+    const qsizetype pos = haystack.indexOf(needle, start1 - 1, cs);
+    return pos < 0 ? 0 : pos + 1;
+}
+
+QString Space(qsizetype n) { return QString(std::max<qsizetype>(n, 0), QLatin1Char(' ')); }
+QString String(qsizetype n, QChar c) { return QString(std::max<qsizetype>(n, 0), c); }
+
+bool IsNumeric(const QVariant& value)
+{
+    if (!value.isValid() || value.isNull()) { return false; }
+    switch (value.metaType().id()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::Double: case QMetaType::Float:
+    case QMetaType::UInt: case QMetaType::ULongLong: case QMetaType::Short: case QMetaType::Bool:
+        return true;
+    default:
+        break;
+    }
+    QString t = value.toString().trimmed();
+    if (t.isEmpty()) { return false; }
+    const RegionalSettings& reg = Regional::current();
+    t.remove(reg.thousandsSeparator);
+    t.replace(reg.decimalSeparator, QLatin1Char('.'));
+    bool ok = false;
+    t.toDouble(&ok);
+    return ok;
+}
+
+} // namespace vb
+
+#include "platform/base/VbError.h"
+
+ErrObject errFromException(const std::exception& e)
+{
+    if (const auto* r = dynamic_cast<const RuntimeError*>(&e)) { return r->err(); }
+    return ErrObject{ErrNumber::InvalidProcedureCall, QString::fromLocal8Bit(e.what()), {}};
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <string>
+
+// The error object a routine's handler sees: number, text and where it came from.
+struct ErrObject {
+    long Number = 0;
+    QString Description;
+    QString Source;
+};
+
+// A run-time error raised by our layers (database, files, conversions).
+class RuntimeError : public std::exception {
+public:
+    RuntimeError(long number, QString description, QString source = {})
+        : m_err{number, std::move(description), std::move(source)}, m_what(m_err.Description.toStdString()) {}
+    const ErrObject& err() const { return m_err; }
+    const char* what() const noexcept override { return m_what.c_str(); }
+
+private:
+    ErrObject m_err;
+    std::string m_what;
+};
+
+// Error numbers our layers raise.
+namespace ErrNumber {
+constexpr long Overflow = 6;
+constexpr long TypeMismatch = 13;
+constexpr long FileNotFound = 53;
+constexpr long FileAccess = 75;
+constexpr long PathNotFound = 76;
+constexpr long InvalidProcedureCall = 5;
+constexpr long DatabaseError = -2147217900;   // what a failed statement raises
+constexpr long NoCurrentRecord = 3021;
+constexpr long ConnectionClosed = 3704;
+} // namespace ErrNumber
+
+// The error object of any exception: ours keep their number, others get 5.
+ErrObject errFromException(const std::exception& e);

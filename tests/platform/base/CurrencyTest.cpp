@@ -1,0 +1,76 @@
+#include "platform/base/Currency.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct ParseCase {
+    const char* text;
+    QChar dec;
+    QChar thousands;
+    std::int64_t raw;   // -1 for "not a number"
+};
+
+TEST(Currency, ParsesAmountsWithEitherSeparator)
+{
+    const ParseCase cases[] = {
+        {"1234.5", '.', QChar(), 12345000},
+        {"1.234,56", ',', '.', 12345600},
+        {"-0,25", ',', '.', -2500},
+        {"  7 ", '.', QChar(), 70000},
+        {"0.00005", '.', QChar(), 0},        // half to even: 0.0000|5 -> 0.0000
+        {"0.00015", '.', QChar(), 2},        // 0.0001|5 -> 0.0002
+        {"0.000151", '.', QChar(), 2},
+        {"(12.5)", '.', QChar(), -125000},
+        {"12-", '.', QChar(), -120000},
+        {"", '.', QChar(), -1},
+        {"1,2", '.', QChar(), -1},
+        {"abc", '.', QChar(), -1},
+        {".", '.', QChar(), -1},
+    };
+    for (const ParseCase& c : cases) {
+        const auto got = Currency::parse(QString::fromUtf8(c.text), c.dec, c.thousands);
+        if (c.raw == -1) {
+            EXPECT_FALSE(got.has_value()) << c.text;
+        } else {
+            ASSERT_TRUE(got.has_value()) << c.text;
+            EXPECT_EQ(got->raw(), c.raw) << c.text;
+        }
+    }
+}
+
+TEST(Currency, ArithmeticIsExactToTheTenThousandth)
+{
+    // 0.1 + 0.2 is exactly 0.3, unlike doubles.
+    EXPECT_EQ(Currency::fromDouble(0.1) + Currency::fromDouble(0.2), Currency::fromRaw(3000));
+    // 2.00015 as a double is 2.000149999...; it still rounds as written.
+    EXPECT_EQ(Currency::fromDouble(2.00015).raw(), 20002);
+    EXPECT_EQ((Currency::fromRaw(15000) * Currency::fromRaw(15000)).raw(), 22500);   // 1.5 * 1.5
+    EXPECT_EQ((Currency::fromUnits(10) / Currency::fromUnits(3)).raw(), 33333);
+    EXPECT_EQ((Currency::fromUnits(-10) / Currency::fromUnits(3)).raw(), -33333);
+    EXPECT_THROW(Currency::fromUnits(1) / Currency{}, std::domain_error);
+}
+
+TEST(Currency, RoundsHalfToEvenAndFormats)
+{
+    EXPECT_EQ(Currency::fromRaw(12250).rounded(2).raw(), 12200);    // 1.225 -> 1.22
+    EXPECT_EQ(Currency::fromRaw(12350).rounded(2).raw(), 12400);    // 1.235 -> 1.24
+    EXPECT_EQ(Currency::fromRaw(-12350).rounded(2).raw(), -12400);
+    EXPECT_EQ(Currency::fromRaw(12345000).toFixed(2), QStringLiteral("1234.50"));
+    EXPECT_EQ(Currency::fromRaw(-5).toFixed(2), QStringLiteral("0.00"));
+    EXPECT_EQ(Currency::fromRaw(12345000).toSqlText(), QStringLiteral("1234.5"));
+    EXPECT_EQ(Currency::fromUnits(-3).toSqlText(), QStringLiteral("-3"));
+    EXPECT_EQ(Currency::fromRaw(1).toSqlText(), QStringLiteral("0.0001"));
+}
+
+TEST(Currency, FromVariantReadsDatabaseAndFormValues)
+{
+    EXPECT_EQ(Currency::fromVariant(QVariant()).raw(), 0);
+    EXPECT_EQ(Currency::fromVariant(QVariant(qlonglong(12))).raw(), 120000);
+    EXPECT_EQ(Currency::fromVariant(QVariant(12.3456)).raw(), 123456);
+    EXPECT_EQ(Currency::fromVariant(QVariant(QStringLiteral("254,1"))).raw(), 2541000);
+    EXPECT_EQ(Currency::fromVariant(QVariant(QStringLiteral("1.234,5"))).raw(), 12345000);
+    EXPECT_EQ(Currency::fromVariant(QVariant(QStringLiteral("1,234.5"))).raw(), 12345000);
+}
+
+} // namespace

@@ -1,0 +1,88 @@
+#include "platform/base/Regional.h"
+#include "platform/base/Vb.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace {
+
+TEST(Vb, ValReadsTheLeadingNumber)
+{
+    const std::pair<const char*, double> cases[] = {
+        {"  12abc", 12}, {"3.5", 3.5}, {"-7", -7}, {"abc", 0}, {"", 0}, {"1 2 3", 123},
+        {"&H1F", 31}, {"2024 ", 2024}, {"1e3", 1000}, {"4,5", 4},
+    };
+    for (const auto& [text, want] : cases) {
+        EXPECT_DOUBLE_EQ(vb::Val(QString::fromUtf8(text)), want) << text;
+    }
+}
+
+TEST(Vb, IntegerConversionsRoundHalfToEven)
+{
+    EXPECT_EQ(vb::CInt(2.5), 2);
+    EXPECT_EQ(vb::CInt(3.5), 4);
+    EXPECT_EQ(vb::CInt(-2.5), -2);
+    EXPECT_EQ(vb::CLng(1e6 + 0.5), 1000000);
+    EXPECT_THROW(vb::CInt(40000), std::overflow_error);
+}
+
+TEST(Vb, NumberMasksUseTheRegionalSeparators)
+{
+    Regional::set(RegionalSettings{});   // ',' decimal, '.' thousands
+    const std::tuple<double, const char*, const char*> cases[] = {
+        {7, "0000", "0007"},
+        {123, "00000000", "00000123"},
+        {1234.5, "###,###,###,###0.00", "1.234,50"},
+        {-1234.5, "###,###,###,###0.00", "-1.234,50"},
+        {0, "###", ""},
+        {5, "###", "5"},
+        {0.5, "############0.0000", "0,5000"},
+        {3, "00", "03"},
+    };
+    for (const auto& [value, mask, want] : cases) {
+        EXPECT_EQ(vb::Format(value, QString::fromUtf8(mask)), QString::fromUtf8(want)) << mask << " " << value;
+    }
+}
+
+TEST(Vb, DateMasks)
+{
+    Regional::set(RegionalSettings{});
+    const QDateTime dt(QDate(2024, 3, 5), QTime(9, 7, 4));
+    EXPECT_EQ(vb::FormatDate(dt, QStringLiteral("dd/mm/yy hh:mm")), QStringLiteral("05/03/24 09:07"));
+    EXPECT_EQ(vb::FormatDate(dt, QStringLiteral("DD/MM/YYYY")), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(vb::FormatDate(dt, QStringLiteral("mm-dd-yyyy")), QStringLiteral("03-05-2024"));
+    EXPECT_EQ(vb::FormatDate(dt, QStringLiteral("hhmmss")), QStringLiteral("090704"));
+    RegionalSettings dots;
+    dots.dateSeparator = QLatin1Char('.');
+    Regional::set(dots);
+    EXPECT_EQ(vb::FormatDate(dt, QStringLiteral("dd/mm/yy")), QStringLiteral("05.03.24"));
+    Regional::set(RegionalSettings{});
+}
+
+TEST(Vb, StringHelpersAreOneBased)
+{
+    EXPECT_EQ(vb::Mid(QStringLiteral("00010000123A"), 5, 8), QStringLiteral("0000123A"));
+    EXPECT_EQ(vb::InStr(QStringLiteral("abcabc"), QStringLiteral("c"), 4), 6);
+    EXPECT_EQ(vb::InStr(QStringLiteral("abc"), QStringLiteral("z")), 0);
+    EXPECT_EQ(vb::Trim(QStringLiteral("\t a \t")), QStringLiteral("\t a \t"));   // only blanks are trimmed
+    EXPECT_EQ(vb::Trim(QStringLiteral("  a  ")), QStringLiteral("a"));
+}
+
+TEST(Regional, ParsesShortDatesInTheRegionalOrder)
+{
+    Regional::set(RegionalSettings{});
+    EXPECT_EQ(Regional::parseDate(QStringLiteral("15/03/2024")), QDate(2024, 3, 15));
+    EXPECT_EQ(Regional::parseDate(QStringLiteral("1-2-24")), QDate(2024, 2, 1));
+    EXPECT_EQ(Regional::parseDate(QStringLiteral("2024-03-15")), QDate(2024, 3, 15));
+    EXPECT_FALSE(Regional::parseDate(QStringLiteral("31/02/2024")).has_value());
+    EXPECT_FALSE(Regional::parseDate(QStringLiteral("hoy")).has_value());
+    EXPECT_EQ(Regional::shortDate(QDate(2024, 3, 5)), QStringLiteral("05/03/2024"));
+    RegionalSettings us;
+    us.dateOrder = QStringLiteral("mdy");
+    Regional::set(us);
+    EXPECT_EQ(Regional::parseDate(QStringLiteral("03/15/2024")), QDate(2024, 3, 15));
+    Regional::set(RegionalSettings{});
+}
+
+} // namespace

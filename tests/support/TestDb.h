@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#ifdef LUPARIO_HAVE_ADO
+#include "platform/ado/Ado.h"
+#endif
+
+namespace testdb {
+
+// The project's source folder and the db/schema.sql file in it.
+QString sourceDir();
+QString schemaPath();
+
+// A scratch folder that lives as long as the test process.
+QString scratchDir();
+
+#ifdef LUPARIO_HAVE_ADO
+// Path of a new SQLite file built from db/schema.sql in the scratch folder.
+QString freshDatabaseFile(const QString& name = QStringLiteral("test.db"));
+// An open connection to a new database built from db/schema.sql, with the
+// statements of extraSql (a batch) run on it.
+std::unique_ptr<ado::Connection> freshDatabase(const QString& extraSql = {});
+// Runs a batch and fails the test on the first engine error.
+void run(ado::Connection& conn, const QString& batch);
+// First column of the first row of a query, or a null QVariant.
+QVariant scalar(ado::Connection& conn, const QString& sql);
+#endif
+
+} // namespace testdb
