@@ -319,8 +319,9 @@ private:
         ed(p).repl = text;
     }
 
-    // Removes positions a..b; a blank stays where the neighbours would otherwise touch.
-    void deleteRange(int a, int b)
+    // Removes positions a..b; a blank stays where the neighbours would otherwise
+    // touch, unless the removed part is the joint of a dotted name.
+    void deleteRange(int a, int b, bool keepApart = true)
     {
         const int first = m_s[std::size_t(a)];
         const int last = m_s[std::size_t(b)];
@@ -332,7 +333,7 @@ private:
         }
         const bool spaceBefore = first == 0 || m_tok[std::size_t(first - 1)].kind == TokenKind::Space;
         const bool spaceAfter = last + 1 >= int(m_tok.size()) || m_tok[std::size_t(last + 1)].kind == TokenKind::Space;
-        if (!spaceBefore && !spaceAfter) { m_edit[std::size_t(first)].pre.prepend(u' '); }
+        if (keepApart && !spaceBefore && !spaceAfter) { m_edit[std::size_t(first)].pre.prepend(u' '); }
     }
 
     // Puts text in place of positions a..b; what was put around them stays.
@@ -441,7 +442,7 @@ private:
                 const QString name = t.value();
                 if (name.compare(QLatin1String("dbo"), Qt::CaseInsensitive) == 0 && p + 1 < n
                     && tk(p + 1).kind == TokenKind::Dot) {
-                    deleteRange(p, p + 1);
+                    deleteRange(p, p + 1, false);
                 } else if (oracle()) {
                     replace(p, u'"' + name.toUpper().replace(u'"', QLatin1String("\"\"")) + u'"');
                 } else if (t.text.startsWith(u'[') && name.contains(u']')) {
@@ -465,7 +466,7 @@ private:
                 break;
             }
             case TokenKind::Dot:
-                if (p + 1 < n && tk(p + 1).kind == TokenKind::Dot) { deleteRange(p, p); }   // db..table
+                if (p + 1 < n && tk(p + 1).kind == TokenKind::Dot) { deleteRange(p, p, false); }   // db..table
                 break;
             case TokenKind::LParen:
                 if (p > 0 && isHintGroup(p) && !tk(p - 1).is("WITH")
@@ -476,7 +477,7 @@ private:
             case TokenKind::Word: {
                 const QString upper = t.text.toUpper();
                 if (upper == QLatin1String("DBO") && p + 1 < n && tk(p + 1).kind == TokenKind::Dot) {
-                    deleteRange(p, p + 1);
+                    deleteRange(p, p + 1, false);
                 } else if (upper == QLatin1String("WITH") && call && isHintGroup(p + 1)) {
                     deleteRange(p, close(p + 1));
                 } else if (call && upper == QLatin1String("ISNULL")) {
