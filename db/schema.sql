@@ -14,7 +14,7 @@
 -- unqualified columns: keep that in mind before adding a column to MA_CUENTAS, MA_CUENTASADIC,
 -- V_TA_UnidadNegocio, V_TA_BANCOS or V_TA_DEPOSITO.
 --
--- Ordered by area. Indexes sit at the end of each area.
+-- Ordered by area, each table followed by its indexes.
 
 
 -- ============================================================================================

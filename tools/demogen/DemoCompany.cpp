@@ -708,6 +708,8 @@ void Company::emitDifference(std::int64_t k, int day)
     const int seconds = static_cast<int>(r.between(8 * 3600, 19 * 3600));
     const int originLag = static_cast<int>(r.between(1, 12));
     const int detailKind = static_cast<int>(r.below(3));
+    const bool withFreight = r.percent(8);
+    const bool withRemark = r.percent(8);
     std::string originType = typeRoll < 90 ? "FCC" : typeRoll < 95 ? "FPC" : "NDC";
     bool nullOrigin = false;
     bool emptyOriginApplication = false;
@@ -744,6 +746,14 @@ void Company::emitDifference(std::int64_t k, int day)
         inv.branch = branch;
         inv.day = std::max(m_firstDay, day - originLag);
         fillItems(r, inv, true, 1, 3);
+        if (withFreight) {
+            // The supplier charges the delivery by the hour.
+            inv.tasks.push_back(TaskLine{&catalog::kTasks[1], 90, 1200000, 1800000});
+        }
+        if (withRemark) {
+            inv.observationType = "RECEPCION";
+            inv.observation = "Recibido con faltantes, se reclama al proveedor";
+        }
         inv.ivaTenths = sup.letter == 'C' ? 0 : 210;
         computeTotals(inv);
         // Two suppliers that happen to use the same voucher number (fixtures 2 and 3).
@@ -881,7 +891,8 @@ void Company::emitSale(std::int64_t i, int day)
     if (tc == "NC" && m_recentFc.empty()) { tc = "FC"; }
     if (tc == "NCFP" && m_recentFp.empty()) { tc = "FP"; }
     int branch = r.percent(75) ? 1 : 2;
-    int customer = static_cast<int>(r.skewed(m_customers));
+    // Customer 0 is the anonymous final consumer of counter sales.
+    int customer = 1 + static_cast<int>(r.skewed(m_customers - 1));
     if (tc == "TK" && r.percent(60)) { customer = 0; }
     const int user = r.percent(70) ? 1 : 0;
     const int seconds = static_cast<int>(r.between(8 * 3600, 20 * 3600));
@@ -904,7 +915,13 @@ void Company::emitSale(std::int64_t i, int day)
     v.party = cust;
     v.id = branchCode(branch) + nextNumber(numberingType(tc), branch, letter) + letter;
     v.condition = tc == "TK" || tc == "TKFC" ? "1" : catalog::kConditions[r.below(catalog::kConditionCount)].code;
-    if (credit) {
+    if (tc == "DBC") {
+        // A cheque of the customer that the bank returned: an amount without lines or VAT.
+        v.ivaTenths = 0;
+        v.comments = "Cheque rechazado N° " + zeroPad(r.between(1000000, 99999999), 8) + " del " +
+                     catalog::kBanks[r.below(catalog::kBankCount)].name;
+        v.condition = "1";
+    } else if (credit) {
         Item bonus;
         bonus.description = "Bonificación comercial s/ " + credited.tc + " " + credited.id.substr(0, 4) + "-" +
                             credited.id.substr(4, 8) + " " + credited.id.substr(12, 1);
@@ -936,7 +953,7 @@ void Company::emitSale(std::int64_t i, int day)
         v.workEnd = day + static_cast<int>(r.between(0, 3));
     }
     if ((tc == "FC" || tc == "TKFC") && r.percent(15)) { v.discountPercent = r.percent(50) ? 5 : 10; }
-    if (r.percent(10) || i == 0) {
+    if ((r.percent(10) || i == 0) && tc != "DBC") {
         v.observationType = "ENTREGA";
         v.observation = "Entregar en obra de " + std::string(catalog::kStreets[r.below(catalog::kStreetCount)]) + " " +
                         std::to_string(r.between(100, 4999));
@@ -948,6 +965,7 @@ void Company::emitSale(std::int64_t i, int day)
         v.items.front().code = "  " + v.items.front().code + "  ";   // a code stored with blanks around it
     }
     computeTotals(v);
+    if (tc == "DBC") { v.gross = v.net = v.total = r.between(5000000, 60000000); }
     writeSalesHead(v);
     writeSalesLines(v);
 
@@ -980,7 +998,10 @@ void Company::emitSale(std::int64_t i, int day)
         for (const TaskLine& t : v.tasks) { tasks += t.total; }
         const std::int64_t services = v.gross > 0 ? tasks * v.net / v.gross : 0;
         e.lines.push_back({cust.code, customerSide, entryTotal});
-        if (entryNet - services > 0) { e.lines.push_back({kVentas, otherSide, entryNet - services}); }
+        if (tc == "DBC") {
+            e.tipoReg = "CAJA";
+            e.lines.push_back({kBankAccounts[0], otherSide, entryTotal});
+        } else if (entryNet - services > 0) { e.lines.push_back({kVentas, otherSide, entryNet - services}); }
         if (services > 0) { e.lines.push_back({kVentasServicios, otherSide, services}); }
         if (entryIva > 0) { e.lines.push_back({kIvaDf21, otherSide, entryIva}); }
         const int n = writeEntry(e);
@@ -1331,9 +1352,9 @@ void Company::writePeriodsAndTypes()
     registers.text("CAJA").text("Subdiario de Caja y Bancos").insert();
     registers.text("DIAR").text("Libro Diario").insert();
     Inserter byType(m_db, "MA_SUBDIARIOSCOMPROBANTES", {"TC", "SUBDIARIO"});
-    for (const char* tc : {"FC", "NC", "ND", "DBC", "FP", "NCFP", "TK", "TKFC"}) { byType.text(tc).text("VTAS").insert(); }
+    for (const char* tc : {"FC", "NC", "ND", "FP", "NCFP", "TK", "TKFC"}) { byType.text(tc).text("VTAS").insert(); }
     for (const char* tc : {"FCC", "FPC", "NCC", "NDC", "NCCP", "NCPE"}) { byType.text(tc).text("CPRA").insert(); }
-    for (const char* tc : {"CB", "CBCT", "CBFP", "PG", "OPG", "PGFP"}) { byType.text(tc).text("CAJA").insert(); }
+    for (const char* tc : {"DBC", "CB", "CBCT", "CBFP", "PG", "OPG", "PGFP"}) { byType.text(tc).text("CAJA").insert(); }
     m_otherRows += periods.rows() + types.rows() + registers.rows() + byType.rows();
 }
 

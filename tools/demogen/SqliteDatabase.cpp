@@ -77,7 +77,7 @@ Database::Database(const std::string& path)
         throw DbError(message);
     }
     exec("PRAGMA journal_mode=OFF; PRAGMA synchronous=OFF; PRAGMA locking_mode=EXCLUSIVE;"
-         " PRAGMA temp_store=MEMORY; PRAGMA cache_size=-65536;");
+         " PRAGMA cache_size=-65536;");
 }
 
 Database::~Database()

@@ -188,6 +188,16 @@ TEST_F(DemoCompanyTest, VoucherFamiliesOfTheDetailWindowsHaveExamples)
                 << tc << " in " << f.table;
         }
     }
+    // Both sides have article, task and remark lines, and a sales voucher without any.
+    for (const char* lines : {"V_MV_CPTEInsumos", "V_MV_CPTETareas", "V_MV_CPTE_Observ", "C_mv_CPTEInsumos",
+                              "C_mv_CPTETareas", "C_mv_CPTE_Observ"}) {
+        EXPECT_GT(db.scalar(std::string("SELECT count(*) FROM ") + lines), 0) << lines;
+    }
+    EXPECT_GT(db.scalar("SELECT count(*) FROM V_MV_Cpte v WHERE TC = 'DBC' AND NOT EXISTS (SELECT 1 FROM V_MV_CPTEInsumos i "
+                        "WHERE i.TC = v.TC AND i.IDCOMPROBANTE = v.IDCOMPROBANTE) AND NOT EXISTS (SELECT 1 FROM "
+                        "V_MV_CPTETareas t WHERE t.TC = v.TC AND t.IDCOMPROBANTE = v.IDCOMPROBANTE) AND NOT EXISTS "
+                        "(SELECT 1 FROM V_MV_CPTE_Observ o WHERE o.TC = v.TC AND o.IDCOMPROBANTE = v.IDCOMPROBANTE)"),
+              0);
     // Vouchers with an accounting entry (the entry link of every page) have one.
     for (const char* tc : {"FC", "NC", "ND", "DBC", "FP", "NCFP", "TK", "TKFC", "CB", "CBCT", "CBFP", "PG", "OPG", "PGFP",
                            "FCC", "FPC", "NCC", "NDC", "NCCP"}) {
