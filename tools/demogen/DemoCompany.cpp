@@ -1417,15 +1417,15 @@ void Company::writeCatalogues()
         m_otherRows += ins.rows();
     };
     codeNames("V_TA_BANCOS", "IDBANCO", "DESCRIPCION", catalog::kBanks, catalog::kBankCount);
-    codeNames("V_TA_VENDEDORES", "IDVENDEDOR", "NOMBRE", catalog::kSellers, catalog::kSellerCount);
-    codeNames("V_TA_CPRA_VTA", "IDCOND_CPRA_VTA", "DESCRIPCION", catalog::kConditions, catalog::kConditionCount);
+    codeNames("v_ta_vendedores", "IDVENDEDOR", "NOMBRE", catalog::kSellers, catalog::kSellerCount);
+    codeNames("v_ta_cpra_vta", "IDCOND_CPRA_VTA", "DESCRIPCION", catalog::kConditions, catalog::kConditionCount);
     codeNames("V_TA_Tareas", "IDTAREA", "DESCRIPCION", catalog::kTasks, catalog::kTaskCount);
     static const CodeName kUnits[] = {{"   1", "Casa Central"}, {"   2", "Sucursal Norte"}};
     codeNames("V_TA_UnidadNegocio", "CODIGO", "DESCRIPCION", kUnits, 2);
     static const CodeName kDeposits[] = {{"1", "Depósito Central"}, {"2", "Depósito Sucursal Norte"}, {"3", "Mercadería en tránsito"}};
     codeNames("V_TA_DEPOSITO", "IDDEPOSITO", "DESCRIPCION", kDeposits, 3);
     static const CodeName kTechnicians[] = {{"1", "Ramón Quiroga"}, {"2", "Sergio Luna"}};
-    codeNames("V_TA_TECNICOS", "IDTECNICO", "NOMBRE", kTechnicians, 2);
+    codeNames("V_TA_Tecnicos", "IDTECNICO", "NOMBRE", kTechnicians, 2);
     static const CodeName kMaintenance[] = {{"M01", "Mantenimiento de hormigoneras"}, {"M02", "Service de herramientas eléctricas"}};
     codeNames("V_MA_MANTENIMIENTOS", "CODIGO", "DESCRIPCION", kMaintenance, 2);
     static const CodeName kMailEvents[] = {{"FACTURA", "Envío de factura al cliente"}, {"RECIBO", "Envío de recibo de cobranza"},

@@ -164,7 +164,10 @@ int main(int argc, char** argv)
         removeTemp();
         return fail(e.what());
     }
-    if (chmod(temp.c_str(), 0644) != 0) {
+    // mkstemp made the file private; the database gets the usual permissions of a new file.
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (chmod(temp.c_str(), 0666 & ~mask) != 0) {
         const std::string message = std::strerror(errno);
         removeTemp();
         return fail("cannot set the permissions of " + temp + ": " + message);

@@ -220,6 +220,18 @@ TEST_F(SchemaTest, CodesCompareIgnoringCaseAndTrailingBlanks)
     EXPECT_NE(db.exec("INSERT INTO V_TA_MOTIVOCPRA (IDMOTIVOCPRA) VALUES ('12 ')"), "");
 }
 
+TEST_F(SchemaTest, NumbersMatchWhetherWrittenAsNumbersOrAsText)
+{
+    // The statements compare booklet branches, complements and periods both ways.
+    ASSERT_EQ(db.exec("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, A_SUC_DEFAULT, A_ULTIMO_NRO) VALUES ('FC', 1, 1, 42);"
+                      "INSERT INTO V_MV_CPTEACCIONES (TC, IDCOMPROBANTE, IDCOMPLEMENTO) VALUES ('FC', '000100000042A', 1);"
+                      "INSERT INTO MV_EJERCICIOS VALUES (2026, 'Ejercicio 2026', '2026-01-01 00:00:00', '2026-12-31 00:00:00');"),
+              "");
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM V_TA_CPTE WHERE A_SUC_DEFAULT = '0001' AND A_SUC_DEFAULT = 1"), 1);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM V_MV_CPTEACCIONES WHERE IDCOMPLEMENTO = '1' AND IDCOMPLEMENTO = 1"), 1);
+    EXPECT_EQ(db.scalar("SELECT count(*) FROM MV_EJERCICIOS WHERE periodo = '2026'"), 1);
+}
+
 TEST_F(SchemaTest, ApplicationIdentitiesFollowTheirParts)
 {
     ASSERT_EQ(db.exec("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, "
