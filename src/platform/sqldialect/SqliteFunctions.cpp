@@ -429,6 +429,48 @@ void fnSub(sqlite3_context* ctx, int, sqlite3_value** argv)
     addNumbers(ctx, argv[0], argv[1], true);
 }
 
+// tsql_toint(x): CONVERT(int, x). A number loses its fraction; a text must hold
+// a whole number (blank is 0), or it is a conversion error as in SQL Server.
+void fnToInt(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    if (type == SQLITE_INTEGER) { sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0])); return; }
+    if (type == SQLITE_FLOAT) {
+        const double d = std::trunc(sqlite3_value_double(argv[0]));
+        if (d < -9.2e18 || d > 9.2e18) {
+            resultError(ctx, "Error de desbordamiento aritmético al convertir una expresión al tipo de datos int.");
+            return;
+        }
+        sqlite3_result_int64(ctx, std::int64_t(d));
+        return;
+    }
+    const std::string text = valueText(argv[0]);
+    std::int64_t i = 0;
+    double d = 0;
+    if (readNumberText(text, i, d) != NumberForm::Integer) {
+        resultError(ctx, "Error de conversión al convertir el valor varchar '" + text + "' al tipo de datos int.");
+        return;
+    }
+    sqlite3_result_int64(ctx, i);
+}
+
+// tsql_tonumber(x): a text read as a number (blank is 0), or a conversion error.
+void fnToNumber(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type != SQLITE_TEXT && type != SQLITE_BLOB) { sqlite3_result_value(ctx, argv[0]); return; }
+    const std::string text = valueText(argv[0]);
+    std::int64_t i = 0;
+    double d = 0;
+    switch (readNumberText(text, i, d)) {
+    case NumberForm::Integer: sqlite3_result_int64(ctx, i); return;
+    case NumberForm::Decimal: sqlite3_result_double(ctx, d); return;
+    case NumberForm::None: break;
+    }
+    resultError(ctx, "Error de conversión al convertir el valor varchar '" + text + "' al tipo de datos numeric.");
+}
+
 // ---- strings ----------------------------------------------------------------
 
 // CHARINDEX(needle, haystack[, start]): 1-based position ignoring letter case,
@@ -617,6 +659,8 @@ struct FunctionDef {
 const FunctionDef kFunctions[] = {
     {"tsql_add", 2, true, fnAdd, 0},
     {"tsql_sub", 2, true, fnSub, 0},
+    {"tsql_toint", 1, true, fnToInt, 0},
+    {"tsql_tonumber", 1, true, fnToNumber, 0},
     {"charindex", 2, true, fnCharIndex, 0},
     {"charindex", 3, true, fnCharIndex, 0},
     {"len", 1, true, fnLen, 0},

@@ -14,6 +14,8 @@ extern "C" {
 // blanks ignored. Functions, with SQL Server's meaning:
 //   tsql_add(a, b), tsql_sub(a, b)   '+' (two texts join, else numbers add; a stored
 //                                    date plus days) and '-' on a stored date
+//   tsql_toint(x), tsql_tonumber(x)  CONVERT(int, x) and a text read as a number,
+//                                    with SQL Server's conversion errors
 //   charindex(needle, text[, start]) 0 for an empty needle, letter case ignored
 //   len, datalength, tsql_left, tsql_right
 //   getdate()                        local time as 'YYYY-MM-DD HH:MM:SS'

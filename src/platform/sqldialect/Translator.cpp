@@ -670,7 +670,7 @@ private:
                     int q = ib;
                     const Ex x = parseOr(q, ie, nullptr);
                     generic(q, ie, nullptr);
-                    if (i < kinds.size() && isDateKind(kinds[i])) { dateLiteral(x); }
+                    if (i < kinds.size()) { storedLiteral(x, kinds[i]); }
                     ++i;
                 }
                 info.rows.emplace_back(p, c);
@@ -715,7 +715,7 @@ private:
                 ++q;
                 const Ex x = parseOr(q, ie, &sc);
                 generic(q, ie, &sc);
-                if (isDateKind(columnKind(parts, &sc))) { dateLiteral(x); }
+                storedLiteral(x, columnKind(parts, &sc));
             }
         }
         if (where < e) {
@@ -1029,7 +1029,7 @@ private:
         }
         int q = b;
         const Ex x = parseOr(q, e, sc);
-        if (isDateKind(target)) { dateLiteral(x); }
+        storedLiteral(x, target);
         if (isWord(q, e, "AS")) { ++q; }
         if (q + 1 == e && (isName(q, e) || tk(q).kind == TokenKind::String)) { return; }
         generic(q, e, sc);
@@ -1694,20 +1694,21 @@ private:
         QString out;
         ColumnKind kind = ColumnKind::Unknown;
         if (sqlite()) {
+            // SQLite's CAST reads 'abc' as 0; SQL Server refuses it.
             if (integer) {
-                out = QStringLiteral("CAST(%1 AS INTEGER)").arg(v);
+                out = QStringLiteral("tsql_toint(%1)").arg(v);
                 kind = ColumnKind::Integer;
             } else if (t == QLatin1String("BIT")) {
-                out = QStringLiteral("(CAST(%1 AS INTEGER) <> 0)").arg(v);
+                out = QStringLiteral("(tsql_tonumber(%1) <> 0)").arg(v);
                 kind = ColumnKind::Boolean;
             } else if (decimal) {
-                out = QStringLiteral("round(CAST(%1 AS REAL), %2)").arg(v, scale);
+                out = QStringLiteral("round(tsql_tonumber(%1), %2)").arg(v, scale);
                 kind = ColumnKind::Numeric;
             } else if (money) {
-                out = QStringLiteral("round(CAST(%1 AS REAL), 4)").arg(v);
+                out = QStringLiteral("round(tsql_tonumber(%1), 4)").arg(v);
                 kind = ColumnKind::Money;
             } else if (real) {
-                out = QStringLiteral("CAST(%1 AS REAL)").arg(v);
+                out = QStringLiteral("CAST(tsql_tonumber(%1) AS REAL)").arg(v);
                 kind = ColumnKind::Real;
             } else if (text) {
                 if (hasStyle || isDateKind(value.kind)) {
@@ -1794,6 +1795,12 @@ private:
     // becomes a date in the target's form; texts compare as SQL Server's collation does.
     void compare(const Ex& l, const std::vector<Ex>& others)
     {
+        bool flags = l.kind == ColumnKind::Boolean && l.what == Ex::Column;
+        for (const Ex& o : others) { flags = flags || (o.kind == ColumnKind::Boolean && o.what == Ex::Column); }
+        if (flags) {
+            boolLiteral(l);
+            for (const Ex& o : others) { boolLiteral(o); }
+        }
         bool dates = isDateKind(l.kind);
         for (const Ex& o : others) { dates = dates || isDateKind(o.kind); }
         if (dates) {
@@ -1809,8 +1816,8 @@ private:
         if (number) {
             auto toNumber = [this](const Ex& x) {
                 if (x.what == Ex::Column && x.kind == ColumnKind::Text) {
-                    prepend(x.first, QStringLiteral("CAST("));
-                    append(x.last, QStringLiteral(" AS NUMERIC)"));
+                    prepend(x.first, QStringLiteral("tsql_tonumber("));
+                    append(x.last, QStringLiteral(")"));
                 }
             };
             toNumber(l);
@@ -1818,6 +1825,28 @@ private:
             return;
         }
         if (needsCollation(l, others)) { collate(l); }
+    }
+
+    // 'True' and 'False' meant for a bit column, which SQL Server reads as 1 and 0.
+    void boolLiteral(const Ex& x)
+    {
+        if (x.what != Ex::StringLit || x.first != x.last) { return; }
+        const QString value = tk(x.first).value().trimmed();
+        if (value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+            replace(x.first, QStringLiteral("1"));
+        } else if (value.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+            replace(x.first, QStringLiteral("0"));
+        }
+    }
+
+    // A value written into a column of this kind.
+    void storedLiteral(const Ex& x, ColumnKind kind)
+    {
+        if (isDateKind(kind)) {
+            dateLiteral(x);
+        } else if (kind == ColumnKind::Boolean) {
+            boolLiteral(x);
+        }
     }
 
     // A text literal meant as a date ('dd/mm/yyyy [hh:mm[:ss]]' as the session reads it).

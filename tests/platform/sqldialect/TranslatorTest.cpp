@@ -14,7 +14,7 @@ using namespace sqldialect;
 namespace {
 
 const char* const kTables = R"sql(
-CREATE TABLE T (F DATETIME, D DATE, N INTEGER, S VARCHAR(10) COLLATE CIRT, M MONEY);
+CREATE TABLE T (F DATETIME, D DATE, N INTEGER, S VARCHAR(10) COLLATE CIRT, M MONEY, B BIT);
 CREATE TABLE U (ID INTEGER PRIMARY KEY AUTOINCREMENT, S VARCHAR(10) COLLATE CIRT);
 CREATE VIEW V_T AS SELECT F AS FECHA, S AS TEXTO FROM T;
 )sql";
@@ -93,14 +93,14 @@ INSTANTIATE_TEST_SUITE_P(Functions, SqliteText, ::testing::Values(
     TextCase{"SELECT getDate(), CURRENT_TIMESTAMP", "SELECT getdate(), getdate()"},
     TextCase{"SELECT DATEADD(day, 1, F), DATEDIFF(mm, F, GETDATE()), DATEPART(yy, F) FROM T",
              "SELECT DATEADD('day', 1, F), DATEDIFF('month', F, getdate()), DATEPART('year', F) FROM T"},
-    TextCase{"SELECT CONVERT(int, S), CONVERT(INT,N) FROM T", "SELECT CAST(S AS INTEGER), CAST(N AS INTEGER) FROM T"},
+    TextCase{"SELECT CONVERT(int, S), CONVERT(INT,N) FROM T", "SELECT tsql_toint(S), tsql_toint(N) FROM T"},
     TextCase{"SELECT CONVERT(varchar(10), F, 103), CONVERT(NVARCHAR,F,108) FROM T",
              "SELECT substr(tsql_convert(F, 103), 1, 10), tsql_convert(F, 108) FROM T"},
     TextCase{"SELECT CONVERT(varchar, F) FROM T", "SELECT tsql_convert(F, 0) FROM T"},
     TextCase{"SELECT CONVERT(datetime, S, 103), CAST(S AS date) FROM T",
              "SELECT tsql_todate(S, 103), tsql_todate(S, -1, 1) FROM T"},
     TextCase{"SELECT CONVERT(decimal(10,2), M), CAST(N AS money), CAST(N AS float), CAST(N AS bit) FROM T",
-             "SELECT round(CAST(M AS REAL), 2), round(CAST(N AS REAL), 4), CAST(N AS REAL), (CAST(N AS INTEGER) <> 0) FROM T"},
+             "SELECT round(tsql_tonumber(M), 2), round(tsql_tonumber(N), 4), CAST(tsql_tonumber(N) AS REAL), (tsql_tonumber(N) <> 0) FROM T"},
     TextCase{"SELECT cast (  N  as varchar(20)) FROM T", "SELECT substr(CAST(N AS TEXT), 1, 20) FROM T"},
     TextCase{"SELECT SUBSTRING(S,1,4) FROM dbo.T", "SELECT SUBSTRING(S,1,4) FROM T"},
     TextCase{"SELECT x.N FROM [dbo].[T] x, OTRA..U", "SELECT x.N FROM [T] x, OTRA.U"},
@@ -151,8 +151,8 @@ INSTANTIATE_TEST_SUITE_P(DateLiterals, SqliteText, ::testing::Values(
              "SELECT * FROM T WHERE getdate() > '2026-03-01 00:00:00'"},
     TextCase{"INSERT INTO T (S, F) VALUES ('01/03/2026', '01/03/2026')",
              "INSERT INTO T (S, F) VALUES ('01/03/2026', '2026-03-01 00:00:00')"},
-    TextCase{"INSERT INTO T VALUES ('01/03/2026', '02/03/2026', 1, '01/03/2026', 0)",
-             "INSERT INTO T VALUES ('2026-03-01 00:00:00', '2026-03-02 00:00:00', 1, '01/03/2026', 0)"},
+    TextCase{"INSERT INTO T VALUES ('01/03/2026', '02/03/2026', 1, '01/03/2026', 0, 'True')",
+             "INSERT INTO T VALUES ('2026-03-01 00:00:00', '2026-03-02 00:00:00', 1, '01/03/2026', 0, 1)"},
     TextCase{"INSERT INTO T (F, S) SELECT '01/03/2026', '01/03/2026'",
              "INSERT INTO T (F, S) SELECT '2026-03-01 00:00:00', '01/03/2026'"},
     TextCase{"UPDATE T SET F = '05/03/2026 14:07:33', S = '05/03/2026' WHERE F < '01/01/2026'",
@@ -165,8 +165,10 @@ INSTANTIATE_TEST_SUITE_P(Comparisons, SqliteText, ::testing::Values(
     TextCase{"SELECT * FROM T WHERE S + 'x' = 'ax'", "SELECT * FROM T WHERE tsql_add(S , 'x') COLLATE CIRT = 'ax'"},
     TextCase{"SELECT * FROM T WHERE SUBSTRING(S,1,2) IN ('ab', 'cd')",
              "SELECT * FROM T WHERE SUBSTRING(S,1,2) COLLATE CIRT IN ('ab', 'cd')"},
-    TextCase{"SELECT * FROM T WHERE N = 1 AND S = 1", "SELECT * FROM T WHERE N = 1 AND CAST(S AS NUMERIC) = 1"},
-    TextCase{"SELECT * FROM T WHERE LEN(S) > 2", "SELECT * FROM T WHERE LEN(S) > 2"}));
+    TextCase{"SELECT * FROM T WHERE N = 1 AND S = 1", "SELECT * FROM T WHERE N = 1 AND tsql_tonumber(S) = 1"},
+    TextCase{"SELECT * FROM T WHERE LEN(S) > 2", "SELECT * FROM T WHERE LEN(S) > 2"},
+    TextCase{"SELECT * FROM T WHERE B = 'False' OR B IN ('TRUE', 0)", "SELECT * FROM T WHERE B = 0 OR B IN (1, 0)"},
+    TextCase{"UPDATE T SET B = 'true', S = 'true'", "UPDATE T SET B = 1, S = 'true'"}));
 
 // A text the engine runs must give the rows SQL Server gives.
 TEST(SqliteRun, UnionInsideParenthesesRuns)
@@ -291,7 +293,7 @@ TEST(SqliteSchemaInfo, ReadsTablesViewsAndAttachedDatabases)
             "CREATE TABLE ADMIN.T (OTRA INTEGER)");
     SqliteSchemaInfo schema(db.handle());
     EXPECT_TRUE(schema.hasTable("t"));
-    EXPECT_EQ(schema.columns("T"), (QStringList{"F", "D", "N", "S", "M"}));
+    EXPECT_EQ(schema.columns("T"), (QStringList{"F", "D", "N", "S", "M", "B"}));
     EXPECT_EQ(schema.columnKind("t", "f"), ColumnKind::DateTime);
     EXPECT_EQ(schema.columnKind("T", "M"), ColumnKind::Money);
     EXPECT_EQ(schema.columnKind("T", "NADA"), ColumnKind::Unknown);
@@ -302,7 +304,7 @@ TEST(SqliteSchemaInfo, ReadsTablesViewsAndAttachedDatabases)
     // Attached tables answer by their plain name and by schema.name; the main database wins a plain name.
     EXPECT_EQ(schema.columnKind("CAJAS", "ALTA"), ColumnKind::DateTime);
     EXPECT_EQ(schema.columnKind("ADMIN.CAJAS", "IDCAJAS"), ColumnKind::Text);
-    EXPECT_EQ(schema.columns("T").size(), 5);
+    EXPECT_EQ(schema.columnKind("T", "B"), ColumnKind::Boolean);
     EXPECT_EQ(schema.columns("ADMIN.T"), QStringList{"OTRA"});
     EXPECT_FALSE(schema.hasTable("sqlite_master"));
     // Read once: a later table is seen after refresh().
