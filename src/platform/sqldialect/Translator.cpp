@@ -845,7 +845,7 @@ private:
                 }
                 if (isKind(p, e, TokenKind::Comma)) { ++p; } else { break; }
             }
-            if (!tk(p).is("SELECT") && p < e) {
+            if (p < e && !tk(p).is("SELECT")) {
                 statement(p, e);
                 return;
             }
