@@ -187,6 +187,10 @@ public:
     {
         m_tok = tokenize(m_text);
         m_edit.assign(m_tok.size(), Edit{});
+        m_upper.resize(m_tok.size());
+        for (std::size_t i = 0; i < m_tok.size(); ++i) {
+            if (m_tok[i].kind == TokenKind::Word) { m_upper[i] = m_tok[i].text.toUpper(); }
+        }
         indexSignificant();
         prePass();
         indexSignificant();
@@ -217,7 +221,9 @@ private:
     Edit& ed(int p) { return m_edit[std::size_t(m_s[std::size_t(p)])]; }
     int close(int p) const { return m_match[std::size_t(p)]; }
 
-    bool isWord(int p, int e, const char* w) const { return p < e && tk(p).is(w); }
+    // Upper-case text of a word (empty for other tokens), for fast keyword tests.
+    const QString& up(int p) const { return m_upper[std::size_t(m_s[std::size_t(p)])]; }
+    bool isWord(int p, int e, const char* w) const { return p < e && up(p) == QLatin1String(w); }
     bool isKind(int p, int e, TokenKind k) const { return p < e && tk(p).kind == k; }
     bool isOp(int p, int e, const char* o) const
     {
@@ -226,7 +232,7 @@ private:
 
     bool isReserved(int p) const
     {
-        return tk(p).kind == TokenKind::Word && reservedWords().contains(tk(p).text.toUpper());
+        return tk(p).kind == TokenKind::Word && reservedWords().contains(up(p));
     }
 
     bool isAdminVariable(const Token& t) const
@@ -384,7 +390,7 @@ private:
         while (p < e) {
             if (tk(p).kind == TokenKind::LParen) { p = close(p) + 1; continue; }
             for (const char* w : words) {
-                if (tk(p).is(w)) { return p; }
+                if (up(p) == QLatin1String(w)) { return p; }
             }
             ++p;
         }
@@ -394,7 +400,7 @@ private:
     bool startsQuery(int p, int e) const
     {
         if (p >= e) { return false; }
-        if (tk(p).is("SELECT") || tk(p).is("WITH")) { return true; }
+        if (up(p) == QLatin1String("SELECT") || up(p) == QLatin1String("WITH")) { return true; }
         return tk(p).kind == TokenKind::LParen && startsQuery(p + 1, close(p));
     }
 
@@ -832,6 +838,7 @@ private:
     // [WITH ...] SELECT ... [UNION ... SELECT ...] [ORDER BY ...] in [b, e).
     void queryExpr(int b, int e, const Scope* outer, const std::vector<ColumnKind>* targetKinds)
     {
+        const DepthGuard guard(m_depth, tk(std::min(b, count() - 1)), m_text);
         int p = b;
         if (isWord(p, e, "WITH")) {
             ++p;
@@ -1106,6 +1113,8 @@ private:
     // of a statement no rule above describes.
     void generic(int b, int e, const Scope* sc)
     {
+        if (b >= e) { return; }
+        const DepthGuard guard(m_depth, tk(b), m_text);
         int p = b;
         while (p < e) {
             if (tk(p).kind == TokenKind::LParen) {
@@ -1144,8 +1153,27 @@ private:
         return x;
     }
 
+    // SQL Server refuses texts nested too deeply; so do we, before the stack does.
+    struct DepthGuard {
+        DepthGuard(int& depth, const Token& at, const QString& text) : m_depth(depth)
+        {
+            if (++m_depth > 400) {
+                --m_depth;
+                throw RuntimeError(191, QStringLiteral("Parte de la instrucción SQL está anidada a demasiada "
+                                                       "profundidad (posición %1, cerca de \"%2\").")
+                                            .arg(at.pos + 1)
+                                            .arg(nearText(text, at.pos)));
+            }
+        }
+        ~DepthGuard() { --m_depth; }
+        DepthGuard(const DepthGuard&) = delete;
+        DepthGuard& operator=(const DepthGuard&) = delete;
+        int& m_depth;
+    };
+
     Ex parseOr(int& p, int e, const Scope* sc)
     {
+        const DepthGuard guard(m_depth, tk(std::min(p, count() - 1)), m_text);
         Ex l = parseAnd(p, e, sc);
         while (l.valid() && isWord(p, e, "OR")) {
             ++p;
@@ -1876,9 +1904,11 @@ private:
     const TranslateOptions& m_options;
     std::vector<Token> m_tok;
     std::vector<Edit> m_edit;
+    std::vector<QString> m_upper;
     std::vector<int> m_s;
     std::vector<int> m_match;
     std::deque<Scope> m_scopes;
+    int m_depth = 0;
 };
 
 } // namespace

@@ -356,3 +356,26 @@ TEST(TranslatorRobustness, TokenSoupNeverCrashes)
 }
 
 } // namespace
+
+namespace {
+
+TEST(TranslatorRobustness, DeepNestingIsAnErrorNotACrash)
+{
+    Translator t(Target::SQLite, nullptr);
+    const QString fine = "SELECT " + QString(100, u'(') + "1 + a" + QString(100, u')');
+    EXPECT_TRUE(t.translate(fine).contains("tsql_add(1 , a)"));
+    const QString deep = "SELECT " + QString(5000, u'(') + '1' + QString(5000, u')');
+    try {
+        t.translate(deep);
+        ADD_FAILURE() << "no error";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.err().Number, 191);
+    }
+    QString cases = "SELECT ";
+    for (int i = 0; i < 3000; ++i) { cases += "CASE WHEN a = 1 THEN "; }
+    cases += '1';
+    for (int i = 0; i < 3000; ++i) { cases += " END"; }
+    EXPECT_THROW(t.translate(cases), RuntimeError);
+}
+
+} // namespace
