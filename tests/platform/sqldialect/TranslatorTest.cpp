@@ -321,14 +321,14 @@ namespace {
 // Any text, however broken, translates or raises RuntimeError; nothing else.
 TEST(TranslatorRobustness, TokenSoupNeverCrashes)
 {
-    static const char* const pieces[] = {
+    static const char* const fragments[] = {
         "SELECT", "TOP", "1", "(", ")", "*", "FROM", "T", "WITH", "(nolock)", "WHERE", "F", "=", "'01/03/2026'",
         "+", "-", "N", "S", "AND", "OR", "NOT", "IN", "BETWEEN", "CASE", "WHEN", "THEN", "ELSE", "END", ",", ".",
         "UNION", "ALL", "ORDER", "BY", "GROUP", "IF", "EXISTS", "INSERT", "INTO", "VALUES", "UPDATE", "SET",
         "DELETE", "CONVERT", "int", "CAST", "AS", "varchar", "DATEADD", "day", "ISNULL", "@ADMIN_T", "[a b]",
         "dbo", ";", "LEFT", "JOIN", "ON", "LIKE", "'x'", "2.5", "GETDATE", "CHARINDEX", "\r\n", "IS", "NULL",
     };
-    const int count = int(sizeof pieces / sizeof pieces[0]);
+    const int count = int(sizeof fragments / sizeof fragments[0]);
     SqlTestDb db;
     db.exec(QString::fromUtf8(kTables));
     db.refreshSchema();
@@ -341,7 +341,7 @@ TEST(TranslatorRobustness, TokenSoupNeverCrashes)
     for (int round = 0; round < 3000; ++round) {
         QString text;
         const int length = 1 + int(next() % 24);
-        for (int i = 0; i < length; ++i) { text += QString::fromUtf8(pieces[next() % count]) + u' '; }
+        for (int i = 0; i < length; ++i) { text += QString::fromUtf8(fragments[next() % count]) + u' '; }
         for (Translator* t : {&sqlite, &oracle}) {
             try {
                 t->translate(text);
