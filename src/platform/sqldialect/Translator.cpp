@@ -490,8 +490,10 @@ private:
                     replace(p, sqlite() ? QStringLiteral("IFNULL") : QStringLiteral("NVL"));
                 } else if (call && upper == QLatin1String("LEN") && oracle()) {
                     replace(p, QStringLiteral("LENGTH"));
-                } else if (call && upper == QLatin1String("SUBSTRING") && oracle()) {
-                    replace(p, QStringLiteral("SUBSTR"));
+                } else if (call && upper == QLatin1String("SUBSTRING")) {
+                    replace(p, oracle() ? QStringLiteral("SUBSTR") : QStringLiteral("tsql_substring"));
+                } else if (call && sqlite() && (upper == QLatin1String("UPPER") || upper == QLatin1String("LOWER"))) {
+                    replace(p, upper == QLatin1String("UPPER") ? QStringLiteral("tsql_upper") : QStringLiteral("tsql_lower"));
                 } else if (call && sqlite() && (upper == QLatin1String("LEFT") || upper == QLatin1String("RIGHT"))) {
                     replace(p, upper == QLatin1String("LEFT") ? QStringLiteral("tsql_left") : QStringLiteral("tsql_right"));
                 } else if (call && (upper == QLatin1String("GETDATE") || upper == QLatin1String("SYSDATETIME"))

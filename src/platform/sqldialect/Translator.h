@@ -63,7 +63,7 @@ struct TranslateOptions {
 // SQLite: table hints go; TOP becomes LIMIT; "alias = expr" becomes "expr AS
 // alias"; '+' becomes tsql_add() unless both operands are numbers by the schema;
 // ISNULL becomes IFNULL; CONVERT/CAST, DATEADD/DATEDIFF/DATEPART, LEN, CHARINDEX,
-// LEFT/RIGHT and GETDATE use the functions of SqliteFunctions.h; "DELETE table"
+// SUBSTRING, LEFT/RIGHT, UPPER/LOWER and GETDATE use the functions of SqliteFunctions.h; "DELETE table"
 // gets its FROM; "IF [NOT] EXISTS (...) statement" becomes the statement with the
 // condition in its WHERE; @@IDENTITY is last_insert_rowid(); "dbo." and the
 // "@ADMIN_" prefix go (or the prefix becomes adminSchema); a day-first date text
