@@ -348,6 +348,7 @@ void ConexionBaseDatos::AbrirRecordset(const QString& sql, ado::Recordset& rs, a
     Q_UNUSED(reservado)
     ado::Connection& c = conexion ? *conexion : *m_conexion;
     if (rs.IsOpen()) { rs.Close(); }
+    c.errors().Clear();
     if (!c.IsOpen()) {
         throw RuntimeError(ErrNumber::ConnectionClosed, QStringLiteral("La conexión con la base de datos no está abierta."));
     }
@@ -368,8 +369,23 @@ void ConexionBaseDatos::Ejecutar(const QString& sql, long* filasAfectadas, ado::
         return;
     }
     qCDebug(lcSuite).noquote() << "programa: ejecutar" << sql;
-    ado::Recordset resultado = m_conexion->Execute(sql, filasAfectadas);
-    if (rs) { *rs = resultado; }
+    try {
+        ado::Recordset resultado = m_conexion->Execute(sql, filasAfectadas);
+        if (rs) { *rs = resultado; }
+    } catch (const std::exception& e) {
+        // Whatever stopped the batch (a text the layer cannot read, a lost
+        // connection) is reported where the callers look: in Errors.
+        const ErrObject err = errFromException(e);
+        ado::Errors& errores = m_conexion->errors();
+        if (errores.isEmpty() || errores.Item(errores.Count() - 1).Description != err.Description) {
+            ado::Error e2;
+            e2.NativeError = err.Number;
+            e2.Description = err.Description;
+            e2.Source = err.Source;
+            e2.Statement = sql;
+            errores.Add(e2);
+        }
+    }
 }
 
 void ConexionBaseDatos::CerrarRecordset(ado::Recordset& rs)

@@ -80,9 +80,10 @@ public:
     ado::ConnectionOptions OpcionesConexion(const QString& textoConexion = {}) const;
 
     // Opens a recordset on the first row of a SELECT, on conexion or, when it is
-    // null, on ConexionAdo. A recordset still open is closed and replaced. Throws
-    // RuntimeError when the connection is closed or the engine refuses the text
-    // (the engine's error also stays in the connection's Errors). The options and
+    // null, on ConexionAdo. A recordset still open is closed and replaced. The
+    // connection's Errors are cleared first. Throws RuntimeError when the
+    // connection is closed or the engine refuses the text (the engine's error also
+    // stays in the connection's Errors). The options and
     // the last flag are accepted in the callers' argument order; the text itself
     // tells the layer what to run.
     void AbrirRecordset(const QString& sql, ado::Recordset& rs, ado::Connection* conexion = nullptr,
@@ -90,9 +91,10 @@ public:
                         long opciones = -1, bool reservado = true);
 
     // Runs a statement or a batch separated by line breaks. The connection's
-    // Errors are cleared first, so afterwards they hold exactly this call's engine
-    // errors; the call returns normally on engine errors. On a closed connection
-    // nothing runs and Errors holds that reason. rs, when given, receives the rows
+    // Errors are cleared first, so afterwards they hold exactly this call's
+    // errors; the call returns normally on engine errors, and anything else that
+    // stops the batch is also left in Errors. On a closed connection nothing runs
+    // and Errors holds that reason. rs, when given, receives the rows
     // of the first statement that returns rows.
     void Ejecutar(const QString& sql, long* filasAfectadas = nullptr, ado::Recordset* rs = nullptr);
 

@@ -275,6 +275,14 @@ TEST_F(ConexionSqliteTest, EjecutarLeavesEngineErrorsInErrorsAndGoesOn)
     c.Ejecutar(QStringLiteral("UPDATE V_TA_Cajas SET DESCRIPCION = 'X' WHERE IDCAJAS = '3'"), &filas);
     EXPECT_EQ(errores.Count(), 0);
     EXPECT_EQ(filas, 1);
+
+    // A text that cannot be read at all is reported the same way, never thrown.
+    EXPECT_NO_THROW(c.Ejecutar(QStringLiteral("UPDATE V_TA_Cajas SET DESCRIPCION = 'sin cerrar")));
+    EXPECT_GE(errores.Count(), 1);
+    // Opening a recordset starts with no errors too.
+    ado::Recordset rs;
+    c.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_Cajas"), rs);
+    EXPECT_EQ(errores.Count(), 0);
 }
 
 TEST_F(ConexionSqliteTest, ABatchTransactionIsEndedByALaterCommand)
