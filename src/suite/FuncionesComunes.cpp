@@ -318,9 +318,8 @@ bool FuncionesComunes::ElegirFecha(QString& texto, QWidget* padre) const
 void FuncionesComunes::PrepararFormulario(QWidget* formulario, int reservado) const
 {
     Q_UNUSED(reservado)
-    if (!formulario) { return; }
+    if (!formulario || !formulario->isWindow()) { return; }
     if (!formulario->testAttribute(Qt::WA_SetFont)) { formulario->setFont(QApplication::font()); }
-    if (!formulario->isWindow()) { return; }
     if (!formulario->testAttribute(Qt::WA_SetWindowIcon) && !QApplication::windowIcon().isNull()) {
         formulario->setWindowIcon(QApplication::windowIcon());
     }

@@ -90,7 +90,8 @@ public:
     // whether a date was chosen.
     bool ElegirFecha(QString& texto, QWidget* padre = nullptr) const;
     // Common set-up of a window at load: the program's icon and font where the
-    // window has none of its own, and a top-level window centred on its parent or screen.
+    // window has none of its own, centred on its parent or on its screen. A
+    // widget that is not a window is left alone.
     void PrepararFormulario(QWidget* formulario, int reservado = 0) const;
     // The run-time error dialog (Abort, Retry, Ignore); returns 3, 4 or 5.
     int MostrarError(const ErrObject& err, const QString& rutina = {}) const;

@@ -63,7 +63,7 @@ QString LectorIni::LeerClave(const QString& archivo, const QString& seccion, con
     const QString buscada = seccion.trimmed();
     const QString claveBuscada = clave.trimmed();
     bool dentro = false;
-    bool vista = false;   // only the first section of that name counts
+    bool terminada = false;   // only the first section of that name counts
     const QStringList lineas = texto.split(QLatin1Char('\n'));
     for (QString linea : lineas) {
         linea = linea.trimmed();
@@ -71,9 +71,8 @@ QString LectorIni::LeerClave(const QString& archivo, const QString& seccion, con
         if (linea.startsWith(QLatin1Char('['))) {
             const qsizetype fin = linea.indexOf(QLatin1Char(']'));
             const QString nombre = (fin > 0 ? linea.mid(1, fin - 1) : linea.mid(1)).trimmed();
-            if (dentro) { vista = true; }
-            dentro = !vista && nombre.compare(buscada, Qt::CaseInsensitive) == 0;
-            if (vista) { dentro = false; }
+            if (dentro) { terminada = true; }
+            dentro = !terminada && nombre.compare(buscada, Qt::CaseInsensitive) == 0;
             continue;
         }
         if (!dentro) { continue; }

@@ -6,6 +6,7 @@
 #include "platform/dialogs/MessageService.h"
 #include "suite/BuscadorDialogo.h"
 #include "suite/ConexionBaseDatos.h"
+#include "suite/Instancias.h"
 #include "suite/ModeloBuscador.h"
 
 #include <QAbstractItemModelTester>
@@ -290,6 +291,42 @@ TEST_F(BuscadorDialogoTest, ExtraColumnsComeBackWithASingleChoice)
     EXPECT_EQ(buscador.ValorElegido(), QStringLiteral("1102"));
     ASSERT_TRUE(buscador.ValoresElegidos().has_value());
     EXPECT_EQ(*buscador.ValoresElegidos(), QStringList{QStringLiteral("CAJA 50%")});
+}
+
+TEST_F(BuscadorDialogoTest, BuscarEnTablaHandsTheChosenCodeBack)
+{
+    QStringList campos;
+    testmodal::alAbrir<BuscadorDialogo>([&](BuscadorDialogo* d) {
+        campos = d->modelo()->campos();
+        tabla(d)->setCurrentIndex(d->modelo()->index(2, 0));
+        QTest::keyClick(tabla(d), Qt::Key_Return);
+    });
+    QString valor;
+    QString codigo = QStringLiteral("Codigo");
+    QString extra = QStringLiteral("Descripcion");
+    QString descripcion = QStringLiteral("Descripcion");
+    EXPECT_EQ(conexion.BuscarEnTabla(QStringLiteral("MA_CUENTAS"), valor, codigo, extra, descripcion),
+              QStringLiteral("1102"));
+    EXPECT_EQ(campos, (QStringList{QStringLiteral("Codigo"), QStringLiteral("Descripcion")}));
+    EXPECT_EQ(codigo, QStringLiteral("1102"));
+    EXPECT_EQ(valor, QStringLiteral("1102"));
+
+    testmodal::alAbrir<BuscadorDialogo>([](BuscadorDialogo* d) { d->reject(); });
+    codigo = QStringLiteral("Codigo");
+    conexion.BuscarEnTabla(QStringLiteral("MA_CUENTAS"), valor, codigo, extra, descripcion);
+    EXPECT_EQ(codigo, QString());
+}
+
+TEST_F(BuscadorDialogoTest, TheProgramWideLookupRunsOnTheProgramsConnection)
+{
+    suite::Conexion().setServidor(QStringLiteral("sqlite"));
+    suite::Conexion().setBaseDatos(conexion.OpcionesConexion().database);
+    ASSERT_TRUE(suite::Conexion().Conectar(false));
+    suite::Consultas().setCampoClave(QStringLiteral("IDCAJAS"));
+    testmodal::alAbrir<BuscadorDialogo>([](BuscadorDialogo* d) { QTest::keyClick(tabla(d), Qt::Key_Return); });
+    suite::Consultas().Mostrar(QStringLiteral("@ADMIN_V_TA_Cajas"));
+    EXPECT_EQ(suite::Consultas().ValorElegido(), QStringLiteral("1   "));
+    suite::LiberarInstancias();
 }
 
 TEST_F(BuscadorDialogoTest, RowsThatCannotBeReadReachTheCaller)
