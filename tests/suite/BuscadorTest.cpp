@@ -252,8 +252,9 @@ TEST_F(BuscadorDialogoTest, ASelectWithOrderAndAnInitialText)
     testmodal::alAbrir<BuscadorDialogo>([&](BuscadorDialogo* d) {
         titulo = d->windowTitle();
         for (int r = 0; r < d->modelo()->rowCount(); ++r) { filas << d->modelo()->valor(r, 1).toString(); }
-        QTest::mouseDClick(tabla(d)->viewport(), Qt::LeftButton, {},
-                           tabla(d)->visualRect(d->modelo()->index(1, 0)).center());
+        const QPoint punto = tabla(d)->visualRect(d->modelo()->index(1, 0)).center();
+        QTest::mouseClick(tabla(d)->viewport(), Qt::LeftButton, {}, punto);
+        QTest::mouseDClick(tabla(d)->viewport(), Qt::LeftButton, {}, punto);
     });
     buscador.setCampoClave(QStringLiteral("Codigo"));
     buscador.Mostrar(QStringLiteral("SELECT DESCRIPCION, CODIGO FROM MA_CUENTAS WHERE TITULO = 0 ORDER BY DESCRIPCION DESC"),
