@@ -174,7 +174,7 @@ QVariant valorLigado(const QVariant& valor, int tipo)
     if (!valor.isValid() || valor.isNull()) { return tipo == ado::adBSTR ? QVariant(QString()) : QVariant(); }
     switch (tipo) {
     case ado::adSmallInt: case ado::adInteger: case ado::adBigInt: case ado::adTinyInt: {
-        if (esNumerico(valor)) { return QVariant(qlonglong(vb::RoundHalfEven(valor.toDouble()))); }
+        if (esNumerico(valor)) { return QVariant(qlonglong(vb::RoundHalfEven(numeroSql(valor)->toDouble()))); }
         return QVariant(qlonglong(vb::RoundHalfEven(vb::Val(valor.toString()))));
     }
     case ado::adSingle: case ado::adDouble: case ado::adCurrency: case ado::adDecimal: case ado::adNumeric: {

@@ -331,6 +331,13 @@ TEST_F(ConexionSqliteTest, BuscarClaveAndValorCampoBindTheValue)
     const QVariant nulo = c.ValorCampo(QStringLiteral("MA_CUENTAS"), QStringLiteral("1102"), QStringLiteral("MEDIODEPAGO"),
                                        QStringLiteral("CODIGO"));
     EXPECT_TRUE(nulo.isNull());
+    // Other kinds bind a number: the text's leading number, or the amount.
+    EXPECT_EQ(c.ValorCampo(QStringLiteral("MA_CUENTAS"), QStringLiteral("1abc"), QStringLiteral("CODIGO"),
+                           QStringLiteral("TITULO"), ado::adInteger).toString(),
+              QStringLiteral("1"));
+    EXPECT_TRUE(c.ExisteClave(QStringLiteral("MA_CUENTAS"), QVariant::fromValue(Currency::fromUnits(1)),
+                              QStringLiteral("TITULO"), ado::adInteger, QStringLiteral("CODIGO = '1'")));
+    EXPECT_FALSE(c.ExisteClave(QStringLiteral("MA_CUENTAS"), QStringLiteral("2"), QStringLiteral("TITULO"), ado::adDouble));
     // Names are checked before anything runs.
     EXPECT_THROW(c.ExisteClave(QStringLiteral("MA_CUENTAS WHERE 1=1; --"), QStringLiteral("1"), QStringLiteral("CODIGO")),
                  RuntimeError);
