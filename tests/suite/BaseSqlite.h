@@ -23,13 +23,6 @@ inline QString archivoSqlite(const QString& ddl, const QString& nombre = QString
     return ruta;
 }
 
-// First column of the first row of a query, or a null value.
-inline QVariant escalar(ado::Connection& c, const QString& sql)
-{
-    ado::Recordset rs = c.OpenRecordset(sql);
-    return (rs.Eof() || rs.FieldCount() == 0) ? QVariant() : rs.Fields(0).Value();
-}
-
 // Accounts with codes and names that a lookup and a key search must handle.
 inline const char* kCuentas = R"(
 CREATE TABLE MA_CUENTAS (

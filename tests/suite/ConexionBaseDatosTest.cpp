@@ -269,7 +269,7 @@ TEST_F(ConexionSqliteTest, EjecutarLeavesEngineErrorsInErrorsAndGoesOn)
     ado::Errors& errores = c.ConexionAdo().errors();
     ASSERT_EQ(errores.Count(), 1);
     EXPECT_EQ(errores.Item(0).NativeError, ado::NativeError::DuplicateKey);
-    EXPECT_EQ(testsuite::escalar(c.ConexionAdo(), QStringLiteral("SELECT COUNT(*) FROM V_TA_Cajas")).toInt(), 3);
+    EXPECT_EQ(testdb::scalar(c.ConexionAdo(), QStringLiteral("SELECT COUNT(*) FROM V_TA_Cajas")).toInt(), 3);
 
     // The next call starts with no errors.
     c.Ejecutar(QStringLiteral("UPDATE V_TA_Cajas SET DESCRIPCION = 'X' WHERE IDCAJAS = '3'"), &filas);
@@ -295,11 +295,11 @@ TEST_F(ConexionSqliteTest, ABatchTransactionIsEndedByALaterCommand)
     c.ConexionAdo().errors().Clear();
     c.Ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
     EXPECT_EQ(c.ConexionAdo().errors().Count(), 0);
-    EXPECT_EQ(testsuite::escalar(c.ConexionAdo(), QStringLiteral("SELECT COUNT(*) FROM V_TA_Cajas WHERE IDCAJAS = '5'")).toInt(), 0);
+    EXPECT_EQ(testdb::scalar(c.ConexionAdo(), QStringLiteral("SELECT COUNT(*) FROM V_TA_Cajas WHERE IDCAJAS = '5'")).toInt(), 0);
 
     c.Ejecutar(QStringLiteral("BEGIN TRANSACTION \r\r\rINSERT INTO V_TA_Cajas VALUES ('6', 'CAJA 6')\r"));
     c.Ejecutar(QStringLiteral("COMMIT TRANSACTION"));
-    EXPECT_EQ(testsuite::escalar(c.ConexionAdo(), QStringLiteral("SELECT COUNT(*) FROM V_TA_Cajas WHERE IDCAJAS = '6'")).toInt(), 1);
+    EXPECT_EQ(testdb::scalar(c.ConexionAdo(), QStringLiteral("SELECT COUNT(*) FROM V_TA_Cajas WHERE IDCAJAS = '6'")).toInt(), 1);
 }
 
 TEST_F(ConexionSqliteTest, BuscarClaveAndValorCampoBindTheValue)
