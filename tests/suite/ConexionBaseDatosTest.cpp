@@ -412,6 +412,36 @@ TEST_F(ConexionSqliteTest, AdminTablesCanLiveInTheirOwnFile)
     EXPECT_TRUE(otra.ErrorConexion().Description.contains(QStringLiteral("no-esta.db")));
 }
 
+// The program's own calls, on the program's schema.
+TEST(ConexionEsquema, TheReasonAndCashRegisterLookupsAsThePartsCallThem)
+{
+    ConexionBaseDatos c;
+    c.setServidor(QStringLiteral("sqlite"));
+    c.setBaseDatos(testdb::freshDatabaseFile());
+    ASSERT_TRUE(c.Conectar(false)) << c.ErrorConexion().Description.toStdString();
+    c.Ejecutar(QStringLiteral("INSERT INTO V_TA_MOTIVOCPRA (IDMOTIVOCPRA, DESCRIPCION, HABILITADOPARA) VALUES ('1', 'PRECIO', 'NCPE')\r\n"
+                              "INSERT INTO V_TA_MOTIVOCPRA (IDMOTIVOCPRA, DESCRIPCION, HABILITADOPARA) VALUES ('2', 'FLETE', 'NDPE')\r\n"
+                              "INSERT INTO V_TA_Cajas (IDCAJAS, DESCRIPCION) VALUES ('3', 'CAJA TRES')"));
+    ASSERT_EQ(c.ConexionAdo().errors().Count(), 0) << c.ConexionAdo().errors().Item(0).Description.toStdString();
+
+    suite::FuncionesComunes u;
+    const auto motivo = [&](const QString& tecleado) {
+        ado::Recordset rs;
+        const QString condicion = QStringLiteral("IDMOTIVOCPRA = ") + u.TextoParaSQL(u.RellenarCodigo(tecleado, 4))
+            + QStringLiteral(" AND  CHARINDEX(HABILITADOPARA,'NCPE',1)>0");
+        const bool hay = c.BuscarClave(QStringLiteral("V_TA_MOTIVOCPRA"), tecleado, QStringLiteral("IDMOTIVOCPRA"), &rs,
+                                       ado::adBSTR, condicion, true);
+        return hay ? rs.Fields(QStringLiteral("Descripcion")).toString() : QString();
+    };
+    EXPECT_EQ(motivo(QStringLiteral("1")), QStringLiteral("PRECIO"));
+    EXPECT_EQ(motivo(QStringLiteral("2")), QString());   // not enabled for NCPE
+    EXPECT_EQ(motivo(QStringLiteral("9")), QString());
+
+    EXPECT_EQ(c.ValorCampo(QStringLiteral("@Admin_V_TA_Cajas"), QStringLiteral("3"), QStringLiteral("Descripcion"),
+                           QStringLiteral("IdCajas"), ado::adBSTR, QString(), true, true).toString(),
+              QStringLiteral("CAJA TRES"));
+}
+
 TEST(Instancias, CreatedOnFirstUseAndReleased)
 {
     suite::ConexionBaseDatos* primera = &suite::Conexion();
