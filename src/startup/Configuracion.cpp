@@ -68,6 +68,8 @@ bool grabar(suite::ConexionBaseDatos& conexion, const QString& Clave, const QVar
         }
     };
     ado::Recordset rs;
+    // A write before any read would otherwise go to a table without a name and be lost.
+    if (vb::Trim(sesion().TablaConfiguracion).isEmpty()) { sesion().TablaConfiguracion = QStringLiteral("TA_CONFIGURACION"); }
     // The key is looked up in the form it is stored in, so that a key written
     // with blanks around it finds its row instead of adding a second one.
     paso([&] {

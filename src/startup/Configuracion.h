@@ -5,8 +5,8 @@
 
 namespace startup {
 
-// The settings table (sesion().TablaConfiguracion; a read that finds it blank
-// sets it to "TA_CONFIGURACION"): one row per key with Grupo, Clave, Valor,
+// The settings table (sesion().TablaConfiguracion; a read or write that finds it
+// blank sets it to "TA_CONFIGURACION"): one row per key with Grupo, Clave, Valor,
 // ValorAux and PoliticaNegocio. Nothing is cached; every read is a query.
 //
 // Reads return the stored Valor as it is (a Null one as empty text) and put the

@@ -52,7 +52,7 @@ TEST_F(Existencia, ByColumnAndValueKind)
 TEST_F(Existencia, ByCondition)
 {
     EXPECT_TRUE(ExisteRegistro(q("NUMEROS"), QString(), QString(), nullptr, std::nullopt, q("N = 12")));
-    EXPECT_TRUE(ExisteRegistro(q("NUMEROS"), QString(), QString(), nullptr, std::nullopt, q("1=1 wHeRe N = 0")))
+    EXPECT_TRUE(ExisteRegistro(q("NUMEROS"), QString(), QString(), nullptr, std::nullopt, q(" wHeRe N = 0")))
         << "a condition holding WHERE between blanks gets no second one";
     EXPECT_FALSE(ExisteRegistro(q("NUMEROS"), QString(), QString(), nullptr, std::nullopt, q("N = 99")));
     // "WHERE" at the very start has no blank before it: WHERE is put in front anyway, and the query fails.

@@ -70,7 +70,7 @@ TEST_F(FiltroRangos, ConditionsOfEachTypeOfColumn)
 
 TEST_F(FiltroRangos, SeveralFiltersAreJoinedAndEmptyOnesSkipped)
 {
-    const Resultado r = armar({filtro("1", "", "A", 3), filtro("", "", "B", 129), filtro("", "X", "C", 129)});
+    const Resultado r = armar({filtro("1", "", "A", 20), filtro("", "", "B", 129), filtro("", "X", "C", 129)});
     EXPECT_EQ(r.where, q(" Where A >= 1  AND C <= 'X' "));
     EXPECT_EQ(armar({}).where, QString());
 }
@@ -100,6 +100,12 @@ TEST_F(FiltroRangos, BadRangesStopWithTheirMessage)
     }
 }
 
+TEST_F(FiltroRangos, TypesOutsideTheListAreText)
+{
+    EXPECT_EQ(armar({filtro("1", "", "A", 3)}).where, q(" Where A >= '1' "));
+    EXPECT_EQ(armar({filtro("9", "10", "A", 3)}).mensaje, q("Desde Mayor que Hasta, Campo : A"));
+}
+
 TEST_F(FiltroRangos, AcceptedEdgesOfARange)
 {
     EXPECT_TRUE(armar({filtro("05/03/2024", "05/03/2024", "F", 7)}).mensaje.isEmpty()) << "equal dates";
@@ -111,8 +117,8 @@ TEST_F(FiltroRangos, AcceptedEdgesOfARange)
 
 TEST_F(FiltroRangos, OnlyTheFirstBadFilterIsReportedWithTheConditionsBeforeIt)
 {
-    const Resultado r = armar({filtro("1", "2", "A", 3), filtro("", "Z", "B", 129), filtro("B", "a", "C", 129),
-                               filtro("9", "1", "D", 3)});
+    const Resultado r = armar({filtro("1", "2", "A", 20), filtro("", "Z", "B", 129), filtro("B", "a", "C", 129),
+                               filtro("9", "1", "D", 20)});
     EXPECT_EQ(r.mensaje, q("Desde Mayor que Hasta, Campo : C"));
     EXPECT_EQ(r.where, q("A >= 1  AND A <= 2  AND B <= 'Z' "));
 }

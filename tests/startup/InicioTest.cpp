@@ -7,6 +7,7 @@
 #include "startup/ServiciosExternos.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
+#include "support/TestDb.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -38,6 +39,7 @@ protected:
         prueba::reiniciarTodo();
         carpeta = prueba::carpetaNueva();
         setCarpetaDelPrograma(carpeta);
+        suite::ArchivoIni().setCarpetaPrograma(carpeta);
         setNombreEjecutable(q("lupario"));
         setFinPrograma([this](int c) { codigoFin = c; });
         serviciosExternos() = ServiciosExternos{};

@@ -16,7 +16,7 @@ protected:
     void SetUp() override
     {
         PruebaBaseDatos::SetUp();
-        ado().ExecuteNative(q("CREATE TABLE PRUEBA (ID INTEGER PRIMARY KEY, NOMBRE VARCHAR(10) NOT NULL)"));
+        ado().ExecuteNative(q("CREATE TABLE PRUEBA (ID INTEGER PRIMARY KEY CHECK (ID > 0), NOMBRE VARCHAR(10) NOT NULL)"));
         ado().ExecuteNative(q("INSERT INTO PRUEBA VALUES (1, 'uno')"));
     }
 
@@ -104,7 +104,7 @@ TEST_F(LoteSentencias, ToleratedDuplicateKeyIsRolledBackAndLoggedButNotShown)
 
 TEST_F(LoteSentencias, ToleranceAppliesOnlyToItsOwnError)
 {
-    const Salida restriccion = correr({q("INSERT INTO PRUEBA VALUES (6, NULL)")}, false, true);
+    const Salida restriccion = correr({q("INSERT INTO PRUEBA VALUES (-6, 'menos')")}, false, true);
     EXPECT_EQ(restriccion.nativo, 547);
     EXPECT_TRUE(mostrados().isEmpty());
 
@@ -121,7 +121,7 @@ TEST_F(LoteSentencias, DetailListsEveryErrorButTheLast)
     const QStringList lineas = s.detalle.split(q("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lineas.size(), 2) << s.detalle.toStdString();
     EXPECT_TRUE(lineas[0].startsWith(q("2627 : ")));
-    EXPECT_FALSE(lineas[1].startsWith(q("547 : ")));
+    EXPECT_TRUE(lineas[1].startsWith(q("208 : "))) << "the last error (515) is left out";
 
     const Salida dos = correr({tres[0], tres[2]});
     EXPECT_EQ(dos.detalle.split(q("\r\n"), Qt::SkipEmptyParts).size(), 1);

@@ -8,6 +8,7 @@
 #include "suite/Instancias.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>

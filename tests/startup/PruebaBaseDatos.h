@@ -7,6 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
+QT_BEGIN_NAMESPACE
+// Texts in failure messages as text.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+QT_END_NAMESPACE
+
 // A fixture whose program-wide connection (suite::Conexion) is open on a fresh
 // SQLite database built from db/schema.sql, with a clean session and scripted
 // message boxes.
