@@ -18,8 +18,12 @@ namespace {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
-class FRMMDI : public QWidget {};
-class FrmComun : public QWidget {};
+class FRMMDI : public QWidget {
+    Q_OBJECT
+};
+class FrmComun : public QWidget {
+    Q_OBJECT
+};
 
 class Aspecto : public PruebaBaseDatos {
 protected:
@@ -152,3 +156,5 @@ TEST_F(Aspecto, AnEmptyCashRegisterIsOneAndMissingPanelsArePassedOver)
     EXPECT_EQ(caja->text(), q("1 Caja principal"));
     EXPECT_EQ(contar(q("V_TA_Cajas")), 1);
 }
+
+#include "AspectoFormularioTest.moc"
