@@ -12,14 +12,12 @@
 #include "startup/ParametrosInicio.h"
 #include "startup/ServiciosExternos.h"
 #include "startup/Sesion.h"
+#include "startup/StartupLog.h"
 #include "suite/Instancias.h"
 
 #include <QFileInfo>
-#include <QLoggingCategory>
 
 #include <cstdlib>
-
-Q_LOGGING_CATEGORY(lcStartup, "lupario.startup")
 
 namespace startup {
 

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -215,6 +216,32 @@ TEST_F(AyudasComunes, ArchivoTemporalWithoutTempUsesTheUsersFolder)
     EXPECT_TRUE(QFile::exists(archivo));
     ArchivoTemporal(ArchivoBorrar, QString(), ext, archivo);
     qunsetenv("TMP");
+}
+
+TEST_F(AyudasComunes, FilesOpenWithTheirProgram)
+{
+    QList<QUrl> abiertos;
+    suite::Sistema().setAbridor([&abiertos](const QUrl& u) {
+        abiertos << u;
+        return true;
+    });
+    const QString dir = prueba::carpetaNueva() + q("/Mis datos");
+    QDir().mkpath(dir);
+    escribir(dir + q("/a.txt"), "x");
+    AbrirArchivo(dir + q("/a.txt"), true);
+    AbrirArchivo(q("\"") + dir + q("/a.txt\""), false);
+    ASSERT_EQ(abiertos.size(), 2);
+    EXPECT_EQ(abiertos[0], QUrl::fromLocalFile(dir + q("/a.txt"))) << "a path with a blank reaches the program whole";
+    EXPECT_EQ(abiertos[1], abiertos[0]);
+
+    // The temporary file is closed, then shown.
+    QString ext = q("txt");
+    QString archivo = dir + q("/informe.txt");
+    ArchivoTemporal(ArchivoCrear, q("línea"), ext, archivo);
+    ArchivoTemporal(ArchivoMostrar, QString(), ext, archivo);
+    ASSERT_EQ(abiertos.size(), 3);
+    EXPECT_EQ(abiertos[2], QUrl::fromLocalFile(archivo));
+    EXPECT_EQ(prueba::leerBytes(archivo), QByteArray("l\xEDnea\r\r\n"));
 }
 
 TEST(FormatosFecha, MasksAndTheirRegionalSeparators)

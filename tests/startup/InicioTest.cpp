@@ -177,6 +177,28 @@ TEST_F(Inicio, AnUnreachableDatabaseIsReportedWithoutSecretsAndEndsTheProgram)
     EXPECT_TRUE(sesion().CadenaDSN.isEmpty());
 }
 
+TEST_F(Inicio, WithoutParameterTextTheIniNamesTheDatabaseAndTheDefaultPasswordIsASetting)
+{
+    const QString seccion = suite::Sistema().NombreEquipo().toUpper() + q("|") + suite::Sistema().UsuarioSesion().toUpper()
+        + q("BaseDeDatos");
+    escribirTexto(carpeta + q("/TQ812VB.INI"), q("[") + seccion + q("]\r\nServidor=sq|lite\r\nDbName=") + base
+                                                   + q("\r\nUsuario=") + suite::Utilidades().Codificar(q("demo")) + q("\r\n"));
+    setLineaComandos(q("   "));
+    AjustesPrograma a;
+    a.ClavePredeterminada = q("pampa");
+    setAjustesPrograma(a);
+    QString conexion;
+    EXPECT_EQ(InicializarConexion(true, QString(), conexion, 3), ResultadoInicio::Conectado);
+    setLineaComandos(QString());
+    EXPECT_EQ(suite::Conexion().Servidor(), q("sqlite")) << "'|' removed from the INI values";
+    EXPECT_EQ(suite::Conexion().BaseDatos(), base);
+    EXPECT_EQ(suite::Conexion().Usuario(), q("demo"));
+    EXPECT_EQ(suite::Conexion().Clave(), q("pampa")) << "the password setting stands in for the built-in one";
+    EXPECT_EQ(sesion().Caja, q("1"));
+    EXPECT_EQ(AjustesPrograma{}.ClavePredeterminada, q("pampero"));
+    EXPECT_EQ(AjustesPrograma{}.ClaveEstadisticas, q("JX_NFLLHLNOBRCX"));
+}
+
 TEST_F(Inicio, ACancelledLoginEndsSilently)
 {
     QTimer::singleShot(0, [] {
