@@ -136,9 +136,7 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
         parametros = ArmarTextoParametrosIni(servidor, base, usuario, clave, a.FichaLanzamiento);
     });
     pasos([&] {
-        QString estacion = suite::Sistema().NombreEquipo().toUpper() + QLatin1Char('|') + suite::Sistema().UsuarioSesion().toUpper();
-        if (vb::Trim(estacion).size() > 50) { estacion = estacion.left(50); }
-        s.Estacion = estacion;
+        s.Estacion = ArmarEstacion(suite::Sistema().NombreEquipo(), suite::Sistema().UsuarioSesion());
     });
     pasos([&] {
         s.EstiloBarras = vb::Val(suite::ArchivoIni().LeerClave(ArchivoIniSuite, s.Estacion, QStringLiteral("FlatToolbars"),

@@ -48,6 +48,13 @@ QString TextoConexionOracle(const QString& baseDatos, const QString& usuario, co
         + QStringLiteral(";Password=") + clave + QLatin1Char(';');
 }
 
+QString ArmarEstacion(const QString& maquina, const QString& usuario)
+{
+    QString estacion = maquina.toUpper() + QLatin1Char('|') + usuario.toUpper();
+    if (vb::Trim(estacion).size() > 50) { estacion = estacion.left(50); }
+    return estacion;
+}
+
 QString ArmarTextoParametros(const QString& servidor, const QString& baseDatos, const QString& usuario,
                              const QString& clave, const QString& parametroAdicional, const QString& fichaLanzamiento,
                              const QString& usuarioLogeado, const QString& caja)

@@ -36,6 +36,10 @@ bool EsServidorOracle(const QString& servidor);
 // The Oracle connection text for a data source.
 QString TextoConexionOracle(const QString& baseDatos, const QString& usuario, const QString& clave);
 
+// The station: machine and session user in capitals, joined by "|", cut to 50
+// characters when longer.
+QString ArmarEstacion(const QString& maquina, const QString& usuario);
+
 // The parameter text a sibling program is started with.
 QString ArmarTextoParametros(const QString& servidor, const QString& baseDatos, const QString& usuario,
                              const QString& clave, const QString& parametroAdicional, const QString& fichaLanzamiento,

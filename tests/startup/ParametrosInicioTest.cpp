@@ -97,3 +97,11 @@ TEST(ParametrosInicio, IniBranchText)
     EXPECT_EQ(p.Clave, q("P"));
     EXPECT_EQ(p.Caja, q("1"));
 }
+
+TEST(ParametrosInicio, StationIsMachineAndUserInCapitalsAtMostFifty)
+{
+    EXPECT_EQ(ArmarEstacion(q("pc-caja"), q("ana")), q("PC-CAJA|ANA"));
+    const QString largo = ArmarEstacion(QString(30, QLatin1Char('m')), QString(30, QLatin1Char('u')));
+    EXPECT_EQ(largo.size(), 50);
+    EXPECT_EQ(largo, QString(30, QLatin1Char('M')) + q("|") + QString(19, QLatin1Char('U')));
+}
