@@ -179,7 +179,7 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
                 finPrograma()(CodigoLoginCancelado);
                 return ResultadoInicio::LoginCancelado;
             }
-            // The Part ends the program without a word; the operator is told why.
+            // Ending without a word would leave the operator guessing: say why.
             if (!mostrarLogin) {
                 QString texto = QStringLiteral("No se pudo conectar con la base de datos.");
                 if (!motivo.Description.isEmpty()) { texto += QStringLiteral("\n\n") + OcultarSecretos(motivo.Description); }
