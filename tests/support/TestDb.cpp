@@ -65,7 +65,7 @@ void run(ado::Connection& conn, const QString& batch)
 QVariant scalar(ado::Connection& conn, const QString& sql)
 {
     ado::Recordset rs = conn.OpenRecordset(sql);
-    if (rs.EOF() || rs.FieldCount() == 0) { return {}; }
+    if (rs.Eof() || rs.FieldCount() == 0) { return {}; }
     return rs.Fields(0).Value();
 }
 

@@ -101,7 +101,7 @@ struct ConnectionOptions {
 class Connection;
 class RecordsetData;
 
-// A column of the current row. Reading a field of a recordset at BOF or EOF
+// A column of the current row. Reading a field of a recordset at Bof or Eof
 // raises ErrBofEof.
 class Field {
 public:
@@ -142,8 +142,9 @@ public:
 
     bool IsOpen() const;
     int State() const { return IsOpen() ? adStateOpen : adStateClosed; }
-    bool BOF() const;
-    bool EOF() const;
+    // Before the first row / past the last row (both on an empty recordset).
+    bool Bof() const;
+    bool Eof() const;
     void MoveFirst();       // on a forward-only recordset past its first row, runs the query again
     void MoveNext();
     void MovePrevious();
