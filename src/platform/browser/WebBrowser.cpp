@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLoggingCategory>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QShortcut>
@@ -15,6 +16,8 @@
 #include <QWebEngineFindTextResult>
 #include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
+
+Q_LOGGING_CATEGORY(lcBrowser, "lupario.browser")
 
 namespace browser {
 
@@ -57,7 +60,9 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent), m_printer(std::make_u
 
     m_page->setLinkHandler([this](const QUrl& url) {
         bool cancel = false;
-        emit beforeNavigate(url, linkText(url), &cancel);
+        const QString link = linkText(url);
+        emit beforeNavigate(url, link, &cancel);
+        qCDebug(lcBrowser).noquote() << "link" << link << (cancel ? "handled" : "followed");
         if (cancel) {
             m_cancelledUrl = url;
             if (m_loadingUrl == url) { m_loading = false; m_loadingUrl.clear(); }

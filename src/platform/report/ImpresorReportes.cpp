@@ -119,8 +119,8 @@ void ImpresorReportes::Imprimir(const QString& reporte, const QStringList& orden
     }
     default: {
         QPrinter& printer = report::currentPrinter();
-        printer.setFullPage(true);
-        printer.setPageLayout(pages.pageLayout);
+        printer.setPageSize(pages.pageLayout.pageSize());
+        printer.setPageOrientation(pages.pageLayout.orientation());
         report::printDialogs().preview(printer, parent, [&pages](QPrinter* p) { report::printReport(pages, *p); });
         break;
     }

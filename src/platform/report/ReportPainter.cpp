@@ -106,8 +106,12 @@ void writePdf(const LaidOutReport& report, const QString& path)
 
 void printReport(const LaidOutReport& report, QPrinter& printer)
 {
+    // Size and orientation one by one: a whole layout with no margins may be
+    // refused by a printer that cannot print to the edge, and then nothing of
+    // it would apply. The full page puts the origin at the corner of the sheet.
     printer.setFullPage(true);
-    printer.setPageLayout(report.pageLayout);
+    printer.setPageSize(report.pageLayout.pageSize());
+    printer.setPageOrientation(report.pageLayout.orientation());
     printer.setDocName(report.title);
     paintReport(report, printer);
 }

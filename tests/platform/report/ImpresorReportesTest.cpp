@@ -222,6 +222,34 @@ TEST_F(Impresor, SortListAndSubReports)
     EXPECT_TRUE(pdfText(pdf, true).contains(QRegularExpression(QStringLiteral("\\b3 +renglones"))));
 }
 
+TEST_F(Impresor, TheSheetOfTheReportGoesToPrinterAndFile)
+{
+    QFile wide(folder + QStringLiteral("/Apaisado.rpt"));
+    ASSERT_TRUE(wide.open(QIODevice::WriteOnly));
+    wide.write(R"({ "report": "Apaisado", "page": { "size": "A5", "orientation": "landscape" },
+      "query": { "tables": ["MA_CUENTAS"], "from": "MA_CUENTAS", "fields": ["MA_CUENTAS.CODIGO", "MA_CUENTAS.DESCRIPCION"],
+                 "orderBy": ["MA_CUENTAS.CODIGO"] },
+      "detail": { "height": 6, "items": [ { "type": "field", "field": "MA_CUENTAS.CODIGO", "w": 30, "h": 5 },
+                                          { "type": "field", "field": "MA_CUENTAS.DESCRIPCION", "x": 30, "w": 80, "h": 5 } ] } })");
+    wide.close();
+    const QRegularExpression a5Landscape(QStringLiteral("Page size: +595(\\.\\d+)? x 4(19|20)(\\.\\d+)? pts"));
+
+    const QString file = pdfPath(QStringLiteral("apaisado-archivo.pdf"));
+    toFile(file);
+    motor.Imprimir(QStringLiteral("APAISADO"), {}, QString(), kConnectionText);
+    EXPECT_TRUE(pdfInfo(file).contains(a5Landscape)) << pdfInfo(file).toStdString();
+
+    const QString printed = pdfPath(QStringLiteral("apaisado-impresora.pdf"));
+    printersTo(printed);
+    motor.setDestino(motor.DestinoImpresora());
+    motor.setPedirImpresora(true);
+    motor.Imprimir(QStringLiteral("Apaisado"), {}, QString(), kConnectionText);
+    EXPECT_TRUE(pdfInfo(printed).contains(a5Landscape)) << pdfInfo(printed).toStdString();
+    const QString text = pdfText(printed, true);
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("1110100001 +Caja")))) << text.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("1110100001")), text.indexOf(QStringLiteral("2110100015")));
+}
+
 struct Failure {
     const char* what;
     std::function<void(ImpresorReportes&)> arrange;
@@ -284,6 +312,14 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 QStringLiteral("Asientos"), kEntry42, ErrNumber::InvalidProcedureCall,
                 QStringLiteral("La impresora «Comandera Cocina» no está instalada")}));
+
+TEST(SelectorImpresoraScripted, TheStandardDialogAnswersCancelInTests)
+{
+    report::setPrintDialogs(report::PrintDialogs{});
+    SelectorImpresora selector;
+    selector.Mostrar();
+    EXPECT_FALSE(selector.Aceptado());
+}
 
 TEST(ImpresorReportesState, DestinationCodesAreDistinctAndSettingsStay)
 {

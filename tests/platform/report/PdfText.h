@@ -18,5 +18,14 @@ inline QString pdfText(const QString& pdf, bool layout = false)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// pdfinfo's report on a PDF (page size, page count).
+inline QString pdfInfo(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) { return QStringLiteral("<pdfinfo failed>"); }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
 // Readable QString values in failure messages.
 inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
