@@ -84,8 +84,11 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent), m_printer(std::make_u
             }
             return;
         }
-        // A load replaced by a later Navigate finishes too; only the awaited one counts.
-        if (!m_loadingUrl.isEmpty() && info.url() != m_loadingUrl) { return; }
+        // A load replaced by a later Navigate stops too; only the awaited one counts.
+        if (!m_loadingUrl.isEmpty() && info.status() == QWebEngineLoadingInfo::LoadStoppedStatus &&
+            !info.url().matches(m_loadingUrl, QUrl::NormalizePathSegments)) {
+            return;
+        }
         m_loading = false;
         m_loadingUrl.clear();
         m_lastLoadOk = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;

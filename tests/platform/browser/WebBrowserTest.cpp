@@ -218,6 +218,24 @@ TEST_F(Browser, TheWindowsOwnLoadsAreNotRouted)
     EXPECT_TRUE(routedUrls.isEmpty());
 }
 
+TEST_F(Browser, ALoadReplacedByTheNextNavigateIsNotAwaited)
+{
+    const QString first = pageFolder() + QStringLiteral("/reemplazada.htm");
+    const QString second = pageFolder() + QStringLiteral("/final.htm");
+    writePage(first, QStringLiteral("<HTML><BODY>reemplazada</BODY></HTML>"));
+    writePage(second, QStringLiteral("<HTML><BODY>final</BODY></HTML>"));
+    QList<std::pair<QUrl, bool>> completed;
+    QObject::connect(&browser, &WebBrowser::navigateComplete, &browser,
+                     [&](const QUrl& url, bool ok) { completed.append({url, ok}); });
+    browser.Navigate(first);
+    browser.Navigate(second);
+    ASSERT_TRUE(browser.waitForLoad());
+    EXPECT_EQ(browser.LocationURL(), QUrl::fromLocalFile(second));
+    ASSERT_FALSE(completed.isEmpty());
+    EXPECT_EQ(completed.last(), std::make_pair(QUrl::fromLocalFile(second), true));
+    EXPECT_TRUE(plainText(browser).contains(QStringLiteral("final")));
+}
+
 TEST_F(Browser, AMissingFileIsReportedAsAFailedLoad)
 {
     bool reported = false;
