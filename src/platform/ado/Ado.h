@@ -172,9 +172,11 @@ public:
     LockType lockType() const;
     QString Source() const;  // the SQL text it was opened with
 
-private:
-    friend class Connection;
+    // For the connection's own use.
     explicit Recordset(std::shared_ptr<RecordsetData> data) : m_data(std::move(data)) {}
+    const std::shared_ptr<RecordsetData>& data() const { return m_data; }
+
+private:
     std::shared_ptr<RecordsetData> m_data;
 };
 

@@ -11,10 +11,18 @@ extern "C" {
 #endif
 
 // Collation "CIRT": letter case (all letters, not only ASCII) and trailing
-// blanks ignored. Functions: tsql_add (SQL Server's '+': text joins, numbers
-// add), CHARINDEX, LEN, DATALENGTH, GETDATE, DATEADD, DATEDIFF, DATEPART,
-// tsql_convert_date (CONVERT with date styles), tsql_date (a 'dd/mm/yyyy'
-// literal as ISO text), and LIKE folding all letters and knowing [...] sets.
+// blanks ignored. Functions, with SQL Server's meaning:
+//   tsql_add(a, b), tsql_sub(a, b)   '+' (two texts join, else numbers add; a stored
+//                                    date plus days) and '-' on a stored date
+//   charindex(needle, text[, start]) 0 for an empty needle, letter case ignored
+//   len, datalength, tsql_left, tsql_right
+//   getdate()                        local time as 'YYYY-MM-DD HH:MM:SS'
+//   dateadd('day', n, d), datediff('month', a, b), datepart('year', d), year, month, day
+//   tsql_convert(value, style)       CONVERT(varchar, value, style)
+//   tsql_todate(value, style[, date only]), tsql_date(text)   CONVERT(datetime, ...)
+//   fn_solo_fecha(d)                 the date at midnight
+//   like(pattern, value[, escape])   LIKE folding all letters, with [abc], [a-z], [^x]
+// Dates come back in the storage form 'YYYY-MM-DD HH:MM:SS'.
 // Returns SQLITE_OK or an SQLite error code.
 int lupario_register_sqlite(sqlite3* db);
 

@@ -1,0 +1,1078 @@
+#include "platform/ado/AdoPrivate.h"
+
+#include "platform/base/Regional.h"
+#include "platform/base/Vb.h"
+
+#include <QRegularExpression>
+
+namespace ado {
+
+namespace {
+
+RuntimeError closedError()
+{
+    return RuntimeError(ErrNumber::ConnectionClosed, QStringLiteral("La operación no se permite si el objeto está cerrado."),
+                        QStringLiteral("ADO"));
+}
+
+// Removes or resolves the administrative-database prefix for SQL Server, which
+// runs every other part of the text as it is.
+QString resolveAdminPrefix(const QString& text, const QString& adminDatabase)
+{
+    static const QString prefix = QStringLiteral("@ADMIN_");
+    if (!text.contains(prefix, Qt::CaseInsensitive)) { return text; }
+    const QString replacement = adminDatabase.isEmpty() ? QString() : QLatin1Char('[') + adminDatabase + QStringLiteral("].dbo.");
+    QString out;
+    out.reserve(text.size());
+    QChar quote;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (!quote.isNull()) {
+            out += c;
+            if (c == quote) { quote = QChar(); }
+            continue;
+        }
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) { quote = c; out += c; continue; }
+        if (c == QLatin1Char('[')) { quote = QLatin1Char(']'); out += c; continue; }
+        if (c == QLatin1Char('@') && QStringView(text).mid(i, prefix.size()).compare(prefix, Qt::CaseInsensitive) == 0) {
+            out += replacement;
+            i += prefix.size() - 1;
+            continue;
+        }
+        out += c;
+    }
+    return out;
+}
+
+class NoSchema : public sqldialect::SchemaInfo {
+public:
+    sqldialect::ColumnKind columnKind(const QString&, const QString&) const override { return sqldialect::ColumnKind::Unknown; }
+    QStringList columns(const QString&) const override { return {}; }
+    bool hasTable(const QString&) const override { return false; }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Types and conversions
+
+DataType dataTypeOf(const QString& declaredType, long* definedSize)
+{
+    if (definedSize) { *definedSize = 0; }
+    const QString t = declaredType.trimmed().toUpper();
+    if (t.isEmpty()) { return adVariant; }
+    static const QRegularExpression size(QStringLiteral(R"(\(\s*(\d+))"));
+    const auto m = size.match(t);
+    const long n = m.hasMatch() ? m.captured(1).toLong() : 0;
+    auto starts = [&](const char* p) { return t.startsWith(QLatin1String(p)); };
+    if (starts("NVARCHAR")) { if (definedSize) { *definedSize = n; } return adVarWChar; }
+    if (starts("NCHAR")) { if (definedSize) { *definedSize = n; } return adWChar; }
+    if (starts("VARCHAR")) { if (definedSize) { *definedSize = n; } return adVarChar; }
+    if (starts("CHAR")) { if (definedSize) { *definedSize = n; } return adChar; }
+    if (starts("TEXT") || starts("NTEXT") || starts("CLOB")) { return adLongVarChar; }
+    if (starts("SMALLMONEY") || starts("MONEY") || starts("CURRENCY")) { return adCurrency; }
+    if (starts("SMALLDATETIME") || starts("DATETIME") || starts("TIMESTAMP")) { return adDBTimeStamp; }
+    if (starts("DATE")) { return adDBDate; }
+    if (starts("TIME")) { return adDBTime; }
+    if (starts("BIT") || starts("BOOL")) { return adBoolean; }
+    if (starts("TINYINT")) { return adTinyInt; }
+    if (starts("SMALLINT")) { return adSmallInt; }
+    if (starts("BIGINT")) { return adBigInt; }
+    if (t.contains(QLatin1String("INT"))) { return adInteger; }
+    if (starts("DECIMAL") || starts("NUMERIC")) { return adNumeric; }
+    if (starts("FLOAT") || starts("DOUBLE") || starts("REAL")) { return adDouble; }
+    if (starts("BLOB") || starts("VARBINARY") || starts("IMAGE")) { return adLongVarBinary; }
+    return adVariant;
+}
+
+sqldialect::ColumnKind kindOf(DataType type)
+{
+    using K = sqldialect::ColumnKind;
+    switch (type) {
+    case adChar: case adVarChar: case adLongVarChar: case adWChar: case adVarWChar: case adLongVarWChar: case adBSTR:
+        return K::Text;
+    case adSmallInt: case adInteger: case adTinyInt: case adBigInt: return K::Integer;
+    case adSingle: case adDouble: return K::Real;
+    case adCurrency: return K::Money;
+    case adDecimal: case adNumeric: return K::Numeric;
+    case adBoolean: return K::Boolean;
+    case adDate: case adDBTimeStamp: return K::DateTime;
+    case adDBDate: return K::Date;
+    case adBinary: case adVarBinary: case adLongVarBinary: return K::Blob;
+    default: return K::Unknown;
+    }
+}
+
+QString isoDateTime(const QDateTime& dt)
+{
+    if (!dt.isValid()) { return {}; }
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+}
+
+QString isoDateTime(const QDate& d)
+{
+    return d.isValid() ? QString::asprintf("%04d-%02d-%02d 00:00:00", d.year(), d.month(), d.day()) : QString();
+}
+
+namespace {
+
+// "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" or with 'T'; invalid when it is not one.
+QDateTime parseIso(const QString& s)
+{
+    const qsizetype n = s.size();
+    if (n < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-')) { return {}; }
+    auto num = [&](qsizetype at, int len, bool* ok) {
+        int v = 0;
+        for (int i = 0; i < len; ++i) {
+            const QChar c = s[at + i];
+            if (!c.isDigit()) { *ok = false; return 0; }
+            v = v * 10 + c.digitValue();
+        }
+        return v;
+    };
+    bool ok = true;
+    const int y = num(0, 4, &ok), mo = num(5, 2, &ok), d = num(8, 2, &ok);
+    int h = 0, mi = 0, se = 0;
+    if (n > 10) {
+        if (n < 16 || (s[10] != QLatin1Char(' ') && s[10] != QLatin1Char('T')) || s[13] != QLatin1Char(':')) { return {}; }
+        h = num(11, 2, &ok);
+        mi = num(14, 2, &ok);
+        if (n >= 19) {
+            if (s[16] != QLatin1Char(':')) { return {}; }
+            se = num(17, 2, &ok);
+        }
+    }
+    if (!ok) { return {}; }
+    const QDate date(y, mo, d);
+    const QTime time(h, mi, se);
+    if (!date.isValid() || !time.isValid()) { return {}; }
+    return QDateTime(date, time);
+}
+
+} // namespace
+
+QVariant convertOut(const QVariant& raw, sqldialect::ColumnKind kind)
+{
+    using K = sqldialect::ColumnKind;
+    if (raw.isNull() || !raw.isValid()) { return QVariant(); }
+    switch (kind) {
+    case K::DateTime:
+    case K::Date:
+        if (raw.metaType().id() == QMetaType::QString) {
+            const QDateTime dt = parseIso(raw.toString());
+            if (dt.isValid()) { return kind == K::Date ? QVariant(dt.date()) : QVariant(dt); }
+        }
+        return raw;
+    case K::Boolean:
+        if (raw.metaType().id() == QMetaType::LongLong || raw.metaType().id() == QMetaType::Int) {
+            return QVariant(raw.toLongLong() != 0);
+        }
+        return raw;
+    case K::Unknown:
+        // An expression over dates (MAX(FECHA)) comes back as the stored text.
+        if (raw.metaType().id() == QMetaType::QString) {
+            const QString s = raw.toString();
+            if (s.size() == 19 && s[4] == QLatin1Char('-') && s[13] == QLatin1Char(':')) {
+                const QDateTime dt = parseIso(s);
+                if (dt.isValid()) { return dt; }
+            }
+        }
+        return raw;
+    default:
+        return raw;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// ConnectionData
+
+void ConnectionData::addError(long native, const QString& description, const QString& statement, const QString& sqlState)
+{
+    Error e;
+    e.NativeError = native;
+    e.Description = description;
+    e.Source = options.engine == Engine::SQLite ? QStringLiteral("SQLite") : QStringLiteral("ODBC");
+    e.SQLState = sqlState;
+    e.Statement = statement;
+    errors.Add(std::move(e));
+}
+
+QString ConnectionData::prepareText(const QString& statement)
+{
+    if (translator) { return translator->translate(statement); }
+    return resolveAdminPrefix(statement, options.adminDatabase);
+}
+
+// ---------------------------------------------------------------------------
+// RecordsetData
+
+bool RecordsetData::isBof() const
+{
+    if (!open) { return true; }
+    if (pending.mode == PendingRow::Mode::Adding) { return false; }
+    if (streaming) { return atEnd && streamIndex == 0; }
+    return rows.empty() || pos < 0;
+}
+
+bool RecordsetData::isEof() const
+{
+    if (!open) { return true; }
+    if (pending.mode == PendingRow::Mode::Adding) { return false; }
+    if (streaming) { return atEnd; }
+    return rows.empty() || pos >= long(rows.size());
+}
+
+void RecordsetData::requireOpen() const
+{
+    if (!open) { throw closedError(); }
+}
+
+void RecordsetData::requireRow() const
+{
+    requireOpen();
+    if (isBof() || isEof()) {
+        throw RuntimeError(ErrBofEof,
+                           QStringLiteral("BOF o EOF es True, o el registro actual se eliminó; la operación requiere un registro actual."),
+                           QStringLiteral("ADO"));
+    }
+}
+
+QVariant RecordsetData::currentValue(int index) const
+{
+    if (pending.mode != PendingRow::Mode::None) {
+        if (pending.set[index] || pending.mode == PendingRow::Mode::Adding) { return pending.values[index]; }
+    }
+    requireRow();
+    if (streaming) { return cursor->value(index); }
+    return rows[pos][index];
+}
+
+int RecordsetData::fieldIndex(const QString& name) const
+{
+    const QString wanted = name.trimmed();
+    for (int i = 0; i < int(columns.size()); ++i) {
+        if (columns[i].name.compare(wanted, Qt::CaseInsensitive) == 0) { return i; }
+    }
+    // "T.COL" asked for a column that came back as "COL".
+    const qsizetype dot = wanted.lastIndexOf(QLatin1Char('.'));
+    if (dot >= 0) { return fieldIndex(wanted.mid(dot + 1)); }
+    return -1;
+}
+
+namespace {
+
+QVariant bindableValue(const QVariant& v, sqldialect::ColumnKind kind)
+{
+    using K = sqldialect::ColumnKind;
+    if (!v.isValid() || v.isNull()) { return QVariant(); }
+    if (v.metaType() == QMetaType::fromType<Currency>()) { return v.value<Currency>().toDouble(); }
+    if ((kind == K::DateTime || kind == K::Date) && v.metaType().id() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        if (s.isEmpty()) { return QVariant(); }
+        if (parseIso(s).isValid()) { return isoDateTime(parseIso(s)); }
+        if (auto dt = Regional::parseDateTime(s)) { return isoDateTime(*dt); }
+        return v;
+    }
+    if ((kind == K::Money || kind == K::Numeric || kind == K::Real) && v.metaType().id() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        if (s.isEmpty()) { return QVariant(); }
+        return Currency::fromVariant(s).toDouble();
+    }
+    return v;
+}
+
+} // namespace
+
+void RecordsetData::commitPending()
+{
+    if (pending.mode == PendingRow::Mode::None) { return; }
+    auto cd = connection.lock();
+    if (!cd || !cd->open) { throw closedError(); }
+    const bool adding = pending.mode == PendingRow::Mode::Adding;
+    QStringList names;
+    QVariantList params;
+    for (int i = 0; i < int(columns.size()); ++i) {
+        if (!pending.set[i]) { continue; }
+        if (columns[i].originName.isEmpty()) {
+            throw RuntimeError(ErrOperationNotAllowed, QStringLiteral("El campo %1 no se puede actualizar.").arg(columns[i].name),
+                               QStringLiteral("ADO"));
+        }
+        names << columns[i].originName;
+        params << bindableValue(pending.values[i], columns[i].kind);
+    }
+    auto quoteName = [](const QString& n) { return QLatin1Char('"') + QString(n).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"'); };
+    QString sql;
+    std::vector<QVariant> newRow = adding ? std::vector<QVariant>(columns.size() + (rowidColumn >= 0 ? 1 : 0)) : rows[pos];
+    if (adding) {
+        if (names.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(updateTable);
+        } else {
+            QStringList marks;
+            for (int i = 0; i < names.size(); ++i) { marks << QStringLiteral("?"); }
+            QStringList quoted;
+            for (const QString& n : names) { quoted << quoteName(n); }
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(updateTable, quoted.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        }
+    } else {
+        if (names.isEmpty()) { pending = {}; return; }
+        QStringList sets;
+        for (const QString& n : names) { sets << quoteName(n) + QStringLiteral("=?"); }
+        QString where;
+        if (rowidColumn >= 0) {
+            where = cd->backend->rowidName() + QStringLiteral("=?");
+            params << rows[pos][rowidColumn];
+        } else {
+            QStringList conds;
+            for (int i = 0; i < int(columns.size()); ++i) {
+                if (columns[i].originName.isEmpty()) { continue; }
+                const QVariant& old = rows[pos][i];
+                if (old.isNull() || !old.isValid()) {
+                    conds << quoteName(columns[i].originName) + QStringLiteral(" IS NULL");
+                } else {
+                    conds << quoteName(columns[i].originName) + QStringLiteral("=?");
+                    params << bindableValue(old, columns[i].kind);
+                }
+            }
+            where = conds.join(QStringLiteral(" AND "));
+        }
+        sql = QStringLiteral("UPDATE %1 SET %2 WHERE %3").arg(updateTable, sets.join(QLatin1Char(',')), where);
+    }
+    const int errorsBefore = cd->errors.Count();
+    long affected = 0;
+    cd->backend->run(*cd, sql, sql, params, &affected, false);
+    if (cd->errors.Count() > errorsBefore) {
+        const Error& e = cd->errors.Item(cd->errors.Count() - 1);
+        throw RuntimeError(ErrNumber::DatabaseError, e.Description, e.Source);
+    }
+    for (int i = 0; i < int(columns.size()); ++i) {
+        if (pending.set[i]) {
+            newRow[i] = convertOut(bindableValue(pending.values[i], columns[i].kind), columns[i].kind);
+        }
+    }
+    if (adding) {
+        const QVariant id = cd->backend->lastInsertId();
+        cd->lastInsertId = id;
+        if (rowidColumn >= 0) {
+            newRow[rowidColumn] = id;
+            // Read the stored row back so defaults and identities show.
+            QStringList cols;
+            for (const ColumnInfo& c : columns) { cols << (c.originName.isEmpty() ? QStringLiteral("NULL") : quoteName(c.originName)); }
+            const QString back = QStringLiteral("SELECT %1 FROM %2 WHERE %3=?")
+                                     .arg(cols.join(QLatin1Char(',')), updateTable, cd->backend->rowidName());
+            if (auto c = cd->backend->run(*cd, back, back, {id}, nullptr, true); c && c->next()) {
+                for (int i = 0; i < int(columns.size()); ++i) { newRow[i] = convertOut(c->value(i), columns[i].kind); }
+            }
+        }
+        rows.push_back(std::move(newRow));
+        pos = long(rows.size()) - 1;
+    } else {
+        rows[pos] = std::move(newRow);
+    }
+    pending = {};
+}
+
+// ---------------------------------------------------------------------------
+// Field
+
+namespace {
+RecordsetData& dataOf(const std::shared_ptr<RecordsetData>& d)
+{
+    if (!d) { throw closedError(); }
+    return *d;
+}
+} // namespace
+
+QString Field::Name() const { return dataOf(m_data).columns.at(m_index).name; }
+
+QVariant Field::Value() const { return dataOf(m_data).currentValue(m_index); }
+
+DataType Field::Type() const
+{
+    const ColumnInfo& c = dataOf(m_data).columns.at(m_index);
+    if (c.type != adVariant) { return c.type; }
+    const RecordsetData& d = *m_data;
+    if (d.isBof() || d.isEof()) { return adVariant; }
+    const QVariant v = d.currentValue(m_index);
+    switch (v.metaType().id()) {
+    case QMetaType::LongLong: case QMetaType::Int:
+        return (v.toLongLong() > INT32_MAX || v.toLongLong() < INT32_MIN) ? adBigInt : adInteger;
+    case QMetaType::Double: return adDouble;
+    case QMetaType::QString: return adVarChar;
+    case QMetaType::QDateTime: return adDBTimeStamp;
+    case QMetaType::QDate: return adDBDate;
+    case QMetaType::Bool: return adBoolean;
+    case QMetaType::QByteArray: return adLongVarBinary;
+    default: return adVariant;
+    }
+}
+
+long Field::DefinedSize() const { return dataOf(m_data).columns.at(m_index).definedSize; }
+
+bool Field::IsNull() const
+{
+    const QVariant v = Value();
+    return !v.isValid() || v.isNull();
+}
+
+QString Field::toString() const { return vb::CStr(Value()); }
+Currency Field::toCurrency() const { return Currency::fromVariant(Value()); }
+qint64 Field::toLongLong() const
+{
+    const QVariant v = Value();
+    if (v.metaType().id() == QMetaType::Double) { return vb::RoundHalfEven(v.toDouble()); }
+    if (v.metaType().id() == QMetaType::QString) { return vb::RoundHalfEven(vb::Val(v.toString())); }
+    return v.toLongLong();
+}
+int Field::toInt() const { return int(toLongLong()); }
+double Field::toDouble() const
+{
+    const QVariant v = Value();
+    if (v.metaType().id() == QMetaType::QString) { return vb::Val(v.toString()); }
+    return v.toDouble();
+}
+bool Field::toBool() const
+{
+    const QVariant v = Value();
+    if (v.metaType().id() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("verdadero"), Qt::CaseInsensitive) == 0
+            || vb::Val(s) != 0;
+    }
+    return v.toBool();
+}
+QDate Field::toDate() const { return toDateTime().date(); }
+QDateTime Field::toDateTime() const
+{
+    const QVariant v = Value();
+    if (v.metaType().id() == QMetaType::QDateTime) { return v.toDateTime(); }
+    if (v.metaType().id() == QMetaType::QDate) { return QDateTime(v.toDate(), QTime(0, 0)); }
+    if (v.metaType().id() == QMetaType::QString) {
+        const QDateTime iso = parseIso(v.toString());
+        if (iso.isValid()) { return iso; }
+        if (auto dt = Regional::parseDateTime(v.toString())) { return *dt; }
+    }
+    return {};
+}
+
+void Field::setValue(const QVariant& value)
+{
+    RecordsetData& d = dataOf(m_data);
+    d.requireOpen();
+    if (d.lockType == adLockReadOnly || d.updateTable.isEmpty()) {
+        throw RuntimeError(ErrOperationNotAllowed, QStringLiteral("El recordset actual no admite actualizaciones."),
+                           QStringLiteral("ADO"));
+    }
+    if (d.pending.mode == PendingRow::Mode::None) {
+        d.requireRow();
+        d.pending.mode = PendingRow::Mode::Editing;
+        d.pending.values = d.rows[d.pos];
+        d.pending.values.resize(d.columns.size());
+        d.pending.set.assign(d.columns.size(), false);
+    }
+    d.pending.values[m_index] = value;
+    d.pending.set[m_index] = true;
+}
+
+// ---------------------------------------------------------------------------
+// Recordset
+
+Recordset::Recordset() = default;
+
+bool Recordset::IsOpen() const { return m_data && m_data->open; }
+bool Recordset::Bof() const { return !m_data || m_data->isBof(); }
+bool Recordset::Eof() const { return !m_data || m_data->isEof(); }
+
+namespace {
+
+void throwCursorError(RecordsetData& d)
+{
+    if (auto e = d.cursor->error()) {
+        if (auto cd = d.connection.lock()) { cd->errors.Add(*e); }
+        throw RuntimeError(ErrNumber::DatabaseError, e->Description, e->Source);
+    }
+}
+
+} // namespace
+
+void Recordset::MoveNext()
+{
+    RecordsetData& d = dataOf(m_data);
+    d.requireOpen();
+    d.commitPending();
+    if (d.isEof()) { d.requireRow(); }
+    if (d.streaming) {
+        d.atEnd = !d.cursor->next();
+        ++d.streamIndex;
+        if (d.atEnd) { throwCursorError(d); }
+        return;
+    }
+    ++d.pos;
+}
+
+void Recordset::MoveFirst()
+{
+    RecordsetData& d = dataOf(m_data);
+    d.requireOpen();
+    d.commitPending();
+    if (d.streaming) {
+        if (d.streamIndex == 0) { return; }
+        d.cursor->rewind();
+        d.atEnd = !d.cursor->next();
+        d.streamIndex = 0;
+        if (d.atEnd) { throwCursorError(d); }
+        return;
+    }
+    d.pos = 0;
+}
+
+void Recordset::MovePrevious()
+{
+    RecordsetData& d = dataOf(m_data);
+    d.requireOpen();
+    if (d.streaming) {
+        throw RuntimeError(ErrOperationNotAllowed, QStringLiteral("El conjunto de filas no admite recuperar hacia atrás."),
+                           QStringLiteral("ADO"));
+    }
+    d.commitPending();
+    if (d.isBof()) { d.requireRow(); }
+    --d.pos;
+}
+
+void Recordset::MoveLast()
+{
+    RecordsetData& d = dataOf(m_data);
+    d.requireOpen();
+    d.commitPending();
+    if (d.streaming) {
+        throw RuntimeError(ErrOperationNotAllowed, QStringLiteral("El conjunto de filas no admite recuperar hacia atrás."),
+                           QStringLiteral("ADO"));
+    }
+    d.pos = long(d.rows.size()) - 1;
+}
+
+void Recordset::Move(long n)
+{
+    RecordsetData& d = dataOf(m_data);
+    if (d.streaming) {
+        if (n < 0) { MovePrevious(); }
+        for (long i = 0; i < n; ++i) { MoveNext(); }
+        return;
+    }
+    d.requireOpen();
+    d.commitPending();
+    long target = d.pos + n;
+    if (target < -1) { target = -1; }
+    if (target > long(d.rows.size())) { target = long(d.rows.size()); }
+    d.pos = target;
+}
+
+long Recordset::RecordCount() const
+{
+    RecordsetData& d = dataOf(m_data);
+    d.requireOpen();
+    if (!d.streaming) { return long(d.rows.size()); }
+    auto cd = d.connection.lock();
+    if (!cd || !cd->open) { return -1; }
+    const QString sql = QStringLiteral("SELECT COUNT(*) FROM (") + d.translated + QStringLiteral(") lupario_count");
+    Errors saved = cd->errors;
+    auto c = cd->backend->run(*cd, sql, sql, d.params, nullptr, true);
+    cd->errors = saved;
+    if (c && c->next()) { return long(c->value(0).toLongLong()); }
+    return -1;
+}
+
+long Recordset::AbsolutePosition() const
+{
+    RecordsetData& d = dataOf(m_data);
+    if (d.isBof() && d.isEof()) { return -1; }
+    if (d.isBof()) { return -2; }
+    if (d.isEof()) { return -3; }
+    return d.streaming ? d.streamIndex + 1 : d.pos + 1;
+}
+
+void Recordset::setAbsolutePosition(long position)
+{
+    RecordsetData& d = dataOf(m_data);
+    d.requireOpen();
+    if (d.streaming || position < 1 || position > long(d.rows.size())) {
+        throw RuntimeError(ErrOperationNotAllowed, QStringLiteral("Posición fuera del conjunto de registros."), QStringLiteral("ADO"));
+    }
+    d.commitPending();
+    d.pos = position - 1;
+}
+
+int Recordset::FieldCount() const { return m_data && m_data->open ? int(m_data->columns.size()) : 0; }
+
+Field Recordset::Fields(int index) const
+{
+    RecordsetData& d = dataOf(m_data);
+    d.requireOpen();
+    if (index < 0 || index >= int(d.columns.size())) {
+        throw RuntimeError(ErrItemNotFound, QStringLiteral("No se encontró el elemento %1 en la colección.").arg(index),
+                           QStringLiteral("ADO"));
+    }
+    return Field(m_data, index);
+}
+
+Field Recordset::Fields(const QString& name) const
+{
+    RecordsetData& d = dataOf(m_data);
+    d.requireOpen();
+    const int index = d.fieldIndex(name);
+    if (index < 0) {
+        throw RuntimeError(ErrItemNotFound,
+                           QStringLiteral("No se encontró el elemento %1 en la colección que corresponde al nombre solicitado.").arg(name),
+                           QStringLiteral("ADO"));
+    }
+    return Field(m_data, index);
+}
+
+bool Recordset::HasField(const QString& name) const
+{
+    return m_data && m_data->open && m_data->fieldIndex(name) >= 0;
+}
+
+QStringList Recordset::FieldNames() const
+{
+    QStringList names;
+    if (m_data && m_data->open) {
+        for (const ColumnInfo& c : m_data->columns) { names << c.name; }
+    }
+    return names;
+}
+
+void Recordset::AddNew()
+{
+    RecordsetData& d = dataOf(m_data);
+    d.requireOpen();
+    if (d.lockType == adLockReadOnly || d.updateTable.isEmpty()) {
+        throw RuntimeError(ErrOperationNotAllowed, QStringLiteral("El recordset actual no admite agregar registros."),
+                           QStringLiteral("ADO"));
+    }
+    d.commitPending();
+    d.pending.mode = PendingRow::Mode::Adding;
+    d.pending.values.assign(d.columns.size(), QVariant());
+    d.pending.set.assign(d.columns.size(), false);
+}
+
+void Recordset::Update()
+{
+    RecordsetData& d = dataOf(m_data);
+    d.requireOpen();
+    d.commitPending();
+}
+
+void Recordset::CancelUpdate()
+{
+    if (m_data) { m_data->pending = {}; }
+}
+
+void Recordset::Delete()
+{
+    RecordsetData& d = dataOf(m_data);
+    d.requireOpen();
+    if (d.lockType == adLockReadOnly || d.updateTable.isEmpty() || d.rowidColumn < 0) {
+        throw RuntimeError(ErrOperationNotAllowed, QStringLiteral("El recordset actual no admite eliminar registros."),
+                           QStringLiteral("ADO"));
+    }
+    d.pending = {};
+    d.requireRow();
+    auto cd = d.connection.lock();
+    if (!cd || !cd->open) { throw closedError(); }
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(d.updateTable, cd->backend->rowidName());
+    const int before = cd->errors.Count();
+    cd->backend->run(*cd, sql, sql, {d.rows[d.pos][d.rowidColumn]}, nullptr, false);
+    if (cd->errors.Count() > before) {
+        throw RuntimeError(ErrNumber::DatabaseError, cd->errors.Item(cd->errors.Count() - 1).Description, QStringLiteral("ADO"));
+    }
+    d.rows.erase(d.rows.begin() + d.pos);
+}
+
+void Recordset::Close()
+{
+    if (!m_data) { return; }
+    m_data->pending = {};
+    m_data->cursor.reset();
+    m_data->rows.clear();
+    m_data->open = false;
+}
+
+CursorType Recordset::cursorType() const { return m_data ? m_data->cursorType : adOpenForwardOnly; }
+LockType Recordset::lockType() const { return m_data ? m_data->lockType : adLockReadOnly; }
+QString Recordset::Source() const { return m_data ? m_data->source : QString(); }
+
+// ---------------------------------------------------------------------------
+// Connection
+
+Connection::Connection() = default;
+
+Connection::~Connection()
+{
+    try {
+        Close();
+    } catch (...) {
+    }
+}
+
+namespace {
+// Streaming recordsets hold engine statements that must end before the connection closes.
+void forgetLive(ConnectionData& cd)
+{
+    for (auto& w : cd.live) {
+        if (auto rs = w.lock()) {
+            rs->cursor.reset();
+            rs->open = false;
+        }
+    }
+    cd.live.clear();
+}
+} // namespace
+
+void Connection::Open(const ConnectionOptions& options)
+{
+    Close();
+    auto d = std::make_shared<ConnectionData>();
+    d->options = options;
+    d->backend = options.engine == Engine::SQLite ? makeSqliteBackend() : makeOdbcBackend();
+    d->backend->open(*d);   // throws with a message a user can act on
+    d->open = true;
+    if (options.engine == Engine::SQLite) {
+        d->schema = std::make_unique<sqldialect::SqliteSchemaInfo>(d->backend->sqliteHandle());
+        sqldialect::TranslateOptions topt;
+        topt.adminSchema = options.adminDatabase.isEmpty() ? QString() : QStringLiteral("ADMIN");
+        d->translator = std::make_unique<sqldialect::Translator>(sqldialect::Target::SQLite, d->schema.get(), topt);
+    } else if (options.engine == Engine::Oracle) {
+        d->schema = std::make_unique<NoSchema>();
+        sqldialect::TranslateOptions topt;
+        topt.adminSchema = options.adminDatabase;
+        d->translator = std::make_unique<sqldialect::Translator>(sqldialect::Target::Oracle, d->schema.get(), topt);
+    }
+    m_data = std::move(d);
+}
+
+void Connection::Close()
+{
+    if (!m_data) { return; }
+    forgetLive(*m_data);
+    if (m_data->open) {
+        if (m_data->transactionLevel > 0) {
+            m_data->backend->rollback(*m_data);   // an unfinished transaction is never written
+            m_data->transactionLevel = 0;
+        }
+        m_data->backend->close();
+    }
+    m_data->open = false;
+    m_data.reset();
+}
+
+bool Connection::IsOpen() const { return m_data && m_data->open; }
+
+Engine Connection::engine() const { return m_data ? m_data->options.engine : Engine::SQLite; }
+
+const ConnectionOptions& Connection::options() const
+{
+    static const ConnectionOptions none;
+    return m_data ? m_data->options : none;
+}
+
+QString Connection::ConnectionString() const
+{
+    if (!m_data) { return {}; }
+    const ConnectionOptions& o = m_data->options;
+    switch (o.engine) {
+    case Engine::SQLite:
+        return QStringLiteral("Provider=SQLite;Data Source=%1").arg(o.database);
+    case Engine::SqlServer:
+        return QStringLiteral("Provider=SQLOLEDB;Data Source=%1;Initial Catalog=%2;User ID=%3").arg(o.server, o.database, o.user);
+    case Engine::Oracle:
+        return QStringLiteral("Provider=OraOLEDB.Oracle;Data Source=%1;User ID=%2").arg(o.server, o.user);
+    }
+    return {};
+}
+
+namespace {
+
+ConnectionData& requireOpenConnection(const std::shared_ptr<ConnectionData>& d)
+{
+    if (!d || !d->open) { throw closedError(); }
+    return *d;
+}
+
+void beginTx(ConnectionData& d)
+{
+    if (d.transactionLevel == 0) { d.backend->begin(d); }
+    ++d.transactionLevel;
+}
+
+// Returns false (with the error added) when there was nothing to commit.
+bool commitTx(ConnectionData& d, const QString& statement)
+{
+    if (d.transactionLevel == 0) {
+        d.addError(3902, QStringLiteral("La solicitud COMMIT TRANSACTION no tiene la correspondiente BEGIN TRANSACTION."), statement);
+        return false;
+    }
+    if (--d.transactionLevel == 0) {
+        const int before = d.errors.Count();
+        d.backend->commit(d);
+        return d.errors.Count() == before;
+    }
+    return true;
+}
+
+bool rollbackTx(ConnectionData& d, const QString& statement)
+{
+    if (d.transactionLevel == 0) {
+        d.addError(3903, QStringLiteral("La solicitud ROLLBACK TRANSACTION no tiene la correspondiente BEGIN TRANSACTION."), statement);
+        return false;
+    }
+    d.transactionLevel = 0;
+    d.backend->rollback(d);
+    return true;
+}
+
+Recordset bufferedFrom(const std::shared_ptr<ConnectionData>& cd, std::unique_ptr<Cursor> cursor, const QString& source,
+                       const QString& translated, CursorType ct, LockType lt)
+{
+    auto d = std::make_shared<RecordsetData>();
+    d->connection = cd;
+    d->source = source;
+    d->translated = translated;
+    d->cursorType = ct;
+    d->lockType = lt;
+    for (int i = 0; i < cursor->columnCount(); ++i) { d->columns.push_back(cursor->column(i)); }
+    const int n = cursor->columnCount();
+    while (cursor->next()) {
+        std::vector<QVariant> row(n);
+        for (int i = 0; i < n; ++i) { row[i] = cursor->value(i); }
+        d->rows.push_back(std::move(row));
+    }
+    if (auto e = cursor->error()) {
+        cd->errors.Add(*e);
+        throw RuntimeError(ErrNumber::DatabaseError, e->Description, e->Source);
+    }
+    d->pos = d->rows.empty() ? -1 : 0;
+    d->open = true;
+    return Recordset(d);
+}
+
+} // namespace
+
+Recordset Connection::Execute(const QString& sql, long* rowsAffected)
+{
+    ConnectionData& d = requireOpenConnection(m_data);
+    d.errors.Clear();
+    if (rowsAffected) { *rowsAffected = 0; }
+    Recordset first;
+    long total = 0;
+    for (const QString& statement : sqldialect::splitBatch(sql)) {
+        switch (sqldialect::transactionCommand(statement)) {
+        case sqldialect::TxCommand::Begin: beginTx(d); continue;
+        case sqldialect::TxCommand::Commit: commitTx(d, statement); continue;
+        case sqldialect::TxCommand::Rollback: rollbackTx(d, statement); continue;
+        case sqldialect::TxCommand::None: break;
+        }
+        QString text;
+        try {
+            text = d.prepareText(statement);
+        } catch (const RuntimeError& e) {
+            d.addError(e.err().Number, e.err().Description, statement);
+            continue;
+        }
+        const bool wantRows = !first.IsOpen();
+        long affected = 0;
+        std::unique_ptr<Cursor> cursor = d.backend->run(d, statement, text, {}, &affected, wantRows);
+        total += affected;
+        if (cursor) {
+            try {
+                first = bufferedFrom(m_data, std::move(cursor), statement, text, adOpenStatic, adLockReadOnly);
+            } catch (const RuntimeError&) {
+                // the error is already in errors(); the batch goes on
+            }
+        }
+    }
+    if (rowsAffected) { *rowsAffected = total; }
+    d.lastInsertId = d.backend->lastInsertId();
+    return first;
+}
+
+Recordset Connection::OpenRecordset(const QString& sql, CursorType cursor, LockType lock)
+{
+    return OpenRecordset(sql, QVariantList(), cursor, lock);
+}
+
+Recordset Connection::OpenRecordset(const QString& sql, const QVariantList& params, CursorType cursorType, LockType lock)
+{
+    ConnectionData& d = requireOpenConnection(m_data);
+    d.errors.Clear();
+    QString text;
+    try {
+        text = d.prepareText(sql);
+    } catch (const RuntimeError& e) {
+        d.addError(e.err().Number, e.err().Description, sql);
+        throw RuntimeError(ErrNumber::DatabaseError, e.err().Description, QStringLiteral("ADO"));
+    }
+    QVariantList bound;
+    for (const QVariant& p : params) { bound << bindableValue(p, sqldialect::ColumnKind::Unknown); }
+
+    QString table;
+    QString runText = text;
+    const bool updatable = lock != adLockReadOnly;
+    if (updatable) {
+        const QString u = d.backend->updatableText(text, &table);
+        if (!u.isEmpty()) { runText = u; }
+    }
+    const int before = d.errors.Count();
+    std::unique_ptr<Cursor> c = d.backend->run(d, sql, runText, bound, nullptr, true);
+    if (!c) {
+        if (d.errors.Count() > before) {
+            const Error& e = d.errors.Item(d.errors.Count() - 1);
+            throw RuntimeError(ErrNumber::DatabaseError, e.Description, e.Source);
+        }
+        return Recordset();   // a statement that returns no rows gives a closed recordset
+    }
+    const bool streaming = cursorType == adOpenForwardOnly && lock == adLockReadOnly;
+    if (streaming) {
+        auto rd = std::make_shared<RecordsetData>();
+        rd->connection = m_data;
+        rd->source = sql;
+        rd->translated = runText;
+        rd->params = bound;
+        rd->cursorType = cursorType;
+        rd->lockType = lock;
+        for (int i = 0; i < c->columnCount(); ++i) { rd->columns.push_back(c->column(i)); }
+        rd->cursor = std::move(c);
+        rd->streaming = true;
+        rd->open = true;
+        rd->atEnd = !rd->cursor->next();
+        if (rd->atEnd) { throwCursorError(*rd); }
+        std::erase_if(d.live, [](const std::weak_ptr<RecordsetData>& w) { return w.expired(); });
+        d.live.push_back(rd);
+        return Recordset(rd);
+    }
+    Recordset rs = bufferedFrom(m_data, std::move(c), sql, runText, cursorType, lock);
+    if (updatable && !table.isEmpty()) {
+        RecordsetData& rd = *rs.data();
+        rd.updateTable = table;
+        // The engine's row identity travels as a hidden last column.
+        if (!rd.columns.empty() && rd.columns.back().name == QLatin1String("lupario_rowid")) {
+            rd.rowidColumn = int(rd.columns.size()) - 1;
+            rd.columns.pop_back();
+        }
+    }
+    rs.data()->params = bound;
+    return rs;
+}
+
+long Connection::ExecuteBound(const QString& sql, const QVariantList& params)
+{
+    ConnectionData& d = requireOpenConnection(m_data);
+    d.errors.Clear();
+    QString text;
+    try {
+        text = d.prepareText(sql);
+    } catch (const RuntimeError& e) {
+        d.addError(e.err().Number, e.err().Description, sql);
+        throw RuntimeError(ErrNumber::DatabaseError, e.err().Description, QStringLiteral("ADO"));
+    }
+    QVariantList bound;
+    for (const QVariant& p : params) { bound << bindableValue(p, sqldialect::ColumnKind::Unknown); }
+    long affected = 0;
+    d.backend->run(d, sql, text, bound, &affected, false);
+    if (!d.errors.isEmpty()) {
+        const Error& e = d.errors.Item(d.errors.Count() - 1);
+        throw RuntimeError(ErrNumber::DatabaseError, e.Description, e.Source);
+    }
+    d.lastInsertId = d.backend->lastInsertId();
+    return affected;
+}
+
+void Connection::ExecuteNative(const QString& script)
+{
+    ConnectionData& d = requireOpenConnection(m_data);
+    d.backend->executeNative(script);
+    if (d.schema) {
+        if (auto* s = dynamic_cast<sqldialect::SqliteSchemaInfo*>(d.schema.get())) { s->refresh(); }
+    }
+    if (d.translator) { d.translator->clearCache(); }
+}
+
+void Connection::BeginTrans()
+{
+    beginTx(requireOpenConnection(m_data));
+}
+
+void Connection::CommitTrans()
+{
+    ConnectionData& d = requireOpenConnection(m_data);
+    d.errors.Clear();
+    if (!commitTx(d, QStringLiteral("COMMIT TRANSACTION"))) {
+        throw RuntimeError(ErrNumber::DatabaseError, d.errors.Item(d.errors.Count() - 1).Description, QStringLiteral("ADO"));
+    }
+}
+
+void Connection::RollbackTrans()
+{
+    ConnectionData& d = requireOpenConnection(m_data);
+    d.errors.Clear();
+    if (!rollbackTx(d, QStringLiteral("ROLLBACK TRANSACTION"))) {
+        throw RuntimeError(ErrNumber::DatabaseError, d.errors.Item(d.errors.Count() - 1).Description, QStringLiteral("ADO"));
+    }
+}
+
+int Connection::TransactionLevel() const { return m_data ? m_data->transactionLevel : 0; }
+
+Errors& Connection::errors()
+{
+    static Errors none;
+    return m_data ? m_data->errors : none;
+}
+
+const Errors& Connection::errors() const
+{
+    static const Errors none;
+    return m_data ? m_data->errors : none;
+}
+
+int Connection::CommandTimeout() const { return m_data ? m_data->commandTimeout : 30; }
+
+void Connection::setCommandTimeout(int seconds)
+{
+    ConnectionData& d = requireOpenConnection(m_data);
+    d.commandTimeout = seconds;
+    d.backend->setTimeout(seconds);
+}
+
+int Connection::IsolationLevel() const { return m_data ? m_data->isolationLevel : adXactReadCommitted; }
+
+void Connection::setIsolationLevel(int level)
+{
+    // SQLite readers never block and never see uncommitted rows of other
+    // connections; the level is kept for the engines that honour it.
+    requireOpenConnection(m_data).isolationLevel = level;
+}
+
+QString Connection::DefaultDatabase() const { return m_data ? m_data->defaultDatabase : QString(); }
+
+void Connection::setDefaultDatabase(const QString& name)
+{
+    requireOpenConnection(m_data).defaultDatabase = name;
+}
+
+QVariant Connection::lastInsertId() const { return m_data ? m_data->lastInsertId : QVariant(); }
+
+sqldialect::Translator* Connection::translator() const { return m_data ? m_data->translator.get() : nullptr; }
+
+sqlite3* Connection::sqliteHandle() const { return m_data && m_data->open ? m_data->backend->sqliteHandle() : nullptr; }
+
+QSqlDatabase Connection::database() const { return m_data && m_data->open ? m_data->backend->database() : QSqlDatabase(); }
+
+QString QuoteText(const QString& text)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\''), QStringLiteral("''"));
+    return QLatin1Char('\'') + out + QLatin1Char('\'');
+}
+
+} // namespace ado

@@ -1,0 +1,140 @@
+#pragma once
+
+// Inner workings shared by the connection, the recordsets and the two engine back ends.
+
+#include "platform/ado/Ado.h"
+#include "platform/sqldialect/Translator.h"
+
+#include <QSqlDatabase>
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace ado {
+
+struct ColumnInfo {
+    QString name;
+    QString declaredType;
+    QString table;          // origin table, when the engine knows it
+    QString originName;     // column name in that table
+    sqldialect::ColumnKind kind = sqldialect::ColumnKind::Unknown;
+    DataType type = adVariant;
+    long definedSize = 0;
+};
+
+DataType dataTypeOf(const QString& declaredType, long* definedSize);
+sqldialect::ColumnKind kindOf(DataType type);
+
+// Turns a stored value into what callers get: dates as QDateTime, BIT as bool.
+QVariant convertOut(const QVariant& raw, sqldialect::ColumnKind kind);
+// 'YYYY-MM-DD HH:MM:SS', the one stored form of dates.
+QString isoDateTime(const QDateTime& dt);
+QString isoDateTime(const QDate& d);
+
+// A position over the rows of one executed statement.
+class Cursor {
+public:
+    virtual ~Cursor() = default;
+    virtual int columnCount() const = 0;
+    virtual const ColumnInfo& column(int index) const = 0;
+    // Advances to the next row; false at the end (or on an error, see error()).
+    virtual bool next() = 0;
+    virtual QVariant value(int index) const = 0;   // of the current row, converted
+    // Back before the first row, to run the statement again.
+    virtual bool rewind() = 0;
+    virtual std::optional<Error> error() const = 0;
+};
+
+class ConnectionData;
+
+struct PendingRow {
+    enum class Mode { None, Adding, Editing } mode = Mode::None;
+    std::vector<QVariant> values;
+    std::vector<bool> set;
+};
+
+class RecordsetData {
+public:
+    std::weak_ptr<ConnectionData> connection;
+    QString source;
+    QString translated;
+    QVariantList params;
+    CursorType cursorType = adOpenForwardOnly;
+    LockType lockType = adLockReadOnly;
+    bool open = false;
+
+    std::vector<ColumnInfo> columns;     // visible columns
+    std::unique_ptr<Cursor> cursor;      // streaming (forward-only read-only)
+    bool streaming = false;
+    long streamIndex = 0;                // 0-based row of the cursor; -1 before the first
+    bool atEnd = false;
+
+    std::vector<std::vector<QVariant>> rows;   // buffered recordsets
+    long pos = -1;                              // 0-based; -1 = BOF, rows.size() = EOF
+
+    // Updatable recordsets: the one table and the hidden rowid column at the end of each row.
+    QString updateTable;
+    int rowidColumn = -1;
+    PendingRow pending;
+
+    bool isBof() const;
+    bool isEof() const;
+    QVariant currentValue(int index) const;
+    void requireOpen() const;
+    void requireRow() const;
+    int fieldIndex(const QString& name) const;
+    void commitPending();   // writes a pending AddNew/edit (Update)
+};
+
+class Backend;
+
+class ConnectionData : public std::enable_shared_from_this<ConnectionData> {
+public:
+    ConnectionOptions options;
+    QString qtName;           // Qt SQL connection name
+    bool open = false;
+    Errors errors;
+    int transactionLevel = 0;
+    int commandTimeout = 30;
+    int isolationLevel = adXactReadCommitted;
+    QString defaultDatabase;
+    QVariant lastInsertId;
+    std::unique_ptr<Backend> backend;
+    std::unique_ptr<sqldialect::SchemaInfo> schema;
+    std::unique_ptr<sqldialect::Translator> translator;
+    std::vector<std::weak_ptr<RecordsetData>> live;   // streaming recordsets
+
+    void addError(long native, const QString& description, const QString& statement, const QString& sqlState = {});
+    // The text to hand to the engine; throws RuntimeError(102) for a text the translator cannot read.
+    QString prepareText(const QString& statement);
+};
+
+// What differs between SQLite and the ODBC engines.
+class Backend {
+public:
+    virtual ~Backend() = default;
+    virtual void open(ConnectionData& cd) = 0;
+    virtual void close() = 0;
+    // Runs one already translated statement. Returns a cursor when it returns rows
+    // (positioned before its first row); adds engine errors to cd.errors.
+    virtual std::unique_ptr<Cursor> run(ConnectionData& cd, const QString& original, const QString& text,
+                                        const QVariantList& params, long* rowsAffected, bool wantRows) = 0;
+    virtual void begin(ConnectionData& cd) = 0;
+    virtual void commit(ConnectionData& cd) = 0;
+    virtual void rollback(ConnectionData& cd) = 0;
+    virtual QVariant lastInsertId() = 0;
+    virtual void setTimeout(int seconds) = 0;
+    virtual void executeNative(const QString& script) = 0;
+    virtual sqlite3* sqliteHandle() const { return nullptr; }
+    virtual QSqlDatabase database() const = 0;
+    // The text that opens an updatable recordset on one table, or empty when the
+    // statement is not a simple SELECT of one table.
+    virtual QString updatableText(const QString& text, QString* table) = 0;
+    virtual QString rowidName() const = 0;
+};
+
+std::unique_ptr<Backend> makeSqliteBackend();
+std::unique_ptr<Backend> makeOdbcBackend();
+
+} // namespace ado

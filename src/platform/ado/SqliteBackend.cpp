@@ -1,0 +1,412 @@
+#include "platform/ado/AdoPrivate.h"
+
+#include "platform/sqldialect/SqliteFunctions.h"
+
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QUrl>
+
+#include <sqlite3.h>
+
+#include <atomic>
+
+namespace ado {
+
+namespace {
+
+// SQL Server's number for what SQLite reports, where callers test it.
+long nativeNumber(int extended, const QString& message)
+{
+    switch (extended) {
+    case SQLITE_CONSTRAINT_UNIQUE:
+    case SQLITE_CONSTRAINT_PRIMARYKEY:
+        return NativeError::DuplicateKey;
+    case SQLITE_CONSTRAINT_NOTNULL:
+        return 515;   // cannot insert NULL
+    default:
+        break;
+    }
+    if ((extended & 0xFF) == SQLITE_CONSTRAINT) { return NativeError::Constraint; }
+    if (message.startsWith(QLatin1String("no such table"))) { return NativeError::InvalidObject; }
+    if (message.startsWith(QLatin1String("no such column"))) { return NativeError::InvalidColumn; }
+    if (message.contains(QLatin1String("syntax error")) || message.startsWith(QLatin1String("incomplete input"))) {
+        return NativeError::Syntax;
+    }
+    return extended;
+}
+
+Error makeError(sqlite3* db, int rc, const QString& statement)
+{
+    const int ext = db ? sqlite3_extended_errcode(db) : rc;
+    const QString msg = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+    Error e;
+    e.NativeError = nativeNumber(ext, msg);
+    e.Description = msg;
+    e.Source = QStringLiteral("SQLite");
+    e.Statement = statement;
+    return e;
+}
+
+class SqliteCursor : public Cursor {
+public:
+    SqliteCursor(sqlite3* db, sqlite3_stmt* st, QString statement)
+        : m_db(db), m_st(st), m_statement(std::move(statement))
+    {
+        const int n = sqlite3_column_count(st);
+        m_columns.reserve(n);
+        for (int i = 0; i < n; ++i) {
+            ColumnInfo c;
+            c.name = QString::fromUtf8(sqlite3_column_name(st, i));
+            if (const char* decl = sqlite3_column_decltype(st, i)) { c.declaredType = QString::fromUtf8(decl); }
+            if (const char* t = sqlite3_column_table_name(st, i)) { c.table = QString::fromUtf8(t); }
+            if (const char* o = sqlite3_column_origin_name(st, i)) { c.originName = QString::fromUtf8(o); }
+            c.type = dataTypeOf(c.declaredType, &c.definedSize);
+            c.kind = c.declaredType.isEmpty() ? sqldialect::ColumnKind::Unknown : kindOf(c.type);
+            m_columns.push_back(std::move(c));
+        }
+    }
+    ~SqliteCursor() override { sqlite3_finalize(m_st); }
+
+    int columnCount() const override { return int(m_columns.size()); }
+    const ColumnInfo& column(int index) const override { return m_columns.at(index); }
+
+    bool next() override
+    {
+        const int rc = sqlite3_step(m_st);
+        if (rc == SQLITE_ROW) { return true; }
+        if (rc != SQLITE_DONE) { m_error = makeError(m_db, rc, m_statement); }
+        return false;
+    }
+
+    QVariant value(int index) const override
+    {
+        QVariant raw;
+        switch (sqlite3_column_type(m_st, index)) {
+        case SQLITE_INTEGER: raw = QVariant(qlonglong(sqlite3_column_int64(m_st, index))); break;
+        case SQLITE_FLOAT: raw = QVariant(sqlite3_column_double(m_st, index)); break;
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_st, index));
+            raw = QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_st, index)));
+            break;
+        }
+        case SQLITE_BLOB: {
+            const auto* blob = static_cast<const char*>(sqlite3_column_blob(m_st, index));
+            raw = QVariant(QByteArray(blob, sqlite3_column_bytes(m_st, index)));
+            break;
+        }
+        default: return QVariant();
+        }
+        return convertOut(raw, m_columns[index].kind);
+    }
+
+    bool rewind() override
+    {
+        m_error.reset();
+        return sqlite3_reset(m_st) == SQLITE_OK;
+    }
+
+    std::optional<Error> error() const override { return m_error; }
+
+private:
+    sqlite3* m_db;
+    sqlite3_stmt* m_st;
+    QString m_statement;
+    std::vector<ColumnInfo> m_columns;
+    std::optional<Error> m_error;
+};
+
+int bindAll(sqlite3_stmt* st, const QVariantList& params)
+{
+    for (int i = 0; i < params.size(); ++i) {
+        const QVariant& v = params[i];
+        const int at = i + 1;
+        int rc = SQLITE_OK;
+        if (!v.isValid() || v.isNull()) {
+            rc = sqlite3_bind_null(st, at);
+        } else {
+            switch (v.metaType().id()) {
+            case QMetaType::Bool: rc = sqlite3_bind_int(st, at, v.toBool() ? 1 : 0); break;
+            case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+            case QMetaType::Short: case QMetaType::UShort: case QMetaType::Char: case QMetaType::UChar:
+                rc = sqlite3_bind_int64(st, at, v.toLongLong());
+                break;
+            case QMetaType::Double: case QMetaType::Float: rc = sqlite3_bind_double(st, at, v.toDouble()); break;
+            case QMetaType::QDate: {
+                const QByteArray s = isoDateTime(v.toDate()).toUtf8();
+                rc = sqlite3_bind_text(st, at, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDateTime: {
+                const QByteArray s = isoDateTime(v.toDateTime()).toUtf8();
+                rc = sqlite3_bind_text(st, at, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(st, at, b.constData(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                if (v.metaType() == QMetaType::fromType<Currency>()) {
+                    rc = sqlite3_bind_double(st, at, v.value<Currency>().toDouble());
+                } else {
+                    const QByteArray s = v.toString().toUtf8();
+                    rc = sqlite3_bind_text(st, at, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+                }
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK) { return rc; }
+    }
+    return SQLITE_OK;
+}
+
+std::atomic<int> connectionCounter{0};
+
+class SqliteBackend : public Backend {
+public:
+    ~SqliteBackend() override { close(); }
+
+    void open(ConnectionData& cd) override
+    {
+        const ConnectionOptions& o = cd.options;
+        if (o.database.trimmed().isEmpty()) {
+            throw RuntimeError(ErrNumber::FileNotFound, QStringLiteral("No se indicó el archivo de la base de datos."),
+                               QStringLiteral("SQLite"));
+        }
+        checkFile(o.database, o.createIfMissing);
+        if (!o.adminDatabase.isEmpty()) { checkFile(o.adminDatabase, false); }
+
+        m_name = QStringLiteral("lupario-sqlite-%1").arg(++connectionCounter);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+            if (!db.isValid()) {
+                QSqlDatabase::removeDatabase(m_name);
+                throw RuntimeError(ErrNumber::DatabaseError, QStringLiteral("El controlador de SQLite no está instalado (QSQLITE)."),
+                                   QStringLiteral("SQLite"));
+            }
+            // A URI with mode=rw opens an existing file only, so a mistyped path
+            // is reported instead of becoming a new empty database.
+            const QString mode = o.createIfMissing ? QStringLiteral("rwc") : QStringLiteral("rw");
+            const QString path = QFileInfo(o.database).absoluteFilePath();
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+            db.setDatabaseName(QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(path, "/")) + QStringLiteral("?mode=") + mode);
+            if (!db.open()) {
+                const QString why = db.lastError().text();
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(m_name);
+                m_name.clear();
+                throw RuntimeError(ErrNumber::DatabaseError, QStringLiteral("No se pudo abrir la base de datos %1: %2").arg(o.database, why),
+                                   QStringLiteral("SQLite"));
+            }
+            const QVariant h = db.driver()->handle();
+            if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) { m_db = *static_cast<sqlite3* const*>(h.constData()); }
+        }
+        if (!m_db) {
+            close();
+            throw RuntimeError(ErrNumber::DatabaseError, QStringLiteral("No se pudo obtener la conexión de SQLite."), QStringLiteral("SQLite"));
+        }
+        sqlite3_extended_result_codes(m_db, 1);
+        // Reading the schema fails at once on a file that is not a database.
+        char* err = nullptr;
+        int rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
+            sqlite3_free(err);
+            close();
+            if ((rc & 0xFF) == SQLITE_NOTADB) {
+                throw RuntimeError(ErrNumber::DatabaseError, QStringLiteral("El archivo %1 no es una base de datos SQLite.").arg(o.database),
+                                   QStringLiteral("SQLite"));
+            }
+            throw RuntimeError(ErrNumber::DatabaseError, QStringLiteral("No se pudo leer la base de datos %1: %2").arg(o.database, msg),
+                               QStringLiteral("SQLite"));
+        }
+        rc = lupario_register_sqlite(m_db);
+        if (rc != SQLITE_OK) {
+            close();
+            throw RuntimeError(ErrNumber::DatabaseError, QStringLiteral("No se pudieron registrar las funciones de SQLite (%1).").arg(rc),
+                               QStringLiteral("SQLite"));
+        }
+        setTimeout(cd.commandTimeout);
+        sqlite3_exec(m_db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
+        if (!o.adminDatabase.isEmpty()) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(m_db, "ATTACH DATABASE ? AS ADMIN", -1, &st, nullptr);
+            const QByteArray admin = QFileInfo(o.adminDatabase).absoluteFilePath().toUtf8();
+            sqlite3_bind_text(st, 1, admin.constData(), int(admin.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_step(st);
+            sqlite3_finalize(st);
+            if (rc != SQLITE_DONE) {
+                const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+                close();
+                throw RuntimeError(ErrNumber::DatabaseError,
+                                   QStringLiteral("No se pudo abrir la base administrativa %1: %2").arg(o.adminDatabase, msg),
+                                   QStringLiteral("SQLite"));
+            }
+        }
+    }
+
+    void close() override
+    {
+        m_db = nullptr;
+        if (!m_name.isEmpty()) {
+            {
+                QSqlDatabase db = QSqlDatabase::database(m_name, false);
+                if (db.isOpen()) { db.close(); }
+            }
+            QSqlDatabase::removeDatabase(m_name);
+            m_name.clear();
+        }
+    }
+
+    std::unique_ptr<Cursor> run(ConnectionData& cd, const QString& original, const QString& text, const QVariantList& params,
+                                long* rowsAffected, bool wantRows) override
+    {
+        const QByteArray utf8 = text.toUtf8();
+        const char* tail = utf8.constData();
+        const char* end = utf8.constData() + utf8.size();
+        std::unique_ptr<Cursor> rows;
+        bool first = true;
+        // One statement normally; a translated text may hold several, and the first that returns rows ends the run.
+        while (tail < end) {
+            sqlite3_stmt* st = nullptr;
+            const char* next = nullptr;
+            int rc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &next);
+            if (rc != SQLITE_OK) {
+                cd.errors.Add(makeError(m_db, rc, original));
+                return rows;
+            }
+            tail = next;
+            if (!st) { continue; }   // only blanks or comments
+            if (first && !params.isEmpty()) {
+                if (sqlite3_bind_parameter_count(st) != params.size()) {
+                    sqlite3_finalize(st);
+                    cd.addError(NativeError::Syntax,
+                                QStringLiteral("La sentencia espera %1 valores y recibió %2.").arg(sqlite3_bind_parameter_count(st)).arg(params.size()),
+                                original);
+                    return rows;
+                }
+                rc = bindAll(st, params);
+                if (rc != SQLITE_OK) {
+                    cd.errors.Add(makeError(m_db, rc, original));
+                    sqlite3_finalize(st);
+                    return rows;
+                }
+            }
+            first = false;
+            const bool hasColumns = sqlite3_column_count(st) > 0;
+            if (hasColumns && wantRows) {
+                rows = std::make_unique<SqliteCursor>(m_db, st, original);
+                break;
+            }
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
+            if (rc != SQLITE_DONE) {
+                cd.errors.Add(makeError(m_db, rc, original));
+            } else if (rowsAffected && !hasColumns && !sqlite3_stmt_readonly(st)) {
+                *rowsAffected += sqlite3_changes(m_db);
+            }
+            sqlite3_finalize(st);
+        }
+        return rows;
+    }
+
+    void begin(ConnectionData& cd) override { exec(cd, "BEGIN", QStringLiteral("BEGIN TRANSACTION")); }
+
+    void commit(ConnectionData& cd) override
+    {
+        if (sqlite3_get_autocommit(m_db)) {
+            // The engine already ended the transaction (a failure it cannot go on from).
+            cd.addError(3902, QStringLiteral("La transacción fue anulada por el motor; no se grabó nada."), QStringLiteral("COMMIT TRANSACTION"));
+            return;
+        }
+        exec(cd, "COMMIT", QStringLiteral("COMMIT TRANSACTION"));
+    }
+
+    void rollback(ConnectionData& cd) override
+    {
+        if (sqlite3_get_autocommit(m_db)) { return; }
+        exec(cd, "ROLLBACK", QStringLiteral("ROLLBACK TRANSACTION"));
+    }
+
+    QVariant lastInsertId() override { return m_db ? QVariant(qlonglong(sqlite3_last_insert_rowid(m_db))) : QVariant(); }
+
+    void setTimeout(int seconds) override
+    {
+        if (m_db) { sqlite3_busy_timeout(m_db, seconds <= 0 ? 0 : seconds * 1000); }
+    }
+
+    void executeNative(const QString& script) override
+    {
+        char* err = nullptr;
+        const int rc = sqlite3_exec(m_db, script.toUtf8().constData(), nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
+            const QString msg = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
+            sqlite3_free(err);
+            throw RuntimeError(ErrNumber::DatabaseError, msg, QStringLiteral("SQLite"));
+        }
+    }
+
+    sqlite3* sqliteHandle() const override { return m_db; }
+
+    QSqlDatabase database() const override { return QSqlDatabase::database(m_name, false); }
+
+    QString updatableText(const QString& text, QString* table) override
+    {
+        // Only a SELECT of one table can be written back; its rowid rides along.
+        static const QRegularExpression simple(
+            QStringLiteral(R"(^\s*select\s+(.+?)\s+from\s+((?:"[^"]+"|\[[^\]]+\]|[\w.]+))(\s+(?:as\s+)?\w+)?\s*((?:where|order\s+by|limit)\b.*)?$)"),
+            QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+        const auto m = simple.match(text);
+        if (!m.hasMatch()) { return {}; }
+        const QString alias = m.captured(3).trimmed();
+        if (alias.compare(QLatin1String("where"), Qt::CaseInsensitive) == 0) { return {}; }
+        QString name = m.captured(2);
+        *table = name;
+        const QString qualifier = alias.isEmpty() ? name : alias.section(QLatin1Char(' '), -1);
+        const QString prefix = text.left(m.capturedEnd(1));
+        return prefix + QStringLiteral(", ") + qualifier + QStringLiteral("._rowid_ AS lupario_rowid") + text.mid(m.capturedEnd(1));
+    }
+
+    QString rowidName() const override { return QStringLiteral("_rowid_"); }
+
+private:
+    static void checkFile(const QString& path, bool mayCreate)
+    {
+        const QFileInfo fi(path);
+        if (!fi.exists()) {
+            if (mayCreate) { return; }
+            throw RuntimeError(ErrNumber::FileNotFound, QStringLiteral("No existe el archivo de base de datos %1.").arg(path),
+                               QStringLiteral("SQLite"));
+        }
+        if (!fi.isFile()) {
+            throw RuntimeError(ErrNumber::FileAccess, QStringLiteral("%1 no es un archivo de base de datos.").arg(path), QStringLiteral("SQLite"));
+        }
+        if (!fi.isReadable()) {
+            throw RuntimeError(ErrNumber::FileAccess, QStringLiteral("No se puede leer el archivo de base de datos %1.").arg(path),
+                               QStringLiteral("SQLite"));
+        }
+    }
+
+    void exec(ConnectionData& cd, const char* sql, const QString& shown)
+    {
+        char* err = nullptr;
+        const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &err);
+        if (rc != SQLITE_OK) {
+            cd.addError(nativeNumber(sqlite3_extended_errcode(m_db), QString::fromUtf8(err ? err : "")),
+                        QString::fromUtf8(err ? err : sqlite3_errstr(rc)), shown);
+            sqlite3_free(err);
+        }
+    }
+
+    QString m_name;
+    sqlite3* m_db = nullptr;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> makeSqliteBackend() { return std::make_unique<SqliteBackend>(); }
+
+} // namespace ado

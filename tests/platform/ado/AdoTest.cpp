@@ -1,0 +1,285 @@
+#include "platform/ado/Ado.h"
+
+#include "support/TestDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace ado;
+
+QString scratchFile(const QString& name)
+{
+    return testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) + name;
+}
+
+// A small database of its own, so these tests do not depend on the program's schema.
+class AdoTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ConnectionOptions o;
+        o.database = scratchFile(QStringLiteral(".db"));
+        o.createIfMissing = true;
+        conn.Open(o);
+        conn.ExecuteNative(QStringLiteral(R"(
+            CREATE TABLE CLIENTES (ID INTEGER PRIMARY KEY AUTOINCREMENT, CODIGO VARCHAR(6) COLLATE CIRT NOT NULL UNIQUE,
+                                   NOMBRE VARCHAR(40) COLLATE CIRT, SALDO MONEY CHECK (SALDO >= 0), ALTA DATETIME,
+                                   ACTIVO BIT DEFAULT 1);
+            INSERT INTO CLIENTES (CODIGO, NOMBRE, SALDO, ALTA, ACTIVO) VALUES
+              ('C1', 'Ana', 10.5, '2024-03-15 00:00:00', 1),
+              ('C2', 'Bruno', 0, '2024-01-02 10:30:00', 0),
+              ('C3', NULL, 7, NULL, 1);
+        )"));
+    }
+
+    long count(const QString& where = QStringLiteral("1=1"))
+    {
+        return long(testdb::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE ") + where).toLongLong());
+    }
+
+    Connection conn;
+};
+
+TEST(AdoOpen, RefusesWhatIsNotAnSqliteDatabaseWithAClearMessage)
+{
+    const QString missing = scratchFile(QStringLiteral("missing.db"));
+    const QString notDb = scratchFile(QStringLiteral("text.db"));
+    {
+        QFile f(notDb);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    const QString folder = testdb::scratchDir();
+    const std::pair<QString, QString> cases[] = {
+        {missing, QStringLiteral("No existe")},
+        {notDb, QStringLiteral("no es una base de datos SQLite")},
+        {folder, QStringLiteral("no es un archivo")},
+        {QString(), QStringLiteral("No se indicó")},
+    };
+    for (const auto& [path, words] : cases) {
+        Connection c;
+        ConnectionOptions o;
+        o.database = path;
+        try {
+            c.Open(o);
+            ADD_FAILURE() << "opened " << path.toStdString();
+        } catch (const RuntimeError& e) {
+            EXPECT_TRUE(e.err().Description.contains(words)) << e.err().Description.toStdString();
+            EXPECT_TRUE(path.isEmpty() || e.err().Description.contains(path)) << e.err().Description.toStdString();
+        }
+        EXPECT_FALSE(c.IsOpen());
+    }
+    EXPECT_FALSE(QFile::exists(missing)) << "a mistyped path must not become a new database";
+}
+
+TEST_F(AdoTest, BatchGoesOnAfterEngineErrorsAndKeepsThem)
+{
+    long affected = 0;
+    conn.Execute(QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOMBRE, SALDO) VALUES ('C4', 'Dora', 1)\r\n"
+                                "INSERT INTO CLIENTES (CODIGO, NOMBRE, SALDO) VALUES ('c1 ', 'Duplicado', 1)\r\n"
+                                "INSERT INTO CLIENTES (CODIGO, NOMBRE, SALDO) VALUES ('C5', 'Negativo', -1)\r\n"
+                                "INSERT INTO CLIENTES (CODIGO, NOMBRE) VALUES (NULL, 'Sin codigo')\r\n"
+                                "INSERT INTO CLIENTES (CODIGO, NOMBRE, SALDO) VALUES ('C6', 'Eva', 2)"),
+                 &affected);
+    ASSERT_EQ(conn.errors().Count(), 3);
+    EXPECT_EQ(conn.errors()[0].NativeError, NativeError::DuplicateKey);   // 'c1 ' equals 'C1' under the collation
+    EXPECT_EQ(conn.errors()[1].NativeError, NativeError::Constraint);
+    EXPECT_EQ(conn.errors()[2].NativeError, 515);
+    EXPECT_TRUE(conn.errors()[0].Statement.contains(QStringLiteral("Duplicado")));
+    EXPECT_EQ(affected, 2);
+    EXPECT_EQ(count(), 5);
+    // The next call starts with an empty collection.
+    conn.Execute(QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'x' WHERE CODIGO = 'C6'"));
+    EXPECT_EQ(conn.errors().Count(), 0);
+}
+
+TEST_F(AdoTest, MalformedTextEndsInErrorsNeverACrash)
+{
+    conn.Execute(QStringLiteral("SELEC * FROM CLIENTES\nINSERT INTO CLIENTES (CODIGO) VALUES ('C9')\nSELECT * FROM NO_EXISTE"));
+    ASSERT_EQ(conn.errors().Count(), 2);
+    EXPECT_EQ(conn.errors()[0].NativeError, NativeError::Syntax);
+    EXPECT_EQ(conn.errors()[1].NativeError, NativeError::InvalidObject);
+    EXPECT_EQ(count(QStringLiteral("CODIGO = 'C9'")), 1);
+    EXPECT_THROW(conn.OpenRecordset(QStringLiteral("SELECT * FROM CLIENTES WHERE NOMBRE = 'sin cerrar")), RuntimeError);
+    EXPECT_FALSE(conn.errors().isEmpty());
+}
+
+TEST_F(AdoTest, TransactionTextsWorkInsideAndAcrossCalls)
+{
+    conn.Execute(QStringLiteral("BEGIN TRANSACTION \r\r\rDELETE FROM CLIENTES WHERE CODIGO = 'C1'\rINSERT INTO CLIENTES (CODIGO) VALUES ('C7')\r"));
+    EXPECT_EQ(conn.TransactionLevel(), 1);
+    conn.Execute(QStringLiteral("ROLLBACK TRANSACTION"));
+    EXPECT_EQ(conn.TransactionLevel(), 0);
+    EXPECT_EQ(count(QStringLiteral("CODIGO IN ('C1','C7')")), 1);
+
+    conn.Execute(QStringLiteral("BEGIN TRANSACTION\nINSERT INTO CLIENTES (CODIGO) VALUES ('C8')"));
+    conn.Execute(QStringLiteral("COMMIT TRANSACTION"));
+    EXPECT_TRUE(conn.errors().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("CODIGO = 'C8'")), 1);
+
+    conn.Execute(QStringLiteral("COMMIT TRANSACTION"));
+    ASSERT_EQ(conn.errors().Count(), 1);
+    EXPECT_EQ(conn.errors()[0].NativeError, 3902);
+}
+
+TEST_F(AdoTest, ApiTransactionsNestAndRollbackUndoesAll)
+{
+    conn.BeginTrans();
+    conn.Execute(QStringLiteral("DELETE FROM CLIENTES WHERE CODIGO = 'C2'"));
+    conn.BeginTrans();
+    conn.Execute(QStringLiteral("DELETE FROM CLIENTES WHERE CODIGO = 'C3'"));
+    conn.CommitTrans();
+    EXPECT_EQ(conn.TransactionLevel(), 1);
+    conn.RollbackTrans();
+    EXPECT_EQ(count(), 3);
+    EXPECT_THROW(conn.CommitTrans(), RuntimeError);
+}
+
+TEST_F(AdoTest, ClosingWithAnOpenTransactionWritesNothing)
+{
+    const QString path = conn.options().database;
+    conn.Execute(QStringLiteral("BEGIN TRANSACTION\nDELETE FROM CLIENTES"));
+    conn.Close();
+    ConnectionOptions o;
+    o.database = path;
+    conn.Open(o);
+    EXPECT_EQ(count(), 3);
+}
+
+TEST_F(AdoTest, ForwardOnlyRecordsetStreamsWithTypedValues)
+{
+    Recordset rs = conn.OpenRecordset(QStringLiteral("SELECT codigo, Nombre, SALDO, ALTA, ACTIVO FROM CLIENTES ORDER BY ID"));
+    ASSERT_FALSE(rs.Bof());
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(rs.Fields(QStringLiteral("CODIGO")).Value().toString(), QStringLiteral("C1"));
+    EXPECT_EQ(rs.Fields(QStringLiteral("saldo")).toCurrency(), Currency::fromRaw(105000));
+    EXPECT_EQ(rs.Fields(QStringLiteral("Alta")).Value(), QVariant(QDateTime(QDate(2024, 3, 15), QTime(0, 0))));
+    EXPECT_EQ(rs.Fields(QStringLiteral("ACTIVO")).Value(), QVariant(true));
+    EXPECT_EQ(rs.Fields(QStringLiteral("ALTA")).Type(), adDBTimeStamp);
+    EXPECT_EQ(rs.Fields(QStringLiteral("NOMBRE")).Type(), adVarChar);
+    EXPECT_EQ(rs.Fields(QStringLiteral("NOMBRE")).DefinedSize(), 40);
+    EXPECT_THROW(rs.Fields(QStringLiteral("NO_HAY")), RuntimeError);
+    rs.MoveNext();
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Fields(QStringLiteral("NOMBRE")).IsNull());
+    EXPECT_EQ(rs.Fields(QStringLiteral("NOMBRE")).toString(), QString());
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    EXPECT_THROW(rs.Fields(0).Value(), RuntimeError);
+    EXPECT_THROW(rs.MoveNext(), RuntimeError);
+    rs.MoveFirst();   // runs the query again
+    EXPECT_EQ(rs.Fields(0).Value().toString(), QStringLiteral("C1"));
+
+    Recordset empty = conn.OpenRecordset(QStringLiteral("SELECT * FROM CLIENTES WHERE 1=0"));
+    EXPECT_TRUE(empty.Bof());
+    EXPECT_TRUE(empty.Eof());
+    EXPECT_EQ(empty.RecordCount(), 0);
+}
+
+TEST_F(AdoTest, BoundValuesCarryQuotesAndDates)
+{
+    conn.ExecuteBound(QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOMBRE, ALTA, SALDO) VALUES (?, ?, ?, ?)"),
+                      {QStringLiteral("C9"), QStringLiteral("O'Brien"), QDate(2024, 2, 29), QVariant::fromValue(Currency::fromRaw(12345))});
+    Recordset rs = conn.OpenRecordset(QStringLiteral("SELECT NOMBRE, ALTA, SALDO FROM CLIENTES WHERE NOMBRE = ?"), {QStringLiteral("o'brien")});
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Fields(0).toString(), QStringLiteral("O'Brien"));
+    EXPECT_EQ(rs.Fields(1).toDate(), QDate(2024, 2, 29));
+    EXPECT_EQ(rs.Fields(2).toCurrency().raw(), 12345);
+    EXPECT_EQ(testdb::scalar(conn, QStringLiteral("SELECT ALTA FROM CLIENTES WHERE CODIGO = 'C9'")).toDateTime(),
+              QDateTime(QDate(2024, 2, 29), QTime(0, 0)));
+    EXPECT_EQ(testdb::scalar(conn, QStringLiteral("SELECT typeof(ALTA) || ':' || ALTA FROM CLIENTES WHERE CODIGO = 'C9'")).toString(),
+              QStringLiteral("text:2024-02-29 00:00:00"));
+    EXPECT_EQ(QuoteText(QStringLiteral("D'Angelo")), QStringLiteral("'D''Angelo'"));
+}
+
+TEST_F(AdoTest, UpdatableRecordsetAddsChangesAndDeletesRows)
+{
+    Recordset rs = conn.OpenRecordset(QStringLiteral("SELECT * FROM CLIENTES WHERE CODIGO = 'C1'"), adOpenDynamic, adLockOptimistic);
+    ASSERT_FALSE(rs.Eof());
+    rs.Fields(QStringLiteral("NOMBRE")) = QStringLiteral("Ana María");
+    rs.Fields(QStringLiteral("ALTA")) = QStringLiteral("01/04/2024");   // a regional date text
+    rs.Update();
+    EXPECT_EQ(testdb::scalar(conn, QStringLiteral("SELECT NOMBRE || '|' || ALTA FROM CLIENTES WHERE CODIGO = 'C1'")).toString(),
+              QStringLiteral("Ana María|2024-04-01 00:00:00"));
+
+    rs.AddNew();
+    rs.Fields(QStringLiteral("CODIGO")) = QStringLiteral("N1");
+    rs.Fields(QStringLiteral("SALDO")) = 3.25;
+    rs.Update();
+    EXPECT_EQ(rs.Fields(QStringLiteral("ACTIVO")).Value(), QVariant(true)) << "defaults are read back";
+    EXPECT_GT(rs.Fields(QStringLiteral("ID")).toLongLong(), 3);
+    EXPECT_EQ(conn.lastInsertId(), rs.Fields(QStringLiteral("ID")).Value());
+    EXPECT_EQ(count(QStringLiteral("CODIGO = 'N1' AND SALDO = 3.25")), 1);
+
+    rs.AddNew();
+    rs.Fields(QStringLiteral("CODIGO")) = QStringLiteral("C2");   // duplicate key
+    EXPECT_THROW(rs.Update(), RuntimeError);
+    EXPECT_EQ(conn.errors().Item(conn.errors().Count() - 1).NativeError, NativeError::DuplicateKey);
+    rs.CancelUpdate();
+
+    rs.MoveFirst();
+    rs.Delete();
+    EXPECT_EQ(count(QStringLiteral("CODIGO = 'C1'")), 0);
+}
+
+TEST_F(AdoTest, ReadOnlyAndJoinedRecordsetsRefuseChanges)
+{
+    Recordset ro = conn.OpenRecordset(QStringLiteral("SELECT * FROM CLIENTES"));
+    EXPECT_THROW(ro.Fields(QStringLiteral("NOMBRE")) = QStringLiteral("x"), RuntimeError);
+    Recordset joined = conn.OpenRecordset(QStringLiteral("SELECT a.NOMBRE FROM CLIENTES a JOIN CLIENTES b ON a.ID = b.ID"),
+                                          adOpenDynamic, adLockOptimistic);
+    EXPECT_THROW(joined.AddNew(), RuntimeError);
+    EXPECT_EQ(count(), 3);
+}
+
+TEST_F(AdoTest, ExecuteReturnsTheFirstRowsOfABatch)
+{
+    Recordset rs = conn.Execute(QStringLiteral("UPDATE CLIENTES SET SALDO = 1 WHERE CODIGO = 'C2'\nSELECT SALDO FROM CLIENTES WHERE CODIGO = 'C2'"));
+    ASSERT_TRUE(rs.IsOpen());
+    EXPECT_EQ(rs.RecordCount(), 1);
+    EXPECT_EQ(rs.Fields(0).toCurrency(), Currency::fromUnits(1));
+}
+
+TEST_F(AdoTest, ClosingTheConnectionClosesItsStreamingRecordsets)
+{
+    Recordset rs = conn.OpenRecordset(QStringLiteral("SELECT * FROM CLIENTES"));
+    ASSERT_FALSE(rs.Eof());
+    conn.Close();
+    EXPECT_FALSE(rs.IsOpen());
+    EXPECT_THROW(rs.MoveNext(), RuntimeError);
+    EXPECT_THROW(conn.Execute(QStringLiteral("SELECT 1")), RuntimeError);
+}
+
+TEST(AdoAdmin, AdminPrefixReachesTheAttachedDatabase)
+{
+    const QString mainPath = scratchFile(QStringLiteral("main.db"));
+    const QString adminPath = scratchFile(QStringLiteral("admin.db"));
+    for (const QString& p : {mainPath, adminPath}) {
+        Connection c;
+        ConnectionOptions o;
+        o.database = p;
+        o.createIfMissing = true;
+        c.Open(o);
+        c.ExecuteNative(QStringLiteral("CREATE TABLE CAJAS (IDCAJAS VARCHAR(4) COLLATE CIRT, DESCRIPCION VARCHAR(30));"
+                                       "INSERT INTO CAJAS VALUES ('1', '%1');").arg(p == mainPath ? QStringLiteral("main") : QStringLiteral("admin")));
+    }
+    Connection c;
+    ConnectionOptions o;
+    o.database = mainPath;
+    o.adminDatabase = adminPath;
+    c.Open(o);
+    EXPECT_EQ(testdb::scalar(c, QStringLiteral("SELECT DESCRIPCION FROM @Admin_CAJAS WHERE IDCAJAS = '1   '")).toString(), QStringLiteral("admin"));
+    EXPECT_EQ(testdb::scalar(c, QStringLiteral("SELECT DESCRIPCION FROM CAJAS")).toString(), QStringLiteral("main"));
+
+    Connection same;
+    o.adminDatabase.clear();
+    same.Open(o);
+    EXPECT_EQ(testdb::scalar(same, QStringLiteral("SELECT DESCRIPCION FROM @ADMIN_CAJAS")).toString(), QStringLiteral("main"));
+}
+
+} // namespace

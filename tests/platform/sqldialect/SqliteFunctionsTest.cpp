@@ -1,0 +1,179 @@
+// The collation and functions that give SQLite SQL Server's behaviour, called
+// directly in SQLite's own dialect.
+
+#include "SqlTestDb.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Case {
+    const char* expression;   // SQLite expression
+    const char* expected;     // text of the value; "NULL" for NULL; "ERROR" for an error
+};
+
+void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.expression;
+}
+
+class Functions : public ::testing::TestWithParam<Case> {
+protected:
+    SqlTestDb db;
+};
+
+TEST_P(Functions, GiveSqlServersResult)
+{
+    const Case& c = GetParam();
+    QString error;
+    const Rows rows = queryRows(db.handle(), QStringLiteral("SELECT ") + QString::fromUtf8(c.expression), &error);
+    if (QLatin1String(c.expected) == QLatin1String("ERROR")) {
+        EXPECT_FALSE(error.isEmpty()) << "no error; gave " << (rows.empty() ? "" : rows[0].value(0).toStdString());
+        return;
+    }
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].value(0), QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(Plus, Functions, ::testing::Values(
+    Case{"tsql_add('A', 'B')", "AB"},
+    Case{"tsql_add('12', '3')", "123"},               // two texts join even when they hold digits
+    Case{"tsql_add(12, 3)", "15"},
+    Case{"tsql_add('12', 3)", "15"},                  // the text becomes the other operand's number
+    Case{"tsql_add(' 12 ', 3)", "15"},
+    Case{"tsql_add(1.5, '2.25')", "3.75"},
+    Case{"tsql_add('2.5', 1)", "ERROR"},              // '2.5' is no int
+    Case{"tsql_add('abc', 1)", "ERROR"},
+    Case{"tsql_add(NULL, 'x')", "NULL"},
+    Case{"tsql_add('x', NULL)", "NULL"},
+    Case{"tsql_add(9223372036854775807, 1)", "9.22337203685478e+18"},
+    Case{"tsql_add('2026-02-28 10:30:00', 1)", "2026-03-01 10:30:00"},
+    Case{"tsql_add(2, '2026-12-31 00:00:00')", "2027-01-02 00:00:00"},
+    Case{"tsql_add('2026-03-01 00:00:00', 0.5)", "2026-03-01 12:00:00"},
+    Case{"tsql_sub('2026-03-01 00:00:00', 1)", "2026-02-28 00:00:00"},
+    Case{"tsql_sub(10, '4')", "6"}));
+
+INSTANTIATE_TEST_SUITE_P(Strings, Functions, ::testing::Values(
+    Case{"charindex('NCPE', 'NCPE')", "1"},
+    Case{"charindex('nc', 'NCPE')", "1"},             // letter case ignored
+    Case{"charindex('PE', 'NCPE', 1)", "3"},
+    Case{"charindex('C', 'NCPE NCPE', 3)", "7"},
+    Case{"charindex('C', 'NCPE', 0)", "2"},
+    Case{"charindex('', 'NCPE')", "0"},               // an empty needle is nowhere
+    Case{"charindex('', 'NCPE', 1)", "0"},
+    Case{"charindex('X', 'NCPE')", "0"},
+    Case{"charindex('E', 'NCPE', 9)", "0"},
+    Case{"charindex(NULL, 'NCPE')", "NULL"},
+    Case{"charindex('ñ', 'AÑO')", "2"},
+    Case{"len('abc  ')", "3"},                        // trailing blanks do not count
+    Case{"len('  abc')", "5"},
+    Case{"len('')", "0"},
+    Case{"len('ñandú')", "5"},
+    Case{"len(NULL)", "NULL"},
+    Case{"len(12345)", "5"},
+    Case{"datalength('ab  ')", "4"},
+    Case{"tsql_left('ñandú', 2)", "ña"},
+    Case{"tsql_right('00000123', 3)", "123"},
+    Case{"tsql_right('ab', 5)", "ab"},
+    Case{"tsql_left('ab', -1)", "ERROR"},
+    Case{"'fc  ' = 'FC' COLLATE CIRT", "1"},
+    Case{"'año' = 'AÑO' COLLATE CIRT", "1"},
+    Case{"'Ärger' = 'ärger' COLLATE CIRT", "1"},
+    Case{"'A' = 'A ' COLLATE CIRT", "1"},
+    Case{"' A' = 'A' COLLATE CIRT", "0"},              // leading blanks count
+    Case{"'a' < 'B' COLLATE CIRT", "1"},
+    Case{"'ab' > 'a' COLLATE CIRT", "1"}));
+
+INSTANTIATE_TEST_SUITE_P(Like, Functions, ::testing::Values(
+    Case{"'TRANSPORTES' LIKE '%port%'", "1"},
+    Case{"'AÑO' LIKE 'año'", "1"},                     // all letters fold
+    Case{"'Ánimo' LIKE 'á%'", "1"},
+    Case{"'animo' LIKE 'á%'", "0"},                    // accents still count
+    Case{"'FC  ' LIKE 'FC'", "1"},                      // the value's trailing blanks are ignored
+    Case{"'FC' LIKE 'FC '", "0"},
+    Case{"'B12' LIKE '[abc]%'", "1"},
+    Case{"'D12' LIKE '[abc]%'", "0"},
+    Case{"'m' LIKE '[a-z]'", "1"},
+    Case{"'M' LIKE '[a-z]'", "1"},
+    Case{"'5' LIKE '[a-z]'", "0"},
+    Case{"'x' LIKE '[^x]'", "0"},
+    Case{"'y' LIKE '[^x]'", "1"},
+    Case{"'abc' LIKE 'a_c'", "1"},
+    Case{"'ac' LIKE 'a_c'", "0"},
+    Case{"'a[b' LIKE 'a[b'", "1"},                     // an unclosed set is a plain '['
+    Case{"'50%' LIKE '50[%]'", "1"},
+    Case{"'500' LIKE '50[%]'", "0"},
+    Case{"'10_5' LIKE '10!_5' ESCAPE '!'", "1"},
+    Case{"'1025' LIKE '10!_5' ESCAPE '!'", "0"},
+    Case{"'abcabd' LIKE '%ab_'", "1"},
+    Case{"'aaa' LIKE '%a%a%a%a'", "0"},
+    Case{"NULL LIKE 'a'", "NULL"},
+    Case{"'a' NOT LIKE 'b'", "1"}));
+
+INSTANTIATE_TEST_SUITE_P(Dates, Functions, ::testing::Values(
+    Case{"length(getdate())", "19"},
+    Case{"dateadd('day', 1, '2026-02-28 10:00:00')", "2026-03-01 10:00:00"},
+    Case{"dateadd('dd', -1, '01/03/2026')", "2026-02-28 00:00:00"},        // a day-first text, as the session reads it
+    Case{"dateadd('month', 1, '2026-01-31 00:00:00')", "2026-02-28 00:00:00"},
+    Case{"dateadd('yy', 1, '2024-02-29 00:00:00')", "2025-02-28 00:00:00"},
+    Case{"dateadd('hh', 25, '2026-03-01 00:00:00')", "2026-03-02 01:00:00"},
+    Case{"dateadd('mi', -1, '2026-03-01 00:00:00')", "2026-02-28 23:59:00"},
+    Case{"dateadd('week', 1, '2026-03-01 00:00:00')", "2026-03-08 00:00:00"},
+    Case{"dateadd('day', 1, NULL)", "NULL"},
+    Case{"dateadd('fortnight', 1, '2026-03-01')", "ERROR"},
+    Case{"dateadd('day', 1, '31/02/2026')", "ERROR"},
+    Case{"datediff('day', '01/03/2026', '05/03/2026')", "4"},
+    Case{"datediff('day', '2026-03-01 23:59:00', '2026-03-02 00:01:00')", "1"},   // boundaries, not hours
+    Case{"datediff('month', '2026-01-31 00:00:00', '2026-02-01 00:00:00')", "1"},
+    Case{"datediff('yyyy', '2025-12-31 00:00:00', '2026-01-01 00:00:00')", "1"},
+    Case{"datediff('week', '2026-03-07 00:00:00', '2026-03-08 00:00:00')", "1"},  // Saturday to Sunday
+    Case{"datediff('hour', '2026-03-01 10:59:00', '2026-03-01 11:00:00')", "1"},
+    Case{"datediff('day', '2026-03-05 00:00:00', '2026-03-01 00:00:00')", "-4"},
+    Case{"datepart('year', '2026-03-05 14:07:09')", "2026"},
+    Case{"datepart('qq', '2026-03-05 14:07:09')", "1"},
+    Case{"datepart('dy', '2026-03-05 14:07:09')", "64"},
+    Case{"datepart('dw', '2026-03-01 00:00:00')", "1"},   // a Sunday
+    Case{"datepart('wk', '2026-01-04 00:00:00')", "2"},   // the first Sunday starts week 2
+    Case{"datepart('mi', '2026-03-05 14:07:09')", "7"},
+    Case{"year('05/03/2026')", "2026"},
+    Case{"month('2026-03-05 14:07:09')", "3"},
+    Case{"day('2026-03-05 14:07:09')", "5"},
+    Case{"year(0)", "1900"},                               // a number counts days from 1900-01-01
+    Case{"dateadd('day', 0, 45000)", "2023-03-17 00:00:00"},
+    Case{"fn_solo_fecha('2026-03-05 14:07:09')", "2026-03-05 00:00:00"},
+    Case{"tsql_todate('05/03/2026', 103)", "2026-03-05 00:00:00"},
+    Case{"tsql_todate('03/05/2026', 101)", "2026-03-05 00:00:00"},
+    Case{"tsql_todate('05.03.2026', 104)", "2026-03-05 00:00:00"},
+    Case{"tsql_todate('05-03-26', 5)", "2026-03-05 00:00:00"},
+    Case{"tsql_todate('20260305', 112)", "2026-03-05 00:00:00"},
+    Case{"tsql_todate('2026-03-05 14:07:09', 120)", "2026-03-05 14:07:09"},
+    Case{"tsql_todate('2026-03-05 14:07:09.250', 121)", "2026-03-05 14:07:09"},
+    Case{"tsql_todate('05/03/2026 2:07 PM', -1)", "2026-03-05 14:07:00"},
+    Case{"tsql_todate('05/03/49', -1)", "2049-03-05 00:00:00"},
+    Case{"tsql_todate('05/03/50', -1)", "1950-03-05 00:00:00"},
+    Case{"tsql_todate('2026-03-05 14:07:09', -1, 1)", "2026-03-05 00:00:00"},
+    Case{"tsql_todate('', -1)", "1900-01-01 00:00:00"},
+    Case{"tsql_todate('14:30', -1)", "1900-01-01 14:30:00"},
+    Case{"tsql_todate('31/02/2026', 103)", "ERROR"},
+    Case{"tsql_todate('hoy', -1)", "ERROR"},
+    Case{"tsql_todate('05/03/2026 25:00', -1)", "ERROR"},
+    Case{"tsql_date('01/03/2026')", "2026-03-01 00:00:00"},
+    Case{"tsql_convert('2026-03-05 14:07:09', 3)", "05/03/26"},
+    Case{"tsql_convert('2026-03-05 14:07:09', 103)", "05/03/2026"},
+    Case{"tsql_convert('2026-03-05 14:07:09', 1)", "03/05/26"},
+    Case{"tsql_convert('2026-03-05 14:07:09', 101)", "03/05/2026"},
+    Case{"tsql_convert('2026-03-05 14:07:09', 104)", "05.03.2026"},
+    Case{"tsql_convert('2026-03-05 14:07:09', 105)", "05-03-2026"},
+    Case{"tsql_convert('2026-03-05 14:07:09', 108)", "14:07:09"},
+    Case{"tsql_convert('2026-03-05 14:07:09', 112)", "20260305"},
+    Case{"tsql_convert('2026-03-05 14:07:09', 120)", "2026-03-05 14:07:09"},
+    Case{"tsql_convert('2026-03-05 14:07:09', 121)", "2026-03-05 14:07:09.000"},
+    Case{"tsql_convert('2026-03-05 14:07:09', 0)", "Mar  5 2026  2:07PM"},
+    Case{"tsql_convert('2026-03-05 00:00:00', 106)", "05 Mar 2026"},
+    Case{"tsql_convert('2026-03-05 14:07:09', 999)", "ERROR"},
+    Case{"tsql_convert('ABC', 103)", "ABC"},                 // not a date: the text as it is
+    Case{"tsql_convert(254.5, 103)", "254.5"},
+    Case{"tsql_convert(NULL, 103)", "NULL"}));
+
+} // namespace
