@@ -1,0 +1,715 @@
+-- Lupario: SQLite schema of the suite's tables and views that the program reads and writes.
+--
+-- Load it on a connection that has registered the collation CIRT (lupario_register_sqlite();
+-- in the sqlite3 shell: .load build/bin/lupario_sqlite). CIRT compares as SQL Server's default
+-- collation does: letter case and trailing blanks ignored. Every code and name column uses it.
+--
+-- Storage: codes unpadded ('FC', 'X'); zero-padded where the suite pads with zeros (branch
+-- '0001', number '00000042'); business units padded with leading blanks as the suite keeps them
+-- ('   1'). Dates DATETIME as ISO text 'YYYY-MM-DD HH:MM:SS'. Amounts MONEY, other decimals
+-- DECIMAL(18,4), flags BIT (0/1).
+--
+-- The suite's read-only "V_" views are plain tables here. Queries join several of these tables
+-- with unqualified column names, so a table joined to another must not repeat the other's
+-- unqualified columns: keep that in mind before adding a column to MA_CUENTAS, MA_CUENTASADIC,
+-- V_TA_UnidadNegocio, V_TA_BANCOS or V_TA_DEPOSITO.
+--
+-- Ordered by area, each table followed by its indexes.
+
+
+-- ============================================================================================
+-- Settings, users and session
+-- ============================================================================================
+
+-- Settings read by key (Cfg) and written by key (GrabaDfg, which stores the key trimmed and in
+-- capitals). The suite sets no unique key: a key with several rows yields the first one.
+CREATE TABLE TA_CONFIGURACION (
+    GRUPO               VARCHAR(30)  COLLATE CIRT,
+    CLAVE               VARCHAR(50)  COLLATE CIRT NOT NULL,
+    VALOR               VARCHAR(255) COLLATE CIRT,
+    VALORAUX            VARCHAR(255) COLLATE CIRT,
+    POLITICANEGOCIO     BIT          NOT NULL DEFAULT 0
+);
+CREATE INDEX IX_TA_CONFIGURACION_CLAVE ON TA_CONFIGURACION (CLAVE);
+
+-- Users: business unit, default branch and letter for the booklets, group for the account locks.
+CREATE TABLE ta_usuarios (
+    NOMBRE              VARCHAR(30)  COLLATE CIRT NOT NULL PRIMARY KEY,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT,
+    GRUPO               VARCHAR(20)  COLLATE CIRT,
+    UNEGOCIO            VARCHAR(4)   COLLATE CIRT,
+    SUCOT               VARCHAR(4)   COLLATE CIRT,
+    LETOT               VARCHAR(1)   COLLATE CIRT,
+    VERPROFORMA         BIT          NOT NULL DEFAULT 0,
+    EMAIL_USUARIO       VARCHAR(100) COLLATE CIRT
+);
+
+-- Menu entries of the suite and the tasks granted to each user (access log's task name).
+CREATE TABLE TA_MENU (
+    CLAVE               VARCHAR(10)  COLLATE CIRT NOT NULL PRIMARY KEY,
+    PROCESO             VARCHAR(100) COLLATE CIRT,
+    NOMBRE              VARCHAR(60)  COLLATE CIRT
+);
+
+CREATE TABLE TA_TAREAS (
+    USUARIO             VARCHAR(30)  COLLATE CIRT NOT NULL,
+    TAREA               VARCHAR(10)  COLLATE CIRT NOT NULL,
+    PRIMARY KEY (USUARIO, TAREA)
+);
+
+-- One row per program start; EGRESO stays Null while the program runs.
+CREATE TABLE Control_Acceso (
+    ID                  INTEGER PRIMARY KEY AUTOINCREMENT,
+    MAQUINA             VARCHAR(50)  COLLATE CIRT,
+    USUARIO             VARCHAR(30)  COLLATE CIRT,
+    FORMULARIO          VARCHAR(50)  COLLATE CIRT,
+    TAREA               VARCHAR(60)  COLLATE CIRT,
+    INGRESO             DATETIME,
+    NOMBREUSUARIO       VARCHAR(30)  COLLATE CIRT,
+    EGRESO              DATETIME
+);
+
+-- Failed statement batches.
+CREATE TABLE AUX_ERR (
+    PROCESO             VARCHAR(50)  COLLATE CIRT,
+    FECHA               DATETIME,
+    ERROR               INTEGER,
+    DESCRIPCION         VARCHAR(250) COLLATE CIRT,
+    SQL                 TEXT,
+    PC                  VARCHAR(50)  COLLATE CIRT,
+    USUARIO             VARCHAR(30)  COLLATE CIRT
+);
+
+-- Cash registers. The status bar inserts an unknown register, so this is a table.
+CREATE TABLE V_TA_Cajas (
+    IDCAJAS             VARCHAR(4)   COLLATE CIRT NOT NULL PRIMARY KEY,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT
+);
+
+-- Saved window layouts, "@<window>@<layout>" in FORMULARIO.
+CREATE TABLE TA_CONFIG_FORM (
+    FORMULARIO          VARCHAR(200) COLLATE CIRT NOT NULL,
+    CONFIGURACION       TEXT
+);
+CREATE INDEX IX_TA_CONFIG_FORM_FORMULARIO ON TA_CONFIG_FORM (FORMULARIO);
+
+
+-- ============================================================================================
+-- Fiscal periods, voucher types, booklets and numbering
+-- ============================================================================================
+
+CREATE TABLE MV_EJERCICIOS (
+    PERIODO             INTEGER      NOT NULL PRIMARY KEY,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT,
+    [FECHA DESDE]       DATETIME     NOT NULL,
+    [FECHA HASTA]       DATETIME     NOT NULL
+);
+
+-- Voucher types and their descriptions.
+CREATE TABLE TA_COMPROBANTES (
+    CODIGO              VARCHAR(4)   COLLATE CIRT NOT NULL PRIMARY KEY,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT
+);
+
+-- The lookup's name for the voucher types.
+CREATE VIEW VT_TA_Cpte AS
+    SELECT CODIGO AS Codigo, DESCRIPCION AS Descripcion FROM TA_COMPROBANTES;
+
+-- Booklets: one row per numbering range of a voucher type, with five columns per letter
+-- (branch, first, last and last issued number, expiry date).
+CREATE TABLE V_TA_CPTE (
+    CODIGO              VARCHAR(4)   COLLATE CIRT NOT NULL,
+    TALONARIO           SMALLINT     NOT NULL,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT,
+    EXTERNO             VARCHAR(2)   COLLATE CIRT,
+    UNEGOCIO            VARCHAR(4)   COLLATE CIRT,
+    LETRAS              VARCHAR(7)   COLLATE CIRT,
+    MODIFICANUMERACION  VARCHAR(2)   COLLATE CIRT,
+    A_SUC_DEFAULT INTEGER, A_NRO_DESDE INTEGER, A_NRO_HASTA INTEGER, A_ULTIMO_NRO INTEGER, VENCEA DATETIME,
+    B_SUC_DEFAULT INTEGER, B_NRO_DESDE INTEGER, B_NRO_HASTA INTEGER, B_ULTIMO_NRO INTEGER, VENCEB DATETIME,
+    C_SUC_DEFAULT INTEGER, C_NRO_DESDE INTEGER, C_NRO_HASTA INTEGER, C_ULTIMO_NRO INTEGER, VENCEC DATETIME,
+    E_SUC_DEFAULT INTEGER, E_NRO_DESDE INTEGER, E_NRO_HASTA INTEGER, E_ULTIMO_NRO INTEGER, VENCEE DATETIME,
+    R_SUC_DEFAULT INTEGER, R_NRO_DESDE INTEGER, R_NRO_HASTA INTEGER, R_ULTIMO_NRO INTEGER, VENCER DATETIME,
+    X_SUC_DEFAULT INTEGER, X_NRO_DESDE INTEGER, X_NRO_HASTA INTEGER, X_ULTIMO_NRO INTEGER, VENCEX DATETIME,
+    M_SUC_DEFAULT INTEGER, M_NRO_DESDE INTEGER, M_NRO_HASTA INTEGER, M_ULTIMO_NRO INTEGER, VENCEM DATETIME,
+    PRIMARY KEY (CODIGO, TALONARIO)
+);
+
+-- Numbers in use by a voucher being entered; numbering deletes the row of a number it hands out.
+CREATE TABLE V_MV_CTROL_CPTE (
+    TC                  VARCHAR(4)   COLLATE CIRT NOT NULL,
+    SUCURSAL            VARCHAR(4)   COLLATE CIRT NOT NULL,
+    NUMERO              VARCHAR(8)   COLLATE CIRT NOT NULL,
+    LETRA               VARCHAR(1)   COLLATE CIRT NOT NULL,
+    USUARIO             VARCHAR(30)  COLLATE CIRT,
+    FECHAHORA           DATETIME
+);
+CREATE INDEX IX_V_MV_CTROL_CPTE ON V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA);
+
+-- Register types (subdiaries) and the register type of each voucher type.
+CREATE TABLE MA_SUBDIARIOS (
+    CODIGO              VARCHAR(4)   COLLATE CIRT NOT NULL PRIMARY KEY,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT
+);
+
+CREATE TABLE MA_SUBDIARIOSCOMPROBANTES (
+    TC                  VARCHAR(4)   COLLATE CIRT NOT NULL PRIMARY KEY,
+    SUBDIARIO           VARCHAR(4)   COLLATE CIRT
+);
+
+
+-- ============================================================================================
+-- Account plan and accounting rules
+-- ============================================================================================
+
+-- Chart of accounts. TITULO marks heading accounts (not postable); MEDIODEPAGO the payment
+-- medium (EF, RI, RG, RB, RO cash; CH cheques; DB debit; TJ cards); TIPOVISTA 'BC' banks.
+CREATE TABLE MA_CUENTAS (
+    CODIGO              VARCHAR(15)  COLLATE CIRT NOT NULL PRIMARY KEY,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT,
+    TITULO              BIT          NOT NULL DEFAULT 0,
+    CODIGOOPCIONAL      VARCHAR(15)  COLLATE CIRT,
+    MEDIODEPAGO         VARCHAR(2)   COLLATE CIRT,
+    TIPOVISTA           VARCHAR(2)   COLLATE CIRT
+);
+CREATE INDEX IX_MA_CUENTAS_CODIGOOPCIONAL ON MA_CUENTAS (CODIGOOPCIONAL);
+
+-- Contact and mail of an account (customers and suppliers).
+CREATE TABLE MA_CUENTASADIC (
+    CODIGO              VARCHAR(15)  COLLATE CIRT NOT NULL PRIMARY KEY,
+    CONTACTO            VARCHAR(60)  COLLATE CIRT,
+    MAIL                VARCHAR(100) COLLATE CIRT
+);
+
+-- Accounts reserved to user groups (an account without rows is open to everyone).
+CREATE TABLE MA_CUENTAS_USUARIOS (
+    CUENTA              VARCHAR(15)  COLLATE CIRT NOT NULL,
+    GRUPOUSER           VARCHAR(20)  COLLATE CIRT NOT NULL,
+    PRIMARY KEY (CUENTA, GRUPOUSER)
+);
+
+-- VAT, perception, withholding and discount accounts; only the first row is read.
+CREATE TABLE TA_CUENTASIVA (
+    CFI_IVARI           VARCHAR(15)  COLLATE CIRT,
+    CFI_IVARI1          VARCHAR(15)  COLLATE CIRT,
+    CFI_IVARI2          VARCHAR(15)  COLLATE CIRT,
+    CFI_IVARI3          VARCHAR(15)  COLLATE CIRT,
+    C_CFI_PERCIVA       VARCHAR(15)  COLLATE CIRT,
+    C_CFI_PERCIB        VARCHAR(15)  COLLATE CIRT,
+    C_CFI_PERCGAN       VARCHAR(15)  COLLATE CIRT,
+    C_CFI_IMPINT        VARCHAR(15)  COLLATE CIRT,
+    C_CFI_DESCUENTO     VARCHAR(15)  COLLATE CIRT,
+    CB_RETIVA           VARCHAR(15)  COLLATE CIRT,
+    CB_RETGAN           VARCHAR(15)  COLLATE CIRT,
+    CB_RETIB            VARCHAR(15)  COLLATE CIRT,
+    CB_DESCUENTO        VARCHAR(15)  COLLATE CIRT,
+    PG_RETIVA           VARCHAR(15)  COLLATE CIRT,
+    PG_RETGAN           VARCHAR(15)  COLLATE CIRT,
+    PG_RETIB            VARCHAR(15)  COLLATE CIRT,
+    PG_DESCUENTO        VARCHAR(15)  COLLATE CIRT,
+    CFI_RETPERC         VARCHAR(15)  COLLATE CIRT,
+    CFI_RETIGAN         VARCHAR(15)  COLLATE CIRT,
+    CFI_RETIBTOS        VARCHAR(15)  COLLATE CIRT
+);
+
+-- Purchase VAT accounts by purchase reason and VAT condition.
+CREATE TABLE V_TA_INPUT_COMPRAS (
+    IDMOTIVOCPRA        VARCHAR(4)   COLLATE CIRT NOT NULL,
+    CONDIVA             VARCHAR(4)   COLLATE CIRT NOT NULL,
+    CFI_IVARI           VARCHAR(15)  COLLATE CIRT,
+    CFI_IVARNI          VARCHAR(15)  COLLATE CIRT,
+    C_CFI_PERCIVA       VARCHAR(15)  COLLATE CIRT,
+    C_CFI_PERCIB        VARCHAR(15)  COLLATE CIRT,
+    C_CFI_PERCGAN       VARCHAR(15)  COLLATE CIRT,
+    C_CFI_IMPINT        VARCHAR(15)  COLLATE CIRT,
+    C_CFI_IMPITC        VARCHAR(15)  COLLATE CIRT,
+    C_CFI_DESCUENTO     VARCHAR(15)  COLLATE CIRT,
+    PRIMARY KEY (IDMOTIVOCPRA, CONDIVA)
+);
+
+-- Purchase reasons. HABILITADOPARA is the voucher-type text a reason serves; the differences
+-- accept a reason whose text occurs within 'NCPE'.
+CREATE TABLE V_TA_MOTIVOCPRA (
+    IDMOTIVOCPRA        VARCHAR(4)   COLLATE CIRT NOT NULL PRIMARY KEY,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT,
+    HABILITADOPARA      VARCHAR(20)  COLLATE CIRT
+);
+
+
+-- ============================================================================================
+-- Master data and lookup catalogues
+-- ============================================================================================
+
+-- Business units, '   1' form (leading blanks), as the suite pads them.
+CREATE TABLE V_TA_UnidadNegocio (
+    CODIGO              VARCHAR(4)   COLLATE CIRT NOT NULL PRIMARY KEY,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT
+);
+
+CREATE TABLE V_TA_BANCOS (
+    IDBANCO             VARCHAR(4)   COLLATE CIRT NOT NULL PRIMARY KEY,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT
+);
+
+-- Warehouses.
+CREATE TABLE V_TA_DEPOSITO (
+    IDDEPOSITO          VARCHAR(4)   COLLATE CIRT NOT NULL PRIMARY KEY,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT
+);
+
+CREATE TABLE v_ta_vendedores (
+    IDVENDEDOR          VARCHAR(4)   COLLATE CIRT NOT NULL PRIMARY KEY,
+    NOMBRE              VARCHAR(60)  COLLATE CIRT
+);
+
+-- Sales and purchase conditions.
+CREATE TABLE v_ta_cpra_vta (
+    IDCOND_CPRA_VTA     VARCHAR(4)   COLLATE CIRT NOT NULL PRIMARY KEY,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT
+);
+
+CREATE TABLE V_TA_Tecnicos (
+    IDTECNICO           VARCHAR(4)   COLLATE CIRT NOT NULL PRIMARY KEY,
+    NOMBRE              VARCHAR(60)  COLLATE CIRT
+);
+
+-- Tasks that vouchers charge (hours of work).
+CREATE TABLE V_TA_Tareas (
+    IDTAREA             VARCHAR(10)  COLLATE CIRT NOT NULL PRIMARY KEY,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT
+);
+
+-- Customers and suppliers: CODIGO is their account in MA_CUENTAS.
+CREATE TABLE VT_CLIENTES (
+    CODIGO              VARCHAR(15)  COLLATE CIRT NOT NULL PRIMARY KEY,
+    RAZON_SOCIAL        VARCHAR(60)  COLLATE CIRT,
+    CONTACTO            VARCHAR(60)  COLLATE CIRT,
+    NUMERO_DOCUMENTO    VARCHAR(13)  COLLATE CIRT,
+    CONDIVA             VARCHAR(4)   COLLATE CIRT,
+    IDVENDEDOR          VARCHAR(4)   COLLATE CIRT,
+    DADA_DE_BAJA        BIT          NOT NULL DEFAULT 0
+);
+
+CREATE VIEW VT_CLIENTESvs AS SELECT * FROM VT_CLIENTES;
+
+CREATE TABLE VT_PROVEEDORES (
+    CODIGO              VARCHAR(15)  COLLATE CIRT NOT NULL PRIMARY KEY,
+    RAZON_SOCIAL        VARCHAR(60)  COLLATE CIRT,
+    NUMERO_DOCUMENTO    VARCHAR(13)  COLLATE CIRT,
+    CONDIVA             VARCHAR(4)   COLLATE CIRT,
+    DADA_DE_BAJA        BIT          NOT NULL DEFAULT 0
+);
+
+CREATE TABLE MA_CONTACTOS (
+    IDCONTACTO          VARCHAR(10)  COLLATE CIRT NOT NULL PRIMARY KEY,
+    NOMBRE_Y_APELLIDO   VARCHAR(60)  COLLATE CIRT,
+    DOMICILIO           VARCHAR(60)  COLLATE CIRT,
+    LOCALIDAD           VARCHAR(60)  COLLATE CIRT,
+    TELEFONO            VARCHAR(30)  COLLATE CIRT
+);
+
+CREATE TABLE V_MA_MANTENIMIENTOS (
+    CODIGO              VARCHAR(10)  COLLATE CIRT NOT NULL PRIMARY KEY,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT
+);
+
+-- Articles, their stock per warehouse and their price lists.
+CREATE TABLE V_MA_ARTICULOS (
+    IDARTICULO          VARCHAR(25)  COLLATE CIRT NOT NULL PRIMARY KEY,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT,
+    IDUNIDAD            VARCHAR(4)   COLLATE CIRT,
+    PRECIO              MONEY,
+    SUSPENDIDO          BIT          NOT NULL DEFAULT 0,
+    RUTAIMAGEN          VARCHAR(255) COLLATE CIRT
+);
+
+CREATE TABLE STK_MA_ARTICULOS (
+    IDARTICULO          VARCHAR(25)  COLLATE CIRT NOT NULL,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT,
+    IDUNIDAD            VARCHAR(4)   COLLATE CIRT,
+    PRECIO              MONEY,
+    SUSPENDIDO          BIT          NOT NULL DEFAULT 0,
+    RUTAIMAGEN          VARCHAR(255) COLLATE CIRT,
+    DEPOSITO            VARCHAR(4)   COLLATE CIRT NOT NULL,
+    STOCK               DECIMAL(18,4),
+    PUNTOPEDIDO         DECIMAL(18,4),
+    PRIMARY KEY (IDARTICULO, DEPOSITO)
+);
+
+CREATE TABLE V_MA_Precios (
+    IDARTICULO          VARCHAR(25)  COLLATE CIRT NOT NULL,
+    IDLISTA             VARCHAR(4)   COLLATE CIRT NOT NULL,
+    PRECIO              MONEY,
+    PRIMARY KEY (IDARTICULO, IDLISTA)
+);
+
+-- Delivery recipients. The lookup joins Cliente + Codigo + Sucursal and cuts the result at fixed
+-- widths (4, 16, 6), so these three keep their blank fill as the suite's CHAR columns do.
+CREATE TABLE MA_DESTINATARIOS (
+    CLIENTE             CHAR(4)      COLLATE CIRT NOT NULL,
+    CODIGO              CHAR(16)     COLLATE CIRT NOT NULL,
+    SUCURSAL            CHAR(6)      COLLATE CIRT NOT NULL,
+    NOMBRE              VARCHAR(60)  COLLATE CIRT,
+    DOMICILIO           VARCHAR(60)  COLLATE CIRT,
+    PRIMARY KEY (CLIENTE, CODIGO, SUCURSAL)
+);
+
+CREATE TABLE VT_MAPINFO_CALLES (
+    STREET              VARCHAR(60)  COLLATE CIRT NOT NULL
+);
+
+CREATE TABLE MAPINFO_LOCALIDADES (
+    LOCALIDAD           VARCHAR(60)  COLLATE CIRT NOT NULL,
+    PARTIDO             VARCHAR(60)  COLLATE CIRT,
+    COD_POSTAL          VARCHAR(8)   COLLATE CIRT
+);
+
+-- Mail events.
+CREATE TABLE V_MA_EMAIL (
+    EVENTO              VARCHAR(60)  COLLATE CIRT NOT NULL PRIMARY KEY,
+    DESCRIPCION         VARCHAR(100) COLLATE CIRT
+);
+
+-- Cattle lots and their stock (lookups of the suite's livestock module).
+CREATE TABLE V_MV_TROPA (
+    IDTROPA             VARCHAR(10)  COLLATE CIRT NOT NULL PRIMARY KEY,
+    FECHADTE            DATETIME,
+    DTE                 VARCHAR(20)  COLLATE CIRT,
+    PATENTE             VARCHAR(10)  COLLATE CIRT,
+    CHOFER              VARCHAR(60)  COLLATE CIRT,
+    NROGUIA             VARCHAR(20)  COLLATE CIRT,
+    CUITVENDEDOR        VARCHAR(13)  COLLATE CIRT
+);
+
+CREATE TABLE V_MV_TROPA_STOCK (
+    ID                  INTEGER PRIMARY KEY AUTOINCREMENT,
+    IDTROPA             VARCHAR(10)  COLLATE CIRT,
+    CATEGORIA           VARCHAR(20)  COLLATE CIRT,
+    SECUENCIA           INTEGER,
+    LADO                VARCHAR(1)   COLLATE CIRT,
+    KG                  DECIMAL(18,4),
+    COMPRADOR           VARCHAR(60)  COLLATE CIRT,
+    FECHA               DATETIME,
+    IDPLANILLA          VARCHAR(10)  COLLATE CIRT
+);
+
+
+-- ============================================================================================
+-- Accounting entries and applications
+-- ============================================================================================
+
+-- Entry lines. An entry is the voucher (TC, SUCURSAL, NUMERO, LETRA) plus its register
+-- (PERIODO, MES_OPERATIVO, TIPO_REG, [NUMERO ASIENTO]); a voucher may carry several entries.
+-- Pending supplier differences are entries of TC 'NCPE': their first line (SECUENCIA 1) carries
+-- the head account and name, and every line the origin voucher, the state (0..4, Null counts as
+-- 0) and the head amount. CONCILIADO <> 0 takes a line out of the differences list; it defaults
+-- to 0 because the entry form does not write it and a Null would hide the new entry.
+CREATE TABLE MV_ASIENTOS (
+    TC                      VARCHAR(4)   COLLATE CIRT,
+    SUCURSAL                VARCHAR(4)   COLLATE CIRT,
+    NUMERO                  VARCHAR(8)   COLLATE CIRT,
+    LETRA                   VARCHAR(1)   COLLATE CIRT,
+    SECUENCIA               SMALLINT,
+    FECHA                   DATETIME,
+    FECHASUBDIARIO          DATETIME,
+    UNEGOCIO                VARCHAR(4)   COLLATE CIRT,
+    PERIODO                 INTEGER,
+    MES_OPERATIVO           SMALLINT,
+    [NUMERO ASIENTO]        INTEGER,
+    TIPO_REG                VARCHAR(4)   COLLATE CIRT,
+    CUENTA                  VARCHAR(15)  COLLATE CIRT,
+    [DEBE-HABER]            VARCHAR(1)   COLLATE CIRT,
+    IMPORTE                 MONEY,
+    CABIMPORTE              MONEY,
+    DETALLE                 VARCHAR(100) COLLATE CIRT,
+    MONEDA                  VARCHAR(4)   COLLATE CIRT,
+    COTIZACION              DECIMAL(18,4),
+    IDCAJAS                 VARCHAR(4)   COLLATE CIRT,
+    NROCAI                  VARCHAR(20)  COLLATE CIRT,
+    TC_ORIGEN               VARCHAR(4)   COLLATE CIRT,
+    CPTE_ORIGEN             VARCHAR(13)  COLLATE CIRT,
+    USUARIO_LOGEADO         VARCHAR(30)  COLLATE CIRT,
+    FECHAHORA_GRABACION     DATETIME,
+    CABCUENTA               VARCHAR(15)  COLLATE CIRT,
+    CABNOMBRE               VARCHAR(60)  COLLATE CIRT,
+    ESTADO                  SMALLINT,
+    IDMOTIVO                VARCHAR(4)   COLLATE CIRT,
+    LIVA_ALICIVA            DECIMAL(18,4),
+    NROCOMPROBANTEBANCARIO  VARCHAR(20)  COLLATE CIRT,
+    IDBANCO                 VARCHAR(4)   COLLATE CIRT,
+    TJ_CUOTAS               SMALLINT,
+    VENCIMIENTO             DATETIME,
+    CONCILIADO              SMALLINT     NOT NULL DEFAULT 0
+);
+-- The lines of a voucher (entry pages, deletes and state changes).
+CREATE INDEX IX_MV_ASIENTOS_CPTE ON MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA);
+-- The differences list: TC 'NCPE', first line, not reconciled, newest first.
+CREATE INDEX IX_MV_ASIENTOS_DIFERENCIAS ON MV_ASIENTOS (TC, SECUENCIA, CONCILIADO, FECHA);
+-- Entries found by their origin voucher.
+CREATE INDEX IX_MV_ASIENTOS_ORIGEN ON MV_ASIENTOS (TC_ORIGEN, CPTE_ORIGEN);
+-- The next entry number of a register and month.
+CREATE INDEX IX_MV_ASIENTOS_REGISTRO ON MV_ASIENTOS (PERIODO, MES_OPERATIVO, TIPO_REG, [NUMERO ASIENTO]);
+
+-- A voucher (TC, SUCURSAL, NUMERO, LETRA) applied to an origin voucher (TCO_ORIGEN, ...) for an
+-- account. The two identities are generated from their parts, as the suite computes them: the
+-- statements that write this table never name them, and a generated column cannot drift from
+-- the parts that a later UPDATE changes.
+CREATE TABLE MV_APLICACION (
+    CUENTA                  VARCHAR(15)  COLLATE CIRT,
+    TC                      VARCHAR(4)   COLLATE CIRT,
+    SUCURSAL                VARCHAR(4)   COLLATE CIRT,
+    NUMERO                  VARCHAR(8)   COLLATE CIRT,
+    LETRA                   VARCHAR(1)   COLLATE CIRT,
+    TCO_ORIGEN              VARCHAR(4)   COLLATE CIRT,
+    SUCURSAL_ORIGEN         VARCHAR(4)   COLLATE CIRT,
+    NUMERO_ORIGEN           VARCHAR(8)   COLLATE CIRT,
+    LETRA_ORIGEN            VARCHAR(1)   COLLATE CIRT,
+    IMPORTE                 MONEY,
+    IDCOMPROBANTE           VARCHAR(13)  COLLATE CIRT
+        GENERATED ALWAYS AS (rtrim(SUCURSAL) || rtrim(NUMERO) || rtrim(LETRA)) VIRTUAL,
+    IDCOMPROBANTE_ORIGEN    VARCHAR(13)  COLLATE CIRT
+        GENERATED ALWAYS AS (rtrim(SUCURSAL_ORIGEN) || rtrim(NUMERO_ORIGEN) || rtrim(LETRA_ORIGEN)) VIRTUAL
+);
+CREATE INDEX IX_MV_APLICACION_CPTE ON MV_APLICACION (TC, SUCURSAL, NUMERO, LETRA);
+CREATE INDEX IX_MV_APLICACION_ORIGEN ON MV_APLICACION (TCO_ORIGEN, IDCOMPROBANTE_ORIGEN);
+
+-- Entry lines distributed over cost centres.
+CREATE TABLE MV_ASIENTOSCCOSTO (
+    PERIODO                 INTEGER,
+    MES_OPERATIVO           SMALLINT,
+    [NUMERO ASIENTO]        INTEGER,
+    TIPO_REG                VARCHAR(4)   COLLATE CIRT,
+    [DEBE-HABER]            VARCHAR(1)   COLLATE CIRT,
+    MONEDA                  VARCHAR(4)   COLLATE CIRT,
+    FECHA                   DATETIME,
+    CUENTA                  VARCHAR(15)  COLLATE CIRT,
+    SECUENCIA               SMALLINT,
+    CCOSTO                  VARCHAR(4)   COLLATE CIRT,
+    PORCENTAJE              DECIMAL(18,4),
+    IMPORTE                 MONEY
+);
+CREATE INDEX IX_MV_ASIENTOSCCOSTO_REGISTRO ON MV_ASIENTOSCCOSTO (PERIODO, MES_OPERATIVO, TIPO_REG, [NUMERO ASIENTO]);
+
+
+-- ============================================================================================
+-- Vouchers: sales (V_), purchases (C_), history, stock and trips
+-- ============================================================================================
+
+-- Sales vouchers, receipts and payments as the sales side reads them. One head row per
+-- IDCOMPLEMENTO; IDCOMPROBANTE is branch (4) + number (8) + letter (1).
+CREATE TABLE V_MV_Cpte (
+    TC                          VARCHAR(4)   COLLATE CIRT NOT NULL,
+    IDCOMPROBANTE               VARCHAR(13)  COLLATE CIRT NOT NULL,
+    IDCOMPLEMENTO               INTEGER      NOT NULL DEFAULT 1,
+    FECHA                       DATETIME,
+    CUENTA                      VARCHAR(15)  COLLATE CIRT,
+    NOMBRE                      VARCHAR(60)  COLLATE CIRT,
+    DOMICILIO                   VARCHAR(60)  COLLATE CIRT,
+    LOCALIDAD                   VARCHAR(60)  COLLATE CIRT,
+    CODIGOPOSTAL                VARCHAR(8)   COLLATE CIRT,
+    TELEFONO                    VARCHAR(30)  COLLATE CIRT,
+    OBSERVACIONES               VARCHAR(255) COLLATE CIRT,
+    COMENTARIOS                 VARCHAR(255) COLLATE CIRT,
+    MATRICULA                   VARCHAR(20)  COLLATE CIRT,
+    MODELO                      VARCHAR(40)  COLLATE CIRT,
+    SERIE                       VARCHAR(40)  COLLATE CIRT,
+    FECHAESTINICIO              DATETIME,
+    FECHAESTFIN                 DATETIME,
+    UNEGOCIO                    VARCHAR(4)   COLLATE CIRT,
+    ANULADA                     BIT          NOT NULL DEFAULT 0,
+    IDVENDEDOR                  VARCHAR(4)   COLLATE CIRT,
+    IDCOND_CPRA_VTA             VARCHAR(4)   COLLATE CIRT,
+    MONEDA                      VARCHAR(4)   COLLATE CIRT,
+    COTIZACION                  DECIMAL(18,4),
+    IMPORTE                     MONEY,
+    IMPORTE_S_IVA               MONEY,
+    PORCDESCUENTO1              DECIMAL(18,4),
+    IMPDESCUENTO1               MONEY,
+    PORCDESCUENTO2              DECIMAL(18,4),
+    IMPDESCUENTO2               MONEY,
+    PORCDESCUENTO3              DECIMAL(18,4),
+    IMPDESCUENTO3               MONEY,
+    PORCDESCUENTO4              DECIMAL(18,4),
+    IMPDESCUENTO4               MONEY,
+    IMPORTEIMPUESTOSINTERNOS    MONEY,
+    ALICIVA                     DECIMAL(18,4),
+    IMPORTEIVA                  MONEY,
+    ALICIVA2                    DECIMAL(18,4),
+    IMPORTEIVA2                 MONEY,
+    ALICIVA3                    DECIMAL(18,4),
+    IMPIVA3                     MONEY,
+    ALICIVA4                    DECIMAL(18,4),
+    IMPIVA4                     MONEY,
+    ALICIVAREC                  DECIMAL(18,4),
+    IMPORTEIVAREC               MONEY,
+    RETIVA_IMPORTE              MONEY,
+    RETGAN_IMPORTE              MONEY,
+    RETIBR_IMPORTE              MONEY,
+    PRIMARY KEY (TC, IDCOMPROBANTE, IDCOMPLEMENTO)
+);
+
+CREATE TABLE V_MV_CPTEInsumos (
+    TC                  VARCHAR(4)   COLLATE CIRT NOT NULL,
+    IDCOMPROBANTE       VARCHAR(13)  COLLATE CIRT NOT NULL,
+    IDCOMPLEMENTO       INTEGER      NOT NULL DEFAULT 1,
+    IDARTICULO          VARCHAR(25)  COLLATE CIRT,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT,
+    IDUNIDAD            VARCHAR(4)   COLLATE CIRT,
+    CANTIDAD            DECIMAL(18,4),
+    IMPORTE             MONEY,
+    IMPORTEDTO          MONEY,
+    TOTAL               MONEY
+);
+CREATE INDEX IX_V_MV_CPTEINSUMOS ON V_MV_CPTEInsumos (TC, IDCOMPROBANTE, IDCOMPLEMENTO);
+
+-- Tasks: HORAS holds minutes.
+CREATE TABLE V_MV_CPTETareas (
+    TC                  VARCHAR(4)   COLLATE CIRT NOT NULL,
+    IDCOMPROBANTE       VARCHAR(13)  COLLATE CIRT NOT NULL,
+    IDCOMPLEMENTO       INTEGER      NOT NULL DEFAULT 1,
+    IDTAREA             VARCHAR(10)  COLLATE CIRT,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT,
+    HORAS               INTEGER,
+    VALORHORA           MONEY,
+    TOTAL               MONEY
+);
+CREATE INDEX IX_V_MV_CPTETAREAS ON V_MV_CPTETareas (TC, IDCOMPROBANTE, IDCOMPLEMENTO);
+
+CREATE TABLE V_MV_CPTE_Observ (
+    TC                  VARCHAR(4)   COLLATE CIRT NOT NULL,
+    IDCOMPROBANTE       VARCHAR(13)  COLLATE CIRT NOT NULL,
+    IDCOMPLEMENTO       INTEGER      NOT NULL DEFAULT 1,
+    TIPO_OBS            VARCHAR(10)  COLLATE CIRT,
+    OBSERVACION         VARCHAR(255) COLLATE CIRT,
+    IMPORTE             MONEY
+);
+CREATE INDEX IX_V_MV_CPTE_OBSERV ON V_MV_CPTE_Observ (TC, IDCOMPROBANTE, IDCOMPLEMENTO);
+
+-- Purchase vouchers and payments. A supplier's voucher number is the supplier's own, so two
+-- suppliers may share one: CUENTA (the supplier's account) is part of the key.
+CREATE TABLE C_MV_Cpte (
+    TC                          VARCHAR(4)   COLLATE CIRT NOT NULL,
+    IDCOMPROBANTE               VARCHAR(13)  COLLATE CIRT NOT NULL,
+    CUENTA                      VARCHAR(15)  COLLATE CIRT NOT NULL,
+    SUCURSAL                    VARCHAR(4)   COLLATE CIRT GENERATED ALWAYS AS (substr(IDCOMPROBANTE, 1, 4)) VIRTUAL,
+    NUMERO                      VARCHAR(8)   COLLATE CIRT GENERATED ALWAYS AS (substr(IDCOMPROBANTE, 5, 8)) VIRTUAL,
+    LETRA                       VARCHAR(1)   COLLATE CIRT GENERATED ALWAYS AS (substr(IDCOMPROBANTE, 13, 1)) VIRTUAL,
+    FECHA                       DATETIME,
+    NOMBRE                      VARCHAR(60)  COLLATE CIRT,
+    DOMICILIO                   VARCHAR(60)  COLLATE CIRT,
+    LOCALIDAD                   VARCHAR(60)  COLLATE CIRT,
+    CODIGOPOSTAL                VARCHAR(8)   COLLATE CIRT,
+    TELEFONO                    VARCHAR(30)  COLLATE CIRT,
+    COMENTARIOS                 VARCHAR(255) COLLATE CIRT,
+    UNEGOCIO                    VARCHAR(4)   COLLATE CIRT,
+    ANULADA                     BIT          NOT NULL DEFAULT 0,
+    MONEDA                      VARCHAR(4)   COLLATE CIRT,
+    COTIZACION                  DECIMAL(18,4),
+    IMPORTE                     MONEY,
+    IMPORTE_S_IVA               MONEY,
+    PORCDESCUENTO1              DECIMAL(18,4),
+    IMPDESCUENTO1               MONEY,
+    PORCDESCUENTO2              DECIMAL(18,4),
+    IMPDESCUENTO2               MONEY,
+    PORCDESCUENTO3              DECIMAL(18,4),
+    IMPDESCUENTO3               MONEY,
+    PORCDESCUENTO4              DECIMAL(18,4),
+    IMPDESCUENTO4               MONEY,
+    IMPORTEIMPUESTOSINTERNOS    MONEY,
+    ALICIVA                     DECIMAL(18,4),
+    IMPORTEIVA                  MONEY,
+    ALICIVA2                    DECIMAL(18,4),
+    IMPORTEIVA2                 MONEY,
+    ALICIVAREC                  DECIMAL(18,4),
+    IMPORTEIVAREC               MONEY,
+    RETIVA_IMPORTE              MONEY,
+    RETGAN_IMPORTE              MONEY,
+    RETIBR_IMPORTE              MONEY,
+    PRIMARY KEY (TC, IDCOMPROBANTE, CUENTA)
+);
+
+CREATE TABLE C_mv_CPTEInsumos (
+    TC                  VARCHAR(4)   COLLATE CIRT NOT NULL,
+    IDCOMPROBANTE       VARCHAR(13)  COLLATE CIRT NOT NULL,
+    CUENTA              VARCHAR(15)  COLLATE CIRT NOT NULL,
+    IDARTICULO          VARCHAR(25)  COLLATE CIRT,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT,
+    IDUNIDAD            VARCHAR(4)   COLLATE CIRT,
+    CANTIDAD            DECIMAL(18,4),
+    IMPORTE             MONEY,
+    TOTAL               MONEY
+);
+CREATE INDEX IX_C_MV_CPTEINSUMOS ON C_mv_CPTEInsumos (TC, IDCOMPROBANTE, CUENTA);
+
+CREATE TABLE C_mv_CPTETareas (
+    TC                  VARCHAR(4)   COLLATE CIRT NOT NULL,
+    IDCOMPROBANTE       VARCHAR(13)  COLLATE CIRT NOT NULL,
+    CUENTA              VARCHAR(15)  COLLATE CIRT NOT NULL,
+    IDTAREA             VARCHAR(10)  COLLATE CIRT,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT,
+    HORAS               INTEGER,
+    VALORHORA           MONEY,
+    TOTAL               MONEY
+);
+CREATE INDEX IX_C_MV_CPTETAREAS ON C_mv_CPTETareas (TC, IDCOMPROBANTE, CUENTA);
+
+CREATE TABLE C_mv_CPTE_Observ (
+    TC                  VARCHAR(4)   COLLATE CIRT NOT NULL,
+    IDCOMPROBANTE       VARCHAR(13)  COLLATE CIRT NOT NULL,
+    CUENTA              VARCHAR(15)  COLLATE CIRT NOT NULL,
+    TIPO_OBS            VARCHAR(10)  COLLATE CIRT,
+    OBSERVACION         VARCHAR(255) COLLATE CIRT,
+    IMPORTE             MONEY
+);
+CREATE INDEX IX_C_MV_CPTE_OBSERV ON C_mv_CPTE_Observ (TC, IDCOMPROBANTE, CUENTA);
+
+-- History of actions on vouchers and entries: TIPO_ACCION 'A' alta, 'B' baja, 'M' modificación.
+-- Rows of an entry also name its register (Tipo_Reg, Mes_Operativo, NumeroAsiento).
+CREATE TABLE V_MV_CPTEACCIONES (
+    TC                  VARCHAR(4)   COLLATE CIRT NOT NULL,
+    IDCOMPROBANTE       VARCHAR(13)  COLLATE CIRT NOT NULL,
+    IDCOMPLEMENTO       INTEGER,
+    TIPO_ACCION         VARCHAR(1)   COLLATE CIRT,
+    FECHAHORA           DATETIME,
+    USUARIO             VARCHAR(30)  COLLATE CIRT,
+    PC                  VARCHAR(50)  COLLATE CIRT,
+    SYSTEMUSER          VARCHAR(50)  COLLATE CIRT,
+    TIPO_REG            VARCHAR(4)   COLLATE CIRT,
+    MES_OPERATIVO       SMALLINT,
+    NUMEROASIENTO       INTEGER
+);
+CREATE INDEX IX_V_MV_CPTEACCIONES ON V_MV_CPTEACCIONES (TC, IDCOMPROBANTE);
+
+-- Stock vouchers, one row per line (SECUENCIA 1 is the first). A reception report names the
+-- purchase order it receives in TC_ORIGEN / IDCOMPROBANTE_ORIGEN.
+CREATE TABLE V_MV_STOCK (
+    TC                      VARCHAR(4)   COLLATE CIRT NOT NULL,
+    IDCOMPROBANTE           VARCHAR(13)  COLLATE CIRT NOT NULL,
+    SECUENCIA               SMALLINT     NOT NULL,
+    FECHA                   DATETIME,
+    CUENTAPROVEEDOR         VARCHAR(15)  COLLATE CIRT,
+    IDCOMPLEMENTO           INTEGER,
+    CONTROLADOPOR           VARCHAR(30)  COLLATE CIRT,
+    UNEGOCIO                VARCHAR(4)   COLLATE CIRT,
+    IDDEPOSITO              VARCHAR(4)   COLLATE CIRT,
+    IDARTICULO              VARCHAR(25)  COLLATE CIRT,
+    DESCRIPCION             VARCHAR(60)  COLLATE CIRT,
+    IDUNIDAD                VARCHAR(4)   COLLATE CIRT,
+    CANTIDAD                DECIMAL(18,4),
+    COSTO                   MONEY,
+    PRECIOVENTA             MONEY,
+    ANULADO                 BIT          NOT NULL DEFAULT 0,
+    TC_ORIGEN               VARCHAR(4)   COLLATE CIRT,
+    IDCOMPROBANTE_ORIGEN    VARCHAR(13)  COLLATE CIRT,
+    PRIMARY KEY (TC, IDCOMPROBANTE, SECUENCIA)
+);
+CREATE INDEX IX_V_MV_STOCK_ORIGEN ON V_MV_STOCK (TC_ORIGEN, IDCOMPROBANTE_ORIGEN);
+
+-- Trip vouchers.
+CREATE TABLE MV_VIAJES (
+    TC                  VARCHAR(4)   COLLATE CIRT NOT NULL,
+    IDCOMPROBANTE       VARCHAR(13)  COLLATE CIRT NOT NULL,
+    FECHA               DATETIME,
+    DESCRIPCION         VARCHAR(100) COLLATE CIRT,
+    PRIMARY KEY (TC, IDCOMPROBANTE)
+);

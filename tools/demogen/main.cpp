@@ -1,0 +1,189 @@
+// lupario-demogen: writes the demo company's SQLite database.
+//
+// The database is built in a temporary file beside the output and renamed over it at the end,
+// so a failed or interrupted run leaves nothing half-written behind.
+
+#include "DemoCompany.h"
+#include "DemoOptions.h"
+#include "SqliteDatabase.h"
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdio.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr const char* kProgram = "lupario-demogen";
+
+// The temporary file, removed by the signal handler when the run is interrupted.
+char g_tempPath[4096];
+char g_tempJournal[4120];
+
+extern "C" void removeTempAndExit(int signal)
+{
+    if (g_tempPath[0]) { unlink(g_tempPath); }
+    if (g_tempJournal[0]) { unlink(g_tempJournal); }
+    _exit(128 + signal);
+}
+
+void removeTemp()
+{
+    if (g_tempPath[0]) { unlink(g_tempPath); }
+    if (g_tempJournal[0]) { unlink(g_tempJournal); }
+    g_tempPath[0] = '\0';
+    g_tempJournal[0] = '\0';
+}
+
+int fail(const std::string& message)
+{
+    std::cerr << kProgram << ": " << message << "\n";
+    return 1;
+}
+
+bool readFile(const std::string& path, std::string& text)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) { return false; }
+    std::ostringstream out;
+    out << in.rdbuf();
+    text = out.str();
+    return static_cast<bool>(in) || in.eof();
+}
+
+int currentYear()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_year + 1900;
+}
+
+std::string directoryOf(const std::string& path)
+{
+    const auto slash = path.rfind('/');
+    if (slash == std::string::npos) { return "."; }
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Moves the finished file into place; without --force it never replaces a file, even one that
+// appeared while the database was being written.
+bool publish(const std::string& temp, const std::string& out, bool force, std::string& error)
+{
+    if (force) {
+        if (std::rename(temp.c_str(), out.c_str()) == 0) { return true; }
+        error = "cannot write " + out + ": " + std::strerror(errno);
+        return false;
+    }
+    if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, out.c_str(), RENAME_NOREPLACE) == 0) { return true; }
+    if (errno == EEXIST) {
+        error = out + " already exists (use --force to replace it)";
+        return false;
+    }
+    if (errno == EINVAL || errno == ENOSYS) {
+        // A file system without the no-replace rename: a hard link fails on an existing name too.
+        if (link(temp.c_str(), out.c_str()) == 0) {
+            unlink(temp.c_str());
+            return true;
+        }
+        error = errno == EEXIST ? out + " already exists (use --force to replace it)"
+                                : "cannot write " + out + ": " + std::strerror(errno);
+        return false;
+    }
+    error = "cannot write " + out + ": " + std::strerror(errno);
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace demogen;
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    Options options;
+    std::string error;
+    if (!parseArguments(args, options, error)) {
+        std::cerr << kProgram << ": " << error << "\n" << usageText();
+        return 1;
+    }
+    if (options.help) {
+        std::cout << usageText();
+        return 0;
+    }
+    if (options.year == 0) { options.year = currentYear(); }
+
+    std::string schema;
+    if (!readFile(options.schemaPath, schema)) {
+        return fail("cannot read the schema " + options.schemaPath + ": " + std::strerror(errno));
+    }
+    struct stat st {};
+    if (stat(options.outPath.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode)) { return fail(options.outPath + " is a directory"); }
+        if (!options.force) { return fail(options.outPath + " already exists (use --force to replace it)"); }
+    }
+
+    const std::string pattern = options.outPath + ".tmp-XXXXXX";
+    if (pattern.size() >= sizeof g_tempPath) { return fail("output path too long: " + options.outPath); }
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = mkstemp(name.data());
+    if (fd < 0) {
+        return fail("cannot create a file in " + directoryOf(options.outPath) + ": " + std::strerror(errno));
+    }
+    close(fd);
+    const std::string temp(name.data());
+    std::snprintf(g_tempPath, sizeof g_tempPath, "%s", temp.c_str());
+    std::snprintf(g_tempJournal, sizeof g_tempJournal, "%s-journal", temp.c_str());
+    for (const int sig : {SIGINT, SIGTERM, SIGHUP}) { std::signal(sig, removeTempAndExit); }
+
+    const auto started = std::chrono::steady_clock::now();
+    GenerationStats stats;
+    try {
+        Database db(temp);
+        db.exec("BEGIN");
+        const std::vector<std::string> indexes = db.loadSchema(schema);
+        stats = writeDemoCompany(db, options);
+        db.exec("COMMIT");
+        db.exec("BEGIN");
+        for (const std::string& index : indexes) { db.exec(index); }
+        db.exec("COMMIT");
+        db.exec("PRAGMA analysis_limit=1000; ANALYZE;");
+        db.close();
+    } catch (const std::exception& e) {
+        removeTemp();
+        return fail(e.what());
+    }
+    // mkstemp made the file private; the database gets the usual permissions of a new file.
+    const mode_t mask = umask(0);
+    umask(mask);
+    if (chmod(temp.c_str(), 0666 & ~mask) != 0) {
+        const std::string message = std::strerror(errno);
+        removeTemp();
+        return fail("cannot set the permissions of " + temp + ": " + message);
+    }
+    if (!publish(temp, options.outPath, options.force, error)) {
+        removeTemp();
+        return fail(error);
+    }
+    g_tempPath[0] = '\0';
+    g_tempJournal[0] = '\0';
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::printf("%s: wrote %s (scale %d, year %d, seed %llu): %lld differences, %lld vouchers, %lld entry lines, "
+                "%lld applications, %lld rows in %.1f s\n",
+                kProgram, options.outPath.c_str(), options.scale, options.year,
+                static_cast<unsigned long long>(options.seed), static_cast<long long>(stats.differences),
+                static_cast<long long>(stats.vouchers), static_cast<long long>(stats.entryLines),
+                static_cast<long long>(stats.applications), static_cast<long long>(stats.rows), seconds);
+    return 0;
+}
