@@ -6,7 +6,7 @@
 #include "startup/AjustesPrograma.h"
 #include "startup/ConstructoresSQL.h"
 #include "startup/Dll_Display.h"
-#include "startup/ServiciosExternos.h"
+#include "startup/MotorImpresion.h"
 #include "startup/FormatosFecha.h"
 #include "startup/LoteSentencias.h"
 #include "startup/Sesion.h"
@@ -123,7 +123,7 @@ void TerminarAplicacion()
 {
     RegistrarEgreso();
     paso([] { LiberarCartelGlobal(); });
-    paso([] { liberarServiciosExternos(); });
+    paso([] { LiberarMotorImpresion(); });
     // The suite's objects: the INI reader, the utilities, the keyboard helpers,
     // the connections, the system information and the lookup engine.
     paso([] { suite::LiberarInstancias(); });

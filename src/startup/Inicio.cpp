@@ -9,6 +9,7 @@
 #include "startup/ConfiguracionCargada.h"
 #include "startup/ControlAcceso.h"
 #include "startup/InformeErrores.h"
+#include "startup/MotorImpresion.h"
 #include "startup/ParametrosInicio.h"
 #include "startup/ServiciosExternos.h"
 #include "startup/Sesion.h"
@@ -205,9 +206,7 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
         s.CadenaDSN = QStringLiteral("DSN=") + conexion.BaseDatos() + QStringLiteral("; UID=") + conexion.Usuario()
             + QStringLiteral("; PWD=") + conexion.Clave();
     });
-    pasos([&] {
-        if (serviciosExternos().EstablecerCarpetaReportes) { serviciosExternos().EstablecerCarpetaReportes(s.CarpetaPrograma); }
-    });
+    pasos([&] { MotorImpresion().setCarpetaReportes(s.CarpetaPrograma); });
     pasos([&] { conexion.ConexionAdo().setDefaultDatabase(conexion.BaseDatos()); });
     pasos([&] {
         suite::Buscador& consultas = suite::Consultas();

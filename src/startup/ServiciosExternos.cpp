@@ -8,9 +8,4 @@ ServiciosExternos& serviciosExternos()
     return s;
 }
 
-void liberarServiciosExternos()
-{
-    if (serviciosExternos().LiberarMotorImpresion) { serviciosExternos().LiberarMotorImpresion(); }
-}
-
 } // namespace startup

@@ -7,18 +7,12 @@
 namespace startup {
 
 // Services that the start-up calls but that live in libraries built on top of
-// this one; each registers itself at start (lookups, report printing). Unset
-// ones are skipped.
+// this one; main() registers them before the start-up runs. Unset ones are skipped.
 struct ServiciosExternos {
-    // Writes the default lookup definitions file at the given path.
+    // Writes the default lookup definitions file at the given path (lookups).
     std::function<void(const QString& archivo)> CrearConsultasPredeterminadas;
-    // The report printer (MotorImpresion): its report folder, set at start-up.
-    std::function<void(const QString& carpeta)> EstablecerCarpetaReportes;
-    // Releases the report printer at shutdown.
-    std::function<void()> LiberarMotorImpresion;
 };
 
 ServiciosExternos& serviciosExternos();
-void liberarServiciosExternos();
 
 } // namespace startup

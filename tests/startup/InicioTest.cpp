@@ -4,6 +4,7 @@
 #include "platform/dialogs/MessageService.h"
 #include "startup/AjustesPrograma.h"
 #include "startup/ControlAcceso.h"
+#include "startup/MotorImpresion.h"
 #include "startup/ServiciosExternos.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
@@ -44,7 +45,6 @@ protected:
         setFinPrograma([this](int c) { codigoFin = c; });
         serviciosExternos() = ServiciosExternos{};
         serviciosExternos().CrearConsultasPredeterminadas = [this](const QString& a) { consultasCreadas << a; };
-        serviciosExternos().EstablecerCarpetaReportes = [this](const QString& c) { carpetaReportes = c; };
         setAjustesPrograma(AjustesPrograma{});
         base = prueba::nuevaBaseDatos(q("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, POLITICANEGOCIO) VALUES "
                                         "('DATOS', 'PERIODO', '2024', 0), ('DATOS', 'CFONDO', '65280', 0);"
@@ -79,7 +79,6 @@ protected:
     QString base;
     int codigoFin = -1;
     QStringList consultasCreadas;
-    QString carpetaReportes;
 };
 
 } // namespace
@@ -117,7 +116,7 @@ TEST_F(Inicio, StartsOnTheEmbeddedDatabaseLoadsTheSettingsAndLogsTheAccess)
     EXPECT_EQ(suite::Consultas().ArchivoConsultas(), carpeta + q("/consultas.qmx"));
     EXPECT_TRUE(suite::Consultas().OpcionActiva());
     EXPECT_EQ(consultasCreadas, QStringList{carpeta + q("/consultas.qmx")});
-    EXPECT_EQ(carpetaReportes, carpeta + q("/"));
+    EXPECT_EQ(MotorImpresion().CarpetaReportes(), carpeta + q("/"));
 
     // The access row.
     ASSERT_EQ(contar(q("Control_Acceso")), 1);
@@ -134,6 +133,8 @@ TEST_F(Inicio, StartsOnTheEmbeddedDatabaseLoadsTheSettingsAndLogsTheAccess)
 
     // The shutdown stamps the exit of the last row and releases the connection.
     TerminarAplicacion();
+    EXPECT_FALSE(suite::Conexion().Conectado()) << "the connection was released";
+    EXPECT_TRUE(MotorImpresion().CarpetaReportes().isEmpty()) << "the report printer was released";
     prueba::conectar(base);
     EXPECT_EQ(contar(q("Control_Acceso"), q("EGRESO IS NOT NULL")), 1);
     EXPECT_EQ(contar(q("Control_Acceso"), q("EGRESO IS NOT NULL AND ID = ") + QString::number(segunda)), 1);
@@ -220,4 +221,16 @@ TEST_F(Inicio, AnOracleServerGetsItsConnectionText)
         EXPECT_FALSE(ui::MessageService::instance().shown().isEmpty());
         EXPECT_FALSE(ui::MessageService::instance().shown().first().text.contains(q("Password=p")));
     }
+}
+
+TEST_F(Inicio, TheReportPrinterReadsThroughWhicheverConnectionIsOpen)
+{
+    ASSERT_EQ(iniciar(parametros(base)), ResultadoInicio::Conectado);
+    ImpresorReportes& motor = MotorImpresion();
+    EXPECT_EQ(motor.OrigenDatos()->query(q("SELECT COUNT(*) FROM Control_Acceso WHERE FORMULARIO = ?"), {q("lupario")}).rows,
+              (QList<QVariantList>{{qlonglong(1)}}));
+    suite::LiberarConexion();
+    prueba::conectar(base);
+    EXPECT_EQ(&MotorImpresion(), &motor);
+    EXPECT_EQ(motor.OrigenDatos()->query(q("SELECT COUNT(*) FROM Control_Acceso"), {}).rows.size(), 1);
 }
