@@ -301,7 +301,7 @@ void SubConsultaLike(const QString& Vista, QString& Texto, QString& Codigo, long
     suite::Buscador& consultas = suite::Consultas();
     bool mostrada = false;
     paso([&] {
-        qCDebug(lcLookups).noquote() << "programa: búsqueda" << p.Sql;
+        qCDebug(lcLookups).noquote() << "programa: búsqueda:" << p.Sql;
         consultas.setCampoClave(p.CampoClave);
         consultas.Mostrar(p.Sql, p.ConColumnas ? &consultas.Columnas() : nullptr, QString(), QString(), QString(),
                           QString(), 0, QString());

@@ -148,7 +148,7 @@ void ConsultarTabla(QString& Tabla, QString& CampoDescripcion, QString& CampoCod
         if (igual(Tabla, "VT_CLIENTES") || igual(Tabla, "VT_PROVEEDORES")) { CampoCodigo = QStringLiteral("CODIGO"); }
         const QString consulta = QStringLiteral("select ") + CampoDescripcion + QLatin1Char(',') + CampoCodigo
             + QStringLiteral(" from ") + Tabla + QLatin1Char(' ') + Condicion;
-        qCDebug(lcLookups).noquote() << "programa: consulta de tabla" << consulta;
+        qCDebug(lcLookups).noquote() << "programa: consulta de tabla:" << consulta;
         consultas.setCampoClave(CampoCodigo);
         consultas.Mostrar(Tabla, nullptr, QString(), QString(), Condicion, consulta, 0, QString());
         CampoCodigo = consultas.ValorElegido();
@@ -159,7 +159,7 @@ void ConsultarTabla(QString& Tabla, QString& CampoDescripcion, QString& CampoCod
     consultas.setCampoClave(CampoCodigo);
     const QString consulta = QStringLiteral("select ") + CampoDescripcion + QLatin1Char(',') + CampoCodigo
         + QStringLiteral(" from ") + Tabla + QLatin1Char(' ') + Condicion;
-    qCDebug(lcLookups).noquote() << "programa: consulta de tabla" << consulta;
+    qCDebug(lcLookups).noquote() << "programa: consulta de tabla:" << consulta;
     consultas.Mostrar(consulta, nullptr, QString(), QString(), QString(), QString(), 0, QString());
     CampoCodigo = consultas.ValorElegido();
 }
