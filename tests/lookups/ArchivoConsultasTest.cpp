@@ -50,7 +50,7 @@ TEST_F(ArchivoConsultas, TheStartUpWritesTheDefaultsThroughTheRegisteredService)
     const QString archivo = m_carpeta + QStringLiteral("/otro.qmx");
     startup::serviciosExternos().CrearConsultasPredeterminadas(archivo);
     EXPECT_EQ(QFileInfo(archivo).size(), 13222);
-    startup::liberarServiciosExternos();
+    startup::serviciosExternos() = startup::ServiciosExternos{};
 }
 
 TEST_F(ArchivoConsultas, AnUnwritableDefinitionsFileIsAnErrorForTheCaller)
