@@ -35,35 +35,39 @@ QString cfg(const char* clave)
     return startup::Cfg(QString::fromLatin1(clave), aux);
 }
 
-// The statement forms of a search.
+// The statement forms of a search. The search text enters as the inside of a
+// quoted literal (quotes doubled); its "%" keep their LIKE meaning.
 class Sentencias {
 public:
-    Sentencias(long tope, const QString& texto) : m_top(QStringLiteral("SELECT TOP ") + QString::number(tope) + QLatin1Char(' ')), m_texto(vb::Trim(texto)) {}
+    Sentencias(long tope, const QString& texto)
+        : m_top(QStringLiteral("SELECT TOP ") + QString::number(tope) + QLatin1Char(' ')), m_texto(vb::Trim(texto))
+    {
+    }
 
     QString patronContiene() const { return Literal(QLatin1Char('%') + m_texto + QLatin1Char('%')); }
     QString patronEmpieza() const { return Literal(m_texto + QLatin1Char('%')); }
 
     // Rows whose search column matches the pattern, and the condition.
     QString busqueda(const QString& campos, const QString& desde, const QString& predicado, const QString& condicion,
-                     const QString& union_ = {}) const
+                     const QString& enlace = {}) const
     {
-        return m_top + campos + QStringLiteral(" FROM ") + desde + QStringLiteral(" with(nolock)") + union_
+        return m_top + campos + QStringLiteral(" FROM ") + desde + QStringLiteral(" with(nolock)") + enlace
             + QStringLiteral(" WHERE ") + predicado + (enBlanco(condicion) ? QString() : QStringLiteral(" AND ") + condicion);
     }
     QString contiene(const QString& campos, const QString& desde, const QString& busca, const QString& condicion,
-                     const QString& union_ = {}) const
+                     const QString& enlace = {}) const
     {
-        return busqueda(campos, desde, busca + QStringLiteral(" LIKE ") + patronContiene(), condicion, union_);
+        return busqueda(campos, desde, busca + QStringLiteral(" LIKE ") + patronContiene(), condicion, enlace);
     }
     QString empieza(const QString& campos, const QString& desde, const QString& busca, const QString& condicion,
-                    const QString& union_ = {}) const
+                    const QString& enlace = {}) const
     {
-        return busqueda(campos, desde, busca + QStringLiteral(" LIKE ") + patronEmpieza(), condicion, union_);
+        return busqueda(campos, desde, busca + QStringLiteral(" LIKE ") + patronEmpieza(), condicion, enlace);
     }
     // Every row, under the condition.
-    QString listado(const QString& campos, const QString& desde, const QString& condicion, const QString& union_ = {}) const
+    QString listado(const QString& campos, const QString& desde, const QString& condicion, const QString& enlace = {}) const
     {
-        return m_top + campos + QStringLiteral(" FROM ") + desde + QStringLiteral(" with(nolock)") + union_
+        return m_top + campos + QStringLiteral(" FROM ") + desde + QStringLiteral(" with(nolock)") + enlace
             + (enBlanco(condicion) ? QString() : QStringLiteral(" WHERE ") + condicion);
     }
 
@@ -102,7 +106,7 @@ ConsultaLikePreparada articulos(const QString& Vista, QString& Texto, bool SoloA
     p.ConColumnas = true;
     p.LeerEleccion = true;
     const auto conLista = [](const QString& c) { return c.contains(QLatin1String("idlista"), Qt::CaseInsensitive); };
-    const QString union_ = conLista(condicion)
+    const QString enlace = conLista(condicion)
         ? QStringLiteral(" LEFT OUTER JOIN V_MA_Precios ON ") + Vista + QStringLiteral(".IdArticulo = V_MA_Precios.IdArticulo")
         : QString();
     if (!Texto.isEmpty() && SoloActivos) { condicion = QStringLiteral("SUSPENDIDO = 0"); }
@@ -119,16 +123,16 @@ ConsultaLikePreparada articulos(const QString& Vista, QString& Texto, bool SoloA
         }
     }
     if (Texto.isEmpty()) {
-        p.Sql = Sentencias(op.Tope, Texto).listado(campos, Vista, condicion, union_);
+        p.Sql = Sentencias(op.Tope, Texto).listado(campos, Vista, condicion, enlace);
     } else if (SoloActivos) {
         const Sentencias s(op.Tope, Texto);
-        p.Sql = op.UsaConsultaLike ? s.contiene(campos, Vista, QStringLiteral("IdArticulo"), condicion, union_)
-                                   : s.empieza(campos, Vista, QStringLiteral("IdArticulo"), condicion, union_);
+        p.Sql = op.UsaConsultaLike ? s.contiene(campos, Vista, QStringLiteral("IdArticulo"), condicion, enlace)
+                                   : s.empieza(campos, Vista, QStringLiteral("IdArticulo"), condicion, enlace);
     } else if (op.UsaConsultaLike) {
         Texto.replace(QLatin1Char(' '), QLatin1Char('%'));
-        p.Sql = Sentencias(op.Tope, Texto).contiene(campos, Vista, primera, condicion, union_);
+        p.Sql = Sentencias(op.Tope, Texto).contiene(campos, Vista, primera, condicion, enlace);
     } else {
-        p.Sql = Sentencias(op.Tope, Texto).empieza(campos, Vista, primera, condicion, union_);
+        p.Sql = Sentencias(op.Tope, Texto).empieza(campos, Vista, primera, condicion, enlace);
     }
     return p;
 }
