@@ -1,6 +1,6 @@
 #include "differences/ServiciosAsiento.h"
 
-#include "platform/base/VbError.h"
+#include "differences/ServiciosAsientoPrograma.h"
 
 namespace differences {
 
@@ -16,10 +16,8 @@ ServiciosAsiento*& instalados()
 
 ServiciosAsiento& ServiciosDelAsiento()
 {
-    if (!instalados()) {
-        throw RuntimeError(91, QStringLiteral("No están instalados los servicios del formulario de asientos."));
-    }
-    return *instalados();
+    static ServiciosAsientoPrograma programa;
+    return instalados() ? *instalados() : programa;
 }
 
 void InstalarServiciosAsiento(ServiciosAsiento* servicios) { instalados() = servicios; }

@@ -15,7 +15,7 @@ using CampoLiteral = QPair<QString, QString>;
 // What the pending-difference entry form uses of the program's start-up and
 // common services and of its numbering and accounting rules. The form reaches
 // them only through this interface, so it can be driven with scripted answers;
-// the program installs the implementation that calls those services.
+// the program's implementation calls those services.
 class ServiciosAsiento {
 public:
     virtual ~ServiciosAsiento() = default;
@@ -63,10 +63,9 @@ public:
     virtual long ValidaTCRegistraciones(int mes, const QString& periodo, const QString& tipoRegistro) = 0;
 };
 
-// The services the entry form uses: the installed ones; without an installed
-// implementation every use raises RuntimeError.
+// The services the entry form uses: the installed ones, else the program's.
 ServiciosAsiento& ServiciosDelAsiento();
-// Installs the implementation (not owned); null uninstalls it.
+// Installs another implementation (not owned; tests); null goes back to the program's.
 void InstalarServiciosAsiento(ServiciosAsiento* servicios);
 
 } // namespace differences

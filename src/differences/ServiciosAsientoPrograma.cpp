@@ -5,6 +5,12 @@
 #include "startup/Configuracion.h"
 #include "startup/ConstructoresSQL.h"
 #include "startup/Sesion.h"
+#include "lookups/CuentasContables.h"
+#include "lookups/Numeracion.h"
+#include "lookups/Registraciones.h"
+#include "lookups/Talonarios.h"
+
+#include <QVariant>
 
 namespace differences {
 
@@ -36,5 +42,42 @@ QString ServiciosAsientoPrograma::ArmarInsert(const QString& tabla, const QList<
 QString ServiciosAsientoPrograma::UsuarioLogeado() { return startup::sesion().UsuarioLogeado; }
 QString ServiciosAsientoPrograma::Caja() { return startup::sesion().Caja; }
 QString ServiciosAsientoPrograma::UnidadNegocioUsuario() { return startup::sesion().UnidadNegocioUsuario; }
+
+void ServiciosAsientoPrograma::Obtener_Nro_Comprobante(const QString& tc, QString& sucursal, QString& numero,
+                                                       QString& letra, bool& puedeCambiar, bool verificar,
+                                                       const QString& texto, const QString& unidadNegocio, bool sinAlias)
+{
+    QString tipo = tc;
+    lookups::Obtener_Nro_Comprobante(tipo, sucursal, numero, letra, puedeCambiar, verificar, texto, unidadNegocio, sinAlias);
+}
+
+bool ServiciosAsientoPrograma::ValidarNumeracionComprobante(const QString& tc, const QString& sucursal,
+                                                            const QString& numero, QString& letra, QString& mensaje,
+                                                            const QString& fecha)
+{
+    return lookups::ValidarNumeracionComprobante(tc, sucursal, numero, letra, mensaje, fecha);
+}
+
+QString ServiciosAsientoPrograma::CuentaIVACF(int condicionIva)
+{
+    QString iva, ivaRni, impuestosInternos, descuentos, percepcionIva, percepcionIb, percepcionGanancias, itc;
+    lookups::CuentaIVACF(static_cast<std::int16_t>(condicionIva), iva, ivaRni, impuestosInternos, descuentos, percepcionIva,
+                         percepcionIb, percepcionGanancias, QString(), itc);
+    return iva;
+}
+
+bool ServiciosAsientoPrograma::CuentaHabilitadaUsuario(const QString& usuario, const QString& cuenta)
+{
+    return lookups::CuentaHabilitadaUsuario(usuario, cuenta);
+}
+
+int ServiciosAsientoPrograma::ObtenerPeriodo(const QString& fecha) { return lookups::ObtenerPeriodo(fecha); }
+
+QString ServiciosAsientoPrograma::ObtieneTipoRegCont(const QString& tc) { return lookups::ObtieneTipoRegCont(tc); }
+
+long ServiciosAsientoPrograma::ValidaTCRegistraciones(int mes, const QString& periodo, const QString& tipoRegistro)
+{
+    return lookups::ValidaTCRegistraciones(QVariant(mes), QVariant(periodo), QVariant(tipoRegistro));
+}
 
 } // namespace differences

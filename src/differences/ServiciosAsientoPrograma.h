@@ -5,7 +5,8 @@
 namespace differences {
 
 // The entry form's services as the program provides them: the start-up and
-// common services on the program's main connection and session.
+// common services and the numbering and account rules, on the program's main
+// connection and session.
 class ServiciosAsientoPrograma : public ServiciosAsiento {
 public:
     QString Cfg(const QString& clave) override;
@@ -17,6 +18,16 @@ public:
     QString UsuarioLogeado() override;
     QString Caja() override;
     QString UnidadNegocioUsuario() override;
+
+    void Obtener_Nro_Comprobante(const QString& tc, QString& sucursal, QString& numero, QString& letra, bool& puedeCambiar,
+                                 bool verificar, const QString& texto, const QString& unidadNegocio, bool sinAlias) override;
+    bool ValidarNumeracionComprobante(const QString& tc, const QString& sucursal, const QString& numero, QString& letra,
+                                      QString& mensaje, const QString& fecha) override;
+    QString CuentaIVACF(int condicionIva) override;
+    bool CuentaHabilitadaUsuario(const QString& usuario, const QString& cuenta) override;
+    int ObtenerPeriodo(const QString& fecha) override;
+    QString ObtieneTipoRegCont(const QString& tc) override;
+    long ValidaTCRegistraciones(int mes, const QString& periodo, const QString& tipoRegistro) override;
 };
 
 } // namespace differences

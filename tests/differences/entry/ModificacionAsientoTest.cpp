@@ -2,6 +2,7 @@
 
 #include "differences/FrmAsientoNDPRoNCPE.h"
 #include "differences/ModificacionAsiento.h"
+#include "differences/ServiciosAsiento.h"
 #include "platform/dialogs/DefaultInstance.h"
 #include "platform/toolbar/Tesela.h"
 
@@ -36,8 +37,15 @@ void pulsar(FrmAsientoNDPRoNCPE& f, const char* clave)
     QTest::mouseClick(boton, Qt::LeftButton);
 }
 
+// The form as the program opens it, on the program's own numbering and account rules.
 class ModificacionAsiento : public pruebaasiento::PruebaAsiento {
 protected:
+    void SetUp() override
+    {
+        PruebaAsiento::SetUp();
+        differences::InstalarServiciosAsiento(nullptr);
+    }
+
     QList<QStringList> impresiones;
     int recargas = 0;
     int formulariosMostrados = 0;

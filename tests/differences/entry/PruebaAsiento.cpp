@@ -5,6 +5,7 @@
 #include "platform/base/Regional.h"
 #include "platform/dialogs/DefaultInstance.h"
 #include "startup/Sesion.h"
+#include "lookups/EstadoConsultas.h"
 #include "suite/Instancias.h"
 #include "support/TestDb.h"
 
@@ -22,6 +23,11 @@ INSERT INTO ta_usuarios (NOMBRE, DESCRIPCION, GRUPO, UNEGOCIO) VALUES ('demo', '
 INSERT INTO MV_EJERCICIOS VALUES (2024, 'Ejercicio 2024', '2024-01-01 00:00:00', '2024-12-31 00:00:00');
 INSERT INTO MA_SUBDIARIOS VALUES ('CPRA', 'Compras');
 INSERT INTO MA_SUBDIARIOSCOMPROBANTES VALUES ('NCPE', 'CPRA');
+INSERT INTO TA_COMPROBANTES VALUES ('NCPE', 'Nota de Crédito Pendiente');
+INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, DESCRIPCION, EXTERNO, UNEGOCIO, LETRAS, MODIFICANUMERACION, X_SUC_DEFAULT,
+  X_NRO_DESDE, X_NRO_HASTA, X_ULTIMO_NRO) VALUES ('NCPE', 1, 'Nota de Crédito Pendiente', 'NO', '   1', 'X', 'SI', 1, 1,
+  99999999, 49);
+INSERT INTO TA_CUENTASIVA (CFI_IVARI) VALUES ('1150');
 INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, TITULO, CODIGOOPCIONAL, MEDIODEPAGO) VALUES
   ('1', 'ACTIVO', 1, NULL, NULL),
   ('1101', 'CAJA', 0, NULL, 'EF'),
@@ -144,6 +150,7 @@ long ServiciosPrueba::ValidaTCRegistraciones(int mes, const QString& periodo, co
 void PruebaAsiento::SetUp()
 {
     startup::reiniciarSesion();
+    lookups::reiniciarEstado();
     suite::LiberarInstancias();
     Regional::set(RegionalSettings{});
     auto& mensajesServicio = ui::MessageService::instance();

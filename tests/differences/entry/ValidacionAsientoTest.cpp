@@ -2,7 +2,10 @@
 
 #include "differences/AsientoNCPE.h"
 #include "differences/FrmAsientoNDPRoNCPE.h"
+#include "differences/ServiciosAsiento.h"
+#include "lookups/Talonarios.h"
 #include "platform/base/VbError.h"
+#include "startup/Sesion.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -175,6 +178,53 @@ TEST_F(GuardadoAsiento, ACheckAbandonedAfterAnErrorDoesNotLetTheSaveThrough)
     ui::MessageService::instance().queueAnswer(ui::vbIgnore);
     f->Tesela1_Click(QStringLiteral("GRABAR"));
     EXPECT_FALSE(f->SqlTemp.isEmpty());
+}
+
+// The same rules on the program's own numbering and account rules.
+class ServiciosDelPrograma : public pruebaasiento::PruebaAsiento {
+protected:
+    void SetUp() override
+    {
+        PruebaAsiento::SetUp();
+        differences::InstalarServiciosAsiento(nullptr);
+        f.reset(new FrmAsientoNDPRoNCPE);
+        ui::MessageService::instance().clearShown();
+    }
+    void TearDown() override
+    {
+        f.reset();
+        PruebaAsiento::TearDown();
+    }
+    QString validar(const char* campo, const QString& valor)
+    {
+        ui::MessageService::instance().clearShown();
+        QLineEdit* c = f->Caja(QString::fromLatin1(campo));
+        c->setText(valor);
+        f->CampoValida(c);
+        return mensajes().isEmpty() ? QString() : mensajes().last();
+    }
+    std::unique_ptr<FrmAsientoNDPRoNCPE> f;
+};
+
+TEST_F(ServiciosDelPrograma, TheBookletsTheAccountLocksAndTheVatAccountOfTheProgramApply)
+{
+    f->TC = QStringLiteral("NCPE");
+    caja(*f, "SUCURSAL", "0001");
+    caja(*f, "NUMERO", "00000050");
+    EXPECT_EQ(validar("LETRA", QStringLiteral("Z")), M::TituloAviso + QLatin1Char('|') + lookups::MensajeLetraInvalida);
+    EXPECT_EQ(validar("LETRA", QStringLiteral("X")), QString());
+    // With the account lock on, an account reserved to another group is refused.
+    EXPECT_EQ(validar("3", QStringLiteral("5199")), QString());
+    startup::sesion().BloqueoActivo = true;
+    EXPECT_EQ(validar("3", QStringLiteral("5199")), M::TituloAviso + QStringLiteral("|La Cuenta: 5199 está reservada."));
+    // A debit surplus takes the purchase VAT account of the VAT settings.
+    caja(*f, "12", "");
+    caja(*f, "1", "2110001");
+    caja(*f, "1D", "121");
+    caja(*f, "2H", "100");
+    f->txtfields_LostFocus(0);
+    EXPECT_EQ(f->Caja(QStringLiteral("12"))->text(), QStringLiteral("1150"));
+    EXPECT_EQ(f->Caja(QStringLiteral("12H"))->text(), QStringLiteral("21,00"));
 }
 
 } // namespace
