@@ -129,11 +129,7 @@ void modificar(const DiferenciaAModificar& d, const AccionesModificacion& accion
     if (variante == VarianteModificacion::SinOrigen) { f.AstNumero = numeroAsiento; }
     f.resize(f.width(), 6340 / 15);
     f.frmMotivo->setVisible(true);
-    if (acciones.Mostrar) {
-        acciones.Mostrar(f);
-    } else {
-        f.exec();
-    }
+    f.exec();
     const bool imprimir = f.chkImprimir->isChecked();
     const QString tc = f.TC, suc = f.Suc, nro = f.Nro, let = f.letra, mes = f.Mes, asiento = f.Asiento,
                   periodo = f.Periodo, sqlTemp = f.SqlTemp;

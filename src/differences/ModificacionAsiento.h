@@ -6,8 +6,6 @@
 
 namespace differences {
 
-class FrmAsientoNDPRoNCPE;
-
 // The difference whose entry the differences list asks to modify, as its link
 // carries it.
 struct DiferenciaAModificar {
@@ -56,8 +54,6 @@ struct AccionesModificacion {
         Imprimir;
     // Loads the differences list again.
     std::function<void()> Recargar;
-    // Shows the prepared form modally; empty: exec(). Tests drive the form here.
-    std::function<void(FrmAsientoNDPRoNCPE&)> Mostrar;
 };
 
 // The modify action of the differences list: finds the entry ("Registraciones

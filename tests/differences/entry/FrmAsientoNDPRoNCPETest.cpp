@@ -3,6 +3,9 @@
 #include "differences/AsientoNCPE.h"
 #include "differences/FrmAsientoNDPRoNCPE.h"
 #include "platform/toolbar/Tesela.h"
+#include "suite/BuscadorDialogo.h"
+#include "suite/DialogoFecha.h"
+#include "suite/ModeloBuscador.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -10,7 +13,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTableView>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -19,6 +25,21 @@ namespace {
 using differences::FrmAsientoNDPRoNCPE;
 using pruebaasiento::PruebaAsiento;
 using pruebaasiento::teclear;
+
+// Runs accion once a dialog of type D is the active modal window; closes it if accion did not.
+template <class D>
+void alAbrir(std::function<void(D*)> accion, int intentos = 300)
+{
+    QTimer::singleShot(10, [accion, intentos] {
+        if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
+            QPointer<D> abierto(d);
+            accion(d);
+            if (abierto && abierto->isVisible()) { abierto->reject(); }
+        } else if (intentos > 0) {
+            alAbrir<D>(accion, intentos - 1);
+        }
+    });
+}
 
 QColor fondo(const QLineEdit* caja) { return caja->palette().color(QPalette::Base); }
 QColor letra(const QLabel* l) { return l->palette().color(QPalette::WindowText); }
@@ -368,6 +389,73 @@ TEST_F(FormularioAsiento, TextPropiedadesOnlyTouchesABoxNamedTxtEdit2)
     EXPECT_TRUE(edit.property("DataField").toString().isEmpty());
     EXPECT_TRUE(edit.property("Tag").toString().isEmpty());
     EXPECT_GT(edit.maxLength(), 10);
+}
+
+TEST_F(FormularioAsiento, ConsultarLooksUpTheReasonOfTheFocusedBoxAndChecksIt)
+{
+    f->frmMotivo->setVisible(true);
+    QLineEdit* motivo = caja(QStringLiteral("Motivo"));
+    teclear(motivo, QString(), false);
+    QStringList ofrecidos;
+    alAbrir<suite::BuscadorDialogo>([&](suite::BuscadorDialogo* d) {
+        for (int r = 0; r < d->modelo()->rowCount(); ++r) { ofrecidos << d->modelo()->valor(r, 0).toString(); }
+        d->findChild<QTableView*>()->setCurrentIndex(d->modelo()->index(1, 0));
+        d->elegir();
+    });
+    QTest::keyClick(motivo, Qt::Key_F5);
+    // Only the reasons enabled for NCPE are offered.
+    EXPECT_EQ(ofrecidos, (QStringList{QStringLiteral("1"), QStringLiteral("3")}));
+    EXPECT_EQ(motivo->text(), QStringLiteral("3"));
+    EXPECT_EQ(f->lblMot->text(), QStringLiteral("Mercadería dañada"));
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(FormularioAsiento, ConsultarOnAnAccountOffersPostableAccountsAndACancelEmptiesTheBox)
+{
+    QLineEdit* cuenta = caja(QStringLiteral("3"));
+    teclear(cuenta, QString(), false);
+    QStringList ofrecidos;
+    alAbrir<suite::BuscadorDialogo>([&](suite::BuscadorDialogo* d) {
+        for (int r = 0; r < d->modelo()->rowCount(); ++r) { ofrecidos << d->modelo()->valor(r, 0).toString(); }
+        const int fila = int(ofrecidos.indexOf(QStringLiteral("5103")));
+        d->findChild<QTableView*>()->setCurrentIndex(d->modelo()->index(fila, 0));
+        d->elegir();
+    });
+    f->Tesela1_Click(QStringLiteral("Consultar"));
+    EXPECT_FALSE(ofrecidos.contains(QStringLiteral("1")));   // a heading account
+    EXPECT_TRUE(ofrecidos.contains(QStringLiteral("5103")));
+    EXPECT_EQ(cuenta->text(), QStringLiteral("5103"));
+    EXPECT_EQ(f->Etiqueta(3)->text(), QStringLiteral("OTRAS DIFERENCIAS"));
+    // The value is confirmed as with Enter: the focus moved on.
+    EXPECT_EQ(f->focusWidget(), caja(QStringLiteral("3D")));
+
+    teclear(cuenta, QString(), false);
+    alAbrir<suite::BuscadorDialogo>([](suite::BuscadorDialogo* d) { d->reject(); });
+    f->Tesela1_Click(QStringLiteral("CONSULTAR"));
+    EXPECT_TRUE(cuenta->text().isEmpty());
+    EXPECT_EQ(f->Etiqueta(3)->text(), QStringLiteral("..."));
+}
+
+TEST_F(FormularioAsiento, ConsultarOnTheDateOpensTheDatePicker)
+{
+    QLineEdit* fecha = caja(QStringLiteral("FECHA"));
+    fecha->setEnabled(true);
+    teclear(fecha, QString(), false);
+    alAbrir<suite::DialogoFecha>([](suite::DialogoFecha* d) {
+        d->setFecha(QDate(2024, 5, 6));
+        d->accept();
+    });
+    f->Tesela1_Click(QStringLiteral("CONSULTAR"));
+    EXPECT_EQ(fecha->text(), QStringLiteral("06/05/2024"));
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(FormularioAsiento, ConsultarBeforeAnyBoxHadTheFocusIsReportedNotFatal)
+{
+    ASSERT_EQ(f->TxtActivo(), nullptr);
+    f->Tesela1_Click(QStringLiteral("CONSULTAR"));
+    ASSERT_EQ(mensajes().size(), 1);
+    EXPECT_TRUE(mensajes().at(0).contains(QStringLiteral("Tesela1_click")));
 }
 
 } // namespace

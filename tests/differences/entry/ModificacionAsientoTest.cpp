@@ -59,10 +59,7 @@ protected:
             impresiones << QStringList{tc, suc, nro, letra, mes, asiento, periodo};
         };
         a.Recargar = [this] { ++recargas; };
-        a.Mostrar = [this, usuario](FrmAsientoNDPRoNCPE& f) {
-            ++formulariosMostrados;
-            usuario(f);
-        };
+        if (usuario) { pruebaasiento::alMostrarFormulario(usuario, &formulariosMostrados); }
         return a;
     }
 
@@ -185,7 +182,7 @@ TEST_F(ModificacionAsiento, AnEntryThatIsNotFoundOpensNoForm)
 {
     DiferenciaAModificar d = kDif42;
     d.CabCuenta = QStringLiteral("2110002");
-    ModificarAsiento(d, acciones([](FrmAsientoNDPRoNCPE&) {}));
+    ModificarAsiento(d, acciones({}));
     EXPECT_EQ(formulariosMostrados, 0);
     EXPECT_EQ(mensajes(), QStringList{QStringLiteral(
                               "Aviso al Usuario|Este comprobante fue cargado originariamente desde Registraciones Directas, "

@@ -14,6 +14,8 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QTest>
+#include <QPointer>
+#include <QTimer>
 #include <QUuid>
 
 namespace pruebaasiento {
@@ -226,6 +228,28 @@ void teclear(QLineEdit* caja, const QString& texto, bool confirmar)
     QApplication::processEvents();
     QTest::keyClicks(caja, texto);
     if (confirmar) { QTest::keyClick(caja, Qt::Key_Return); }
+}
+
+void alMostrarFormulario(std::function<void(differences::FrmAsientoNDPRoNCPE&)> usuario, int* mostrados, int intentos)
+{
+    QTimer::singleShot(10, [usuario, mostrados, intentos] {
+        auto* f = qobject_cast<differences::FrmAsientoNDPRoNCPE*>(QApplication::activeModalWidget());
+        if (!f) {
+            if (intentos > 0) {
+                alMostrarFormulario(usuario, mostrados, intentos - 1);
+            } else {
+                ADD_FAILURE() << "the entry form was never shown";
+            }
+            return;
+        }
+        QPointer<differences::FrmAsientoNDPRoNCPE> abierto(f);
+        if (mostrados) { ++*mostrados; }
+        usuario(*f);
+        if (abierto && abierto->isVisible()) {
+            ADD_FAILURE() << "the form was left open";
+            abierto->reject();
+        }
+    });
 }
 
 } // namespace pruebaasiento

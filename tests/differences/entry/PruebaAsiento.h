@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <ostream>
 
 QT_BEGIN_NAMESPACE
@@ -81,5 +82,11 @@ protected:
 
 // Types into a box as a user would: focus, the keys, then Enter when asked.
 void teclear(QLineEdit* caja, const QString& texto, bool confirmar = true);
+
+// Runs the user's part once the entry form is the active modal window (inside
+// its exec()); a form the part leaves open is closed, so no test waits forever.
+// The count of forms the part ran on goes to *mostrados.
+void alMostrarFormulario(std::function<void(differences::FrmAsientoNDPRoNCPE&)> usuario, int* mostrados = nullptr,
+                         int intentos = 500);
 
 } // namespace pruebaasiento
