@@ -64,6 +64,28 @@ extern "C++" char32_t luparioFoldCase(char32_t c)
     return c;
 }
 
+namespace {
+
+// Upper case of the letters luparioFoldCase lowers.
+char32_t luparioUpperCase(char32_t c)
+{
+    if (c < 0x80) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
+    if (c >= 0xE0 && c <= 0xFE && c != 0xF7) { return c - 32; }
+    if (c == 0xFF) { return 0x178; }
+    if (c >= 0x100 && c <= 0x17F) {
+        if (c == 0x131) { return 'I'; }
+        if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) { return (c % 2 == 0) ? c - 1 : c; }
+        if (c == 0x149 || c == 0x138 || c == 0x17F || c == 0x130) { return c; }
+        return (c % 2 == 1) ? c - 1 : c;
+    }
+    if (c >= 0x3B1 && c <= 0x3CB && c != 0x3C2) { return c - 32; }
+    if (c >= 0x430 && c <= 0x44F) { return c - 32; }
+    if (c >= 0x450 && c <= 0x45F) { return c - 80; }
+    return c;
+}
+
+} // namespace
+
 extern "C++" int luparioCompareCirt(const unsigned char* a, int na, const unsigned char* b, int nb)
 {
     while (na > 0 && a[na - 1] == ' ') { --na; }
@@ -429,6 +451,48 @@ void fnSub(sqlite3_context* ctx, int, sqlite3_value** argv)
     addNumbers(ctx, argv[0], argv[1], true);
 }
 
+// tsql_toint(x): CONVERT(int, x). A number loses its fraction; a text must hold
+// a whole number (blank is 0), or it is a conversion error as in SQL Server.
+void fnToInt(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    if (type == SQLITE_INTEGER) { sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0])); return; }
+    if (type == SQLITE_FLOAT) {
+        const double d = std::trunc(sqlite3_value_double(argv[0]));
+        if (d < -9.2e18 || d > 9.2e18) {
+            resultError(ctx, "Error de desbordamiento aritmético al convertir una expresión al tipo de datos int.");
+            return;
+        }
+        sqlite3_result_int64(ctx, std::int64_t(d));
+        return;
+    }
+    const std::string text = valueText(argv[0]);
+    std::int64_t i = 0;
+    double d = 0;
+    if (readNumberText(text, i, d) != NumberForm::Integer) {
+        resultError(ctx, "Error de conversión al convertir el valor varchar '" + text + "' al tipo de datos int.");
+        return;
+    }
+    sqlite3_result_int64(ctx, i);
+}
+
+// tsql_tonumber(x): a text read as a number (blank is 0), or a conversion error.
+void fnToNumber(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const int type = sqlite3_value_type(argv[0]);
+    if (type != SQLITE_TEXT && type != SQLITE_BLOB) { sqlite3_result_value(ctx, argv[0]); return; }
+    const std::string text = valueText(argv[0]);
+    std::int64_t i = 0;
+    double d = 0;
+    switch (readNumberText(text, i, d)) {
+    case NumberForm::Integer: sqlite3_result_int64(ctx, i); return;
+    case NumberForm::Decimal: sqlite3_result_double(ctx, d); return;
+    case NumberForm::None: break;
+    }
+    resultError(ctx, "Error de conversión al convertir el valor varchar '" + text + "' al tipo de datos numeric.");
+}
+
 // ---- strings ----------------------------------------------------------------
 
 // CHARINDEX(needle, haystack[, start]): 1-based position ignoring letter case,
@@ -489,6 +553,34 @@ void fnLeftRight(sqlite3_context* ctx, int, sqlite3_value** argv)
     const std::u32string s = valueCodePoints(argv[0]);
     const std::size_t count = std::size_t(n) < s.size() ? std::size_t(n) : s.size();
     resultText(ctx, encode(s, right ? s.size() - count : 0, count));
+}
+
+// tsql_substring(text, start, length): SUBSTRING, counting positions before the
+// first character (start 0 or below) as SQL Server does; a negative length is an error.
+void fnSubstring(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (anyNull(3, argv)) { sqlite3_result_null(ctx); return; }
+    const std::int64_t start = sqlite3_value_int64(argv[1]);
+    const std::int64_t length = sqlite3_value_int64(argv[2]);
+    if (length < 0) {
+        resultError(ctx, "Se pasó un parámetro de longitud no válido a la función substring.");
+        return;
+    }
+    const std::u32string s = valueCodePoints(argv[0]);
+    const std::int64_t from = start < 1 ? 1 : start;
+    const std::int64_t to = start + length;   // first position not taken
+    if (to <= from || from > std::int64_t(s.size())) { resultText(ctx, std::string()); return; }
+    resultText(ctx, encode(s, std::size_t(from - 1), std::size_t(to - from)));
+}
+
+// tsql_upper / tsql_lower (UPPER, LOWER) for all letters, not only ASCII.
+void fnChangeCase(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
+    const bool upper = sqlite3_user_data(ctx) != nullptr;
+    std::u32string s = valueCodePoints(argv[0]);
+    for (char32_t& c : s) { c = upper ? luparioUpperCase(c) : luparioFoldCase(c); }
+    resultText(ctx, encode(s, 0, s.size()));
 }
 
 // ---- LIKE -------------------------------------------------------------------
@@ -617,12 +709,17 @@ struct FunctionDef {
 const FunctionDef kFunctions[] = {
     {"tsql_add", 2, true, fnAdd, 0},
     {"tsql_sub", 2, true, fnSub, 0},
+    {"tsql_toint", 1, true, fnToInt, 0},
+    {"tsql_tonumber", 1, true, fnToNumber, 0},
     {"charindex", 2, true, fnCharIndex, 0},
     {"charindex", 3, true, fnCharIndex, 0},
     {"len", 1, true, fnLen, 0},
     {"datalength", 1, true, fnDataLength, 0},
     {"tsql_left", 2, true, fnLeftRight, 0},
     {"tsql_right", 2, true, fnLeftRight, 1},
+    {"tsql_substring", 3, true, fnSubstring, 0},
+    {"tsql_upper", 1, true, fnChangeCase, 1},
+    {"tsql_lower", 1, true, fnChangeCase, 0},
     {"getdate", 0, false, fnGetDate, 0},
     {"dateadd", 3, true, fnDateAdd, 0},
     {"datediff", 3, true, fnDateDiff, 0},

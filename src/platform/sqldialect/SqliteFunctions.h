@@ -14,8 +14,10 @@ extern "C" {
 // blanks ignored. Functions, with SQL Server's meaning:
 //   tsql_add(a, b), tsql_sub(a, b)   '+' (two texts join, else numbers add; a stored
 //                                    date plus days) and '-' on a stored date
+//   tsql_toint(x), tsql_tonumber(x)  CONVERT(int, x) and a text read as a number,
+//                                    with SQL Server's conversion errors
 //   charindex(needle, text[, start]) 0 for an empty needle, letter case ignored
-//   len, datalength, tsql_left, tsql_right
+//   len, datalength, tsql_left, tsql_right, tsql_substring, tsql_upper, tsql_lower
 //   getdate()                        local time as 'YYYY-MM-DD HH:MM:SS'
 //   dateadd('day', n, d), datediff('month', a, b), datepart('year', d), year, month, day
 //   tsql_convert(value, style)       CONVERT(varchar, value, style)

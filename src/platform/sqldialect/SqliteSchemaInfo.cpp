@@ -81,7 +81,7 @@ void SqliteSchemaInfo::refresh()
     });
     for (const Entry& e : entries) {
         Table table;
-        const QString sql = QStringLiteral("PRAGMA %1.table_info(%2)").arg(quoteIdentifier(e.schema), quoteIdentifier(e.name));
+        const QString sql = QStringLiteral("PRAGMA %1.table_xinfo(%2)").arg(quoteIdentifier(e.schema), quoteIdentifier(e.name));
         const QByteArray utf8 = sql.toUtf8();
         if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &st, nullptr) == SQLITE_OK) {
             while (sqlite3_step(st) == SQLITE_ROW) {

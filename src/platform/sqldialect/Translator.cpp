@@ -187,6 +187,10 @@ public:
     {
         m_tok = tokenize(m_text);
         m_edit.assign(m_tok.size(), Edit{});
+        m_upper.resize(m_tok.size());
+        for (std::size_t i = 0; i < m_tok.size(); ++i) {
+            if (m_tok[i].kind == TokenKind::Word) { m_upper[i] = m_tok[i].text.toUpper(); }
+        }
         indexSignificant();
         prePass();
         indexSignificant();
@@ -217,7 +221,9 @@ private:
     Edit& ed(int p) { return m_edit[std::size_t(m_s[std::size_t(p)])]; }
     int close(int p) const { return m_match[std::size_t(p)]; }
 
-    bool isWord(int p, int e, const char* w) const { return p < e && tk(p).is(w); }
+    // Upper-case text of a word (empty for other tokens), for fast keyword tests.
+    const QString& up(int p) const { return m_upper[std::size_t(m_s[std::size_t(p)])]; }
+    bool isWord(int p, int e, const char* w) const { return p < e && up(p) == QLatin1String(w); }
     bool isKind(int p, int e, TokenKind k) const { return p < e && tk(p).kind == k; }
     bool isOp(int p, int e, const char* o) const
     {
@@ -226,7 +232,7 @@ private:
 
     bool isReserved(int p) const
     {
-        return tk(p).kind == TokenKind::Word && reservedWords().contains(tk(p).text.toUpper());
+        return tk(p).kind == TokenKind::Word && reservedWords().contains(up(p));
     }
 
     bool isAdminVariable(const Token& t) const
@@ -384,7 +390,7 @@ private:
         while (p < e) {
             if (tk(p).kind == TokenKind::LParen) { p = close(p) + 1; continue; }
             for (const char* w : words) {
-                if (tk(p).is(w)) { return p; }
+                if (up(p) == QLatin1String(w)) { return p; }
             }
             ++p;
         }
@@ -394,7 +400,7 @@ private:
     bool startsQuery(int p, int e) const
     {
         if (p >= e) { return false; }
-        if (tk(p).is("SELECT") || tk(p).is("WITH")) { return true; }
+        if (up(p) == QLatin1String("SELECT") || up(p) == QLatin1String("WITH")) { return true; }
         return tk(p).kind == TokenKind::LParen && startsQuery(p + 1, close(p));
     }
 
@@ -484,8 +490,10 @@ private:
                     replace(p, sqlite() ? QStringLiteral("IFNULL") : QStringLiteral("NVL"));
                 } else if (call && upper == QLatin1String("LEN") && oracle()) {
                     replace(p, QStringLiteral("LENGTH"));
-                } else if (call && upper == QLatin1String("SUBSTRING") && oracle()) {
-                    replace(p, QStringLiteral("SUBSTR"));
+                } else if (call && upper == QLatin1String("SUBSTRING")) {
+                    replace(p, oracle() ? QStringLiteral("SUBSTR") : QStringLiteral("tsql_substring"));
+                } else if (call && sqlite() && (upper == QLatin1String("UPPER") || upper == QLatin1String("LOWER"))) {
+                    replace(p, upper == QLatin1String("UPPER") ? QStringLiteral("tsql_upper") : QStringLiteral("tsql_lower"));
                 } else if (call && sqlite() && (upper == QLatin1String("LEFT") || upper == QLatin1String("RIGHT"))) {
                     replace(p, upper == QLatin1String("LEFT") ? QStringLiteral("tsql_left") : QStringLiteral("tsql_right"));
                 } else if (call && (upper == QLatin1String("GETDATE") || upper == QLatin1String("SYSDATETIME"))
@@ -670,7 +678,7 @@ private:
                     int q = ib;
                     const Ex x = parseOr(q, ie, nullptr);
                     generic(q, ie, nullptr);
-                    if (i < kinds.size() && isDateKind(kinds[i])) { dateLiteral(x); }
+                    if (i < kinds.size()) { storedLiteral(x, kinds[i]); }
                     ++i;
                 }
                 info.rows.emplace_back(p, c);
@@ -715,7 +723,7 @@ private:
                 ++q;
                 const Ex x = parseOr(q, ie, &sc);
                 generic(q, ie, &sc);
-                if (isDateKind(columnKind(parts, &sc))) { dateLiteral(x); }
+                storedLiteral(x, columnKind(parts, &sc));
             }
         }
         if (where < e) {
@@ -832,6 +840,7 @@ private:
     // [WITH ...] SELECT ... [UNION ... SELECT ...] [ORDER BY ...] in [b, e).
     void queryExpr(int b, int e, const Scope* outer, const std::vector<ColumnKind>* targetKinds)
     {
+        const DepthGuard guard(m_depth, tk(std::min(b, count() - 1)), m_text);
         int p = b;
         if (isWord(p, e, "WITH")) {
             ++p;
@@ -845,7 +854,7 @@ private:
                 }
                 if (isKind(p, e, TokenKind::Comma)) { ++p; } else { break; }
             }
-            if (!tk(p).is("SELECT") && p < e) {
+            if (p < e && !tk(p).is("SELECT")) {
                 statement(p, e);
                 return;
             }
@@ -1029,7 +1038,7 @@ private:
         }
         int q = b;
         const Ex x = parseOr(q, e, sc);
-        if (isDateKind(target)) { dateLiteral(x); }
+        storedLiteral(x, target);
         if (isWord(q, e, "AS")) { ++q; }
         if (q + 1 == e && (isName(q, e) || tk(q).kind == TokenKind::String)) { return; }
         generic(q, e, sc);
@@ -1106,6 +1115,8 @@ private:
     // of a statement no rule above describes.
     void generic(int b, int e, const Scope* sc)
     {
+        if (b >= e) { return; }
+        const DepthGuard guard(m_depth, tk(b), m_text);
         int p = b;
         while (p < e) {
             if (tk(p).kind == TokenKind::LParen) {
@@ -1144,8 +1155,27 @@ private:
         return x;
     }
 
+    // SQL Server refuses texts nested too deeply; so do we, before the stack does.
+    struct DepthGuard {
+        DepthGuard(int& depth, const Token& at, const QString& text) : m_depth(depth)
+        {
+            if (++m_depth > 400) {
+                --m_depth;
+                throw RuntimeError(191, QStringLiteral("Parte de la instrucción SQL está anidada a demasiada "
+                                                       "profundidad (posición %1, cerca de \"%2\").")
+                                            .arg(at.pos + 1)
+                                            .arg(nearText(text, at.pos)));
+            }
+        }
+        ~DepthGuard() { --m_depth; }
+        DepthGuard(const DepthGuard&) = delete;
+        DepthGuard& operator=(const DepthGuard&) = delete;
+        int& m_depth;
+    };
+
     Ex parseOr(int& p, int e, const Scope* sc)
     {
+        const DepthGuard guard(m_depth, tk(std::min(p, count() - 1)), m_text);
         Ex l = parseAnd(p, e, sc);
         while (l.valid() && isWord(p, e, "OR")) {
             ++p;
@@ -1694,20 +1724,21 @@ private:
         QString out;
         ColumnKind kind = ColumnKind::Unknown;
         if (sqlite()) {
+            // SQLite's CAST reads 'abc' as 0; SQL Server refuses it.
             if (integer) {
-                out = QStringLiteral("CAST(%1 AS INTEGER)").arg(v);
+                out = QStringLiteral("tsql_toint(%1)").arg(v);
                 kind = ColumnKind::Integer;
             } else if (t == QLatin1String("BIT")) {
-                out = QStringLiteral("(CAST(%1 AS INTEGER) <> 0)").arg(v);
+                out = QStringLiteral("(tsql_tonumber(%1) <> 0)").arg(v);
                 kind = ColumnKind::Boolean;
             } else if (decimal) {
-                out = QStringLiteral("round(CAST(%1 AS REAL), %2)").arg(v, scale);
+                out = QStringLiteral("round(tsql_tonumber(%1), %2)").arg(v, scale);
                 kind = ColumnKind::Numeric;
             } else if (money) {
-                out = QStringLiteral("round(CAST(%1 AS REAL), 4)").arg(v);
+                out = QStringLiteral("round(tsql_tonumber(%1), 4)").arg(v);
                 kind = ColumnKind::Money;
             } else if (real) {
-                out = QStringLiteral("CAST(%1 AS REAL)").arg(v);
+                out = QStringLiteral("CAST(tsql_tonumber(%1) AS REAL)").arg(v);
                 kind = ColumnKind::Real;
             } else if (text) {
                 if (hasStyle || isDateKind(value.kind)) {
@@ -1794,6 +1825,12 @@ private:
     // becomes a date in the target's form; texts compare as SQL Server's collation does.
     void compare(const Ex& l, const std::vector<Ex>& others)
     {
+        bool flags = l.kind == ColumnKind::Boolean && l.what == Ex::Column;
+        for (const Ex& o : others) { flags = flags || (o.kind == ColumnKind::Boolean && o.what == Ex::Column); }
+        if (flags) {
+            boolLiteral(l);
+            for (const Ex& o : others) { boolLiteral(o); }
+        }
         bool dates = isDateKind(l.kind);
         for (const Ex& o : others) { dates = dates || isDateKind(o.kind); }
         if (dates) {
@@ -1809,8 +1846,8 @@ private:
         if (number) {
             auto toNumber = [this](const Ex& x) {
                 if (x.what == Ex::Column && x.kind == ColumnKind::Text) {
-                    prepend(x.first, QStringLiteral("CAST("));
-                    append(x.last, QStringLiteral(" AS NUMERIC)"));
+                    prepend(x.first, QStringLiteral("tsql_tonumber("));
+                    append(x.last, QStringLiteral(")"));
                 }
             };
             toNumber(l);
@@ -1818,6 +1855,28 @@ private:
             return;
         }
         if (needsCollation(l, others)) { collate(l); }
+    }
+
+    // 'True' and 'False' meant for a bit column, which SQL Server reads as 1 and 0.
+    void boolLiteral(const Ex& x)
+    {
+        if (x.what != Ex::StringLit || x.first != x.last) { return; }
+        const QString value = tk(x.first).value().trimmed();
+        if (value.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) {
+            replace(x.first, QStringLiteral("1"));
+        } else if (value.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0) {
+            replace(x.first, QStringLiteral("0"));
+        }
+    }
+
+    // A value written into a column of this kind.
+    void storedLiteral(const Ex& x, ColumnKind kind)
+    {
+        if (isDateKind(kind)) {
+            dateLiteral(x);
+        } else if (kind == ColumnKind::Boolean) {
+            boolLiteral(x);
+        }
     }
 
     // A text literal meant as a date ('dd/mm/yyyy [hh:mm[:ss]]' as the session reads it).
@@ -1847,9 +1906,11 @@ private:
     const TranslateOptions& m_options;
     std::vector<Token> m_tok;
     std::vector<Edit> m_edit;
+    std::vector<QString> m_upper;
     std::vector<int> m_s;
     std::vector<int> m_match;
     std::deque<Scope> m_scopes;
+    int m_depth = 0;
 };
 
 } // namespace

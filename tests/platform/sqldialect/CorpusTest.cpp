@@ -299,6 +299,8 @@ TEST_F(Corpus, BookletReads)
     EXPECT_EQ(firstColumn("Select TALONARIO from v_ta_cpte  with(nolock) WHERE codigo = 'FC' AND A_SUC_DEFAULT = 1"),
               QStringList{"1"});
     EXPECT_EQ(db.scalar("SELECT EXTERNO FROM V_TA_CPTE  with(nolock) WHERE CODIGO = 'NCPE' AND Talonario = 3"), "NO");
+    // A letter text compared with a number is a conversion error there, not a silent match.
+    EXPECT_TRUE(db.tryRun("SELECT TALONARIO FROM V_TA_CPTE WHERE LETRAS = 0").contains(QString::fromUtf8("conversión")));
 }
 
 TEST_F(Corpus, FiscalPeriodOfADateWrittenDayFirst)

@@ -52,7 +52,18 @@ INSTANTIATE_TEST_SUITE_P(Plus, Functions, ::testing::Values(
     Case{"tsql_add(2, '2026-12-31 00:00:00')", "2027-01-02 00:00:00"},
     Case{"tsql_add('2026-03-01 00:00:00', 0.5)", "2026-03-01 12:00:00"},
     Case{"tsql_sub('2026-03-01 00:00:00', 1)", "2026-02-28 00:00:00"},
-    Case{"tsql_sub(10, '4')", "6"}));
+    Case{"tsql_sub(10, '4')", "6"},
+    Case{"tsql_toint(' 0042 ')", "42"},
+    Case{"tsql_toint(12.9)", "12"},
+    Case{"tsql_toint(-12.9)", "-12"},
+    Case{"tsql_toint('')", "0"},
+    Case{"tsql_toint('12.5')", "ERROR"},             // varchar to int takes whole numbers only
+    Case{"tsql_toint('A')", "ERROR"},
+    Case{"tsql_toint(NULL)", "NULL"},
+    Case{"tsql_tonumber('0001')", "1"},
+    Case{"tsql_tonumber('12.5')", "12.5"},
+    Case{"tsql_tonumber(7)", "7"},
+    Case{"tsql_tonumber('X')", "ERROR"}));
 
 INSTANTIATE_TEST_SUITE_P(Strings, Functions, ::testing::Values(
     Case{"charindex('NCPE', 'NCPE')", "1"},
@@ -77,6 +88,18 @@ INSTANTIATE_TEST_SUITE_P(Strings, Functions, ::testing::Values(
     Case{"tsql_right('00000123', 3)", "123"},
     Case{"tsql_right('ab', 5)", "ab"},
     Case{"tsql_left('ab', -1)", "ERROR"},
+    Case{"tsql_substring('000100000123A', 5, 8)", "00000123"},
+    Case{"tsql_substring('000100000123A', 13, 1)", "A"},
+    Case{"tsql_substring('abc', 0, 2)", "a"},             // position 0 is before the first character
+    Case{"tsql_substring('abc', -1, 3)", "a"},
+    Case{"tsql_substring('abc', 3, 10)", "c"},
+    Case{"tsql_substring('abc', 4, 1)", ""},
+    Case{"tsql_substring('ñandú', 2, 3)", "and"},
+    Case{"tsql_substring('abc', 1, -1)", "ERROR"},
+    Case{"tsql_substring(NULL, 1, 1)", "NULL"},
+    Case{"tsql_upper('año ñandú ärger')", "AÑO ÑANDÚ ÄRGER"},
+    Case{"tsql_lower('AÑO ÑANDÚ')", "año ñandú"},
+    Case{"tsql_upper(NULL)", "NULL"},
     Case{"'fc  ' = 'FC' COLLATE CIRT", "1"},
     Case{"'año' = 'AÑO' COLLATE CIRT", "1"},
     Case{"'Ärger' = 'ärger' COLLATE CIRT", "1"},

@@ -14,7 +14,7 @@ using namespace sqldialect;
 namespace {
 
 const char* const kTables = R"sql(
-CREATE TABLE T (F DATETIME, D DATE, N INTEGER, S VARCHAR(10) COLLATE CIRT, M MONEY);
+CREATE TABLE T (F DATETIME, D DATE, N INTEGER, S VARCHAR(10) COLLATE CIRT, M MONEY, B BIT);
 CREATE TABLE U (ID INTEGER PRIMARY KEY AUTOINCREMENT, S VARCHAR(10) COLLATE CIRT);
 CREATE VIEW V_T AS SELECT F AS FECHA, S AS TEXTO FROM T;
 )sql";
@@ -93,16 +93,17 @@ INSTANTIATE_TEST_SUITE_P(Functions, SqliteText, ::testing::Values(
     TextCase{"SELECT getDate(), CURRENT_TIMESTAMP", "SELECT getdate(), getdate()"},
     TextCase{"SELECT DATEADD(day, 1, F), DATEDIFF(mm, F, GETDATE()), DATEPART(yy, F) FROM T",
              "SELECT DATEADD('day', 1, F), DATEDIFF('month', F, getdate()), DATEPART('year', F) FROM T"},
-    TextCase{"SELECT CONVERT(int, S), CONVERT(INT,N) FROM T", "SELECT CAST(S AS INTEGER), CAST(N AS INTEGER) FROM T"},
+    TextCase{"SELECT CONVERT(int, S), CONVERT(INT,N) FROM T", "SELECT tsql_toint(S), tsql_toint(N) FROM T"},
     TextCase{"SELECT CONVERT(varchar(10), F, 103), CONVERT(NVARCHAR,F,108) FROM T",
              "SELECT substr(tsql_convert(F, 103), 1, 10), tsql_convert(F, 108) FROM T"},
     TextCase{"SELECT CONVERT(varchar, F) FROM T", "SELECT tsql_convert(F, 0) FROM T"},
     TextCase{"SELECT CONVERT(datetime, S, 103), CAST(S AS date) FROM T",
              "SELECT tsql_todate(S, 103), tsql_todate(S, -1, 1) FROM T"},
     TextCase{"SELECT CONVERT(decimal(10,2), M), CAST(N AS money), CAST(N AS float), CAST(N AS bit) FROM T",
-             "SELECT round(CAST(M AS REAL), 2), round(CAST(N AS REAL), 4), CAST(N AS REAL), (CAST(N AS INTEGER) <> 0) FROM T"},
+             "SELECT round(tsql_tonumber(M), 2), round(tsql_tonumber(N), 4), CAST(tsql_tonumber(N) AS REAL), (tsql_tonumber(N) <> 0) FROM T"},
     TextCase{"SELECT cast (  N  as varchar(20)) FROM T", "SELECT substr(CAST(N AS TEXT), 1, 20) FROM T"},
-    TextCase{"SELECT SUBSTRING(S,1,4) FROM dbo.T", "SELECT SUBSTRING(S,1,4) FROM T"},
+    TextCase{"SELECT SUBSTRING(S,1,4), upper(S), Lower(S) FROM dbo.T",
+             "SELECT tsql_substring(S,1,4), tsql_upper(S), tsql_lower(S) FROM T"},
     TextCase{"SELECT x.N FROM [dbo].[T] x, OTRA..U", "SELECT x.N FROM [T] x, OTRA.U"},
     TextCase{"SELECT @@IDENTITY, SCOPE_IDENTITY(), @@ROWCOUNT", "SELECT last_insert_rowid(), last_insert_rowid(), changes()"},
     TextCase{"SELECT N'año', [a]]b] FROM T", "SELECT 'año', \"a]b\" FROM T"},
@@ -151,8 +152,8 @@ INSTANTIATE_TEST_SUITE_P(DateLiterals, SqliteText, ::testing::Values(
              "SELECT * FROM T WHERE getdate() > '2026-03-01 00:00:00'"},
     TextCase{"INSERT INTO T (S, F) VALUES ('01/03/2026', '01/03/2026')",
              "INSERT INTO T (S, F) VALUES ('01/03/2026', '2026-03-01 00:00:00')"},
-    TextCase{"INSERT INTO T VALUES ('01/03/2026', '02/03/2026', 1, '01/03/2026', 0)",
-             "INSERT INTO T VALUES ('2026-03-01 00:00:00', '2026-03-02 00:00:00', 1, '01/03/2026', 0)"},
+    TextCase{"INSERT INTO T VALUES ('01/03/2026', '02/03/2026', 1, '01/03/2026', 0, 'True')",
+             "INSERT INTO T VALUES ('2026-03-01 00:00:00', '2026-03-02 00:00:00', 1, '01/03/2026', 0, 1)"},
     TextCase{"INSERT INTO T (F, S) SELECT '01/03/2026', '01/03/2026'",
              "INSERT INTO T (F, S) SELECT '2026-03-01 00:00:00', '01/03/2026'"},
     TextCase{"UPDATE T SET F = '05/03/2026 14:07:33', S = '05/03/2026' WHERE F < '01/01/2026'",
@@ -164,9 +165,11 @@ INSTANTIATE_TEST_SUITE_P(Comparisons, SqliteText, ::testing::Values(
     TextCase{"SELECT * FROM T WHERE LTRIM(S) = 'a'", "SELECT * FROM T WHERE LTRIM(S) COLLATE CIRT = 'a'"},
     TextCase{"SELECT * FROM T WHERE S + 'x' = 'ax'", "SELECT * FROM T WHERE tsql_add(S , 'x') COLLATE CIRT = 'ax'"},
     TextCase{"SELECT * FROM T WHERE SUBSTRING(S,1,2) IN ('ab', 'cd')",
-             "SELECT * FROM T WHERE SUBSTRING(S,1,2) COLLATE CIRT IN ('ab', 'cd')"},
-    TextCase{"SELECT * FROM T WHERE N = 1 AND S = 1", "SELECT * FROM T WHERE N = 1 AND CAST(S AS NUMERIC) = 1"},
-    TextCase{"SELECT * FROM T WHERE LEN(S) > 2", "SELECT * FROM T WHERE LEN(S) > 2"}));
+             "SELECT * FROM T WHERE tsql_substring(S,1,2) COLLATE CIRT IN ('ab', 'cd')"},
+    TextCase{"SELECT * FROM T WHERE N = 1 AND S = 1", "SELECT * FROM T WHERE N = 1 AND tsql_tonumber(S) = 1"},
+    TextCase{"SELECT * FROM T WHERE LEN(S) > 2", "SELECT * FROM T WHERE LEN(S) > 2"},
+    TextCase{"SELECT * FROM T WHERE B = 'False' OR B IN ('TRUE', 0)", "SELECT * FROM T WHERE B = 0 OR B IN (1, 0)"},
+    TextCase{"UPDATE T SET B = 'true', S = 'true'", "UPDATE T SET B = 1, S = 'true'"}));
 
 // A text the engine runs must give the rows SQL Server gives.
 TEST(SqliteRun, UnionInsideParenthesesRuns)
@@ -291,7 +294,7 @@ TEST(SqliteSchemaInfo, ReadsTablesViewsAndAttachedDatabases)
             "CREATE TABLE ADMIN.T (OTRA INTEGER)");
     SqliteSchemaInfo schema(db.handle());
     EXPECT_TRUE(schema.hasTable("t"));
-    EXPECT_EQ(schema.columns("T"), (QStringList{"F", "D", "N", "S", "M"}));
+    EXPECT_EQ(schema.columns("T"), (QStringList{"F", "D", "N", "S", "M", "B"}));
     EXPECT_EQ(schema.columnKind("t", "f"), ColumnKind::DateTime);
     EXPECT_EQ(schema.columnKind("T", "M"), ColumnKind::Money);
     EXPECT_EQ(schema.columnKind("T", "NADA"), ColumnKind::Unknown);
@@ -302,7 +305,7 @@ TEST(SqliteSchemaInfo, ReadsTablesViewsAndAttachedDatabases)
     // Attached tables answer by their plain name and by schema.name; the main database wins a plain name.
     EXPECT_EQ(schema.columnKind("CAJAS", "ALTA"), ColumnKind::DateTime);
     EXPECT_EQ(schema.columnKind("ADMIN.CAJAS", "IDCAJAS"), ColumnKind::Text);
-    EXPECT_EQ(schema.columns("T").size(), 5);
+    EXPECT_EQ(schema.columnKind("T", "B"), ColumnKind::Boolean);
     EXPECT_EQ(schema.columns("ADMIN.T"), QStringList{"OTRA"});
     EXPECT_FALSE(schema.hasTable("sqlite_master"));
     // Read once: a later table is seen after refresh().
@@ -310,6 +313,70 @@ TEST(SqliteSchemaInfo, ReadsTablesViewsAndAttachedDatabases)
     EXPECT_FALSE(schema.hasTable("NUEVA"));
     schema.refresh();
     EXPECT_EQ(schema.columnKind("NUEVA", "X"), ColumnKind::DateTime);
+}
+
+} // namespace
+
+namespace {
+
+// Any text, however broken, translates or raises RuntimeError; nothing else.
+TEST(TranslatorRobustness, TokenSoupNeverCrashes)
+{
+    static const char* const fragments[] = {
+        "SELECT", "TOP", "1", "(", ")", "*", "FROM", "T", "WITH", "(nolock)", "WHERE", "F", "=", "'01/03/2026'",
+        "+", "-", "N", "S", "AND", "OR", "NOT", "IN", "BETWEEN", "CASE", "WHEN", "THEN", "ELSE", "END", ",", ".",
+        "UNION", "ALL", "ORDER", "BY", "GROUP", "IF", "EXISTS", "INSERT", "INTO", "VALUES", "UPDATE", "SET",
+        "DELETE", "CONVERT", "int", "CAST", "AS", "varchar", "DATEADD", "day", "ISNULL", "@ADMIN_T", "[a b]",
+        "dbo", ";", "LEFT", "JOIN", "ON", "LIKE", "'x'", "2.5", "GETDATE", "CHARINDEX", "\r\n", "IS", "NULL",
+    };
+    const int count = int(sizeof fragments / sizeof fragments[0]);
+    SqlTestDb db;
+    db.exec(QString::fromUtf8(kTables));
+    db.refreshSchema();
+    SqliteSchemaInfo schema(db.handle());
+    Translator sqlite(Target::SQLite, &schema);
+    Translator oracle(Target::Oracle, &schema);
+    unsigned seed = 12345;
+    auto next = [&seed] { seed = seed * 1103515245u + 12345u; return (seed >> 16) & 0x7fff; };
+    int translated = 0;
+    for (int round = 0; round < 3000; ++round) {
+        QString text;
+        const int length = 1 + int(next() % 24);
+        for (int i = 0; i < length; ++i) { text += QString::fromUtf8(fragments[next() % count]) + u' '; }
+        for (Translator* t : {&sqlite, &oracle}) {
+            try {
+                t->translate(text);
+                ++translated;
+            } catch (const RuntimeError&) {
+            } catch (...) {
+                ADD_FAILURE() << "unexpected exception for: " << text.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(translated, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(TranslatorRobustness, DeepNestingIsAnErrorNotACrash)
+{
+    Translator t(Target::SQLite, nullptr);
+    const QString fine = "SELECT " + QString(100, u'(') + "1 + a" + QString(100, u')');
+    EXPECT_TRUE(t.translate(fine).contains("tsql_add(1 , a)"));
+    const QString deep = "SELECT " + QString(5000, u'(') + '1' + QString(5000, u')');
+    try {
+        t.translate(deep);
+        ADD_FAILURE() << "no error";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.err().Number, 191);
+    }
+    QString cases = "SELECT ";
+    for (int i = 0; i < 3000; ++i) { cases += "CASE WHEN a = 1 THEN "; }
+    cases += '1';
+    for (int i = 0; i < 3000; ++i) { cases += " END"; }
+    EXPECT_THROW(t.translate(cases), RuntimeError);
 }
 
 } // namespace

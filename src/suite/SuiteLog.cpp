@@ -1,0 +1,3 @@
+#include "suite/SuiteLog.h"
+
+Q_LOGGING_CATEGORY(lcSuite, "lupario.suite")
