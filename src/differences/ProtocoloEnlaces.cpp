@@ -50,7 +50,10 @@ std::optional<QStringView> cortar(QStringView enlace, QLatin1String desde, QLati
 
 void AgregarValorEnlace(QString& destino, QStringView valor)
 {
-    for (qsizetype i = 0; i < valor.size(); ++i) {
+    qsizetype llanos = 0;
+    while (llanos < valor.size() && sinCodificar(valor[llanos].unicode())) { ++llanos; }
+    destino.append(valor.left(llanos));
+    for (qsizetype i = llanos; i < valor.size(); ++i) {
         const char16_t c = valor[i].unicode();
         if (sinCodificar(c)) {
             destino.append(QChar(c));

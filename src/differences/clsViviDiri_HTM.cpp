@@ -4,6 +4,7 @@
 #include "differences/ProtocoloEnlaces.h"
 #include "platform/ado/Ado.h"
 #include "platform/base/AnsiTextFile.h"
+#include "platform/base/Regional.h"
 #include "platform/base/Vb.h"
 #include "platform/dialogs/MessageService.h"
 
@@ -31,10 +32,38 @@ QString rutaConBarra(const QString& carpeta)
 }
 
 // Text of a value as the page shows it: dates in the short date, amounts with
-// the regional decimal separator, NULL empty.
+// the regional decimal separator, NULL empty (vb::CStr). A plain date is put
+// together here, without the temporaries of the general conversion: one per row.
 QString textoDe(const QVariant& v)
 {
-    if (v.metaType().id() == QMetaType::QString) { return v.toString(); }
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time() != QTime(0, 0)) { break; }
+        int dia = 0, mes = 0, anio = 0;
+        dt.date().getDate(&anio, &mes, &dia);
+        if (anio < 1000 || anio > 9999) { break; }
+        const RegionalSettings& r = Regional::current();
+        const char orden = r.dateOrder == QLatin1String("mdy") ? 'm' : r.dateOrder == QLatin1String("ymd") ? 'y' : 'd';
+        char16_t b[10];
+        auto dos = [](char16_t* p, int n) { p[0] = char16_t(u'0' + n / 10); p[1] = char16_t(u'0' + n % 10); };
+        auto cuatro = [](char16_t* p, int n) {
+            for (int i = 3; i >= 0; --i, n /= 10) { p[i] = char16_t(u'0' + n % 10); }
+        };
+        const char16_t sep = r.dateSeparator.unicode();
+        if (orden == 'y') {
+            cuatro(b, anio); b[4] = sep; dos(b + 5, mes); b[7] = sep; dos(b + 8, dia);
+        } else {
+            dos(b, orden == 'm' ? mes : dia); b[2] = sep; dos(b + 3, orden == 'm' ? dia : mes); b[5] = sep;
+            cuatro(b + 6, anio);
+        }
+        return QString(reinterpret_cast<const QChar*>(b), 10);
+    }
+    default:
+        break;
+    }
     return vb::CStr(v);
 }
 
@@ -219,6 +248,9 @@ void clsViviDiri_HTM::writeHTML(const QString& strNombreArchivo, const QString& 
         static const QLatin1String celda("<TD CLASS=TableRow>");
         static const QLatin1String fin("</TD>");
         QString linea;
+        linea.reserve(4096);
+        QString cola;   // the state-change and modify links share everything after their first marker
+        cola.reserve(1024);
         DatosDiferencia d;
         for (;;) {
             // Moving on is the step a Retry repeats; the row before it is already written.
@@ -237,7 +269,11 @@ void clsViviDiri_HTM::writeHTML(const QString& strNombreArchivo, const QString& 
             d.Letra = textoDe(fLetra.Value());
             d.Estado = textoDe(fEstado.Value());
 
-            linea.clear();
+            cola.resize(0);
+            AgregarEnlaceDiferencia(cola, QLatin1String(), d);
+
+            linea.resize(0);   // keeps the capacity
+            linea += QLatin1String("<TR>\r\n");
             linea += celda; AgregarTextoHTML(linea, fecha); linea += fin;
             linea += celda; AgregarTextoHTML(linea, d.TcOrigen); linea += fin;
             linea += celda; linea += QLatin1String("<A HREF=");
@@ -254,16 +290,13 @@ void clsViviDiri_HTM::writeHTML(const QString& strNombreArchivo, const QString& 
             AgregarTextoHTML(linea, d.Numero); linea += QLatin1Char(' ');
             AgregarTextoHTML(linea, d.Letra); linea += fin;
             linea += QLatin1String("<TD CLASS=TableRow> "); AgregarTextoHTML(linea, d.Estado); linea += fin;
-            linea += celda; linea += QLatin1String("<A HREF=");
-            AgregarEnlaceDiferencia(linea, Marcador::CambioEstado, d);
+            linea += celda; linea += QLatin1String("<A HREF="); linea += Marcador::CambioEstado; linea += cola;
             linea += QLatin1String("><font color=white><U><B>Cambiar Estado</B></U></font></TD>");
-            linea += celda; linea += QLatin1String("<A HREF=");
-            AgregarEnlaceDiferencia(linea, Marcador::Modificar, d);
+            linea += celda; linea += QLatin1String("<A HREF="); linea += Marcador::Modificar; linea += cola;
             linea += QLatin1String("><font color=white><U><B>Modificar</B></U></font></TD>");
             linea += QLatin1String("</TR>");
 
-            file.writeLine(u"<TR>");
-            file.writeLine(linea);
+            file.writeLine(linea);   // "<TR>" and the row line
             if (!file.ok()) { break; }
         }
         revisarEscritura();

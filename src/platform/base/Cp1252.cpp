@@ -25,18 +25,41 @@ char encodeOne(char32_t cp)
 
 namespace Cp1252 {
 
-QByteArray encode(QStringView text)
+void encodeAppend(QByteArray& out, QStringView text)
 {
-    QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    // Grown once and filled through the pointer: pages run to tens of megabytes.
+    const qsizetype start = out.size();
+    const qsizetype size = text.size();
+    out.resize(start + size);
+    char* p = out.data() + start;
+    // Mostly ASCII: a test and a narrowing copy the compiler can vectorise.
+    const char16_t* src = text.utf16();
+    char16_t any = 0;
+    for (qsizetype i = 0; i < size; ++i) { any |= src[i]; }
+    if (any < 0x80) {
+        for (qsizetype i = 0; i < size; ++i) { p[i] = static_cast<char>(src[i]); }
+        return;
+    }
+    qsizetype n = 0;
+    for (qsizetype i = 0; i < size; ++i) {
         char32_t cp = text.at(i).unicode();
-        if (QChar::isHighSurrogate(cp) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
+        if (cp < 0x80) {
+            p[n++] = static_cast<char>(cp);
+            continue;
+        }
+        if (QChar::isHighSurrogate(cp) && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
             cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
             ++i;
         }
-        out.append(encodeOne(cp));
+        p[n++] = encodeOne(cp);
     }
+    out.resize(start + n);
+}
+
+QByteArray encode(QStringView text)
+{
+    QByteArray out;
+    encodeAppend(out, text);
     return out;
 }
 
