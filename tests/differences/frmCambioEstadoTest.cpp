@@ -4,7 +4,7 @@
 #include "platform/dialogs/MessageService.h"
 #include "suite/BuscadorDialogo.h"
 #include "suite/ModeloBuscador.h"
-#include "suite/ModalScript.h"
+#include "GuionModal.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -45,7 +45,7 @@ protected:
     // Shows the dialog modally, runs the script inside it and returns the exec() result.
     static int mostrar(frmCambioEstado& d, std::function<void(frmCambioEstado*)> script)
     {
-        testmodal::alAbrir<frmCambioEstado>(std::move(script));
+        guion::alAbrir<frmCambioEstado>(std::move(script));
         return d.exec();
     }
 
@@ -214,7 +214,7 @@ TEST_F(CambioEstadoDialogo, TheReasonLookupOffersTheReasonsOfNcpeAndFillsTheBox)
     d->Cargar();
     d->dpdEstadoNuevo->setCurrentIndex(3);
     QStringList ofrecidos;
-    testmodal::alAbrir<suite::BuscadorDialogo>([&](suite::BuscadorDialogo* b) {
+    guion::alAbrir<suite::BuscadorDialogo>([&](suite::BuscadorDialogo* b) {
         for (int r = 0; r < b->modelo()->rowCount(); ++r) { ofrecidos << b->modelo()->valor(r, 0).toString().trimmed(); }
         auto* tabla = b->findChild<QTableView*>();
         tabla->setCurrentIndex(b->modelo()->index(ofrecidos.indexOf(QStringLiteral("12")), 0));
@@ -227,7 +227,7 @@ TEST_F(CambioEstadoDialogo, TheReasonLookupOffersTheReasonsOfNcpeAndFillsTheBox)
     EXPECT_EQ(d->lblMot->text(), QStringLiteral("Acuerdo comercial"));
 
     // A cancelled lookup leaves the box empty.
-    testmodal::alAbrir<suite::BuscadorDialogo>([](suite::BuscadorDialogo* b) { b->reject(); });
+    guion::alAbrir<suite::BuscadorDialogo>([](suite::BuscadorDialogo* b) { b->reject(); });
     d->CmdConsultar->click();
     EXPECT_EQ(d->cajaMotivo()->text(), QString());
     EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
