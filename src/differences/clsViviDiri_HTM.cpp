@@ -2,6 +2,8 @@
 
 #include "differences/DifferencesLog.h"
 #include "differences/ProtocoloEnlaces.h"
+#include "lookups/EstadoConsultas.h"
+#include "lookups/ast.h"
 #include "platform/ado/Ado.h"
 #include "platform/base/AnsiTextFile.h"
 #include "platform/base/Regional.h"
@@ -16,12 +18,6 @@ namespace {
 
 const QString kRutina = QStringLiteral("Generar");
 const QString kProducto = QStringLiteral("Lupario");
-
-clsViviDiri_HTM::LectorNiveles& lectorPredeterminado()
-{
-    static clsViviDiri_HTM::LectorNiveles lector;
-    return lector;
-}
 
 QString rutaConBarra(const QString& carpeta)
 {
@@ -76,8 +72,6 @@ ErrObject errorEscritura(const AnsiTextFile& file)
 } // namespace
 
 clsViviDiri_HTM::clsViviDiri_HTM(ado::Connection* conexion) : m_conexion(conexion) {}
-
-void clsViviDiri_HTM::setLectorNivelesPredeterminado(LectorNiveles f) { lectorPredeterminado() = std::move(f); }
 
 const QStringList& clsViviDiri_HTM::LineasHojaEstilo()
 {
@@ -315,10 +309,12 @@ void clsViviDiri_HTM::writeHTML(const QString& strNombreArchivo, const QString& 
 clsViviDiri_HTM::LargosNivel clsViviDiri_HTM::largos() const
 {
     if (m_lectorNiveles) { return m_lectorNiveles(); }
-    if (lectorPredeterminado()) { return lectorPredeterminado()(); }
-    throw RuntimeError(ErrNumber::InvalidProcedureCall,
-                       QStringLiteral("No se pueden leer los niveles del plan de cuentas."),
-                       QStringLiteral("clsViviDiri_HTM"));
+    // Read afresh at every call: the settings may have changed.
+    lookups::LeerDigitosCuentas();
+    lookups::LeerDigitosNiveles();
+    const lookups::EstadoConsultas& e = lookups::estado();
+    return LargosNivel{e.LargoCapitulo, e.LargoSubCapitulo, e.LargoRubro, e.LargoSubRubro, e.LargoCuenta,
+                       e.LargoSubCuenta};
 }
 
 QString clsViviDiri_HTM::ObtenerColorNivel(const QString& Cuenta) const

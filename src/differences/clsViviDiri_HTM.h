@@ -72,14 +72,10 @@ public:
 
     void setConexion(ado::Connection* conexion) { m_conexion = conexion; }
     ado::Connection* conexion() const { return m_conexion; }
-    // Defaults: ui::ShowErrorDialog, the settings of the account plan, today.
+    // Defaults: ui::ShowErrorDialog, the DIGITOS_* settings of the account plan, today.
     void setMostrarError(MostrarError f) { m_mostrarError = std::move(f); }
     void setLectorNiveles(LectorNiveles f) { m_lectorNiveles = std::move(f); }
     void setHoy(std::function<QDate()> f) { m_hoy = std::move(f); }
-
-    // Where instances without a level reader of their own read the level lengths
-    // (the program installs the settings reader at start).
-    static void setLectorNivelesPredeterminado(LectorNiveles f);
 
 private:
     LargosNivel largos() const;

@@ -5,6 +5,7 @@
 #include "differences/ImpresionAsiento.h"
 #include "differences/ServiciosDetalle.h"
 #include "differences/frmCambioEstado.h"
+#include "lookups/Def_QConsulta.h"
 #include "platform/base/Vb.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/dialogs/DefaultInstance.h"
@@ -109,6 +110,10 @@ void frmControlDiferencias::crearControles()
     frmEncabezado = new QGroupBox(QStringLiteral("Filtros"), central);
     frmEncabezado->setObjectName(QStringLiteral("frmEncabezado"));
     frmEncabezado->setGeometry(rectTw(0, 0, 9090, 1515));
+    // The positions were designed for an 8-point face: a larger one would overlap labels and boxes.
+    QFont letra = frmEncabezado->font();
+    letra.setPixelSize(11);
+    frmEncabezado->setFont(letra);
 
     struct DefEtiqueta {
         const char* texto;
@@ -132,6 +137,7 @@ void frmControlDiferencias::crearControles()
         caja->setProperty("Index", i);
         caja->setMaxLength(c.largo);
         caja->setGeometry(rectTw(c.left, c.top, c.width, 285));
+        caja->setFont(letra);   // its own: the focus colours come as a style sheet
         txtFields << caja;
     }
     for (int i = 1; i < txtFields.size(); ++i) { setTabOrder(txtFields[i - 1], txtFields[i]); }
@@ -160,6 +166,10 @@ void frmControlDiferencias::crearControles()
     cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     cmdClose->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     cmdClose->setGeometry(rectTw(8100, 450, 900, 810));
+    // The captions fit the designed width only with little padding.
+    for (QToolButton* b : {CmdActualizar, cmdClose}) {
+        b->setStyleSheet(QStringLiteral("QToolButton { padding: 1px; font-size: 9px; }"));
+    }
     connect(CmdActualizar, &QToolButton::clicked, this, [this] { Actualizar(); });
     connect(cmdClose, &QToolButton::clicked, this, [this] { close(); });
 
@@ -332,9 +342,8 @@ void frmControlDiferencias::ConsultarCampo()
         } else if (tag.compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0) {
             suite::Utilidades().ElegirFecha(valor, this);
         } else {
-            // Every box of this window carries one of the two tags above.
-            qCWarning(lcDifferences).noquote() << "no lookup for tag" << tag;
-            return;
+            QString tabla = tag, descripcion, extra, condicion;
+            lookups::ConsultarTabla(tabla, descripcion, valor, extra, true, condicion);
         }
     } catch (const std::exception& e) {
         suite::Utilidades().MostrarError(e, QStringLiteral("ConsultarCampo"));

@@ -131,6 +131,26 @@ TEST(clsViviDiri_HTM, AccountLevelsFollowTheCodeLength)
     EXPECT_EQ(ancho.ObtenerAnteriorCuenta(QStringLiteral("1")), 2);
 }
 
+TEST(clsViviDiri_HTM, AccountLevelsAreReadFromTheSettingsAtEveryCall)
+{
+    QString sql;
+    const char* claves[] = {"DIGITOS_CAPITULO", "DIGITOS_SUBCAPITULO", "DIGITOS_RUBRO",
+                            "DIGITOS_SUBRUBRO", "DIGITOS_CUENTA",      "DIGITOS_SUBCUENTA"};
+    const int anchos[] = {1, 1, 1, 2, 2, 3};
+    for (int i = 0; i < 6; ++i) {
+        sql += QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', '%1', '%2')\n")
+                   .arg(QLatin1String(claves[i]))
+                   .arg(anchos[i]);
+    }
+    pruebas::BaseConectada db(sql);
+    const clsViviDiri_HTM html;
+    EXPECT_EQ(html.ObtenerColorNivel(QStringLiteral("12345")), QStringLiteral("#f0cac6"));
+    EXPECT_EQ(html.ObtenerProximaCuenta(QStringLiteral("12345")), 7);
+    EXPECT_EQ(html.ObtenerAnteriorCuenta(QStringLiteral("1234567890")), 7);
+    testdb::run(db.ado(), QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = '5' WHERE CLAVE = 'DIGITOS_SUBCUENTA'"));
+    EXPECT_EQ(html.ObtenerProximaCuenta(QStringLiteral("1234567890")), 12);
+}
+
 TEST_F(PaginaDiferencias, NoMatchingEntryGivesHeadTitleBarAndClosedTable)
 {
     auto conn = testdb::freshDatabase();

@@ -359,7 +359,9 @@ TEST_F(Ventana, EndToEndAStateLinkChangesTheStateAndReloadsTheList)
     // The dialog opens with the link's values; the user picks state 2 and accepts.
     QString comprobante, origen, anterior;
     int preseleccion = -1;
+    bool abierto = false;
     guion::alAbrir<frmCambioEstado>([&](frmCambioEstado* f) {
+        abierto = true;
         comprobante = f->lblCpte->text();
         origen = f->lblCpteOrigen->text();
         anterior = f->lblEstado->text();
@@ -368,8 +370,13 @@ TEST_F(Ventana, EndToEndAStateLinkChangesTheStateAndReloadsTheList)
         f->CmdAceptar->click();
     });
     QWidget* superficie = ventana->wbExplorer->view()->focusProxy();
-    QTest::mouseMove(superficie, *punto);
-    QTest::mouseClick(superficie, Qt::LeftButton, {}, *punto);
+    // A view still busy with its first paint can miss a click; a missed one is repeated.
+    for (int intento = 0; intento < 3 && !abierto; ++intento) {
+        QTest::mouseMove(superficie, *punto);
+        QTest::mouseClick(superficie, Qt::LeftButton, {}, *punto);
+        if (QTest::qWaitFor([&] { return abierto; }, 5000)) { break; }
+    }
+    ASSERT_TRUE(abierto);
 
     // The list reloads with the new state.
     ASSERT_TRUE(QTest::qWaitFor([&] { return leerPagina(ventana->ArchivoReporte()).contains(
