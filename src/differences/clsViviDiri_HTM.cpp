@@ -239,8 +239,8 @@ void clsViviDiri_HTM::writeHTML(const QString& strNombreArchivo, const QString& 
         const ado::Field fLetra = rs.Fields(QStringLiteral("letra"));
         const ado::Field fEstado = rs.Fields(QStringLiteral("Estado"));
 
-        static const QLatin1String celda("<TD CLASS=TableRow>");
-        static const QLatin1String fin("</TD>");
+        constexpr QStringView celda = u"<TD CLASS=TableRow>";
+        constexpr QStringView fin = u"</TD>";
         QString linea;
         linea.reserve(4096);
         QString cola;   // the state-change and modify links share everything after their first marker
@@ -267,28 +267,28 @@ void clsViviDiri_HTM::writeHTML(const QString& strNombreArchivo, const QString& 
             AgregarEnlaceDiferencia(cola, QLatin1String(), d);
 
             linea.resize(0);   // keeps the capacity
-            linea += QLatin1String("<TR>\r\n");
+            linea += QStringView(u"<TR>\r\n");
             linea += celda; AgregarTextoHTML(linea, fecha); linea += fin;
             linea += celda; AgregarTextoHTML(linea, d.TcOrigen); linea += fin;
-            linea += celda; linea += QLatin1String("<A HREF=");
+            linea += celda; linea += QStringView(u"<A HREF=");
             AgregarEnlaceOrigen(linea, DatosOrigen{d.TcOrigen, d.CpteOrigen, d.CabCuenta});
-            linea += QLatin1Char('>'); AgregarTextoHTML(linea, d.CpteOrigen); linea += fin;
+            linea += u'>'; AgregarTextoHTML(linea, d.CpteOrigen); linea += fin;
             linea += celda; AgregarTextoHTML(linea, d.CabCuenta); linea += fin;
             linea += celda; AgregarTextoHTML(linea, d.CabNombre); linea += fin;
-            linea += QLatin1String("<TD CLASS=TableRow align=right> "); AgregarTextoHTML(linea, importe); linea += fin;
+            linea += QStringView(u"<TD CLASS=TableRow align=right> "); AgregarTextoHTML(linea, importe); linea += fin;
             linea += celda; AgregarTextoHTML(linea, d.TC); linea += fin;
-            linea += celda; linea += QLatin1String("<A HREF=");
+            linea += celda; linea += QStringView(u"<A HREF=");
             AgregarEnlaceVerAsiento(linea, DatosAsiento{d.TC, d.Sucursal, d.Numero, d.Letra, d.CabCuenta});
-            linea += QLatin1Char('>');
-            AgregarTextoHTML(linea, d.Sucursal); linea += QLatin1Char('-');
-            AgregarTextoHTML(linea, d.Numero); linea += QLatin1Char(' ');
+            linea += u'>';
+            AgregarTextoHTML(linea, d.Sucursal); linea += u'-';
+            AgregarTextoHTML(linea, d.Numero); linea += u' ';
             AgregarTextoHTML(linea, d.Letra); linea += fin;
-            linea += QLatin1String("<TD CLASS=TableRow> "); AgregarTextoHTML(linea, d.Estado); linea += fin;
-            linea += celda; linea += QLatin1String("<A HREF="); linea += Marcador::CambioEstado; linea += cola;
-            linea += QLatin1String("><font color=white><U><B>Cambiar Estado</B></U></font></TD>");
-            linea += celda; linea += QLatin1String("<A HREF="); linea += Marcador::Modificar; linea += cola;
-            linea += QLatin1String("><font color=white><U><B>Modificar</B></U></font></TD>");
-            linea += QLatin1String("</TR>");
+            linea += QStringView(u"<TD CLASS=TableRow> "); AgregarTextoHTML(linea, d.Estado); linea += fin;
+            linea += celda; linea += QStringView(u"<A HREF="); linea += Marcador::CambioEstado; linea += cola;
+            linea += QStringView(u"><font color=white><U><B>Cambiar Estado</B></U></font></TD>");
+            linea += celda; linea += QStringView(u"<A HREF="); linea += Marcador::Modificar; linea += cola;
+            linea += QStringView(u"><font color=white><U><B>Modificar</B></U></font></TD>");
+            linea += QStringView(u"</TR>");
 
             file.writeLine(linea);   // "<TR>" and the row line
             if (!file.ok()) { break; }

@@ -1,5 +1,10 @@
 #include "platform/base/Cp1252.h"
 
+#include <QSysInfo>
+
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 // Code points of bytes 0x80..0x9F; 0 marks the five undefined bytes,
@@ -32,26 +37,39 @@ void encodeAppend(QByteArray& out, QStringView text)
     const qsizetype size = text.size();
     out.resize(start + size);
     char* p = out.data() + start;
-    // Mostly ASCII: a test and a narrowing copy the compiler can vectorise.
     const char16_t* src = text.utf16();
-    char16_t any = 0;
-    for (qsizetype i = 0; i < size; ++i) { any |= src[i]; }
-    if (any < 0x80) {
-        for (qsizetype i = 0; i < size; ++i) { p[i] = static_cast<char>(src[i]); }
-        return;
-    }
     qsizetype n = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        char32_t cp = text.at(i).unicode();
+    qsizetype i = 0;
+    while (i < size) {
+        // Four ASCII characters at a time, the common case, narrowed in one step.
+        if (i + 4 <= size) {
+            std::uint64_t v;
+            std::memcpy(&v, src + i, sizeof v);
+            if ((v & 0xFF80FF80FF80FF80ULL) == 0) {
+                const std::uint32_t b = std::uint32_t((v & 0xFF) | ((v >> 8) & 0xFF00) | ((v >> 16) & 0xFF0000) |
+                                                      ((v >> 24) & 0xFF000000));
+                if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+                    std::memcpy(p + n, &b, 4);
+                } else {
+                    for (int k = 0; k < 4; ++k) { p[n + k] = static_cast<char>(src[i + k]); }
+                }
+                n += 4;
+                i += 4;
+                continue;
+            }
+        }
+        char32_t cp = src[i];
         if (cp < 0x80) {
             p[n++] = static_cast<char>(cp);
+            ++i;
             continue;
         }
-        if (QChar::isHighSurrogate(cp) && i + 1 < size && text.at(i + 1).isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
+        if (QChar::isHighSurrogate(cp) && i + 1 < size && QChar::isLowSurrogate(src[i + 1])) {
+            cp = QChar::surrogateToUcs4(char16_t(cp), src[i + 1]);
             ++i;
         }
         p[n++] = encodeOne(cp);
+        ++i;
     }
     out.resize(start + n);
 }
