@@ -151,6 +151,25 @@ TEST_F(Ventana, LoadShowsThePeriodDatesAndABlankPage)
     EXPECT_EQ(ventana->lstEstados->item(4)->text().size(), 16 + 103 + 1);
 }
 
+TEST_F(Ventana, ASharedTempFolderIsNotUsedForThePages)
+{
+    qputenv("TEMP", "/tmp");
+    ASSERT_TRUE(abrir());
+    EXPECT_EQ(ventana->CarpetaTemporal(), suite::Utilidades().RutaConBarra(suite::Sistema().CarpetaTemporal()));
+    EXPECT_NE(ventana->CarpetaTemporal(), QStringLiteral("/tmp/"));
+    EXPECT_TRUE(QFileInfo::exists(ventana->CarpetaTemporal() + QStringLiteral("Style_ViviDIRI.css")));
+}
+
+TEST_F(Ventana, WithoutAConnectionTheLoadEndsTheProgram)
+{
+    startup::setLineaComandos(QStringLiteral("@server=sqlite; @dbname=") + programa.filePath(QStringLiteral("falta.db")) +
+                              QStringLiteral("; @usuario=demo; @Password=; @UsuarioLogeado=demo; @Caja=1;"));
+    ventana = std::make_unique<frmControlDiferencias>();
+    EXPECT_FALSE(ventana->Cargar());
+    EXPECT_EQ(codigoFin, startup::CodigoSinConexion);
+    EXPECT_FALSE(ventana->isVisible());
+}
+
 TEST_F(Ventana, APeriodWithoutItsRowShowsTheErrorAndLeavesTheDates)
 {
     ui::MessageService::instance().queueAnswer(ui::vbIgnore);
