@@ -2,7 +2,8 @@
 # The differences page writer against the sqlite3 shell on the same query and
 # file, at 10,000 and 100,000 differences (demo scales 10 and 100).
 #   bench/run-differences.sh [SCALE ...]     (default: 10 100)
-# Demo databases are kept in <build>/bench and made once per scale.
+# Demo databases are kept in <build>/bench and made once per scale. BENCH_REPEAT=N
+# runs each side N times and keeps the best (default 5).
 # Target: writeHTML within 2x the time of `sqlite3 -html`, under 150 MB peak at 100,000.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -14,7 +15,7 @@ command -v sqlite3 >/dev/null || { echo "bench: sqlite3 is needed (apt-get insta
 work="$build/bench"
 mkdir -p "$work"
 ext="$build/bin/lupario_sqlite"
-repeat=${BENCH_REPEAT:-3}
+repeat=${BENCH_REPEAT:-5}   # best of N on both sides: the machine is shared
 
 best() { sort -n | head -1; }
 
