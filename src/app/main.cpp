@@ -1,5 +1,6 @@
 // The program "lupario": started by the suite with its parameter text, it
 // connects, records the access, loads the settings and opens its main window.
+#include "differences/FormularioAsientoPendiente.h"
 #include "differences/frmControlDiferencias.h"
 #include "lookups/Servicios.h"
 #include "startup/Inicio.h"
@@ -19,6 +20,10 @@ int main(int argc, char** argv)
     lookups::RegistrarServiciosConsultas();
     int codigo = 0;
     startup::setFinPrograma([&codigo](int c) { codigo = c; });
+
+    // The entry form behind the list's "modify" links.
+    differences::FormularioAsientoPendiente formularioAsiento;
+    InstalarServiciosAsientoPendiente(&formularioAsiento);
 
     // The differences window is the start window: its load connects, and its
     // unload ends the program.

@@ -1,30 +1,48 @@
-// The entry form on the demo company's database: a pending difference as the
-// demo program lists it is modified and saved.
+// The demo program on the demo company: from the differences window, a click
+// on a difference's "Modificar" link opens the entry form filled with the
+// entry; a changed amount is saved.
 
 #include "PruebaAsiento.h"
 
+#include "differences/FormularioAsientoPendiente.h"
 #include "differences/FrmAsientoNDPRoNCPE.h"
-#include "differences/ModificacionAsiento.h"
+#include "differences/ProtocoloEnlaces.h"
 #include "differences/ServiciosAsiento.h"
+#include "differences/frmControlDiferencias.h"
 #include "lookups/EstadoConsultas.h"
+#include "platform/base/Cp1252.h"
 #include "platform/base/Regional.h"
+#include "platform/browser/BrowserPage.h"
+#include "platform/browser/WebBrowser.h"
+#include "platform/dialogs/DefaultInstance.h"
 #include "platform/toolbar/Tesela.h"
+#include "startup/Inicio.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
 #include "support/TestDb.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QUuid>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include <memory>
+#include <optional>
 
 namespace {
 
-using differences::DiferenciaAModificar;
+using differences::DatosDiferencia;
 using differences::FrmAsientoNDPRoNCPE;
 
 // The demo company of 2024 (vouchers of 2023 and 2024), written once per test process.
@@ -44,7 +62,37 @@ QString baseDemo()
     return ruta;
 }
 
-class DemoAsiento : public ::testing::Test {
+QString leerPagina(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? Cp1252::decode(f.readAll()) : QString();
+}
+
+// The centre of the first link with that text whose address holds enHref, in the
+// view's coordinates (read by a script of the program's own world).
+std::optional<QPoint> centroDeEnlace(browser::WebBrowser* b, const QString& texto, const QString& enHref)
+{
+    const QString script = QStringLiteral(
+        "(function(){var a=document.querySelectorAll('a');for(var i=0;i<a.length;i++){"
+        "if(a[i].textContent.indexOf('%1')>=0&&a[i].getAttribute('href').indexOf('%2')>=0){"
+        "a[i].scrollIntoView();var r=a[i].getBoundingClientRect();"
+        "return [Math.round(r.left+r.width/2),Math.round(r.top+r.height/2)];}}return null;})()")
+                               .arg(texto, enHref);
+    QVariant resultado;
+    bool listo = false;
+    b->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
+        resultado = v;
+        listo = true;
+    });
+    if (!QTest::qWaitFor([&] { return listo; }, 10000)) { return std::nullopt; }
+    const QVariantList xy = resultado.toList();
+    if (xy.size() != 2) { return std::nullopt; }
+    return QPoint(xy[0].toInt(), xy[1].toInt());
+}
+
+// The demo program started on a copy of the demo company, its window loaded, and
+// the entry form installed as the program installs it.
+class ProgramaDemo : public ::testing::Test {
 protected:
     void SetUp() override
     {
@@ -53,99 +101,148 @@ protected:
         suite::LiberarInstancias();
         Regional::set(RegionalSettings{});
         ui::MessageService::instance().setScripted(true);
-        ui::MessageService::instance().clearAnswers();
         ui::MessageService::instance().clearShown();
+        ui::MessageService::instance().clearAnswers();
         differences::InstalarServiciosAsiento(nullptr);
-        // A copy per test: each one saves into it.
-        archivo = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".db");
-        ASSERT_TRUE(QFile::copy(baseDemo(), archivo));
-        suite::ConexionBaseDatos& c = suite::Conexion();
-        c.setServidor(QStringLiteral("sqlite"));
-        c.setBaseDatos(archivo);
-        c.setUsuario(QStringLiteral("demo"));
-        QString texto;
-        ASSERT_TRUE(c.Conectar(false, 3, texto, true, false)) << c.ErrorConexion().Description.toStdString();
-        startup::Sesion& s = startup::sesion();
-        s.UsuarioLogeado = QStringLiteral("demo");
-        s.Caja = QStringLiteral("1");
-        s.UnidadNegocioUsuario = QStringLiteral("   1");
-        s.CantidadDecimales = QStringLiteral("2");
+        InstalarServiciosAsientoPendiente(&formulario);
+        startup::setCarpetaDelPrograma(programa.path());
+        suite::ArchivoIni().setCarpetaPrograma(programa.path());
+        startup::setFinPrograma([](int) {});
+        QFile::setPermissions(temporal.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("TEMP", temporal.path().toUtf8());
+
+        base = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".db");
+        ASSERT_TRUE(QFile::copy(baseDemo(), base));
+        startup::setLineaComandos(QStringLiteral("@server=sqlite; @dbname=") + base
+                                  + QStringLiteral("; @usuario=demo; @Password=; @UsuarioLogeado=demo; @Caja=1;"));
+        ventana = std::make_unique<frmControlDiferencias>();
+        ventana->setFinPrograma([] {});
+        ASSERT_TRUE(ventana->Cargar());
+        ventana->resize(1200, 700);
+        ventana->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
     }
     void TearDown() override
     {
+        ventana.reset();
+        InstalarServiciosAsientoPendiente(nullptr);
+        qunsetenv("TEMP");
+        startup::setFinPrograma({});
+        startup::setCarpetaDelPrograma(QString());
         suite::LiberarInstancias();
         startup::reiniciarSesion();
     }
-    ado::Connection& ado() { return suite::Conexion().ConexionAdo(); }
-    QString archivo;
+
+    QVariant valor(const QString& sql) { return testdb::scalar(suite::Conexion().ConexionAdo(), sql); }
+    QStringList mensajes() const
+    {
+        QStringList l;
+        for (const ui::ShownMessage& m : ui::MessageService::instance().shown()) { l << m.title + QLatin1Char('|') + m.text; }
+        return l;
+    }
+
+    differences::FormularioAsientoPendiente formulario;
+    QTemporaryDir programa;
+    QTemporaryDir temporal;
+    QString base;
+    std::unique_ptr<frmControlDiferencias> ventana;
 };
 
-TEST_F(DemoAsiento, APendingDifferenceOfTheDemoCompanyIsModifiedAndSaved)
+TEST_F(ProgramaDemo, AModifyLinkOpensTheFormWithTheEntryAndAChangedAmountIsSaved)
 {
-    // The newest difference with a purchase invoice as origin, on the debit side, with its VAT row.
-    ado::Recordset rs = ado().OpenRecordset(QStringLiteral(
-        "SELECT TC, SUCURSAL, NUMERO, LETRA, TC_ORIGEN, CPTE_ORIGEN, CABCUENTA, IMPORTE, [NUMERO ASIENTO] "
-        "FROM MV_ASIENTOS a WHERE TC = 'NCPE' AND SECUENCIA = 1 AND TC_ORIGEN = 'FCC' AND ESTADO IN (1, 2) "
-        "AND [DEBE-HABER] = 'D' AND CONCILIADO = 0 AND (SELECT COUNT(*) FROM MV_ASIENTOS b WHERE b.TC = a.TC AND "
-        "b.SUCURSAL = a.SUCURSAL AND b.NUMERO = a.NUMERO AND b.LETRA = a.LETRA) = 3 ORDER BY FECHA DESC"));
-    ASSERT_FALSE(rs.Bof());
-    DiferenciaAModificar d{rs.Value(QStringLiteral("TC")).toString(),         rs.Value(QStringLiteral("SUCURSAL")).toString(),
-                           rs.Value(QStringLiteral("NUMERO")).toString(),     rs.Value(QStringLiteral("LETRA")).toString(),
-                           rs.Value(QStringLiteral("TC_ORIGEN")).toString(),  rs.Value(QStringLiteral("CPTE_ORIGEN")).toString(),
-                           rs.Value(QStringLiteral("CABCUENTA")).toString()};
-    const Currency lineaUno = rs.Fields(QStringLiteral("IMPORTE")).toCurrency();
-    const int numeroAsiento = rs.Fields(QStringLiteral("NUMERO ASIENTO")).toInt();
-    rs.Close();
-    const QString condicion = QStringLiteral("TC = 'NCPE' AND SUCURSAL = '%1' AND NUMERO = '%2' AND LETRA = '%3'")
-                                  .arg(d.Sucursal, d.Numero, d.Letra);
-    const Currency lineaDos =
-        Currency::fromVariant(testdb::scalar(ado(), QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE ") + condicion
-                                                        + QStringLiteral(" AND SECUENCIA = 2")));
+    QTest::keyClick(ventana->Caja(QStringLiteral("Nombre")), Qt::Key_F9);
+    ASSERT_TRUE(ventana->wbExplorer->waitForLoad());
+    const QString pagina = leerPagina(ventana->ArchivoReporte());
+
+    // The first listed difference from a purchase invoice, debit side, with its VAT row.
+    const QRegularExpression enlace(QStringLiteral("HREF=(_Modificar_[^>]*)>"));
+    std::optional<DatosDiferencia> elegida;
+    QString condicion;
+    for (auto it = enlace.globalMatch(pagina); it.hasNext() && !elegida;) {
+        const std::optional<DatosDiferencia> d = differences::LeerEnlaceDiferencia(it.next().captured(1));
+        if (!d || d->TcOrigen != QLatin1String("FCC") || (d->Estado != QLatin1String("1") && d->Estado != QLatin1String("2"))) {
+            continue;
+        }
+        condicion = QStringLiteral("TC = 'NCPE' AND SUCURSAL = '%1' AND NUMERO = '%2' AND LETRA = '%3'")
+                        .arg(d->Sucursal, d->Numero, d->Letra);
+        if (valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ") + condicion).toInt() == 3
+            && valor(QStringLiteral("SELECT [DEBE-HABER] FROM MV_ASIENTOS WHERE SECUENCIA = 1 AND ") + condicion).toString()
+                   == QLatin1String("D")) {
+            elegida = d;
+        }
+    }
+    ASSERT_TRUE(elegida.has_value());
+    const DatosDiferencia d = *elegida;
+    auto importe = [&](int secuencia) {
+        return Currency::fromVariant(
+            valor(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE SECUENCIA = %1 AND ").arg(secuencia) + condicion));
+    };
+    const Currency lineaUno = importe(1);
+    const Currency lineaDos = importe(2);
+    const Currency iva = importe(3);
+    const int numeroAsiento = valor(QStringLiteral("SELECT [NUMERO ASIENTO] FROM MV_ASIENTOS WHERE SECUENCIA = 1 AND ")
+                                    + condicion)
+                                  .toInt();
     const Currency diez = Currency::fromUnits(10);
     auto regional = [](Currency c) { return c.toFixed(2).replace(QLatin1Char('.'), Regional::current().decimalSeparator); };
+    auto loteCerrado = [] { return suite::Conexion().ConexionAdo().TransactionLevel() == 0; };
 
-    QStringList impresas;
-    differences::AccionesModificacion acciones;
-    acciones.Imprimir = [&](const QString& tc, const QString& suc, const QString& nro, const QString& letra, const QString&,
-                            const QString& asiento, const QString&) { impresas << tc + suc + nro + letra + asiento; };
     int mostrados = 0;
+    QString sucursal, numero, cuentaUno, descripcionUno, estado;
     pruebaasiento::alMostrarFormulario(
         [&](FrmAsientoNDPRoNCPE& f) {
-            EXPECT_EQ(f.Caja(QStringLiteral("SUCURSAL"))->text(), d.Sucursal);
-            EXPECT_EQ(f.Caja(QStringLiteral("NUMERO"))->text(), d.Numero);
-            EXPECT_EQ(f.Caja(QStringLiteral("1"))->text(), d.CabCuenta);
-            EXPECT_NE(f.Etiqueta(1)->text(), QStringLiteral("..."));
-            EXPECT_FALSE(f.Caja(QStringLiteral("12H"))->text().isEmpty());
-            EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+            sucursal = f.Caja(QStringLiteral("SUCURSAL"))->text();
+            numero = f.Caja(QStringLiteral("NUMERO"))->text();
+            cuentaUno = f.Caja(QStringLiteral("1"))->text();
+            descripcionUno = f.Etiqueta(1)->text();
+            estado = QString::number(f.dpdEstadoNuevo->currentIndex());
+            EXPECT_EQ(f.Caja(QStringLiteral("12H"))->text(), regional(iva).remove(QRegularExpression(QStringLiteral(",?0+$"))));
+            // The user lowers the difference by ten on both sides and saves without the print.
             pruebaasiento::teclear(f.Caja(QStringLiteral("1D")), regional(lineaUno - diez));
             pruebaasiento::teclear(f.Caja(QStringLiteral("2H")), regional(lineaDos - diez));
+            f.chkImprimir->setChecked(false);
             auto* grabar = qobject_cast<QToolButton*>(f.Tesela1->widgetForAction(f.Tesela1->Boton(QStringLiteral("GRABAR"))));
             ASSERT_TRUE(grabar && grabar->isEnabled());
             QTest::mouseClick(grabar, Qt::LeftButton);
         },
         &mostrados);
-    differences::ModificarAsiento(d, acciones);
-    EXPECT_EQ(mostrados, 1);
-    QStringList mensajes;
-    for (const ui::ShownMessage& m : ui::MessageService::instance().shown()) { mensajes << m.title + QLatin1Char('|') + m.text; }
-    EXPECT_TRUE(mensajes.isEmpty()) << mensajes.join(QLatin1Char('\n')).toStdString();
-    EXPECT_EQ(testdb::scalar(ado(), QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ") + condicion).toInt(), 3);
-    EXPECT_EQ(Currency::fromVariant(testdb::scalar(ado(), QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE ") + condicion
-                                                              + QStringLiteral(" AND SECUENCIA = 1"))),
-              lineaUno - diez);
-    EXPECT_EQ(Currency::fromVariant(testdb::scalar(ado(), QStringLiteral("SELECT CABIMPORTE FROM MV_ASIENTOS WHERE ") + condicion
-                                                              + QStringLiteral(" AND SECUENCIA = 3"))),
-              lineaUno - diez);
-    EXPECT_EQ(testdb::scalar(ado(), QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ") + condicion
-                                         + QStringLiteral(" AND [NUMERO ASIENTO] = %1").arg(numeroAsiento))
+
+    const auto punto = centroDeEnlace(ventana->wbExplorer, QStringLiteral("Modificar"),
+                                      QStringLiteral("_SUCURSAL_%1_NUMERO_%2_").arg(d.Sucursal, d.Numero));
+    ASSERT_TRUE(punto.has_value());
+    QWidget* superficie = ventana->wbExplorer->view()->focusProxy();
+    QTest::mouseMove(superficie, *punto);
+    QTest::mouseClick(superficie, Qt::LeftButton, {}, *punto);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mostrados == 1 && !DefaultInstance<FrmAsientoNDPRoNCPE>::exists() && loteCerrado(); },
+                                30000));
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(sucursal, d.Sucursal);
+    EXPECT_EQ(numero, d.Numero);
+    EXPECT_EQ(cuentaUno, d.CabCuenta);
+    EXPECT_NE(descripcionUno, QStringLiteral("..."));
+    EXPECT_EQ(estado, d.Estado);
+
+    // The entry was replaced: the same lines and number, the new amounts, one application.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ") + condicion).toInt(), 3);
+    EXPECT_EQ(importe(1), lineaUno - diez);
+    EXPECT_EQ(importe(2), lineaDos - diez);
+    EXPECT_EQ(importe(3), iva);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE [NUMERO ASIENTO] = %1 AND CABIMPORTE = %2 AND ")
+                        .arg(numeroAsiento)
+                        .arg((lineaUno - diez).toSqlText())
+                    + condicion)
                   .toInt(),
               3);
-    EXPECT_EQ(Currency::fromVariant(testdb::scalar(
-                  ado(), QStringLiteral("SELECT IMPORTE FROM MV_APLICACION WHERE TC = 'NCPE' AND SUCURSAL = '%1' AND NUMERO = "
-                                        "'%2' AND LETRA = '%3'")
-                             .arg(d.Sucursal, d.Numero, d.Letra))),
+    EXPECT_EQ(Currency::fromVariant(valor(QStringLiteral("SELECT IMPORTE FROM MV_APLICACION WHERE TC = 'NCPE' AND SUCURSAL = "
+                                                         "'%1' AND NUMERO = '%2' AND LETRA = '%3'")
+                                              .arg(d.Sucursal, d.Numero, d.Letra))),
               lineaUno - diez);
-    EXPECT_EQ(impresas, QStringList{d.TC + d.Sucursal + d.Numero + d.Letra + QLatin1Char(' ') + QString::number(numeroAsiento)});
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'NCPE' AND SUCURSAL = '%1' AND NUMERO = '%2' "
+                                   "AND LETRA = '%3'")
+                        .arg(d.Sucursal, d.Numero, d.Letra))
+                  .toInt(),
+              1);
 }
 
 } // namespace

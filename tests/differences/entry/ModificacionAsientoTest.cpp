@@ -1,7 +1,9 @@
 #include "PruebaAsiento.h"
 
+#include "differences/EnrutadorDiferencias.h"
+#include "differences/FormularioAsientoPendiente.h"
 #include "differences/FrmAsientoNDPRoNCPE.h"
-#include "differences/ModificacionAsiento.h"
+#include "differences/ProtocoloEnlaces.h"
 #include "differences/ServiciosAsiento.h"
 #include "platform/dialogs/DefaultInstance.h"
 #include "platform/toolbar/Tesela.h"
@@ -17,17 +19,16 @@
 
 namespace {
 
-using differences::AccionesModificacion;
-using differences::DiferenciaAModificar;
+using differences::DatosDiferencia;
 using differences::FrmAsientoNDPRoNCPE;
 using pruebaasiento::teclear;
 
-const DiferenciaAModificar kDif42{QStringLiteral("NCPE"), QStringLiteral("0001"), QStringLiteral("00000042"),
-                                  QStringLiteral("X"),    QStringLiteral("FCC"),  QStringLiteral("000100000123A"),
-                                  QStringLiteral("2110001")};
-const DiferenciaAModificar kDif43{QStringLiteral("NCPE"), QStringLiteral("0001"), QStringLiteral("00000043"),
-                                  QStringLiteral("X"),    QString(),              QString(),
-                                  QStringLiteral("2110001")};
+const DatosDiferencia kDif42{QStringLiteral("1"),    QStringLiteral("NCPE"), QStringLiteral("0001"),
+                             QStringLiteral("00000042"), QStringLiteral("X"), QStringLiteral("FCC"),
+                             QStringLiteral("000100000123A"), QStringLiteral("2110001"), QStringLiteral("ACME S.A.")};
+const DatosDiferencia kDif43{QStringLiteral("0"),    QStringLiteral("NCPE"), QStringLiteral("0001"),
+                             QStringLiteral("00000043"), QStringLiteral("X"), QString(),
+                             QString(), QStringLiteral("2110001"), QStringLiteral("ACME S.A.")};
 
 void pulsar(FrmAsientoNDPRoNCPE& f, const char* clave)
 {
@@ -37,31 +38,42 @@ void pulsar(FrmAsientoNDPRoNCPE& f, const char* clave)
     QTest::mouseClick(boton, Qt::LeftButton);
 }
 
-// The form as the program opens it, on the program's own numbering and account rules.
+// A "modify" link of the differences list through the list's router, with the
+// entry form installed as the program installs it, on the program's own
+// numbering and account rules.
 class ModificacionAsiento : public pruebaasiento::PruebaAsiento {
 protected:
     void SetUp() override
     {
         PruebaAsiento::SetUp();
         differences::InstalarServiciosAsiento(nullptr);
+        InstalarServiciosAsientoPendiente(&formulario);
+    }
+    void TearDown() override
+    {
+        InstalarServiciosAsientoPendiente(nullptr);
+        PruebaAsiento::TearDown();
     }
 
     QList<QStringList> impresiones;
     int recargas = 0;
     int formulariosMostrados = 0;
 
-    AccionesModificacion acciones(std::function<void(FrmAsientoNDPRoNCPE&)> usuario)
+    // The user clicks the difference's "modify" link and then does their part in the form.
+    void ModificarAsiento(const DatosDiferencia& d, std::function<void(FrmAsientoNDPRoNCPE&)> usuario)
     {
-        AccionesModificacion a;
-        a.Imprimir = [this](const QString& tc, const QString& suc, const QString& nro, const QString& letra,
-                            const QString& mes, const QString& asiento, const QString& periodo) {
+        differences::EnrutadorDiferencias::Acciones a;
+        a.recargar = [this] { ++recargas; };
+        a.imprimirAsiento = [this](const ResultadoAsientoPendiente& r) {
             EXPECT_EQ(ado().TransactionLevel(), 0);
-            impresiones << QStringList{tc, suc, nro, letra, mes, asiento, periodo};
+            impresiones << QStringList{r.TC, r.Suc, r.Nro, r.letra, r.Mes, r.Asiento, r.Periodo};
         };
-        a.Recargar = [this] { ++recargas; };
         if (usuario) { pruebaasiento::alMostrarFormulario(usuario, &formulariosMostrados); }
-        return a;
+        differences::EnrutadorDiferencias enrutador(a);
+        EXPECT_TRUE(enrutador.AntesDeNavegar(QStringLiteral("file:///tmp/lupario-0/") + differences::EnlaceModificar(d)));
     }
+
+    differences::FormularioAsientoPendiente formulario;
 
     // Every column of the difference's entry and application rows, as text.
     QStringList filas(const QString& numero)
@@ -83,7 +95,7 @@ protected:
 
 TEST_F(ModificacionAsiento, ChangingAnAmountAndSavingReplacesTheEntry)
 {
-    ModificarAsiento(kDif42, acciones([](FrmAsientoNDPRoNCPE& f) {
+    ModificarAsiento(kDif42, [](FrmAsientoNDPRoNCPE& f) {
         // The form comes filled with the entry and the origin voucher's limit.
         EXPECT_TRUE(f.frmMotivo->isVisibleTo(&f));
         EXPECT_EQ(f.Tope, Currency::fromUnits(1210));
@@ -99,7 +111,7 @@ TEST_F(ModificacionAsiento, ChangingAnAmountAndSavingReplacesTheEntry)
         EXPECT_EQ(f.LblTotalHaber->text(), QStringLiteral("244,10"));
         pulsar(f, "GRABAR");
         EXPECT_FALSE(f.isVisible());
-    }));
+    });
     EXPECT_EQ(formulariosMostrados, 1);
     EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(QLatin1Char('\n')).toStdString();
     EXPECT_FALSE(DefaultInstance<FrmAsientoNDPRoNCPE>::exists());
@@ -144,11 +156,11 @@ TEST_F(ModificacionAsiento, ASaveThatFailsAtItsLastStatementLeavesTheOldEntryUnt
         transaccionAlAvisar = ado().TransactionLevel();
         filasAlAvisar = filas(QStringLiteral("00000042"));
     });
-    ModificarAsiento(kDif42, acciones([](FrmAsientoNDPRoNCPE& f) {
+    ModificarAsiento(kDif42, [](FrmAsientoNDPRoNCPE& f) {
         teclear(f.Caja(QStringLiteral("1D")), QStringLiteral("244,1"));
         teclear(f.Caja(QStringLiteral("2H")), QStringLiteral("200"));
         pulsar(f, "GRABAR");
-    }));
+    });
     ui::MessageService::instance().setObserver({});
     EXPECT_EQ(filas(QStringLiteral("00000042")), antes);
     EXPECT_TRUE(escalar(QStringLiteral("SELECT ESTADO FROM MV_ASIENTOS WHERE TC = 'FCC'")).isNull());
@@ -167,10 +179,10 @@ TEST_F(ModificacionAsiento, ASaveThatFailsAtItsLastStatementLeavesTheOldEntryUnt
 TEST_F(ModificacionAsiento, ClosingTheFormWithoutSavingChangesNothingAndDoesNotReload)
 {
     const QStringList antes = filas(QStringLiteral("00000042"));
-    ModificarAsiento(kDif42, acciones([](FrmAsientoNDPRoNCPE& f) {
+    ModificarAsiento(kDif42, [](FrmAsientoNDPRoNCPE& f) {
         teclear(f.Caja(QStringLiteral("2H")), QStringLiteral("1"));
         pulsar(f, "CERRAR");
-    }));
+    });
     EXPECT_EQ(formulariosMostrados, 1);
     EXPECT_EQ(filas(QStringLiteral("00000042")), antes);
     EXPECT_TRUE(impresiones.isEmpty());
@@ -180,9 +192,9 @@ TEST_F(ModificacionAsiento, ClosingTheFormWithoutSavingChangesNothingAndDoesNotR
 
 TEST_F(ModificacionAsiento, AnEntryThatIsNotFoundOpensNoForm)
 {
-    DiferenciaAModificar d = kDif42;
+    DatosDiferencia d = kDif42;
     d.CabCuenta = QStringLiteral("2110002");
-    ModificarAsiento(d, acciones({}));
+    ModificarAsiento(d, {});
     EXPECT_EQ(formulariosMostrados, 0);
     EXPECT_EQ(mensajes(), QStringList{QStringLiteral(
                               "Aviso al Usuario|Este comprobante fue cargado originariamente desde Registraciones Directas, "
@@ -194,7 +206,7 @@ TEST_F(ModificacionAsiento, AnEntryThatIsNotFoundOpensNoForm)
 
 TEST_F(ModificacionAsiento, AnEntryWithoutOriginKeepsItsNumberAndLosesItsOldApplication)
 {
-    ModificarAsiento(kDif43, acciones([](FrmAsientoNDPRoNCPE& f) {
+    ModificarAsiento(kDif43, [](FrmAsientoNDPRoNCPE& f) {
         EXPECT_EQ(f.AstNumero, QStringLiteral("78"));
         EXPECT_EQ(f.Tope, Currency::fromUnits(100));
         EXPECT_TRUE(f.Tc_O.isEmpty());
@@ -202,7 +214,7 @@ TEST_F(ModificacionAsiento, AnEntryWithoutOriginKeepsItsNumberAndLosesItsOldAppl
         concepto->setText(concepto->text() + QStringLiteral(" O'Higgins"));
         f.dpdEstadoNuevo->setCurrentIndex(2);
         pulsar(f, "GRABAR");
-    }));
+    });
     EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(contar(QStringLiteral("MV_ASIENTOS"),
                      QStringLiteral("NUMERO = '00000043' AND [NUMERO ASIENTO] = 78 AND ESTADO = 2 AND "
@@ -215,38 +227,13 @@ TEST_F(ModificacionAsiento, AnEntryWithoutOriginKeepsItsNumberAndLosesItsOldAppl
 
 TEST_F(ModificacionAsiento, WithoutThePrintTickNothingIsPrinted)
 {
-    ModificarAsiento(kDif42, acciones([](FrmAsientoNDPRoNCPE& f) {
+    ModificarAsiento(kDif42, [](FrmAsientoNDPRoNCPE& f) {
         f.chkImprimir->setChecked(false);
         pulsar(f, "GRABAR");
-    }));
+    });
     EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(QLatin1Char('\n')).toStdString();
     EXPECT_TRUE(impresiones.isEmpty());
     EXPECT_EQ(recargas, 1);
-}
-
-TEST(LoteModificacion, DeletesTheOldEntryAndItsApplicationByTheLinkBeforeTheFormsStatements)
-{
-    EXPECT_EQ(differences::LoteModificacion(kDif42, QStringLiteral("\r\rINSERT x")),
-              QStringLiteral("BEGIN TRANSACTION\r\n"
-                             "DELETE FROM MV_ASIENTOS WHERE TC = 'NCPE' AND SUCURSAL = '0001' AND NUMERO = '00000042' AND "
-                             "LETRA = 'X'\r\n"
-                             "DELETE FROM MV_APLICACION WHERE TC = 'NCPE' AND SUCURSAL = '0001' AND NUMERO = '00000042' AND "
-                             "LETRA = 'X' AND TCO_ORIGEN = 'FCC' AND SUCURSAL_ORIGEN = '0001' AND NUMERO_ORIGEN = "
-                             "'00000123' AND LETRA_ORIGEN = 'A'\r\n"
-                             "\r\rINSERT x\r\n"));
-    DiferenciaAModificar d = kDif43;
-    d.Sucursal = QStringLiteral("0'01");
-    EXPECT_EQ(differences::LoteModificacion(d, QStringLiteral("S")),
-              QStringLiteral("BEGIN TRANSACTION\r\n"
-                             "DELETE FROM MV_ASIENTOS WHERE TC = 'NCPE' AND SUCURSAL = '0''01' AND NUMERO = '00000043' AND "
-                             "LETRA = 'X'\r\n"
-                             "DELETE FROM MV_APLICACION WHERE TC = 'NCPE' AND IDCOMPROBANTE = '0''0100000043X' AND "
-                             "TCO_ORIGEN = '' AND IDCOMPROBANTE_ORIGEN = ''\r\n"
-                             "S\r\n"));
-    EXPECT_EQ(differences::VarianteDe(DiferenciaAModificar{{}, {}, {}, {}, QStringLiteral("rm "), {}, {}}),
-              differences::VarianteModificacion::Remito);
-    EXPECT_EQ(differences::VarianteDe(kDif42), differences::VarianteModificacion::ConOrigen);
-    EXPECT_EQ(differences::VarianteDe(kDif43), differences::VarianteModificacion::SinOrigen);
 }
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "differences/AsientoNCPE.h"
 #include "differences/FrmAsientoNDPRoNCPE.h"
-#include "differences/ModificacionAsiento.h"
+#include "differences/LoteAsiento.h"
 #include "platform/toolbar/Tesela.h"
 
 #include <QComboBox>

@@ -2,7 +2,8 @@
 
 #include "differences/AsientoNCPE.h"
 #include "differences/FrmAsientoNDPRoNCPE.h"
-#include "differences/ModificacionAsiento.h"
+#include "differences/EnrutadorDiferencias.h"
+#include "differences/LoteAsiento.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -12,16 +13,16 @@
 
 namespace {
 
-using differences::DiferenciaAModificar;
+using differences::DatosDiferencia;
 using differences::FrmAsientoNDPRoNCPE;
 using differences::ResultadoLote;
 
-const DiferenciaAModificar kDif42{QStringLiteral("NCPE"), QStringLiteral("0001"), QStringLiteral("00000042"),
-                                  QStringLiteral("X"),    QStringLiteral("FCC"),  QStringLiteral("000100000123A"),
-                                  QStringLiteral("2110001")};
-const DiferenciaAModificar kDif43{QStringLiteral("NCPE"), QStringLiteral("0001"), QStringLiteral("00000043"),
-                                  QStringLiteral("X"),    QString(),              QString(),
-                                  QStringLiteral("2110001")};
+const DatosDiferencia kDif42{QStringLiteral("1"),    QStringLiteral("NCPE"), QStringLiteral("0001"),
+                             QStringLiteral("00000042"), QStringLiteral("X"), QStringLiteral("FCC"),
+                             QStringLiteral("000100000123A"), QStringLiteral("2110001"), QStringLiteral("ACME S.A.")};
+const DatosDiferencia kDif43{QStringLiteral("0"),    QStringLiteral("NCPE"), QStringLiteral("0001"),
+                             QStringLiteral("00000043"), QStringLiteral("X"), QString(),
+                             QString(), QStringLiteral("2110001"), QStringLiteral("ACME S.A.")};
 
 class SentenciasAsiento : public pruebaasiento::PruebaAsiento {
 protected:
@@ -32,7 +33,7 @@ protected:
         PruebaAsiento::TearDown();
     }
     // The form holding a difference as the modify action fills it.
-    FrmAsientoNDPRoNCPE& cargar(const DiferenciaAModificar& d)
+    FrmAsientoNDPRoNCPE& cargar(const DatosDiferencia& d)
     {
         f.reset(nuevoFormulario());
         f->CargarParaModificar(d.TC, d.Sucursal + d.Numero + d.Letra);
@@ -47,9 +48,11 @@ protected:
         ASSERT_FALSE(f->HuboError()) << mensajes().join(QLatin1Char('\n')).toStdString();
         ASSERT_FALSE(f->SqlTemp.isEmpty());
     }
-    void correr(const DiferenciaAModificar& d)
+    // The statements run as the list's router runs them.
+    void correr(const DatosDiferencia& d)
     {
-        ASSERT_EQ(differences::EjecutarLoteAsiento(differences::LoteModificacion(d, f->SqlTemp)), ResultadoLote::Confirmado)
+        const QString lote = differences::LoteModificacion(d, differences::BusquedaAsientoModificar(d).variante, f->SqlTemp);
+        ASSERT_EQ(differences::EjecutarLoteAsiento(lote), ResultadoLote::Confirmado)
             << mensajes().join(QLatin1Char('\n')).toStdString();
     }
     QString caja(const char* campo) const { return f->Caja(QString::fromLatin1(campo))->text(); }
