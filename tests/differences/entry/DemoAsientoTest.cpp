@@ -141,6 +141,44 @@ protected:
         return l;
     }
 
+    // The first listed difference from a purchase invoice, debit side, in state 1 or 2, with its
+    // VAT row; condicion receives the SQL condition of its entry.
+    std::optional<DatosDiferencia> elegirDiferencia(const QString& pagina, QString& condicion)
+    {
+        const QRegularExpression enlace(QStringLiteral("HREF=(_Modificar_[^>]*)>"));
+        for (auto it = enlace.globalMatch(pagina); it.hasNext();) {
+            const std::optional<DatosDiferencia> d = differences::LeerEnlaceDiferencia(it.next().captured(1));
+            if (!d || d->TcOrigen != QLatin1String("FCC")
+                || (d->Estado != QLatin1String("1") && d->Estado != QLatin1String("2"))) {
+                continue;
+            }
+            condicion = QStringLiteral("TC = 'NCPE' AND SUCURSAL = '%1' AND NUMERO = '%2' AND LETRA = '%3'")
+                            .arg(d->Sucursal, d->Numero, d->Letra);
+            if (valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ") + condicion).toInt() == 3
+                && valor(QStringLiteral("SELECT [DEBE-HABER] FROM MV_ASIENTOS WHERE SECUENCIA = 1 AND ") + condicion)
+                           .toString()
+                       == QLatin1String("D")) {
+                return d;
+            }
+        }
+        return std::nullopt;
+    }
+    QString listar()
+    {
+        QTest::keyClick(ventana->Caja(QStringLiteral("Nombre")), Qt::Key_F9);
+        EXPECT_TRUE(ventana->wbExplorer->waitForLoad());
+        return leerPagina(ventana->ArchivoReporte());
+    }
+    void clicModificar(const DatosDiferencia& d)
+    {
+        const auto punto = centroDeEnlace(ventana->wbExplorer, QStringLiteral("Modificar"),
+                                          QStringLiteral("_SUCURSAL_%1_NUMERO_%2_").arg(d.Sucursal, d.Numero));
+        ASSERT_TRUE(punto.has_value());
+        QWidget* superficie = ventana->wbExplorer->view()->focusProxy();
+        QTest::mouseMove(superficie, *punto);
+        QTest::mouseClick(superficie, Qt::LeftButton, {}, *punto);
+    }
+
     differences::FormularioAsientoPendiente formulario;
     QTemporaryDir programa;
     QTemporaryDir temporal;
@@ -150,27 +188,10 @@ protected:
 
 TEST_F(ProgramaDemo, AModifyLinkOpensTheFormWithTheEntryAndAChangedAmountIsSaved)
 {
-    QTest::keyClick(ventana->Caja(QStringLiteral("Nombre")), Qt::Key_F9);
-    ASSERT_TRUE(ventana->wbExplorer->waitForLoad());
-    const QString pagina = leerPagina(ventana->ArchivoReporte());
+    const QString pagina = listar();
 
-    // The first listed difference from a purchase invoice, debit side, with its VAT row.
-    const QRegularExpression enlace(QStringLiteral("HREF=(_Modificar_[^>]*)>"));
-    std::optional<DatosDiferencia> elegida;
     QString condicion;
-    for (auto it = enlace.globalMatch(pagina); it.hasNext() && !elegida;) {
-        const std::optional<DatosDiferencia> d = differences::LeerEnlaceDiferencia(it.next().captured(1));
-        if (!d || d->TcOrigen != QLatin1String("FCC") || (d->Estado != QLatin1String("1") && d->Estado != QLatin1String("2"))) {
-            continue;
-        }
-        condicion = QStringLiteral("TC = 'NCPE' AND SUCURSAL = '%1' AND NUMERO = '%2' AND LETRA = '%3'")
-                        .arg(d->Sucursal, d->Numero, d->Letra);
-        if (valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ") + condicion).toInt() == 3
-            && valor(QStringLiteral("SELECT [DEBE-HABER] FROM MV_ASIENTOS WHERE SECUENCIA = 1 AND ") + condicion).toString()
-                   == QLatin1String("D")) {
-            elegida = d;
-        }
-    }
+    const std::optional<DatosDiferencia> elegida = elegirDiferencia(pagina, condicion);
     ASSERT_TRUE(elegida.has_value());
     const DatosDiferencia d = *elegida;
     auto importe = [&](int secuencia) {
@@ -207,12 +228,7 @@ TEST_F(ProgramaDemo, AModifyLinkOpensTheFormWithTheEntryAndAChangedAmountIsSaved
         },
         &mostrados);
 
-    const auto punto = centroDeEnlace(ventana->wbExplorer, QStringLiteral("Modificar"),
-                                      QStringLiteral("_SUCURSAL_%1_NUMERO_%2_").arg(d.Sucursal, d.Numero));
-    ASSERT_TRUE(punto.has_value());
-    QWidget* superficie = ventana->wbExplorer->view()->focusProxy();
-    QTest::mouseMove(superficie, *punto);
-    QTest::mouseClick(superficie, Qt::LeftButton, {}, *punto);
+    clicModificar(d);
 
     ASSERT_TRUE(QTest::qWaitFor([&] { return mostrados == 1 && !DefaultInstance<FrmAsientoNDPRoNCPE>::exists() && loteCerrado(); },
                                 30000));
@@ -243,6 +259,60 @@ TEST_F(ProgramaDemo, AModifyLinkOpensTheFormWithTheEntryAndAChangedAmountIsSaved
                         .arg(d.Sucursal, d.Numero, d.Letra))
                   .toInt(),
               1);
+}
+
+TEST_F(ProgramaDemo, ASaveThatFailsAtItsLastStatementLeavesTheOldEntryAndTellsWhy)
+{
+    const QString pagina = listar();
+    QString condicion;
+    const std::optional<DatosDiferencia> elegida = elegirDiferencia(pagina, condicion);
+    ASSERT_TRUE(elegida.has_value());
+    const DatosDiferencia d = *elegida;
+    // The last statement of the batch sets the state of the origin invoice's entry.
+    suite::Conexion().ConexionAdo().ExecuteNative(
+        QStringLiteral("CREATE TRIGGER bloqueo BEFORE UPDATE OF ESTADO ON MV_ASIENTOS WHEN OLD.TC = 'FCC' "
+                       "BEGIN SELECT RAISE(ABORT, 'estado del origen bloqueado'); END"));
+    auto filas = [&] {
+        QStringList l;
+        ado::Recordset rs = suite::Conexion().ConexionAdo().OpenRecordset(
+            QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE ") + condicion + QStringLiteral(" ORDER BY SECUENCIA"));
+        while (!rs.Eof()) {
+            QStringList v;
+            for (int i = 0; i < rs.FieldCount(); ++i) { v << rs.Fields(i).Value().toString(); }
+            l << v.join(QLatin1Char('|'));
+            rs.MoveNext();
+        }
+        return l;
+    };
+    const QStringList antes = filas();
+    const Currency lineaUno = Currency::fromVariant(
+        valor(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE SECUENCIA = 1 AND ") + condicion));
+    const Currency lineaDos = Currency::fromVariant(
+        valor(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE SECUENCIA = 2 AND ") + condicion));
+    auto regional = [](Currency c) { return c.toFixed(2).replace(QLatin1Char('.'), Regional::current().decimalSeparator); };
+    int abiertasAlAvisar = -1;
+    ui::MessageService::instance().setObserver(
+        [&](const ui::ShownMessage&) { abiertasAlAvisar = suite::Conexion().ConexionAdo().TransactionLevel(); });
+    int mostrados = 0;
+    pruebaasiento::alMostrarFormulario(
+        [&](FrmAsientoNDPRoNCPE& f) {
+            pruebaasiento::teclear(f.Caja(QStringLiteral("1D")), regional(lineaUno - Currency::fromUnits(1)));
+            pruebaasiento::teclear(f.Caja(QStringLiteral("2H")), regional(lineaDos - Currency::fromUnits(1)));
+            auto* grabar = qobject_cast<QToolButton*>(f.Tesela1->widgetForAction(f.Tesela1->Boton(QStringLiteral("GRABAR"))));
+            ASSERT_TRUE(grabar && grabar->isEnabled());
+            QTest::mouseClick(grabar, Qt::LeftButton);
+        },
+        &mostrados);
+    clicModificar(d);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mensajes().isEmpty(); }, 30000));
+    ui::MessageService::instance().setObserver({});
+    EXPECT_EQ(mostrados, 1);
+    ASSERT_EQ(mensajes().size(), 1);
+    EXPECT_TRUE(mensajes().at(0).startsWith(QStringLiteral("QM - Aviso al Usuario|")));
+    EXPECT_TRUE(mensajes().at(0).contains(QStringLiteral("estado del origen bloqueado")));
+    EXPECT_TRUE(mensajes().at(0).endsWith(QStringLiteral("No se pudo realizar la modificacion")));
+    EXPECT_EQ(abiertasAlAvisar, 0);
+    EXPECT_EQ(filas(), antes);
 }
 
 } // namespace
