@@ -8,11 +8,18 @@
 
 #include <QApplication>
 
+#include <unistd.h>
+
 int main(int argc, char** argv)
 {
     // With TZ unset the C library checks /etc/localtime on every local-time
     // conversion; the differences page converts one date per row.
     if (qEnvironmentVariableIsEmpty("TZ")) { qputenv("TZ", ":/etc/localtime"); }
+    // Chromium refuses to start its sandbox as root; the pages are our own local
+    // files with scripts and remote access off, so run without it there.
+    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    }
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lupario"));
     startup::setLineaComandos(QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
