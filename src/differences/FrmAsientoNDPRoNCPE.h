@@ -95,8 +95,9 @@ public:
     QComboBox* CmbTC = nullptr;
     toolbar::Tesela* Tesela1 = nullptr;
 
-    // The index in txtfields of the box with that DataField (letter case ignored).
+    // The DataField of each member of txtfields, in index order.
     static const QStringList CamposTxtfields;
+    // The box with that DataField, and the description label of a line (letter case ignored).
     QLineEdit* Caja(const QString& dataField) const;
     QLabel* Etiqueta(int linea) const;
 
