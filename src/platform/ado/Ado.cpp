@@ -170,6 +170,12 @@ QVariant convertOut(const QVariant& raw, sqldialect::ColumnKind kind)
             return QVariant(raw.toLongLong() != 0);
         }
         return raw;
+    case K::Money:
+    case K::Numeric:
+    case K::Real:
+        // SQLite keeps a whole amount as an integer; callers get one type per column.
+        if (raw.metaType().id() == QMetaType::LongLong) { return QVariant(double(raw.toLongLong())); }
+        return raw;
     case K::Unknown:
         // An expression over dates (MAX(FECHA)) comes back as the stored text.
         if (raw.metaType().id() == QMetaType::QString) {

@@ -165,6 +165,8 @@ TEST_F(AdoTest, ForwardOnlyRecordsetStreamsWithTypedValues)
     EXPECT_EQ(rs.Fields(QStringLiteral("NOMBRE")).DefinedSize(), 40);
     EXPECT_THROW(rs.Fields(QStringLiteral("NO_HAY")), RuntimeError);
     rs.MoveNext();
+    // A whole amount is stored as an integer and still comes back as a number with decimals.
+    EXPECT_EQ(rs.Fields(QStringLiteral("SALDO")).Value().metaType().id(), QMetaType::Double);
     rs.MoveNext();
     EXPECT_TRUE(rs.Fields(QStringLiteral("NOMBRE")).IsNull());
     EXPECT_EQ(rs.Fields(QStringLiteral("NOMBRE")).toString(), QString());
