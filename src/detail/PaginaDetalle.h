@@ -42,6 +42,7 @@ struct IdentidadComprobante {
     QString numero;
     QString letra;
     QString id() const { return sucursal + numero + letra; }   // the 13-character voucher id
+    bool operator==(const IdentidadComprobante&) const = default;
 };
 
 // One detail page being written: the file, the queries and the pieces of the
