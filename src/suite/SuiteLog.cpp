@@ -1,3 +1,4 @@
 #include "suite/SuiteLog.h"
 
-Q_LOGGING_CATEGORY(lcSuite, "lupario.suite")
+// Statement traces are for developers: off unless QT_LOGGING_RULES turns them on.
+Q_LOGGING_CATEGORY(lcSuite, "lupario.suite", QtInfoMsg)

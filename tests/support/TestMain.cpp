@@ -11,6 +11,13 @@
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    // ctest hands a test only the first variable of its ENVIRONMENT list (gtest_discover_tests
+    // in CMake 3.25), so web views get their flags here: no sandbox (CI runs as root), no GPU.
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    }
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) { qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);   // web views expect it before the application
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lupario"));

@@ -1,0 +1,241 @@
+#include "platform/browser/WebBrowser.h"
+
+#include "platform/browser/BrowserPage.h"
+#include "platform/browser/FindBar.h"
+#include "platform/browser/LinkText.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QLoggingCategory>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QShortcut>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebEngineFindTextResult>
+#include <QWebEngineLoadingInfo>
+#include <QWebEngineView>
+
+Q_LOGGING_CATEGORY(lcBrowser, "lupario.browser")
+
+namespace browser {
+
+namespace {
+
+PrintDialogs& processDialogs()
+{
+    static PrintDialogs dialogs;
+    return dialogs;
+}
+
+// Runs events until done() holds or the time is up.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QEventLoop loop;
+    QTimer tick;
+    QObject::connect(&tick, &QTimer::timeout, &loop, &QEventLoop::quit);
+    tick.start(20);
+    while (!done() && elapsed.elapsed() < timeoutMs) { loop.exec(); }
+    return done();
+}
+
+} // namespace
+
+WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
+{
+    m_view = new QWebEngineView(this);
+    m_page = new BrowserPage(m_view);
+    m_view->setPage(m_page);
+    m_findBar = new FindBar(this);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_findBar);
+    setFocusProxy(m_view);
+
+    m_page->setLinkHandler([this](const QUrl& url) {
+        bool cancel = false;
+        const QString link = linkText(url);
+        emit beforeNavigate(url, link, &cancel);
+        qCDebug(lcBrowser).noquote() << "link" << link << (cancel ? "handled" : "followed");
+        if (cancel) {
+            m_cancelledUrl = url;
+            if (m_loadingUrl == url) { m_loading = false; m_loadingUrl.clear(); }
+        }
+        return cancel;
+    });
+
+    connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
+        // A cancelled link starts and stops a load of its own; it is no navigation of ours.
+        if (!m_cancelledUrl.isEmpty() && info.url() == m_cancelledUrl) {
+            if (info.status() != QWebEngineLoadingInfo::LoadStartedStatus) { m_cancelledUrl.clear(); }
+            if (m_loadingUrl == info.url()) { m_loading = false; m_loadingUrl.clear(); }
+            return;
+        }
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus) {
+            if (m_loadingUrl.isEmpty()) {   // a followed link
+                m_loading = true;
+                m_loadingUrl = info.url();
+            }
+            return;
+        }
+        // A load replaced by a later Navigate stops too; only the awaited one counts.
+        if (!m_loadingUrl.isEmpty() && info.status() == QWebEngineLoadingInfo::LoadStoppedStatus &&
+            !info.url().matches(m_loadingUrl, QUrl::NormalizePathSegments)) {
+            return;
+        }
+        m_loading = false;
+        m_loadingUrl.clear();
+        m_lastLoadOk = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+        emit navigateComplete(info.url(), m_lastLoadOk);
+    });
+
+    connect(m_view, &QWebEngineView::printFinished, this, [this](bool ok) {
+        m_printing = false;
+        if (!m_previewing) { emit printFinished(ok); }
+    });
+    connect(m_page, &QWebEnginePage::pdfPrintingFinished, this, [this](const QString&, bool ok) {
+        m_printing = false;
+        emit printFinished(ok);
+    });
+
+    auto* findShortcut = new QShortcut(QKeySequence::Find, this);
+    findShortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    connect(findShortcut, &QShortcut::activated, this, &WebBrowser::showFind);
+    connect(m_findBar, &FindBar::findRequested, this, &WebBrowser::find);
+    connect(m_findBar, &FindBar::closed, this, [this] {
+        m_page->findText(QString());   // clears the highlight
+        m_view->setFocus(Qt::OtherFocusReason);
+    });
+    connect(m_page, &QWebEnginePage::findTextFinished, this, [this](const QWebEngineFindTextResult& r) {
+        m_findBar->setResult(r.activeMatch(), r.numberOfMatches());
+    });
+}
+
+WebBrowser::~WebBrowser()
+{
+    // The engine may still be printing on the printer: the view goes first.
+    delete m_view;
+    m_view = nullptr;
+}
+
+QUrl WebBrowser::urlFor(const QString& target)
+{
+    if (target.trimmed().isEmpty()) { return QUrl(QStringLiteral("about:blank")); }
+    static const QString filePrefix = QStringLiteral("file://");
+    if (target.startsWith(filePrefix, Qt::CaseInsensitive)) {
+        return QUrl::fromLocalFile(QFileInfo(target.mid(filePrefix.size())).absoluteFilePath());
+    }
+    // A scheme has two letters at least, so "C:" is never one.
+    static const QRegularExpression scheme(QStringLiteral("^[A-Za-z][A-Za-z0-9+.-]+:"));
+    if (scheme.match(target).hasMatch()) { return QUrl(target); }
+    return QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath());
+}
+
+void WebBrowser::Navigate(const QString& target) { Navigate(urlFor(target)); }
+
+void WebBrowser::Navigate(const QUrl& url)
+{
+    m_loading = true;
+    m_loadingUrl = url;
+    m_page->load(url);
+}
+
+QUrl WebBrowser::LocationURL() const { return m_page->url(); }
+
+QString WebBrowser::linkText(const QUrl& url) const { return browser::linkText(url, m_page->url()); }
+
+bool WebBrowser::waitForLoad(int timeoutMs)
+{
+    return waitUntil([this] { return !m_loading; }, timeoutMs) && m_lastLoadOk;
+}
+
+bool WebBrowser::waitForPrint(int timeoutMs)
+{
+    return waitUntil([this] { return !m_printing; }, timeoutMs);
+}
+
+void WebBrowser::setDefaultPrintDialogs(PrintDialogs dialogs) { processDialogs() = std::move(dialogs); }
+
+PrintDialogs WebBrowser::dialogs() const
+{
+    PrintDialogs d = m_dialogs;
+    const PrintDialogs& process = processDialogs();
+    const PrintDialogs standard = PrintDialogs::standard();
+    if (!d.choosePrinter) { d.choosePrinter = process.choosePrinter ? process.choosePrinter : standard.choosePrinter; }
+    if (!d.pageSetup) { d.pageSetup = process.pageSetup ? process.pageSetup : standard.pageSetup; }
+    if (!d.preview) { d.preview = process.preview ? process.preview : standard.preview; }
+    return d;
+}
+
+QPrinter& WebBrowser::printer() { return *m_printer; }
+
+void WebBrowser::ExecWB(int cmdId, int execOpt, const QVariant& in, QVariant* out)
+{
+    Q_UNUSED(execOpt);
+    Q_UNUSED(in);
+    Q_UNUSED(out);
+    switch (cmdId) {
+    case OLECMDID_PRINT: print(); break;
+    case OLECMDID_PRINTPREVIEW: printPreview(); break;
+    case OLECMDID_PAGESETUP: pageSetup(); break;
+    default: break;
+    }
+}
+
+void WebBrowser::print()
+{
+    // The engine prints one job at a time.
+    if (m_printing && !waitForPrint()) { return; }
+    if (!dialogs().choosePrinter(*m_printer, this)) { return; }
+    m_printing = true;
+    if (m_printer->outputFormat() == QPrinter::PdfFormat && !m_printer->outputFileName().isEmpty()) {
+        // A PDF file straight from the engine keeps its text; printing on a
+        // printer goes through page images.
+        m_page->printToPdf(m_printer->outputFileName(), m_printer->pageLayout(), m_printer->pageRanges());
+    } else {
+        m_view->print(m_printer.get());   // asynchronous: the printer lives as long as this browser
+    }
+}
+
+void WebBrowser::renderAndWait(QPrinter* printer)
+{
+    if (m_printing && !waitForPrint()) { return; }
+    m_printing = true;
+    m_previewing = true;
+    QEventLoop loop;
+    // Quits after the handler above has cleared the flag (queued behind it).
+    const auto c = connect(m_view, &QWebEngineView::printFinished, &loop, &QEventLoop::quit, Qt::QueuedConnection);
+    m_view->print(printer);
+    if (m_printing) { loop.exec(); }
+    disconnect(c);
+    m_previewing = false;
+}
+
+void WebBrowser::printPreview()
+{
+    dialogs().preview(*m_printer, this, [this](QPrinter* p) { renderAndWait(p); });
+}
+
+void WebBrowser::pageSetup() { dialogs().pageSetup(*m_printer, this); }
+
+void WebBrowser::showFind()
+{
+    m_findBar->open();
+    if (!m_findBar->text().isEmpty()) { find(m_findBar->text(), false); }
+}
+
+void WebBrowser::find(const QString& text, bool backward)
+{
+    QWebEnginePage::FindFlags flags;
+    if (backward) { flags |= QWebEnginePage::FindBackward; }
+    m_page->findText(text, flags);
+    if (text.isEmpty()) { m_findBar->setResult(0, 0); }
+}
+
+} // namespace browser

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/browser/PrintDialogs.h"
+
+#include <QUrl>
+#include <QVariant>
+#include <QWidget>
+
+#include <memory>
+
+class QPrinter;
+class QWebEngineView;
+
+namespace browser {
+
+class BrowserPage;
+class FindBar;
+
+// The web-browser control of the windows (the forms name it "wbExplorer"): a web
+// view showing the program's own HTML files. A clicked link reaches
+// beforeNavigate first, where the window may cancel it; the window's own loads
+// are never routed. Print, preview and page set-up share one printer per
+// browser; Ctrl+F opens a find bar. UI thread only.
+class WebBrowser : public QWidget {
+    Q_OBJECT
+public:
+    // Command identifiers of ExecWB.
+    enum Command { OLECMDID_PRINT = 6, OLECMDID_PRINTPREVIEW = 7, OLECMDID_PAGESETUP = 8 };
+
+    explicit WebBrowser(QWidget* parent = nullptr);
+    ~WebBrowser() override;
+
+    // Loads a page: a path ("/tmp/x/ViviDIRI.htm"), the same after "file://"
+    // (taken as a path as it stands, nothing unescaped), or a URL with a scheme
+    // ("about:blank"). A relative path is taken from the current folder.
+    void Navigate(const QString& target);
+    void Navigate(const QUrl& url);
+    static QUrl urlFor(const QString& target);
+    QUrl LocationURL() const;
+
+    // 6 print (printer dialog, then print), 7 print preview, 8 page set-up; the
+    // execution option and the two arguments are accepted and not used; other
+    // commands do nothing.
+    void ExecWB(int cmdId, int execOpt = 0, const QVariant& in = {}, QVariant* out = nullptr);
+    void print();
+    void printPreview();
+    void pageSetup();
+    // The printer that page set-up configures and print and preview use.
+    QPrinter& printer();
+    bool isPrinting() const { return m_printing; }
+    // Waits (running events) until a print under way has finished; false on time-out.
+    bool waitForPrint(int timeoutMs = 30000);
+
+    // Accepted for the windows that set them; a page fills the control anyway.
+    bool FullScreen() const { return m_fullScreen; }
+    void setFullScreen(bool on) { m_fullScreen = on; }
+    bool TheaterMode() const { return m_theaterMode; }
+    void setTheaterMode(bool on) { m_theaterMode = on; }
+
+    // The link text of a URL relative to the page now shown (see linkText()).
+    QString linkText(const QUrl& url) const;
+
+    void showFind();
+    FindBar* findBar() const { return m_findBar; }
+    QWebEngineView* view() const { return m_view; }
+    BrowserPage* page() const { return m_page; }
+
+    // Waits (running events) until the navigation under way has finished;
+    // true when it loaded, false when it failed or did not finish in time.
+    bool waitForLoad(int timeoutMs = 15000);
+    bool isLoading() const { return m_loading; }
+
+    // The print dialogs of this browser; empty members use the process default,
+    // which setDefaultPrintDialogs changes (tests, unattended runs).
+    void setPrintDialogs(PrintDialogs dialogs) { m_dialogs = std::move(dialogs); }
+    static void setDefaultPrintDialogs(PrintDialogs dialogs);
+
+signals:
+    // A clicked link, before it is followed: url as the engine resolved it, link
+    // as the page wrote it (linkText). Setting *cancel keeps the page shown.
+    // Connect directly (same thread); the flag is read when the signal returns.
+    void beforeNavigate(const QUrl& url, const QString& link, bool* cancel);
+    // A navigation has finished (ok false: the page could not be loaded).
+    void navigateComplete(const QUrl& url, bool ok);
+    // A print started by print() has finished.
+    void printFinished(bool ok);
+
+private:
+    PrintDialogs dialogs() const;
+    void find(const QString& text, bool backward);
+    void renderAndWait(QPrinter* printer);
+
+    QWebEngineView* m_view = nullptr;
+    BrowserPage* m_page = nullptr;
+    FindBar* m_findBar = nullptr;
+    std::unique_ptr<QPrinter> m_printer;
+    PrintDialogs m_dialogs;
+    QUrl m_loadingUrl;
+    QUrl m_cancelledUrl;
+    bool m_loading = false;
+    bool m_lastLoadOk = false;
+    bool m_printing = false;
+    bool m_previewing = false;
+    bool m_fullScreen = false;
+    bool m_theaterMode = false;
+};
+
+} // namespace browser

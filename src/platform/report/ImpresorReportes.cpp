@@ -1,0 +1,128 @@
+#include "platform/report/ImpresorReportes.h"
+
+#include "platform/base/VbError.h"
+#include "platform/report/PrintDialogs.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportPainter.h"
+
+#include <QApplication>
+#include <QLoggingCategory>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+Q_LOGGING_CATEGORY(lcReport, "lupario.report")
+
+namespace {
+
+const QString kSource = QStringLiteral("ImpresorReportes");
+
+[[noreturn]] void fail(long number, const QString& text) { throw RuntimeError(number, text, kSource); }
+
+} // namespace
+
+ImpresorReportes::ImpresorReportes() = default;
+ImpresorReportes::~ImpresorReportes() = default;
+
+void ImpresorReportes::CargarFormulas(const QStringList& formulas, int reservado)
+{
+    Q_UNUSED(reservado);
+    m_formulas.clear();
+    for (const QString& f : formulas) {
+        if (!f.trimmed().isEmpty()) { m_formulas << f; }
+    }
+}
+
+void ImpresorReportes::OpcionExportacion(const QString& opcion, const QVariant& valor)
+{
+    if (opcion.compare(QLatin1String("PrintFileName"), Qt::CaseInsensitive) == 0) {
+        m_archivo = valor.toString();
+    } else if (opcion.compare(QLatin1String("PrintFileType"), Qt::CaseInsensitive) == 0) {
+        bool ok = false;
+        const int type = valor.toString().trimmed().toInt(&ok);
+        m_tipoArchivo = ok ? type : -1;
+    }
+}
+
+void ImpresorReportes::Imprimir(const QString& reporte, const QStringList& orden, const QString& seleccion,
+                                const QString& cadenaConexion, const QString& formula1, const QString& formula2,
+                                const QString& formula3, const QString& formula4, const QString& formula5,
+                                const QString& subreporte1, const QString& subreporte2, const QString& subreporte3)
+{
+    Q_UNUSED(cadenaConexion);   // holds the password: never kept, logged or shown
+    const QString file = report::findReportFile(m_carpeta, reporte);
+    if (file.isEmpty()) {
+        fail(ErrNumber::FileNotFound, QStringLiteral("No se encuentra el reporte «%1» en %2.").arg(reporte, m_carpeta));
+    }
+    const report::ReportDefinition def = report::ReportDefinition::load(file);
+
+    report::FormulaValues formulas(m_formulas);
+    formulas.add(QStringList{formula1, formula2, formula3, formula4, formula5});
+
+    // Checked before any query: a destination that cannot be served is an error.
+    const int destino = m_destino;
+    if (destino == CodigoCorreo) {
+        fail(ErrNumber::InvalidProcedureCall, QStringLiteral("El envío de reportes por correo no está disponible."));
+    }
+    if (destino != 0 && destino != CodigoPantalla && destino != CodigoImpresora && destino != CodigoArchivo) {
+        fail(ErrNumber::InvalidProcedureCall, QStringLiteral("Destino de impresión desconocido: %1.").arg(destino));
+    }
+    if (destino == CodigoArchivo) {
+        if (m_archivo.trimmed().isEmpty()) {
+            fail(ErrNumber::InvalidProcedureCall, QStringLiteral("Falta el nombre del archivo para exportar el reporte."));
+        }
+        if (m_tipoArchivo != FormatoPdf) {
+            fail(ErrNumber::InvalidProcedureCall,
+                 QStringLiteral("El formato de exportación %1 no está disponible.").arg(m_tipoArchivo));
+        }
+    }
+    if (!m_origen) { fail(ErrNumber::ConnectionClosed, QStringLiteral("El reporte %1 no tiene de dónde leer los datos.").arg(def.name)); }
+
+    const auto rowsOf = [&](const report::ReportDefinition& d, const QStringList& sort) {
+        const report::ReportQuery q = report::buildQuery(d, seleccion, sort, formulas);
+        qCDebug(lcReport).noquote() << "report" << d.name << "query (program):" << q.sql;
+        return m_origen->query(q.sql, q.params);
+    };
+    const report::Dataset rows = rowsOf(def, orden);
+
+    QList<report::ReportDefinition> subs;
+    QList<report::Dataset> subRows;
+    for (const QString& name : {subreporte1, subreporte2, subreporte3}) {
+        if (name.trimmed().isEmpty()) { continue; }
+        const QString subFile = report::findReportFile(m_carpeta, name);
+        if (subFile.isEmpty()) { continue; }
+        subs.append(report::ReportDefinition::load(subFile));
+        subRows.append(rowsOf(subs.last(), QStringList()));
+    }
+
+    report::ReportLayout layout(def, formulas, QDateTime::currentDateTime());
+    layout.add(def, rows);
+    for (int i = 0; i < subs.size(); ++i) { layout.add(subs[i], subRows[i]); }
+    const report::LaidOutReport pages = layout.finish();
+
+    QWidget* parent = QApplication::activeWindow();
+    switch (destino) {
+    case CodigoArchivo:
+        report::writePdf(pages, m_archivo);
+        break;
+    case CodigoImpresora: {
+        QPrinter& printer = report::currentPrinter();
+        const QString station = m_impresoraNombre.isEmpty() ? m_impresoraDispositivo : m_impresoraNombre;
+        if (!station.isEmpty()) {
+            if (QPrinterInfo::printerInfo(station).isNull()) {
+                fail(ErrNumber::InvalidProcedureCall, QStringLiteral("La impresora «%1» no está instalada.").arg(station));
+            }
+            printer.setPrinterName(station);
+        }
+        if (m_pedirImpresora && !report::printDialogs().choosePrinter(printer, parent)) { return; }
+        report::printReport(pages, printer);
+        break;
+    }
+    default: {
+        QPrinter& printer = report::currentPrinter();
+        printer.setPageSize(pages.pageLayout.pageSize());
+        printer.setPageOrientation(pages.pageLayout.orientation());
+        report::printDialogs().preview(printer, parent, [&pages](QPrinter* p) { report::printReport(pages, *p); });
+        break;
+    }
+    }
+}

@@ -1,0 +1,303 @@
+#include "platform/report/ReportLayout.h"
+
+#include "platform/base/Currency.h"
+#include "platform/base/Regional.h"
+#include "platform/base/Vb.h"
+
+#include <algorithm>
+
+namespace report {
+
+namespace {
+
+// Stands for the page count until the last page is known.
+const QChar kTotalPages(0xE000);
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return true;
+    default:
+        return v.userType() == qMetaTypeId<Currency>();
+    }
+}
+
+double toDouble(const QVariant& v)
+{
+    return v.userType() == qMetaTypeId<Currency>() ? v.value<Currency>().toDouble() : v.toDouble();
+}
+
+QString numberText(double value, const QString& format, bool blankWhenZero)
+{
+    if (blankWhenZero && value == 0) { return {}; }
+    return format.isEmpty() ? vb::CStr(value) : vb::Format(value, format);
+}
+
+// Group values compare as the database's text comparison does: letter case
+// and trailing blanks do not count.
+QVariant groupKey(const QVariant& v)
+{
+    if (v.typeId() == QMetaType::QString) { return vb::RTrim(v.toString()).toCaseFolded(); }
+    return v;
+}
+
+} // namespace
+
+QString formatValue(const QVariant& value, const QString& format, bool blankWhenZero)
+{
+    if (!value.isValid() || value.isNull()) { return {}; }
+    switch (value.typeId()) {
+    case QMetaType::QDateTime:
+        return format.isEmpty() ? Regional::shortDate(value.toDateTime().date()) : vb::FormatDate(value.toDateTime(), format);
+    case QMetaType::QDate:
+        return format.isEmpty() ? Regional::shortDate(value.toDate()) : vb::FormatDate(value.toDate(), format);
+    case QMetaType::Bool:
+        return vb::CStr(value);
+    case QMetaType::QString:
+        return vb::RTrim(value.toString());
+    default:
+        break;
+    }
+    if (isNumber(value)) { return numberText(toDouble(value), format, blankWhenZero); }
+    return value.toString();
+}
+
+QStringList LaidOutPage::texts() const
+{
+    QList<const LaidOutItem*> sorted;
+    for (const LaidOutItem& it : items) {
+        if (it.kind == LaidOutItem::Kind::Text && !it.text.isEmpty()) { sorted.append(&it); }
+    }
+    std::stable_sort(sorted.begin(), sorted.end(), [](const LaidOutItem* a, const LaidOutItem* b) {
+        if (a->rect.top() != b->rect.top()) { return a->rect.top() < b->rect.top(); }
+        return a->rect.left() < b->rect.left();
+    });
+    QStringList out;
+    for (const LaidOutItem* it : sorted) { out << it->text; }
+    return out;
+}
+
+ReportLayout::ReportLayout(const ReportDefinition& main, FormulaValues formulas, QDateTime printedAt)
+    : m_main(main), m_formulas(std::move(formulas)), m_printedAt(std::move(printedAt)), m_page(main.pageSizeMm())
+{
+    m_out.title = main.name;
+    m_out.pageLayout = main.pageLayout();
+    m_bodyBottom = m_page.height() - main.margins.bottom() - main.pageFooter.height;
+}
+
+bool ReportLayout::fresh() const { return m_y <= m_bodyTop + 1e-9; }
+
+void ReportLayout::startPage()
+{
+    m_out.pages.append(LaidOutPage{});
+    m_pageOpen = true;
+    m_y = m_main.margins.top();
+    m_pageFirstRow = -1;
+    m_pageLastRow = -1;
+    Scope scope{&m_main, m_mainData, m_mainData && m_nextRow < m_mainData->rows.size() ? m_nextRow : -1, 0, 0};
+    emitSection(m_main.pageHeader, scope);
+    m_bodyTop = m_y;
+}
+
+void ReportLayout::finishPage()
+{
+    m_y = m_bodyBottom;
+    Scope scope{&m_main, m_mainData, m_pageLastRow, std::max(m_pageFirstRow, 0), m_pageFirstRow < 0 ? 0 : m_pageLastRow + 1};
+    emitSection(m_main.pageFooter, scope);
+    m_pageOpen = false;
+}
+
+void ReportLayout::place(const Section& section, const Scope& scope, double keepWith)
+{
+    if (!section.present()) { return; }
+    if (!m_pageOpen) { startPage(); }
+    if (m_y + section.height + keepWith > m_bodyBottom + 1e-9 && !fresh()) {
+        finishPage();
+        startPage();
+        repeatHeaders();
+    }
+    emitSection(section, scope);
+}
+
+void ReportLayout::repeatHeaders()
+{
+    if (!m_inDetail || !m_current) { return; }
+    for (int level = 0; level < m_current->groups.size() && level < m_groupFrom.size(); ++level) {
+        const Group& g = m_current->groups[level];
+        if (g.repeatHeader && m_groupFrom[level] >= 0) {
+            emitSection(g.header, Scope{m_current, m_currentData, m_groupFrom[level], m_groupFrom[level], m_groupTo[level]});
+        }
+    }
+}
+
+void ReportLayout::emitSection(const Section& section, const Scope& scope)
+{
+    if (!section.present()) { return; }
+    const double left = m_main.margins.left();
+    LaidOutPage& page = m_out.pages.last();
+    for (const ReportItem& item : section.items) {
+        LaidOutItem out;
+        out.rect = item.rect.translated(left, m_y);
+        out.align = item.align;
+        out.font = item.font;
+        out.lineWidth = item.lineWidth;
+        out.fill = item.fill;
+        switch (item.kind) {
+        case ReportItem::Kind::Line: out.kind = LaidOutItem::Kind::Line; break;
+        case ReportItem::Kind::Box: out.kind = LaidOutItem::Kind::Box; break;
+        default:
+            out.kind = LaidOutItem::Kind::Text;
+            out.text = itemText(item, scope);
+            break;
+        }
+        page.items.append(out);
+    }
+    m_y += section.height;
+}
+
+QString ReportLayout::itemText(const ReportItem& item, const Scope& scope) const
+{
+    const auto fieldValue = [&](int field) -> QVariant {
+        if (!scope.data || scope.row < 0 || scope.row >= scope.data->rows.size()) { return {}; }
+        const QVariantList& row = scope.data->rows[scope.row];
+        return field < row.size() ? row[field] : QVariant();
+    };
+    switch (item.kind) {
+    case ReportItem::Kind::Text: {
+        QString text;
+        for (const TextPart& p : item.parts) {
+            switch (p.kind) {
+            case TextPart::Kind::Literal: text += p.text; break;
+            case TextPart::Kind::Field: text += formatValue(fieldValue(p.field), QString()); break;
+            case TextPart::Kind::Formula: text += m_formulas.value(p.text).value_or(QString()); break;
+            case TextPart::Kind::PageNumber: text += QString::number(m_out.pages.size()); break;
+            case TextPart::Kind::TotalPages: text += kTotalPages; break;
+            case TextPart::Kind::PrintDate: text += Regional::shortDate(m_printedAt.date()); break;
+            }
+        }
+        return text;
+    }
+    case ReportItem::Kind::Field: return formatValue(fieldValue(item.field), item.format, item.blankWhenZero);
+    case ReportItem::Kind::Sum: {
+        Currency total;
+        if (scope.data) {
+            for (int r = scope.from; r < scope.to && r < scope.data->rows.size(); ++r) {
+                const QVariantList& row = scope.data->rows[r];
+                if (item.field < row.size()) { total += Currency::fromVariant(row[item.field]); }
+            }
+        }
+        return numberText(total.toDouble(), item.format, item.blankWhenZero);
+    }
+    case ReportItem::Kind::Count:
+        return numberText(double(std::max(0, scope.to - scope.from)), item.format, item.blankWhenZero);
+    default: return {};
+    }
+}
+
+void ReportLayout::add(const ReportDefinition& def, const Dataset& data)
+{
+    const bool main = &def == &m_main;
+    if (main) { m_mainData = &data; }
+    m_current = &def;
+    m_currentData = &data;
+    const int rows = int(data.rows.size());
+    const int levels = int(def.groups.size());
+
+    // Where each group starts: a row whose value differs from the row before at
+    // its level or at any outer one.
+    QList<QList<bool>> starts(levels, QList<bool>(rows, false));
+    for (int r = 0; r < rows; ++r) {
+        bool changed = r == 0;
+        for (int l = 0; l < levels; ++l) {
+            const int f = def.groups[l].field;
+            if (!changed && groupKey(data.rows[r].value(f)) != groupKey(data.rows[r - 1].value(f))) { changed = true; }
+            starts[l][r] = changed;
+        }
+    }
+    const auto groupEnd = [&](int level, int from) {
+        int r = from + 1;
+        while (r < rows && !starts[level][r]) { ++r; }
+        return r;
+    };
+
+    if (!m_pageOpen) {
+        // On the first page the report header comes before the page header.
+        m_out.pages.append(LaidOutPage{});
+        m_pageOpen = true;
+        m_y = m_main.margins.top();
+        m_bodyTop = m_y;
+        emitSection(def.reportHeader, Scope{&def, &data, rows > 0 ? 0 : -1, 0, rows});
+        m_pageFirstRow = -1;
+        m_pageLastRow = -1;
+        if (main) { m_nextRow = 0; }
+        emitSection(m_main.pageHeader, Scope{&m_main, m_mainData, m_mainData && !m_mainData->rows.isEmpty() ? 0 : -1, 0, 0});
+        m_bodyTop = m_y;
+    } else {
+        place(def.reportHeader, Scope{&def, &data, rows > 0 ? 0 : -1, 0, rows});
+    }
+
+    m_groupFrom = QList<int>(levels, -1);
+    m_groupTo = QList<int>(levels, -1);
+    m_inDetail = true;
+    for (int r = 0; r < rows; ++r) {
+        if (main) { m_nextRow = r; }
+        for (int l = 0; l < levels; ++l) {
+            if (!starts[l][r]) { continue; }
+            const Group& g = def.groups[l];
+            m_groupFrom[l] = r;
+            m_groupTo[l] = groupEnd(l, r);
+            for (int inner = l + 1; inner < levels; ++inner) { m_groupFrom[inner] = -1; }
+            if (g.newPage && r > 0 && m_pageOpen && !fresh()) {
+                finishPage();
+                startPage();
+            }
+            // The header is not repeated above itself on the page it starts.
+            const int from = m_groupFrom[l];
+            m_groupFrom[l] = -1;
+            place(g.header, Scope{&def, &data, r, r, m_groupTo[l]}, def.detail.height);
+            m_groupFrom[l] = from;
+        }
+        place(def.detail, Scope{&def, &data, r, 0, r + 1});
+        if (main) {
+            if (m_pageFirstRow < 0) { m_pageFirstRow = r; }
+            m_pageLastRow = r;
+        }
+        for (int l = levels - 1; l >= 0; --l) {
+            if (r + 1 < rows && !starts[l][r + 1]) { continue; }
+            place(def.groups[l].footer, Scope{&def, &data, r, m_groupFrom[l], r + 1});
+            m_groupFrom[l] = -1;
+        }
+    }
+    m_inDetail = false;
+    if (main) { m_nextRow = rows; }
+    place(def.reportFooter, Scope{&def, &data, rows > 0 ? rows - 1 : -1, 0, rows});
+}
+
+LaidOutReport ReportLayout::finish()
+{
+    if (!m_pageOpen && m_out.pages.isEmpty()) { startPage(); }
+    if (m_pageOpen) { finishPage(); }
+    const QString total = QString::number(m_out.pages.size());
+    for (LaidOutPage& page : m_out.pages) {
+        for (LaidOutItem& item : page.items) { item.text.replace(kTotalPages, total); }
+    }
+    return m_out;
+}
+
+LaidOutReport layoutReport(const ReportDefinition& def, const Dataset& data, const FormulaValues& formulas,
+                           const QDateTime& printedAt)
+{
+    ReportLayout layout(def, formulas, printedAt);
+    layout.add(def, data);
+    return layout.finish();
+}
+
+} // namespace report

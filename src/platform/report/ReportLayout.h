@@ -1,0 +1,108 @@
+#pragma once
+
+#include "platform/report/FormulaValues.h"
+#include "platform/report/ReportData.h"
+#include "platform/report/ReportDefinition.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QPageLayout>
+#include <QRectF>
+#include <QString>
+#include <QStringList>
+
+namespace report {
+
+// What a report puts on its pages, ready to paint: positions in millimetres
+// from the top-left corner of the sheet.
+struct LaidOutItem {
+    enum class Kind { Text, Line, Box };
+    Kind kind = Kind::Text;
+    QRectF rect;
+    QString text;
+    Qt::Alignment align = Qt::AlignLeft;
+    FontSpec font;
+    double lineWidth = 0.2;
+    bool fill = false;
+};
+
+struct LaidOutPage {
+    QList<LaidOutItem> items;
+    // The texts of the page from top to bottom, left to right (tests, previews).
+    QStringList texts() const;
+};
+
+struct LaidOutReport {
+    QString title;
+    QPageLayout pageLayout;
+    QList<LaidOutPage> pages;
+};
+
+// Lays out a report: the report header, then on every page the page header,
+// group headers and footers around the detail rows, the report footer, and the
+// page footer at the bottom of every page. A section that does not fit above
+// the page footer goes to the next page (a group header takes its first detail
+// row with it); sums add in Currency over their section's rows: the group's in
+// a group section, the page's in the page footer, all rows in the report
+// sections, the rows so far in the detail. Sub-reports given to add() after the
+// main report continue on the same pages, under the main report's page header
+// and footer. UI thread or any thread (no widgets).
+class ReportLayout {
+public:
+    ReportLayout(const ReportDefinition& main, FormulaValues formulas, QDateTime printedAt);
+
+    // The main report's rows first, then any sub-reports with theirs.
+    void add(const ReportDefinition& def, const Dataset& data);
+    LaidOutReport finish();
+
+private:
+    struct Scope {
+        const ReportDefinition* def = nullptr;
+        const Dataset* data = nullptr;
+        int row = -1;         // the row whose fields a section shows
+        int from = 0;         // rows that its sums and counts cover
+        int to = 0;
+    };
+
+    void startPage();
+    void finishPage();
+    bool fresh() const;
+    void place(const Section& section, const Scope& scope, double keepWith = 0);
+    void emitSection(const Section& section, const Scope& scope);
+    QString itemText(const ReportItem& item, const Scope& scope) const;
+    void repeatHeaders();
+
+    const ReportDefinition& m_main;
+    FormulaValues m_formulas;
+    QDateTime m_printedAt;
+    LaidOutReport m_out;
+    QSizeF m_page;
+    double m_y = 0;
+    double m_bodyTop = 0;
+    double m_bodyBottom = 0;
+    bool m_pageOpen = false;
+
+    // The main report's rows, for the page header and footer.
+    const Dataset* m_mainData = nullptr;
+    int m_pageFirstRow = -1;
+    int m_pageLastRow = -1;
+    int m_nextRow = 0;
+
+    // Open groups of the report being laid out, for repeated headers.
+    const ReportDefinition* m_current = nullptr;
+    const Dataset* m_currentData = nullptr;
+    QList<int> m_groupFrom;
+    QList<int> m_groupTo;
+    bool m_inDetail = false;
+};
+
+// A whole report in one call.
+LaidOutReport layoutReport(const ReportDefinition& def, const Dataset& data, const FormulaValues& formulas,
+                           const QDateTime& printedAt = QDateTime::currentDateTime());
+
+// A value as a report shows it: dates in the short date (or the date mask),
+// numbers with the regional separators (or the number mask), texts without
+// trailing blanks, Null as nothing.
+QString formatValue(const QVariant& value, const QString& format, bool blankWhenZero = false);
+
+} // namespace report

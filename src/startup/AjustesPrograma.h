@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+namespace startup {
+
+// Values of the installation that the suite's programs carried built in. They
+// are read once from the program's settings file (QSettings, organisation
+// "Lupario", application "lupario", INI format: ~/.config/Lupario/lupario.ini,
+// then the system-wide one), each with the default below when it is missing.
+struct AjustesPrograma {
+    // [Estadisticas] BaseDatos: the statistics database, which is also its user
+    // name. On the embedded engine it is a file next to the main database
+    // (".db" added when the name has no extension).
+    QString BaseEstadisticas = QStringLiteral("QMESTADISTICAS");
+    // [Estadisticas] Clave
+    QString ClaveEstadisticas = QStringLiteral("JX_NFLLHLNOBRCX");
+    // [Inicio] Usuario, Clave: the login of the INI branch of the start-up when
+    // the INI file has none.
+    QString UsuarioPredeterminado = QStringLiteral("sa");
+    QString ClavePredeterminada = QStringLiteral("pampero");
+    // [Inicio] FichaLanzamiento: the five characters, ending in "@", that the
+    // suite's programs expect in the parameter text of a sibling program.
+    QString FichaLanzamiento = QStringLiteral("QMVB@");
+    // [Acceso] Supervisor: the user whose access rows name the program as task.
+    QString UsuarioSupervisor = QStringLiteral("SUPERVISOR");
+};
+
+const AjustesPrograma& ajustesPrograma();
+// Replaces the values for the rest of the run (tests).
+void setAjustesPrograma(const AjustesPrograma& ajustes);
+
+} // namespace startup

@@ -1,0 +1,249 @@
+#include "startup/AyudasComunes.h"
+
+#include "platform/ado/Ado.h"
+#include "platform/base/Cp1252.h"
+#include "platform/base/Regional.h"
+#include "platform/base/Vb.h"
+#include "platform/base/VbError.h"
+#include "platform/dialogs/MessageService.h"
+#include "startup/Configuracion.h"
+#include "startup/InformeErrores.h"
+#include "startup/Sesion.h"
+#include "suite/Instancias.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <memory>
+
+namespace startup {
+
+bool ExisteArchivo(const QString& ruta)
+{
+    if (ruta.isEmpty() || QFileInfo(ruta).isDir()) { return false; }
+    QFile f(ruta);
+    const bool abierto = f.open(QIODevice::ReadOnly);
+    f.close();
+    return abierto;
+}
+
+bool ExisteArchivoSinComillas(const QString& ruta) { return ExisteArchivo(QString(ruta).remove(QLatin1Char('"'))); }
+
+bool CopiarArchivo(const QString& origen, const QString& destino)
+{
+    if (!ExisteArchivoSinComillas(origen)) { return false; }
+    QFile entrada(QString(origen).remove(QLatin1Char('"')));
+    QFile salida(destino);
+    if (!entrada.open(QIODevice::ReadOnly)) { return false; }
+    if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) { return false; }
+    constexpr qint64 bloque = 16384;
+    while (!entrada.atEnd()) {
+        const QByteArray datos = entrada.read(bloque);
+        if (datos.isEmpty() && entrada.error() != QFileDevice::NoError) { return false; }
+        if (salida.write(datos) != datos.size()) { return false; }
+    }
+    return entrada.error() == QFileDevice::NoError && salida.flush();
+}
+
+bool TextoABooleano(const QString& texto, const QVariant& predeterminado)
+{
+    const QString t = texto.toUpper();
+    const bool porDefectoVerdadero = predeterminado.isValid() && !predeterminado.isNull() && predeterminado.toBool();
+    if (porDefectoVerdadero) {
+        static const QStringList falsos = {QStringLiteral("FALSE"), QStringLiteral("FALSO"), QStringLiteral("0"),
+                                           QStringLiteral("NO"), QStringLiteral("N")};
+        return !falsos.contains(t);
+    }
+    static const QStringList verdaderos = {QStringLiteral("TRUE"), QStringLiteral("VERDADERO"), QStringLiteral("1"),
+                                           QStringLiteral("SI"), QStringLiteral("S")};
+    return verdaderos.contains(t);
+}
+
+QString ObtenerCampo(const QString& texto, long indice, const QString& separador)
+{
+    QString resto = vb::Trim(texto);
+    if (indice <= 0 || resto.isEmpty()) { return {}; }
+    if (separador.isEmpty()) { return indice == 1 ? resto : QString(); }
+    long numero = 0;
+    qsizetype pos;
+    while ((pos = resto.indexOf(separador, 0, Qt::CaseInsensitive)) >= 0) {
+        const QString campo = vb::Trim(resto.left(pos));
+        resto = vb::Trim(resto.mid(pos + separador.size()));
+        if (++numero == indice) { return campo; }
+    }
+    if (!resto.isEmpty() && ++numero == indice) { return resto; }
+    return {};
+}
+
+QString FmtMoneda(const QString& importe, int decimales, bool miles)
+{
+    if (decimales == -3) { return importe; }
+    int cantidad = decimales;
+    if (decimales == -1) { cantidad = static_cast<int>(vb::Val(sesion().CantidadDecimales)); }
+    if (cantidad == 0) { cantidad = Regional::current().currencyDigits; }
+    if (cantidad == -2) { cantidad = 0; }
+    if (cantidad < 0) {
+        throw RuntimeError(ErrNumber::InvalidProcedureCall, QStringLiteral("Llamada a procedimiento o argumento no válido"),
+                           QStringLiteral("FmtMoneda"));
+    }
+    QString mascara = miles ? QStringLiteral("###,###,###,###0.") : QStringLiteral("############0.");
+    mascara += QString(cantidad, QLatin1Char('0'));
+    const Currency monto = suite::Utilidades().TextoAMoneda(importe).rounded(std::min(cantidad, 4));
+    QString texto = vb::Format(monto.toDouble(), mascara);
+    if (cantidad == 0 && (texto.endsWith(QLatin1Char('.')) || texto.endsWith(QLatin1Char(',')))) { texto.chop(1); }
+    return texto;
+}
+
+QString SeparadorDecimal()
+{
+    return Regional::current().decimalSeparator == QLatin1Char(',') ? QStringLiteral(",") : QStringLiteral(".");
+}
+
+QDateTime FechaServidor()
+{
+    suite::ConexionBaseDatos& conexion = suite::Conexion();
+    ado::Recordset rs;
+    QDateTime resultado;
+    try {
+        conexion.AbrirRecordset(QStringLiteral("select  getDate() as fecha"), rs, nullptr, ado::adOpenForwardOnly,
+                                ado::adLockReadOnly, true, true);
+        if (!rs.Bof()) {
+            QDateTime fecha = rs.Fields(QStringLiteral("fecha")).toDateTime();
+            if (fecha.isValid()) {
+                fecha.setTime(QTime(fecha.time().hour(), fecha.time().minute(), fecha.time().second()));
+                resultado = fecha;
+            }
+        }
+    } catch (...) {
+    }
+    if (!resultado.isValid()) {
+        try {
+            if (sesion().UtilizarFechaDia) {
+                if (const auto fecha = Regional::parseDateTime(vb::Trim(Cfg(QStringLiteral("FECHAOPERHASTA"))))) {
+                    resultado = *fecha;
+                }
+            }
+        } catch (...) {
+        }
+    }
+    if (!resultado.isValid()) { resultado = Ahora(); }
+    try {
+        conexion.CerrarRecordset(rs);
+    } catch (...) {
+    }
+    return resultado;
+}
+
+void AbrirArchivo(const QString& ruta, bool mostrar)
+{
+    QString archivo = ruta;
+    if (!archivo.contains(QLatin1Char('"')) && archivo.contains(QLatin1Char(' '))) {
+        archivo = QLatin1Char('"') + archivo + QLatin1Char('"');
+    }
+    suite::Sistema().AbrirConPrograma(0, QString(), archivo, QString(), QString(), mostrar ? 6 : 0);
+}
+
+namespace {
+
+struct Temporal {
+    QString ruta;
+    std::unique_ptr<QFile> archivo;
+
+    void cerrar()
+    {
+        if (archivo) { archivo->close(); }
+        archivo.reset();
+    }
+};
+
+Temporal& temporal()
+{
+    static Temporal t;
+    return t;
+}
+
+QString carpetaTemporalArchivo()
+{
+    QString carpeta;
+    if (!VariableEntorno(QStringLiteral("TEMP")).isEmpty()) { carpeta = vb::Trim(VariableEntorno(QStringLiteral("TMP"))); }
+    if (carpeta.isEmpty()) { carpeta = suite::Sistema().CarpetaTemporal(); }
+    return suite::Utilidades().RutaConBarra(carpeta);
+}
+
+void escribirLinea(const QString& texto)
+{
+    Temporal& t = temporal();
+    if (!t.archivo || !t.archivo->isOpen()) {
+        throw RuntimeError(52, QStringLiteral("Nombre o número de archivo incorrecto"), QStringLiteral("ArchivoTemporal"));
+    }
+    const QString fin = t.ruta.endsWith(QStringLiteral("xls"), Qt::CaseInsensitive) ? QStringLiteral("\r\n")
+                                                                                      : QStringLiteral("\r\r\n");
+    const QByteArray bytes = Cp1252::encode(texto + fin);
+    if (t.archivo->write(bytes) != bytes.size()) {
+        throw RuntimeError(ErrNumber::FileAccess, QStringLiteral("Error de acceso a la ruta o el archivo: ") + t.ruta,
+                           QStringLiteral("ArchivoTemporal"));
+    }
+}
+
+} // namespace
+
+void ArchivoTemporal(int accion, const QString& texto, QString& extension, QString& archivo)
+{
+    Temporal& t = temporal();
+    ui::ErrorSteps pasos(QStringLiteral("ArchivoTemporal"), [](const ErrObject& e) {
+        if (e.Number == 52) { return int(ui::vbAbort); }   // no file open: leave quietly
+        return InformarError(e);
+    });
+    switch (accion) {
+    case ArchivoCrear:
+        pasos([&] {
+            t.cerrar();   // a file still open is closed first
+            t.ruta.clear();
+            if (!extension.startsWith(QLatin1Char('.'))) { extension.prepend(QLatin1Char('.')); }
+            t.ruta = !archivo.isEmpty() ? archivo
+                                        : carpetaTemporalArchivo() + Ahora().toString(QStringLiteral("HHmmss")) + extension;
+        });
+        pasos([&] {
+            auto f = std::make_unique<QFile>(t.ruta);
+            if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                throw RuntimeError(ErrNumber::PathNotFound, QStringLiteral("No se puede crear el archivo: ") + t.ruta,
+                                   QStringLiteral("ArchivoTemporal"));
+            }
+            t.archivo = std::move(f);
+        });
+        pasos([&] {
+            if (!vb::Trim(texto).isEmpty()) { escribirLinea(texto); }
+        });
+        break;
+    case ArchivoEscribir:
+        pasos([&] { escribirLinea(texto); });
+        break;
+    case ArchivoMostrar:
+        pasos([&] { t.cerrar(); });
+        pasos([&] { AbrirArchivo(t.ruta, true); });
+        break;
+    case ArchivoBorrar:
+        pasos([&] { t.cerrar(); });
+        pasos([&] {
+            if (!QFile::remove(t.ruta)) {
+                throw RuntimeError(ErrNumber::FileNotFound, QStringLiteral("No se puede borrar el archivo: ") + t.ruta,
+                                   QStringLiteral("ArchivoTemporal"));
+            }
+        });
+        break;
+    default:
+        break;
+    }
+    if (!pasos.left()) { archivo = t.ruta; }
+}
+
+QString VariableEntorno(const QString& nombre)
+{
+    for (const QString& n : {nombre, nombre.toLower(), nombre.toUpper()}) {
+        const QString v = qEnvironmentVariable(n.toLocal8Bit().constData());
+        if (!v.isEmpty()) { return v; }
+    }
+    return {};
+}
+
+} // namespace startup

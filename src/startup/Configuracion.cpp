@@ -1,0 +1,140 @@
+#include "startup/Configuracion.h"
+
+#include "platform/ado/Ado.h"
+#include "platform/base/Vb.h"
+#include "platform/dialogs/MessageService.h"
+#include "startup/InformeErrores.h"
+#include "startup/Sesion.h"
+#include "suite/Instancias.h"
+
+namespace startup {
+
+namespace {
+
+QString leer(suite::ConexionBaseDatos& conexion, const QString& rutina, bool probarConexion, const QString& Clave,
+             QString& ValorAux)
+{
+    if (probarConexion && !conexion.Conectado()) { return {}; }
+    ado::Recordset rs;
+    QString valor;
+    // Retry would run the same query against the same fault: it leaves like Abort.
+    ui::ErrorSteps pasos(rutina, [&rutina](const ErrObject& e) {
+        const int respuesta = InformarError(e, std::nullopt, rutina);
+        return respuesta == ui::vbIgnore ? respuesta : int(ui::vbAbort);
+    });
+    QString sql;
+    pasos([&] {
+        if (vb::Trim(sesion().TablaConfiguracion).isEmpty()) { sesion().TablaConfiguracion = QStringLiteral("TA_CONFIGURACION"); }
+    });
+    pasos([&] {
+        const QString clave = vb::Trim(Clave);
+        sql = QStringLiteral("select VALOR, valoraux from ") + sesion().TablaConfiguracion
+            + QStringLiteral(" with(nolock) where CLAVE = ") + suite::Utilidades().TextoParaSQL(clave);
+        const QString mayus = clave.toUpper();
+        if (mayus == QLatin1String("[FECHA HASTA]") || mayus == QLatin1String("[FECHA DESDE]")) { sql = sql.toUpper(); }
+    });
+    pasos([&] { conexion.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, true, true); });
+    pasos([&] {
+        if (!rs.IsOpen()) {
+            throw RuntimeError(ErrNumber::ConnectionClosed, QStringLiteral("La operación no está permitida si el objeto está cerrado."),
+                               rutina);
+        }
+        if (rs.Bof()) {
+            valor = QStringLiteral(" ");
+            ValorAux.clear();
+        } else {
+            valor = suite::Utilidades().Nz(rs.Fields(QStringLiteral("Valor"))).toString();
+            ValorAux = suite::Utilidades().Nz(rs.Fields(QStringLiteral("ValorAux"))).toString();
+        }
+    });
+    try {
+        conexion.CerrarRecordset(rs);
+    } catch (...) {
+    }
+    if (pasos.left()) { return {}; }
+    if (Clave.toUpper() == QLatin1String("THEME") && vb::Trim(valor).isEmpty()) { valor = QStringLiteral("1"); }
+    return valor;
+}
+
+bool grabar(suite::ConexionBaseDatos& conexion, const QString& Clave, const QVariant& Valor, const QString& ValorAux,
+            bool PoliticaNegocio, const QString& Grupo, bool RecortarValor)
+{
+    auto paso = [](auto&& f) {
+        try {
+            f();
+            return true;
+        } catch (...) {
+            return false;
+        }
+    };
+    ado::Recordset rs;
+    // A write before any read would otherwise go to a table without a name and be lost.
+    if (vb::Trim(sesion().TablaConfiguracion).isEmpty()) { sesion().TablaConfiguracion = QStringLiteral("TA_CONFIGURACION"); }
+    // The key is looked up in the form it is stored in, so that a key written
+    // with blanks around it finds its row instead of adding a second one.
+    paso([&] {
+        const QString sql = QStringLiteral("select * from ") + sesion().TablaConfiguracion
+            + QStringLiteral(" with(nolock) where CLAVE = ") + suite::Utilidades().TextoParaSQL(vb::Trim(Clave));
+        conexion.AbrirRecordset(sql, rs, &conexion.ConexionAdo(), ado::adOpenDynamic, ado::adLockOptimistic, true, true);
+    });
+    paso([&] {
+        if (rs.Bof()) { rs.AddNew(); }
+        else { rs.MoveFirst(); }
+    });
+    paso([&] { rs.Fields(QStringLiteral("Grupo")) = Grupo; });
+    paso([&] { rs.Fields(QStringLiteral("Clave")) = vb::Trim(Clave).toUpper(); });
+    paso([&] {
+        const QString texto = vb::CStr(Valor);
+        rs.Fields(QStringLiteral("Valor")) = RecortarValor ? vb::Trim(texto) : texto;
+    });
+    paso([&] { rs.Fields(QStringLiteral("PoliticaNegocio")) = PoliticaNegocio; });
+    paso([&] {
+        if (!ValorAux.isEmpty()) { rs.Fields(QStringLiteral("ValorAux")) = vb::Trim(ValorAux); }
+    });
+    const bool escrito = paso([&] { rs.Update(); });
+    paso([&] { conexion.CerrarRecordset(rs); });
+    return escrito;
+}
+
+} // namespace
+
+QString Cfg(const QString& Clave, QString& ValorAux)
+{
+    return leer(suite::Conexion(), QStringLiteral("Cfg"), true, Clave, ValorAux);
+}
+
+QString Cfg(const QString& Clave)
+{
+    QString aux;
+    return Cfg(Clave, aux);
+}
+
+QString Cfg2(const QString& Clave, QString& ValorAux)
+{
+    return leer(suite::Conexion(), QStringLiteral("Cfg2"), false, Clave, ValorAux);
+}
+
+QString CfgQM(const QString& Clave, QString& ValorAux)
+{
+    return leer(suite::ConexionEstadisticas(), QStringLiteral("CfgQM"), false, Clave, ValorAux);
+}
+
+QString CfgQM(const QString& Clave)
+{
+    QString aux;
+    return CfgQM(Clave, aux);
+}
+
+bool GrabaDfg(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,
+              const QString& Grupo, bool RecortarValor)
+{
+    return grabar(suite::Conexion(), Clave, Valor, ValorAux, PoliticaNegocio, Grupo, RecortarValor);
+}
+
+bool GrabaCfgQM(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,
+                const QString& Grupo, bool RecortarValor)
+{
+    return grabar(suite::ConexionEstadisticas(), Clave, Valor, ValorAux, PoliticaNegocio, Grupo, RecortarValor);
+}
+
+} // namespace startup

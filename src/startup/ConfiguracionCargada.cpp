@@ -1,0 +1,153 @@
+#include "startup/ConfiguracionCargada.h"
+
+#include "platform/ado/Ado.h"
+#include "platform/base/Vb.h"
+#include "startup/Configuracion.h"
+#include "startup/Sesion.h"
+#include "suite/Instancias.h"
+
+namespace startup {
+
+namespace {
+
+template <class F>
+void paso(F&& f)
+{
+    try {
+        f();
+    } catch (...) {
+    }
+}
+
+bool esSi(const QString& v) { return v.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
+bool esNo(const QString& v) { return v.compare(QLatin1String("NO"), Qt::CaseInsensitive) == 0; }
+
+// True for any value but an empty one and "NO".
+bool salvoVacioONo(const QString& v)
+{
+    const QString t = vb::Trim(v);
+    return !t.isEmpty() && !esNo(t);
+}
+
+std::uint32_t color(const QString& v)
+{
+    const Currency c = suite::Utilidades().TextoAMoneda(v);
+    return static_cast<std::uint32_t>(vb::CLng(c.toDouble()));
+}
+
+std::int16_t entero16(const QString& v) { return static_cast<std::int16_t>(vb::CInt(vb::Val(v))); }
+
+} // namespace
+
+const QStringList& ProgramasDeVenta()
+{
+    static const QStringList nombres = {
+        QStringLiteral("ZARVEN"),    QStringLiteral("ZARVENPV"), QStringLiteral("ZARPOS"),
+        QStringLiteral("COMANVEL"),  QStringLiteral("PRESUVEL"), QStringLiteral("ORDVEL"),
+        QStringLiteral("ORDVELTAL"), QStringLiteral("DIFEVEL"),  QStringLiteral("REPDIFVEL"),
+    };
+    return nombres;
+}
+
+void CargarConfiguracion(const QString& carpetaPrograma)
+{
+    Sesion& s = sesion();
+    auto si = [](const char* clave, bool& destino) { paso([&] { destino = esSi(Cfg(QString::fromLatin1(clave))); }); };
+    auto siRecortado = [](const char* clave, bool& destino) {
+        paso([&] { destino = esSi(vb::Trim(Cfg(QString::fromLatin1(clave)))); });
+    };
+    auto salvoNo = [](const char* clave, bool& destino) {
+        paso([&] { destino = salvoVacioONo(Cfg(QString::fromLatin1(clave))); });
+    };
+    auto texto = [](const char* clave, QString& destino) {
+        paso([&] { destino = vb::Trim(Cfg(QString::fromLatin1(clave))); });
+    };
+
+    // Step 1, seeding the random generator, has no counterpart: Qt's generator
+    // is seeded by the system.
+    s.TablaConfiguracion = QStringLiteral("ta_configuracion");
+
+    si("MostrarStockenConsultas", s.MostrarStockEnConsultas);
+    texto("TituloClientes", s.TituloClientes);
+    texto("TituloProveedores", s.TituloProveedores);
+    s.ArchivoDocTareas = carpetaPrograma + QStringLiteral("QMDOCTareas.qmx");
+    si("EXIGECLAVECONSULTALIKEARTICULOS", s.ExigeClaveConsultaLikeArticulos);
+    si("UsaConsultaLike", s.UsaConsultaLike);
+    paso([&] { s.CantidadDecimales = Cfg(QStringLiteral("CantidadDecimales")); });
+    si("SS_CONFIDENCIALIDAD", s.Confidencialidad);
+
+    paso([&] {
+        if (!ProgramasDeVenta().contains(NombreEjecutable(), Qt::CaseInsensitive)) { return; }
+        const QString ventas = Cfg(QStringLiteral("CantidadDecimalesVentas"));
+        if (vb::Val(ventas) > 0) { s.CantidadDecimales = ventas; }
+    });
+
+    si("UsaMultilesMonedas", s.UsaMultiplesMonedas);
+    si("UsaFacturaProforma", s.UsaFacturaProforma);
+    si("USACCOSTO", s.UsaCentrosCosto);
+    si("USA_STK_STOCK_UDKG", s.UsaStockUnidadKg);
+
+    paso([&] {
+        suite::ConexionBaseDatos& conexion = suite::Conexion();
+        ado::Recordset rs;
+        conexion.AbrirRecordset(QStringLiteral("select * from ta_usuarios with(nolock) where Nombre = ")
+                                    + suite::Utilidades().TextoParaSQL(s.UsuarioLogeado),
+                                rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, true, true);
+        if (!rs.Bof()) {
+            paso([&] { s.UnidadNegocioUsuario = suite::Utilidades().Nz(rs.Fields(QStringLiteral("UNegocio"))).toString(); });
+            paso([&] {
+                if (s.UsaFacturaProforma) { s.UsaFacturaProforma = rs.Fields(QStringLiteral("verproforma")).toBool(); }
+            });
+        }
+        conexion.CerrarRecordset(rs);
+    });
+    if (s.UnidadNegocioUsuario.isEmpty()) { s.UnidadNegocioUsuario = QStringLiteral("   1"); }
+
+    texto("UNIDADDEMEDIDA_M3", s.UnidadMedidaM3);
+    texto("UNIDADDEMEDIDA_BL", s.UnidadMedidaBL);
+    texto("UNIDADDEMEDIDA_KG", s.UnidadMedidaKG);
+    paso([&] { s.PeriodoActual = entero16(Cfg(QStringLiteral("PERIODO"))); });
+    siRecortado("RazonSocialPorUneg", s.RazonSocialPorUnidadNegocio);
+    siRecortado("VALIDACODIGOBARRA", s.ValidaCodigoBarra);
+
+    paso([&] { s.ColorFondo = color(Cfg(QStringLiteral("CFondo"))); });
+    paso([&] { s.ColorLetra = color(Cfg(QStringLiteral("CLetra"))); });
+    if (s.ColorFondo == 0) { s.ColorFondo = 0xFFFF00; }
+
+    paso([&] { s.ModuloOrdenDeTrabajo = !esNo(vb::Trim(Cfg(QStringLiteral("ModuloOrdenDeTrabajo")))); });
+    salvoNo("V_ModificaCPrecio", s.V_ModificaCPrecio);
+    salvoNo("C_ModificaCPrecio", s.C_ModificaCPrecio);
+    salvoNo("MADERERA", s.EsMaderera);
+    texto("MAD_TIRAS", s.MAD_TIRAS);
+    texto("MAD_P2", s.MAD_P2);
+    texto("MAD_ML", s.MAD_ML);
+    texto("MAD_M2", s.MAD_M2);
+    texto("MAD_HOJAS", s.MAD_HOJAS);
+    texto("MAD_ML_P2", s.MAD_ML_P2);
+    texto("MAD_M2_P2", s.MAD_M2_P2);
+    texto("MAD_ML_M2", s.MAD_ML_M2);
+    texto("CuentaCtroDist", s.CuentaCtroDist);
+    paso([&] { s.MaxDto = suite::Utilidades().TextoAMoneda(vb::Trim(Cfg(QStringLiteral("MaxDto")))); });
+    paso([&] { s.MaxDtoProforma = suite::Utilidades().TextoAMoneda(vb::Trim(Cfg(QStringLiteral("MaxDtoProforma")))); });
+    salvoNo("PideClave_StockNeg", s.PideClave_StockNeg);
+    salvoNo("PideClave_MarkUpBase", s.PideClave_MarkUpBase);
+    salvoNo("PideClave_LimiteCredito", s.PideClave_LimiteCredito);
+    si("SS_BloqueoActivo", s.BloqueoActivo);
+    si("UTILIZARFECHADIA", s.UtilizarFechaDia);
+    si("AsignacionAutomaticaDeLoteING", s.AsignacionAutomaticaLoteIngreso);
+    si("AsignacionAutomaticaDeLoteINGOP", s.AsignacionAutomaticaLoteIngresoOP);
+
+    paso([&] {
+        std::int16_t condicion = entero16(Cfg(QStringLiteral("CONDIVAEMPRESA")));
+        if (condicion == 0) { condicion = entero16(Cfg(QStringLiteral("CONDIVA"))); }
+        if (condicion == 0) { condicion = 1; }
+        s.CondIvaEmpresa = condicion;
+    });
+    paso([&] {
+        QString tope = Cfg(QStringLiteral("Top_Default"));
+        if (vb::Trim(tope).isEmpty()) { tope = QStringLiteral("1000"); }
+        s.Top_Default = tope;
+    });
+}
+
+} // namespace startup

@@ -1,0 +1,130 @@
+#include "startup/InformeErrores.h"
+
+#include "platform/ado/Ado.h"
+#include "platform/base/AnsiTextFile.h"
+#include "platform/base/Vb.h"
+#include "platform/dialogs/MessageService.h"
+#include "startup/AyudasComunes.h"
+#include "startup/Sesion.h"
+#include "suite/Instancias.h"
+
+#include <QRegularExpression>
+
+namespace startup {
+
+namespace {
+
+QString nombreRespuesta(int respuesta)
+{
+    switch (respuesta) {
+    case ui::vbRetry: return QStringLiteral("Reintentar");
+    case ui::vbIgnore: return QStringLiteral("Ignorar");
+    case ui::vbAbort: return QStringLiteral("Abortar");
+    case ui::vbCancel: return QStringLiteral("Cancelar");
+    case ui::vbYes: return QStringLiteral("Sí");
+    case ui::vbNo: return QStringLiteral("No");
+    default: return {};
+    }
+}
+
+// Runs one step of a routine whose every error is passed over.
+template <class F>
+void pasoSinErrores(F&& paso)
+{
+    try {
+        paso();
+    } catch (...) {
+    }
+}
+
+} // namespace
+
+QString OcultarSecretos(const QString& texto)
+{
+    if (texto.isEmpty()) { return texto; }
+    QString t = texto;
+    const QString dsn = sesion().CadenaDSN;
+    if (!dsn.isEmpty()) { t.replace(dsn, QStringLiteral("DSN=****")); }
+    const QString linea = vb::Trim(LineaComandos());
+    if (linea.contains(QLatin1Char('@'))) { t.replace(linea, QStringLiteral("****")); }
+    static const QRegularExpression pares(QStringLiteral(R"(\b(PWD|Password|UserPassWord)(\s*=\s*)[^;\r\n]*)"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    t.replace(pares, QStringLiteral("\\1\\2****"));
+    // A password of a few characters would mask unrelated text; those only
+    // appear inside the pairs above.
+    QString clave;
+    pasoSinErrores([&] { clave = suite::Conexion().Clave(); });
+    if (clave.size() >= 4) { t.replace(clave, QStringLiteral("****")); }
+    return t;
+}
+
+QString CarpetaRegistroErrores()
+{
+    // The test is on "temp" and the value taken is that of "tmp", as the suite's
+    // programs have always done.
+    QString carpeta;
+    if (!VariableEntorno(QStringLiteral("temp")).isEmpty()) { carpeta = vb::Trim(VariableEntorno(QStringLiteral("tmp"))); }
+    if (carpeta.isEmpty()) { carpeta = suite::Sistema().CarpetaTemporal(); }
+    carpeta = suite::Utilidades().RutaConBarra(carpeta);
+    if (!carpeta.endsWith(QLatin1Char('/'))) { carpeta += QLatin1Char('/'); }
+    return carpeta;
+}
+
+int InformarError(const ErrObject& ErrorOcurrido, std::optional<int> Botones, const QString& Rutina)
+{
+    int respuesta = 0;
+    AnsiTextFile registro;
+    pasoSinErrores([&] { registro.open(CarpetaRegistroErrores() + QStringLiteral("QMERR.LOG"), AnsiTextFile::Mode::Append); });
+
+    const QString mensaje = OcultarSecretos(QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(ErrorOcurrido.Number)
+                                            + QStringLiteral(") ") + vb::Trim(ErrorOcurrido.Description));
+    const QString textoRutina = Rutina.isEmpty() ? QString() : QStringLiteral(" - ") + Rutina;
+    const QString titulo = ErrorOcurrido.Source + textoRutina + QStringLiteral(" Aviso al operador!!! - 2 ");
+    const int estilo = Botones.value_or(ui::vbAbortRetryIgnore | ui::vbCritical);
+
+    if (ErrorOcurrido.Number != 0) {
+        pasoSinErrores([&] { respuesta = ui::MsgBox(mensaje, estilo, titulo); });
+        pasoSinErrores([&] {
+            const QDateTime ahora = Ahora();
+            registro.writeLine(ahora.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ')
+                               + ahora.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ")
+                               + vb::Trim(textoRutina) + QStringLiteral(" Mensaje ") + vb::Trim(mensaje)
+                               + QStringLiteral(" Respondió : ") + nombreRespuesta(respuesta));
+        });
+    }
+    pasoSinErrores([&] { registro.close(); });
+    return respuesta;
+}
+
+int InformarError(const std::exception& ErrorOcurrido, std::optional<int> Botones, const QString& Rutina)
+{
+    return InformarError(errFromException(ErrorOcurrido), Botones, Rutina);
+}
+
+void RegistrarErrorSQL(const QString& SQL, const QString& Proceso, long NumeroError, const QString& Descripcion)
+{
+    const QString proceso = Proceso.isEmpty() ? NombreEjecutable() : Proceso;
+    ado::Recordset rs;
+    suite::ConexionBaseDatos& conexion = suite::Conexion();
+    pasoSinErrores([&] {
+        conexion.AbrirRecordset(QStringLiteral("select  top 1 * from AUX_ERR  with(nolock) "), rs, nullptr,
+                                ado::adOpenDynamic, ado::adLockOptimistic, true, true);
+    });
+    pasoSinErrores([&] { rs.AddNew(); });
+    pasoSinErrores([&] { rs.Fields(QStringLiteral("Proceso")) = proceso; });
+    pasoSinErrores([&] {
+        // The date and time to the minute, the precision of the suite's logs.
+        QDateTime ahora = Ahora();
+        ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute()));
+        rs.Fields(QStringLiteral("Fecha")) = ahora;
+    });
+    pasoSinErrores([&] { rs.Fields(QStringLiteral("Error")) = qlonglong(NumeroError); });
+    pasoSinErrores([&] { rs.Fields(QStringLiteral("Descripcion")) = OcultarSecretos(Descripcion).left(250); });
+    pasoSinErrores([&] { rs.Fields(QStringLiteral("SQL")) = OcultarSecretos(SQL); });
+    pasoSinErrores([&] { rs.Fields(QStringLiteral("PC")) = suite::Sistema().NombreEquipo(); });
+    pasoSinErrores([&] { rs.Fields(QStringLiteral("Usuario")) = conexion.Usuario(); });
+    pasoSinErrores([&] { rs.Update(); });
+    pasoSinErrores([&] { conexion.CerrarRecordset(rs); });
+}
+
+} // namespace startup

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "platform/base/VbError.h"
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+
+namespace startup {
+
+// The error dialog of the common routines: the error's number and text with
+// Abort, Retry and Ignore (or the buttons given), titled with the error's source
+// and the routine; appends a line to QMERR.LOG in the temporary folder and
+// returns the answer (0, with nothing shown or written, for error number 0).
+// Callers retry on 4, go on with the next statement on 5 and leave on anything
+// else. Never throws.
+int InformarError(const ErrObject& ErrorOcurrido, std::optional<int> Botones = std::nullopt, const QString& Rutina = {});
+int InformarError(const std::exception& ErrorOcurrido, std::optional<int> Botones = std::nullopt,
+                  const QString& Rutina = {});
+
+// Writes one row into AUX_ERR for a failed batch; an empty Proceso takes the
+// program's name. Never throws.
+void RegistrarErrorSQL(const QString& SQL, const QString& Proceso, long NumeroError, const QString& Descripcion);
+
+// The folder of QMERR.LOG, ending in '/'.
+QString CarpetaRegistroErrores();
+
+// The text with the session's secrets (the password of the main connection,
+// CadenaDSN, the parameter text) masked, for anything written to a log, a table
+// or the screen.
+QString OcultarSecretos(const QString& texto);
+
+} // namespace startup

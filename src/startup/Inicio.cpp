@@ -1,0 +1,230 @@
+#include "startup/Inicio.h"
+
+#include "platform/ado/Ado.h"
+#include "platform/base/Vb.h"
+#include "platform/dialogs/MessageService.h"
+#include "startup/AjustesPrograma.h"
+#include "startup/AyudasComunes.h"
+#include "startup/Configuracion.h"
+#include "startup/ConfiguracionCargada.h"
+#include "startup/ControlAcceso.h"
+#include "startup/InformeErrores.h"
+#include "startup/MotorImpresion.h"
+#include "startup/ParametrosInicio.h"
+#include "startup/ServiciosExternos.h"
+#include "startup/Sesion.h"
+#include "startup/StartupLog.h"
+#include "suite/Instancias.h"
+
+#include <QFileInfo>
+
+#include <cstdlib>
+
+namespace startup {
+
+namespace {
+
+std::function<void(int)>& finPrograma()
+{
+    static std::function<void(int)> fin = [](int codigo) { std::exit(codigo); };
+    return fin;
+}
+
+const QString ArchivoIniSuite = QStringLiteral("TQ812VB.INI");
+
+// The statistics database of the embedded engine: a file next to the main one.
+QString archivoEstadisticas(const QString& baseDatosPrincipal, const QString& nombre)
+{
+    QString archivo = nombre;
+    if (QFileInfo(archivo).suffix().isEmpty()) { archivo += QStringLiteral(".db"); }
+    if (QFileInfo(archivo).isRelative()) { archivo = QFileInfo(baseDatosPrincipal).absolutePath() + QLatin1Char('/') + archivo; }
+    return archivo;
+}
+
+} // namespace
+
+void setFinPrograma(std::function<void(int)> fin) { finPrograma() = std::move(fin); }
+
+void ConectarEstadisticas()
+{
+    Sesion& s = sesion();
+    suite::ConexionBaseDatos& principal = suite::Conexion();
+    suite::ConexionBaseDatos& estadisticas = suite::ConexionEstadisticas();
+    auto paso = [](auto&& f) {
+        try {
+            f();
+        } catch (...) {
+        }
+    };
+    s.TimeOutComandos = 360;
+    paso([&] {
+        if (estadisticas.Conectado()) { estadisticas.Desconectar(); }
+    });
+    paso([&] {
+        estadisticas.setProveedor(principal.ProveedorOrigen());
+        estadisticas.setServidor(principal.Servidor());
+    });
+    paso([&] {
+        const AjustesPrograma& a = ajustesPrograma();
+        const bool embebida = principal.Conectado() && principal.ConexionAdo().engine() == ado::Engine::SQLite;
+        estadisticas.setBaseDatos(embebida ? archivoEstadisticas(principal.BaseDatos(), a.BaseEstadisticas) : a.BaseEstadisticas);
+        estadisticas.setUsuario(a.BaseEstadisticas);
+        estadisticas.setClave(a.ClaveEstadisticas);
+    });
+    paso([&] {
+        QString texto;
+        estadisticas.Conectar(false, suite::MotorAutomatico, texto, true, false);
+    });
+    paso([&] {
+        if (!estadisticas.Conectado()) {
+            qCInfo(lcStartup) << "statistics database not reachable; command time-out stays at 360 s";
+            return;
+        }
+        paso([&] { estadisticas.ConexionAdo().setDefaultDatabase(ajustesPrograma().BaseEstadisticas); });
+        paso([&] {
+            s.TimeOutComandos = static_cast<std::int16_t>(vb::CInt(vb::Val(CfgQM(QStringLiteral("TimeOut")))));
+            if (s.TimeOutComandos == 0) {
+                GrabaCfgQM(QStringLiteral("TimeOut"), int(s.TimeOutComandos), QString(), false,
+                           QStringLiteral("BaseDeDatos"), true);
+            }
+        });
+    });
+    if (s.TimeOutComandos == 0) { s.TimeOutComandos = 360; }
+}
+
+ResultadoInicio InicializarConexion()
+{
+    QString texto;
+    return InicializarConexion(false, QString(), texto, 3);
+}
+
+ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros, QString& TextoConexion, int TipoMotor)
+{
+    Sesion& s = sesion();
+    suite::ConexionBaseDatos& conexion = suite::Conexion();
+    // An invalid argument skips its step; any other error ends the routine quietly.
+    ui::ErrorSteps pasos(QStringLiteral("InicializarConexion"), [](const ErrObject& e) {
+        qCWarning(lcStartup) << "start-up step failed:" << e.Number << OcultarSecretos(e.Description);
+        return e.Number == ErrNumber::InvalidProcedureCall ? int(ui::vbIgnore) : int(ui::vbAbort);
+    });
+
+    QString parametros;
+    pasos([&] {
+        s.CarpetaPrograma = suite::Utilidades().RutaConBarra(CarpetaDelPrograma());
+        s.ArchivoAyuda = s.CarpetaPrograma + QStringLiteral("htmlhelp/zodoruvovi.chm");
+    });
+    pasos([&] {
+        s.ColorFondo = 0xFFFFFF;
+        s.ColorLetra = 0;
+    });
+    pasos([&] { parametros = TextoParametros.isEmpty() ? LineaComandos() : TextoParametros; });
+    pasos([&] {
+        if (!vb::Trim(parametros).isEmpty() || !UsarIni) { return; }
+        suite::FuncionesComunes& u = suite::Utilidades();
+        suite::LectorIni& ini = suite::ArchivoIni();
+        const AjustesPrograma& a = ajustesPrograma();
+        const QString seccion = suite::Sistema().NombreEquipo().toUpper() + QLatin1Char('|')
+            + suite::Sistema().UsuarioSesion().toUpper() + QStringLiteral("BaseDeDatos");
+        const QString sinBarras = QStringLiteral("|");
+        const QString servidor = u.QuitarCaracter(ini.LeerClave(ArchivoIniSuite, seccion, QStringLiteral("Servidor")), sinBarras);
+        const QString base = u.QuitarCaracter(ini.LeerClave(ArchivoIniSuite, seccion, QStringLiteral("DbName")), sinBarras);
+        const QString usuario = u.QuitarCaracter(
+            u.Decodificar(ini.LeerClave(ArchivoIniSuite, seccion, QStringLiteral("Usuario"), u.Codificar(a.UsuarioPredeterminado))),
+            sinBarras);
+        const QString clave = u.QuitarCaracter(
+            u.Decodificar(ini.LeerClave(ArchivoIniSuite, seccion, QStringLiteral("UserPassWord"), u.Codificar(a.ClavePredeterminada))),
+            sinBarras);
+        parametros = ArmarTextoParametrosIni(servidor, base, usuario, clave, a.FichaLanzamiento);
+    });
+    pasos([&] {
+        s.Estacion = ArmarEstacion(suite::Sistema().NombreEquipo(), suite::Sistema().UsuarioSesion());
+    });
+    pasos([&] {
+        s.EstiloBarras = vb::Val(suite::ArchivoIni().LeerClave(ArchivoIniSuite, s.Estacion, QStringLiteral("FlatToolbars"),
+                                                               QStringLiteral("1")));
+    });
+
+    bool yaConectado = false;
+    pasos([&] { yaConectado = conexion.Conectado(); });
+    if (yaConectado) {
+        if (conexion.BaseDatos().isEmpty()) {
+            pasos([&] { RegistrarAcceso(QString()); });
+            return ResultadoInicio::Conectado;
+        }
+    } else {
+        ParametrosInicio p;
+        pasos([&] {
+            p = LeerParametros(parametros);
+            s.ParametroAdicional = p.ParametroAdicional;
+            s.ParametroMenu = p.ParametroMenu;
+            s.UsuarioLogeado = p.UsuarioLogeado;
+            s.Caja = p.Caja;
+        });
+        pasos([&] {
+            if (!EsServidorOracle(p.Servidor)) { return; }
+            p.Servidor = vb::Trim(p.Servidor).mid(1);
+            if (TextoConexion.isEmpty()) { TextoConexion = TextoConexionOracle(p.BaseDatos, p.Usuario, p.Clave); }
+        });
+        pasos([&] {
+            conexion.setUsuario(p.Usuario);
+            conexion.setBaseDatos(p.BaseDatos);
+            conexion.setClave(p.Clave);
+            conexion.setServidor(ObtenerNombreServidor(p.Servidor));
+        });
+        const bool mostrarLogin = vb::Trim(p.Servidor).isEmpty() || vb::Trim(p.Usuario).isEmpty();
+        pasos([&] { conexion.Conectar(mostrarLogin, TipoMotor, TextoConexion, true, mostrarLogin); });
+
+        if (!conexion.Conectado()) {
+            const ErrObject motivo = conexion.ErrorConexion();
+            if (motivo.Number == 0 && mostrarLogin) {
+                finPrograma()(CodigoLoginCancelado);
+                return ResultadoInicio::LoginCancelado;
+            }
+            // Ending without a word would leave the operator guessing: say why.
+            if (!mostrarLogin) {
+                QString texto = QStringLiteral("No se pudo conectar con la base de datos.");
+                if (!motivo.Description.isEmpty()) { texto += QStringLiteral("\n\n") + OcultarSecretos(motivo.Description); }
+                ui::MsgBox(texto, ui::vbOKOnly | ui::vbCritical, QStringLiteral("Aviso al operador"));
+            }
+            finPrograma()(CodigoSinConexion);
+            return ResultadoInicio::SinConexion;
+        }
+        pasos([&] { ConectarEstadisticas(); });
+        pasos([&] {
+            s.UsuarioLogeado = conexion.Usuario();
+            conexion.ConexionAdo().setCommandTimeout(s.TimeOutComandos);
+            conexion.ConexionAdo().setIsolationLevel(ado::adXactReadUncommitted);
+        });
+        if (pasos.left()) { return ResultadoInicio::Conectado; }
+        if (conexion.BaseDatos().isEmpty()) {
+            pasos([&] { RegistrarAcceso(QString()); });
+            return ResultadoInicio::Conectado;
+        }
+    }
+
+    pasos([&] {
+        s.CadenaDSN = QStringLiteral("DSN=") + conexion.BaseDatos() + QStringLiteral("; UID=") + conexion.Usuario()
+            + QStringLiteral("; PWD=") + conexion.Clave();
+    });
+    pasos([&] { MotorImpresion().setCarpetaReportes(s.CarpetaPrograma); });
+    pasos([&] { conexion.ConexionAdo().setDefaultDatabase(conexion.BaseDatos()); });
+    pasos([&] {
+        suite::Buscador& consultas = suite::Consultas();
+        consultas.setCadenaConexion(conexion.CadenaConexion());
+        consultas.setOpcionActiva(true);
+        consultas.setArchivoConsultas(s.CarpetaPrograma + QStringLiteral("consultas.qmx"));
+    });
+    pasos([&] {
+        const QString archivo = suite::Consultas().ArchivoConsultas();
+        if (!ExisteArchivo(archivo) && serviciosExternos().CrearConsultasPredeterminadas) {
+            serviciosExternos().CrearConsultasPredeterminadas(archivo);
+        }
+    });
+    pasos([&] {
+        if (!conexion.BaseDatos().isEmpty()) { CargarConfiguracion(s.CarpetaPrograma); }
+    });
+    pasos([&] { RegistrarAcceso(QString()); });
+    return ResultadoInicio::Conectado;
+}
+
+} // namespace startup

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+namespace startup {
+
+enum class ResultadoInicio {
+    Conectado,        // the program goes on (also when a later step failed)
+    SinConexion,      // the main connection could not be opened: the operator was told
+    LoginCancelado,   // the operator cancelled the login dialog
+};
+
+// The start-up routine every main window calls first when it loads (callers
+// pass False, "", "", 3). The first call reads the parameter text (TextoParametros,
+// or the program's command line when it is empty), opens the main and the
+// statistics connections, loads the settings and writes the access-log row; a
+// later call in the same run only reloads the settings and writes a further
+// access-log row. When the main connection cannot be opened the operator is told
+// why (a cancelled login ends silently) and the program ends through
+// setFinPrograma's function.
+ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros, QString& TextoConexion, int TipoMotor);
+ResultadoInicio InicializarConexion();
+
+// Opens the statistics connection and sets sesion().TimeOutComandos from its
+// "TimeOut" setting (360 when it has none or cannot be reached).
+void ConectarEstadisticas();
+
+// How the program ends when its main connection cannot be opened (default:
+// std::exit). main() and tests set their own.
+void setFinPrograma(std::function<void(int codigo)> fin);
+
+// Exit codes of a start-up that did not connect.
+constexpr int CodigoLoginCancelado = 1;
+constexpr int CodigoSinConexion = 2;
+
+} // namespace startup

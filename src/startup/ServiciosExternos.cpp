@@ -1,0 +1,11 @@
+#include "startup/ServiciosExternos.h"
+
+namespace startup {
+
+ServiciosExternos& serviciosExternos()
+{
+    static ServiciosExternos s;
+    return s;
+}
+
+} // namespace startup

@@ -1,0 +1,339 @@
+#include "platform/report/ImpresorReportes.h"
+#include "platform/report/PrintDialogs.h"
+#include "platform/report/SelectorImpresora.h"
+
+#include "platform/base/VbError.h"
+
+#include "PdfText.h"
+#include "fakes/SqliteSource.h"
+#include "support/TestDb.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Two entries of one voucher (42 and 43) and one of another voucher.
+const char* const kEntries = R"(
+CREATE TABLE MV_ASIENTOS (TC TEXT, SUCURSAL TEXT, NUMERO TEXT, LETRA TEXT, SECUENCIA INTEGER, FECHA DATETIME,
+  CUENTA TEXT, [DEBE-HABER] TEXT, IMPORTE MONEY, DETALLE TEXT, PERIODO TEXT, MES_OPERATIVO INTEGER, [NUMERO ASIENTO] INTEGER);
+CREATE TABLE MA_CUENTAS (CODIGO TEXT, DESCRIPCION TEXT);
+INSERT INTO MA_CUENTAS VALUES ('2110100015', 'Distribuidora Sur SA'), ('5110200001', 'Diferencias de precio'),
+  ('1150100001', 'IVA Crédito Fiscal'), ('1110100001', 'Caja');
+INSERT INTO MV_ASIENTOS VALUES
+  ('NCPE', '0001', '00000123', 'A', 1, '2024-03-15 00:00:00', '2110100015', 'D', 1234.5, 'Diferencia de precio', '2024', 3, 42),
+  ('NCPE', '0001', '00000123', 'A', 2, '2024-03-15 00:00:00', '5110200001', 'H', 1000, 'Diferencia de precio', '2024', 3, 42),
+  ('NCPE', '0001', '00000123', 'A', 3, '2024-03-15 00:00:00', '1150100001', 'h', 234.5, 'Diferencia de precio', '2024', 3, 42),
+  ('NCPE', '0001', '00000123', 'A', 1, '2024-03-15 00:00:00', '1110100001', 'D', 77.77, 'Otro asiento', '2024', 3, 43),
+  ('NCPE', '0001', '00000999', 'A', 1, '2024-03-15 00:00:00', '1110100001', 'D', 55.55, 'Otro comprobante', '2024', 3, 42);
+)";
+
+// The selection formula of the entry print for entry 42.
+const QString kEntry42 = QStringLiteral(
+    "{MV_ASIENTOS.PERIODO} = '2024' AND {MV_ASIENTOS.TC} = 'NCPE' AND {MV_ASIENTOS.SUCURSAL} = '0001' AND "
+    "{MV_ASIENTOS.NUMERO} = '00000123' AND {MV_ASIENTOS.LETRA} = 'A' AND {MV_ASIENTOS.MES_OPERATIVO} = 3 AND "
+    "{MV_ASIENTOS.NUMERO ASIENTO} = 42");
+
+const QString kConnectionText = QStringLiteral("DSN=EMPRESA; UID=ana; PWD=secreta");
+
+class Impresor : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        folder = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
+        QDir().mkpath(folder);
+        ASSERT_TRUE(QFile::copy(testdb::sourceDir() + QStringLiteral("/reports/Asientos.rpt"), folder + QStringLiteral("/Asientos.rpt")));
+        source = std::make_shared<SqliteSource>(QString::fromUtf8(kEntries));
+        motor.setCarpetaReportes(folder);
+        motor.setOrigenDatos(source);
+        report::setPrintDialogs(report::PrintDialogs{});
+    }
+    void TearDown() override { report::setPrintDialogs(report::PrintDialogs{}); }
+
+    QString pdfPath(const QString& name) const { return folder + QLatin1Char('/') + name; }
+
+    void toFile(const QString& pdf)
+    {
+        motor.setDestino(motor.DestinoArchivo());
+        motor.OpcionExportacion(QStringLiteral("PrintFileName"), pdf);
+        motor.OpcionExportacion(QStringLiteral("PrintFileType"), QStringLiteral("31"));
+    }
+
+    // Prints entry 42 as the entry print does.
+    void printEntry42()
+    {
+        motor.Imprimir(QStringLiteral("Asientos"), QStringList{QString()}, kEntry42, kConnectionText,
+                       QStringLiteral("EMPRESA = 'Acme SA'"), QStringLiteral("ENQUEMONEDA = '1'"));
+    }
+
+    // Printer dialogs that send the printer to a PDF file and count their calls.
+    void printersTo(const QString& pdf, bool accept = true)
+    {
+        report::PrintDialogs d;
+        d.choosePrinter = [this, pdf, accept](QPrinter& printer, QWidget*) {
+            ++printerDialogs;
+            if (!accept) { return false; }
+            printer.setOutputFormat(QPrinter::PdfFormat);
+            printer.setOutputFileName(pdf);
+            return true;
+        };
+        report::setPrintDialogs(d);
+    }
+
+    QString folder;
+    std::shared_ptr<SqliteSource> source;
+    ImpresorReportes motor;
+    int printerDialogs = 0;
+};
+
+void expectEntry42(const QString& text)
+{
+    for (const QString& expected :
+         {QStringLiteral("Acme SA"), QStringLiteral("Asiento Contable"), QStringLiteral("NCPE 0001-00000123 A"),
+          QStringLiteral("15/03/2024"), QStringLiteral("Distribuidora Sur SA"), QStringLiteral("Diferencias de precio"),
+          QStringLiteral("IVA Crédito Fiscal"), QStringLiteral("1.234,50"), QStringLiteral("1.000,00"),
+          QStringLiteral("234,50"), QStringLiteral("Página 1 de 1")}) {
+        EXPECT_TRUE(text.contains(expected)) << expected.toStdString() << "\n--- in:\n" << text.toStdString();
+    }
+    // Neither the other entry of the voucher nor the other voucher.
+    EXPECT_FALSE(text.contains(QStringLiteral("77,77")));
+    EXPECT_FALSE(text.contains(QStringLiteral("55,55")));
+}
+
+TEST_F(Impresor, PrintsTheSelectedEntryToAPdfFile)
+{
+    const QString pdf = pdfPath(QStringLiteral("asiento.pdf"));
+    toFile(pdf);
+    printEntry42();
+    expectEntry42(pdfText(pdf));
+
+    // The selection reached the database as bound values; the connection text went nowhere.
+    ASSERT_EQ(source->queries.size(), 1);
+    const SqliteSource::Call& q = source->queries[0];
+    EXPECT_TRUE(q.sql.contains(QStringLiteral("WHERE (MV_ASIENTOS.[PERIODO] = ? AND MV_ASIENTOS.[TC] = ?")));
+    EXPECT_TRUE(q.sql.endsWith(QStringLiteral("ORDER BY MV_ASIENTOS.[NUMERO ASIENTO], MV_ASIENTOS.[SECUENCIA]")));
+    EXPECT_EQ(q.params, (QVariantList{QStringLiteral("2024"), QStringLiteral("NCPE"), QStringLiteral("0001"),
+                                      QStringLiteral("00000123"), QStringLiteral("A"), qlonglong(3), qlonglong(42)}));
+    EXPECT_FALSE(q.sql.contains(QStringLiteral("secreta")));
+}
+
+TEST_F(Impresor, ThePrinterChosenInTheSelectorPrintsTheNextReport)
+{
+    const QString pdf = pdfPath(QStringLiteral("impresora.pdf"));
+    printersTo(pdf);
+    motor.setPedirImpresora(false);
+    SelectorImpresora selector;
+    selector.Mostrar();
+    ASSERT_TRUE(selector.Aceptado());
+    motor.setDestino(motor.DestinoImpresora());
+    printEntry42();
+    EXPECT_EQ(printerDialogs, 1);   // the selector's; the report printer did not ask again
+    expectEntry42(pdfText(pdf));
+}
+
+TEST_F(Impresor, AskingForThePrinterAndCancellingPrintsNothing)
+{
+    const QString pdf = pdfPath(QStringLiteral("cancelado.pdf"));
+    printersTo(pdf, false);
+    SelectorImpresora selector;
+    selector.Mostrar();
+    EXPECT_FALSE(selector.Aceptado());
+
+    motor.setDestino(motor.DestinoImpresora());
+    motor.setPedirImpresora(true);
+    EXPECT_NO_THROW(printEntry42());
+    EXPECT_EQ(printerDialogs, 2);
+    EXPECT_FALSE(QFile::exists(pdf));
+
+    // Asked and confirmed: printed.
+    printersTo(pdf);
+    printEntry42();
+    expectEntry42(pdfText(pdf));
+}
+
+TEST_F(Impresor, TheScreenShowsAPreviewOfTheReport)
+{
+    const QString pdf = pdfPath(QStringLiteral("pantalla.pdf"));
+    int previews = 0;
+    report::PrintDialogs d;
+    d.preview = [&](QPrinter& printer, QWidget*, const std::function<void(QPrinter*)>& render) {
+        ++previews;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        render(&printer);
+    };
+    report::setPrintDialogs(d);
+    motor.setDestino(motor.DestinoPantalla());
+    printEntry42();
+    EXPECT_EQ(previews, 1);
+    expectEntry42(pdfText(pdf));
+
+    // Code 0 shows it too; the standard preview of a scripted run shows nothing and returns.
+    report::setPrintDialogs(report::PrintDialogs{});
+    motor.setDestino(0);
+    EXPECT_NO_THROW(printEntry42());
+}
+
+TEST_F(Impresor, LoadedFormulasHoldUntilReplacedAndAPrintsOwnOnesWin)
+{
+    const QString pdf = pdfPath(QStringLiteral("formulas.pdf"));
+    toFile(pdf);
+    motor.CargarFormulas({QStringLiteral("EMPRESA = 'Cargada SRL'"), QString()}, 0);
+    EXPECT_EQ(motor.FormulasCargadas(), QStringList{QStringLiteral("EMPRESA = 'Cargada SRL'")});
+    motor.Imprimir(QStringLiteral("Asientos"), {}, kEntry42, kConnectionText, QStringLiteral("EMPRESA = 'Pasada SA'"));
+    EXPECT_TRUE(pdfText(pdf).contains(QStringLiteral("Pasada SA")));
+    motor.Imprimir(QStringLiteral("asientos"), {}, kEntry42, kConnectionText);
+    const QString text = pdfText(pdf);
+    EXPECT_TRUE(text.contains(QStringLiteral("Cargada SRL")));
+    EXPECT_FALSE(text.contains(QStringLiteral("Pasada SA")));
+}
+
+TEST_F(Impresor, SortListAndSubReports)
+{
+    // A sub-report of the same selection, and one whose file does not exist.
+    QFile notes(folder + QStringLiteral("/Notas.rpt"));
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write(R"({ "report": "Notas",
+      "query": { "tables": ["MV_ASIENTOS"], "from": "MV_ASIENTOS", "fields": ["MV_ASIENTOS.CUENTA", "MV_ASIENTOS.IMPORTE"] },
+      "reportHeader": { "height": 8, "items": [ { "type": "text", "text": "Notas del asiento", "w": 80, "h": 6 } ] },
+      "reportFooter": { "height": 8, "items": [ { "type": "count", "w": 20, "h": 6 },
+                                                { "type": "text", "text": "renglones", "x": 20, "w": 40, "h": 6 } ] } })");
+    notes.close();
+    const QString pdf = pdfPath(QStringLiteral("orden.pdf"));
+    toFile(pdf);
+    motor.Imprimir(QStringLiteral("Asientos"), {QStringLiteral("-{MV_ASIENTOS.SECUENCIA}"), QString()}, kEntry42,
+                   kConnectionText, QStringLiteral("EMPRESA = 'Acme SA'"), {}, {}, {}, {}, QStringLiteral("Notas"),
+                   QStringLiteral("NoExiste"), {});
+    ASSERT_EQ(source->queries.size(), 2);
+    EXPECT_TRUE(source->queries[0].sql.endsWith(
+        QStringLiteral("ORDER BY MV_ASIENTOS.[NUMERO ASIENTO], MV_ASIENTOS.[SECUENCIA] DESC, MV_ASIENTOS.[SECUENCIA]")));
+    const QString text = pdfText(pdf);
+    const qsizetype third = text.indexOf(QStringLiteral("IVA Crédito Fiscal"));
+    const qsizetype first = text.indexOf(QStringLiteral("Distribuidora Sur SA"));
+    ASSERT_GE(third, 0);
+    ASSERT_GE(first, 0);
+    EXPECT_LT(third, first);   // descending sequence
+    EXPECT_TRUE(text.contains(QStringLiteral("Notas del asiento")));
+    EXPECT_TRUE(pdfText(pdf, true).contains(QRegularExpression(QStringLiteral("\\b3 +renglones"))));
+}
+
+TEST_F(Impresor, TheSheetOfTheReportGoesToPrinterAndFile)
+{
+    QFile wide(folder + QStringLiteral("/Apaisado.rpt"));
+    ASSERT_TRUE(wide.open(QIODevice::WriteOnly));
+    wide.write(R"({ "report": "Apaisado", "page": { "size": "A5", "orientation": "landscape" },
+      "query": { "tables": ["MA_CUENTAS"], "from": "MA_CUENTAS", "fields": ["MA_CUENTAS.CODIGO", "MA_CUENTAS.DESCRIPCION"],
+                 "orderBy": ["MA_CUENTAS.CODIGO"] },
+      "detail": { "height": 6, "items": [ { "type": "field", "field": "MA_CUENTAS.CODIGO", "w": 30, "h": 5 },
+                                          { "type": "field", "field": "MA_CUENTAS.DESCRIPCION", "x": 30, "w": 80, "h": 5 } ] } })");
+    wide.close();
+    const QRegularExpression a5Landscape(QStringLiteral("Page size: +595(\\.\\d+)? x 4(19|20)(\\.\\d+)? pts"));
+
+    const QString file = pdfPath(QStringLiteral("apaisado-archivo.pdf"));
+    toFile(file);
+    motor.Imprimir(QStringLiteral("APAISADO"), {}, QString(), kConnectionText);
+    EXPECT_TRUE(pdfInfo(file).contains(a5Landscape)) << pdfInfo(file).toStdString();
+
+    const QString printed = pdfPath(QStringLiteral("apaisado-impresora.pdf"));
+    printersTo(printed);
+    motor.setDestino(motor.DestinoImpresora());
+    motor.setPedirImpresora(true);
+    motor.Imprimir(QStringLiteral("Apaisado"), {}, QString(), kConnectionText);
+    EXPECT_TRUE(pdfInfo(printed).contains(a5Landscape)) << pdfInfo(printed).toStdString();
+    const QString text = pdfText(printed, true);
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("1110100001 +Caja")))) << text.toStdString();
+    EXPECT_LT(text.indexOf(QStringLiteral("1110100001")), text.indexOf(QStringLiteral("2110100015")));
+}
+
+struct Failure {
+    const char* what;
+    std::function<void(ImpresorReportes&)> arrange;
+    QString report;
+    QString selection;
+    long number;
+    QString message;
+};
+
+void PrintTo(const Failure& f, std::ostream* os) { *os << f.what; }
+
+class ImpresorFailures : public Impresor, public ::testing::WithParamInterface<Failure> {};
+
+TEST_P(ImpresorFailures, RaiseAClearError)
+{
+    const Failure& f = GetParam();
+    toFile(pdfPath(QStringLiteral("error.pdf")));
+    f.arrange(motor);
+    try {
+        motor.Imprimir(f.report, {}, f.selection, kConnectionText);
+        FAIL() << "printed";
+    } catch (const RuntimeError& e) {
+        EXPECT_EQ(e.err().Number, f.number) << e.what();
+        EXPECT_TRUE(e.err().Description.contains(f.message)) << e.what();
+        EXPECT_FALSE(e.err().Description.contains(QStringLiteral("secreta")));
+    }
+    EXPECT_FALSE(QFile::exists(pdfPath(QStringLiteral("error.pdf"))));
+}
+
+const auto nothing = [](ImpresorReportes&) {};
+
+INSTANTIATE_TEST_SUITE_P(
+    ImpresorReportes, ImpresorFailures,
+    ::testing::Values(
+        Failure{"missing report", nothing, QStringLiteral("Balance"), kEntry42, ErrNumber::FileNotFound,
+                QStringLiteral("No se encuentra el reporte «Balance»")},
+        Failure{"formula", nothing, QStringLiteral("Asientos"), QStringLiteral("{MV_ASIENTOS.TC} = "),
+                ErrNumber::InvalidProcedureCall, QStringLiteral("Fórmula de selección no válida")},
+        Failure{"unknown table", nothing, QStringLiteral("Asientos"), QStringLiteral("{MV_CPTE.TC} = 'FC'"),
+                ErrNumber::InvalidProcedureCall, QStringLiteral("no lee la tabla «MV_CPTE»")},
+        Failure{"refused by the database", nothing, QStringLiteral("Asientos"), QStringLiteral("{MV_ASIENTOS.NOEXISTE} = 1"),
+                ErrNumber::DatabaseError, QStringLiteral("NOEXISTE")},
+        Failure{"mail", [](ImpresorReportes& m) { m.setDestino(m.DestinoCorreo()); }, QStringLiteral("Asientos"), kEntry42,
+                ErrNumber::InvalidProcedureCall, QStringLiteral("correo no está disponible")},
+        Failure{"unknown destination", [](ImpresorReportes& m) { m.setDestino(9); }, QStringLiteral("Asientos"), kEntry42,
+                ErrNumber::InvalidProcedureCall, QStringLiteral("Destino de impresión desconocido: 9")},
+        Failure{"html export", [](ImpresorReportes& m) { m.OpcionExportacion(QStringLiteral("PrintFileType"), 22); },
+                QStringLiteral("Asientos"), kEntry42, ErrNumber::InvalidProcedureCall,
+                QStringLiteral("formato de exportación 22 no está disponible")},
+        Failure{"no file name", [](ImpresorReportes& m) { m.OpcionExportacion(QStringLiteral("PrintFileName"), QString()); },
+                QStringLiteral("Asientos"), kEntry42, ErrNumber::InvalidProcedureCall, QStringLiteral("Falta el nombre del archivo")},
+        Failure{"no data source", [](ImpresorReportes& m) { m.setOrigenDatos(nullptr); }, QStringLiteral("Asientos"), kEntry42,
+                ErrNumber::ConnectionClosed, QStringLiteral("no tiene de dónde leer los datos")},
+        Failure{"printer not installed",
+                [](ImpresorReportes& m) {
+                    m.setDestino(m.DestinoImpresora());
+                    m.setImpresoraNombre(QStringLiteral("Comandera Cocina"));
+                    m.setImpresoraDispositivo(QStringLiteral("Comandera Cocina"));
+                    m.setImpresoraPuerto(QStringLiteral("COM1"));
+                },
+                QStringLiteral("Asientos"), kEntry42, ErrNumber::InvalidProcedureCall,
+                QStringLiteral("La impresora «Comandera Cocina» no está instalada")}));
+
+TEST(SelectorImpresoraScripted, TheStandardDialogAnswersCancelInTests)
+{
+    report::setPrintDialogs(report::PrintDialogs{});
+    SelectorImpresora selector;
+    selector.Mostrar();
+    EXPECT_FALSE(selector.Aceptado());
+}
+
+TEST(ImpresorReportesState, DestinationCodesAreDistinctAndSettingsStay)
+{
+    ImpresorReportes m;
+    const QList<int> codes{m.DestinoPantalla(), m.DestinoImpresora(), m.DestinoArchivo(), m.DestinoCorreo()};
+    EXPECT_EQ(QSet<int>(codes.begin(), codes.end()).size(), 4);
+    EXPECT_FALSE(codes.contains(0));
+    EXPECT_EQ(m.Destino(), m.DestinoPantalla());
+    m.setDestino(m.DestinoImpresora());
+    m.setOpcionFinal(10);
+    EXPECT_EQ(m.Destino(), m.DestinoImpresora());
+    EXPECT_EQ(m.ValorFinal(), 10);
+    m.setValorFinal(30);
+    EXPECT_EQ(m.OpcionFinal(), 30);
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <ostream>
+
+// The text of a PDF as pdftotext (poppler-utils) reads it, in reading order.
+inline QString pdfText(const QString& pdf, bool layout = false)
+{
+    QProcess p;
+    QStringList args;
+    if (layout) { args << QStringLiteral("-layout"); }
+    args << pdf << QStringLiteral("-");
+    p.start(QStringLiteral("pdftotext"), args);
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) { return QStringLiteral("<pdftotext failed>"); }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// pdfinfo's report on a PDF (page size, page count).
+inline QString pdfInfo(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfinfo"), {pdf});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) { return QStringLiteral("<pdfinfo failed>"); }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

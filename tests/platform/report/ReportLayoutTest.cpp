@@ -1,0 +1,215 @@
+#include "platform/report/ReportLayout.h"
+
+#include "platform/base/Currency.h"
+#include "platform/base/Regional.h"
+
+#include "PdfText.h"
+#include "support/TestDb.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using report::Dataset;
+using report::FormulaValues;
+using report::LaidOutReport;
+using report::ReportDefinition;
+
+// A 100 x 100 mm sheet with 10 mm margins: page header 10..20, page footer
+// 80..90, so six 10 mm sections fit between them.
+ReportDefinition listing(bool newPage = false)
+{
+    const QString json = QStringLiteral(R"({
+      "report": "Listado",
+      "page": { "size": { "width": 100, "height": 100 }, "margins": [10, 10, 10, 10] },
+      "query": { "tables": ["T"], "from": "T", "fields": ["T.CTA", "T.IMPORTE"] },
+      "pageHeader": { "height": 10, "items": [
+        { "type": "text", "text": "Listado {@TITULO}", "w": 50, "h": 5 },
+        { "type": "text", "text": "Hoja {#PageNumber}/{#TotalPages}", "x": 50, "w": 30, "h": 5, "align": "right" } ] },
+      "groups": [ { "field": "T.CTA", "repeatHeader": true, "newPage": %1,
+        "header": { "height": 10, "items": [ { "type": "text", "text": "Cuenta {T.CTA}", "w": 50, "h": 5 } ] },
+        "footer": { "height": 10, "items": [
+          { "type": "text", "text": "Subtotal", "w": 20, "h": 5 },
+          { "type": "count", "x": 20, "w": 10, "h": 5 },
+          { "type": "sum", "field": "T.IMPORTE", "format": "###,##0.00", "x": 40, "w": 40, "h": 5, "align": "right" } ] } } ],
+      "detail": { "height": 10, "items": [
+        { "type": "field", "field": "T.CTA", "w": 20, "h": 5 },
+        { "type": "field", "field": "T.IMPORTE", "format": "###,##0.00", "blankWhenZero": true, "x": 40, "w": 40, "h": 5, "align": "right" },
+        { "type": "line", "y": 9, "w": 80, "h": 0 } ] },
+      "reportFooter": { "height": 10, "items": [
+        { "type": "text", "text": "Total general", "w": 30, "h": 5 },
+        { "type": "sum", "field": "T.IMPORTE", "format": "###,##0.00", "x": 40, "w": 40, "h": 5, "align": "right" } ] },
+      "pageFooter": { "height": 10, "items": [
+        { "type": "text", "text": "Pie {#PageNumber}", "y": 2, "w": 30, "h": 5 },
+        { "type": "sum", "field": "T.IMPORTE", "format": "###,##0.00", "x": 40, "y": 2, "w": 40, "h": 5, "align": "right" } ] }
+    })").arg(newPage ? QStringLiteral("true") : QStringLiteral("false"));
+    return ReportDefinition::parse(json.toUtf8(), QStringLiteral("listado"));
+}
+
+Dataset rows(const QList<std::pair<QString, double>>& values)
+{
+    Dataset d;
+    d.columns = {QStringLiteral("CTA"), QStringLiteral("IMPORTE")};
+    for (const auto& [cta, amount] : values) { d.rows.append({cta, amount}); }
+    return d;
+}
+
+const QList<std::pair<QString, double>> kTwoAccounts = {
+    {QStringLiteral("A"), 0.10}, {QStringLiteral("A"), 0.20}, {QStringLiteral("a "), 1234567.89},   // same group as "A"
+    {QStringLiteral("B"), 1}, {QStringLiteral("B"), 2}, {QStringLiteral("B"), 3}, {QStringLiteral("B"), 0}, {QStringLiteral("B"), 4},
+};
+
+FormulaValues titled() { return FormulaValues(QStringList{QStringLiteral("TITULO = 'Prueba'")}); }
+
+TEST(ReportLayout, BreaksPagesNumbersThemAndTotalsByGroupPageAndReport)
+{
+    const ReportDefinition def = listing();
+    const LaidOutReport out = report::layoutReport(def, rows(kTwoAccounts), titled());
+    ASSERT_EQ(out.pages.size(), 3);
+
+    // Page 1: group A whole; group B's header would leave no room for a row.
+    EXPECT_EQ(out.pages[0].texts(),
+              (QStringList{QStringLiteral("Listado Prueba"), QStringLiteral("Hoja 1/3"), QStringLiteral("Cuenta A"),
+                           QStringLiteral("A"), QStringLiteral("0,10"), QStringLiteral("A"), QStringLiteral("0,20"),
+                           QStringLiteral("a"), QStringLiteral("1.234.567,89"), QStringLiteral("Subtotal"), QStringLiteral("3"),
+                           QStringLiteral("1.234.568,19"), QStringLiteral("Pie 1"), QStringLiteral("1.234.568,19")}));
+    // Page 2: group B's rows; a zero amount is left blank; its footer does not fit.
+    EXPECT_EQ(out.pages[1].texts(),
+              (QStringList{QStringLiteral("Listado Prueba"), QStringLiteral("Hoja 2/3"), QStringLiteral("Cuenta B"),
+                           QStringLiteral("B"), QStringLiteral("1,00"), QStringLiteral("B"), QStringLiteral("2,00"),
+                           QStringLiteral("B"), QStringLiteral("3,00"), QStringLiteral("B"), QStringLiteral("B"),
+                           QStringLiteral("4,00"), QStringLiteral("Pie 2"), QStringLiteral("10,00")}));
+    // Page 3: the group's header again, its footer, the report footer; no rows, so the page total is 0.
+    EXPECT_EQ(out.pages[2].texts(),
+              (QStringList{QStringLiteral("Listado Prueba"), QStringLiteral("Hoja 3/3"), QStringLiteral("Cuenta B"),
+                           QStringLiteral("Subtotal"), QStringLiteral("5"), QStringLiteral("10,00"),
+                           QStringLiteral("Total general"), QStringLiteral("1.234.578,19"), QStringLiteral("Pie 3"),
+                           QStringLiteral("0,00")}));
+}
+
+TEST(ReportLayout, PositionsAreMillimetresOnTheSheet)
+{
+    const LaidOutReport out = report::layoutReport(listing(), rows(kTwoAccounts), titled());
+    EXPECT_NEAR(out.pageLayout.fullRect(QPageLayout::Millimeter).width(), 100, 0.01);
+    const auto find = [&](int page, const QString& text) {
+        for (const auto& item : out.pages[page].items) {
+            if (item.text == text) { return item.rect; }
+        }
+        return QRectF();
+    };
+    EXPECT_EQ(find(0, QStringLiteral("Listado Prueba")), QRectF(10, 10, 50, 5));
+    EXPECT_EQ(find(0, QStringLiteral("Cuenta A")), QRectF(10, 20, 50, 5));
+    EXPECT_EQ(find(0, QStringLiteral("0,10")), QRectF(50, 30, 40, 5));
+    EXPECT_EQ(find(0, QStringLiteral("Pie 1")), QRectF(10, 82, 30, 5));   // the page footer sits at the bottom
+    EXPECT_EQ(find(0, QStringLiteral("Pie 1")).top(), find(2, QStringLiteral("Pie 3")).top());
+    int lines = 0;
+    for (const auto& item : out.pages[0].items) {
+        if (item.kind == report::LaidOutItem::Kind::Line) {
+            ++lines;
+            EXPECT_EQ(item.rect.width(), 80);
+        }
+    }
+    EXPECT_EQ(lines, 3);   // one per detail row
+}
+
+TEST(ReportLayout, NewPageStartsEveryGroupAfterTheFirstOnItsOwnPage)
+{
+    const LaidOutReport out = report::layoutReport(listing(true), rows({{QStringLiteral("A"), 1}, {QStringLiteral("B"), 2},
+                                                                        {QStringLiteral("C"), 3}}),
+                                                   titled());
+    ASSERT_EQ(out.pages.size(), 3);
+    EXPECT_TRUE(out.pages[0].texts().contains(QStringLiteral("Cuenta A")));
+    EXPECT_TRUE(out.pages[1].texts().contains(QStringLiteral("Cuenta B")));
+    EXPECT_EQ(out.pages[2].texts().mid(2, 2), (QStringList{QStringLiteral("Cuenta C"), QStringLiteral("C")}));
+    EXPECT_TRUE(out.pages[2].texts().contains(QStringLiteral("Total general")));
+}
+
+TEST(ReportLayout, NoRowsGivesOnePageWithHeadersAndZeroTotals)
+{
+    const LaidOutReport out = report::layoutReport(listing(), rows({}), FormulaValues());
+    ASSERT_EQ(out.pages.size(), 1);
+    EXPECT_EQ(out.pages[0].texts(),
+              (QStringList{QStringLiteral("Listado "), QStringLiteral("Hoja 1/1"), QStringLiteral("Total general"),
+                           QStringLiteral("0,00"), QStringLiteral("Pie 1"), QStringLiteral("0,00")}));
+}
+
+TEST(ReportLayout, TotalsAreExactMoney)
+{
+    // A thousand lines of 0,01 and one of 0,07: doubles would drift, Currency does not.
+    QList<std::pair<QString, double>> many;
+    for (int i = 0; i < 1000; ++i) { many.append({QStringLiteral("A"), 0.01}); }
+    many.append({QStringLiteral("A"), 0.07});
+    const LaidOutReport out = report::layoutReport(listing(), rows(many), titled());
+    EXPECT_TRUE(out.pages.last().texts().contains(QStringLiteral("10,07")));
+    // Five rows a page under the repeated group header: 201 pages, the last with
+    // one row and both footers.
+    EXPECT_EQ(out.pages.size(), 201);
+    EXPECT_EQ(out.pages.last().texts().count(QStringLiteral("Cuenta A")), 1);
+}
+
+TEST(ReportLayout, TheEntryReportShowsAnEntry)
+{
+    const ReportDefinition def = ReportDefinition::load(testdb::sourceDir() + QStringLiteral("/reports/Asientos.rpt"));
+    Dataset data;
+    const QDateTime date(QDate(2024, 3, 15), QTime(0, 0));
+    const auto line = [&](int seq, const char* account, const char* name, double debit, double credit) {
+        return QVariantList{qlonglong(42), date, QStringLiteral("2024"), qlonglong(3), QStringLiteral("NCPE"),
+                            QStringLiteral("0001"), QStringLiteral("00000123"), QStringLiteral("A"),
+                            QStringLiteral("Diferencia de precio"), qlonglong(seq), QString::fromUtf8(account),
+                            QString::fromUtf8(name), debit, credit};
+    };
+    data.rows = {line(1, "2110100015", "Distribuidora Sur SA", 1234.5, 0), line(2, "5110200001", "Diferencias de precio", 0, 1000),
+                 line(3, "1150100001", "IVA Crédito Fiscal", 0, 234.5)};
+    const LaidOutReport out = report::layoutReport(
+        def, data, FormulaValues(QStringList{QStringLiteral("EMPRESA = 'Acme SA'"), QStringLiteral("ENQUEMONEDA = '1'")}),
+        QDateTime(QDate(2024, 3, 20), QTime(9, 0)));
+    ASSERT_EQ(out.pages.size(), 1);
+    const QStringList texts = out.pages[0].texts();
+    for (const QString& expected :
+         {QStringLiteral("Acme SA"), QStringLiteral("Asiento Contable"), QStringLiteral("Emitido el 20/03/2024"),
+          QStringLiteral("42"), QStringLiteral("15/03/2024"), QStringLiteral("2024 - Mes 3"),
+          QStringLiteral("NCPE 0001-00000123 A"), QStringLiteral("Diferencia de precio"), QStringLiteral("2110100015"),
+          QStringLiteral("IVA Crédito Fiscal"), QStringLiteral("1.234,50"), QStringLiteral("1.000,00"), QStringLiteral("234,50"),
+          QStringLiteral("Totales"), QStringLiteral("Página 1 de 1")}) {
+        EXPECT_TRUE(texts.contains(expected)) << expected.toStdString() << " not in " << texts.join(QStringLiteral(" | ")).toStdString();
+    }
+    EXPECT_EQ(texts.count(QStringLiteral("1.234,50")), 3);   // the debit line and both totals
+}
+
+struct Shown {
+    QVariant value;
+    QString format;
+    bool blankWhenZero;
+    QString expected;
+};
+
+void PrintTo(const Shown& s, std::ostream* os) { *os << s.expected.toStdString(); }
+
+class FormatValue : public ::testing::TestWithParam<Shown> {};
+
+TEST_P(FormatValue, AsTheRegionalSettingsSay)
+{
+    const Shown& s = GetParam();
+    EXPECT_EQ(report::formatValue(s.value, s.format, s.blankWhenZero), s.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ReportLayout, FormatValue,
+    ::testing::Values(Shown{QVariant(), QString(), false, QString()},
+                      Shown{QVariant(QMetaType::fromType<QString>()), QString(), false, QString()},
+                      Shown{QDateTime(QDate(2024, 3, 5), QTime(10, 30)), QString(), false, QStringLiteral("05/03/2024")},
+                      Shown{QDateTime(QDate(2024, 3, 5), QTime(10, 30)), QStringLiteral("dd/mm/yyyy hh:nn"), false,
+                            QStringLiteral("05/03/2024 10:30")},
+                      Shown{QDate(2024, 12, 31), QStringLiteral("yyyy-mm-dd"), false, QStringLiteral("2024-12-31")},
+                      Shown{1234.5, QStringLiteral("###,##0.00"), false, QStringLiteral("1.234,50")},
+                      Shown{-1234.5, QStringLiteral("###,##0.00"), false, QStringLiteral("-1.234,50")},
+                      Shown{1234.5, QString(), false, QStringLiteral("1234,5")},
+                      Shown{0.0, QStringLiteral("###,##0.00"), true, QString()},
+                      Shown{0.0, QStringLiteral("###,##0.00"), false, QStringLiteral("0,00")},
+                      Shown{qlonglong(7), QStringLiteral("0000"), false, QStringLiteral("0007")},
+                      Shown{QVariant::fromValue(Currency::fromRaw(12345)), QStringLiteral("0.00"), false, QStringLiteral("1,23")},
+                      Shown{QStringLiteral("FC  "), QString(), false, QStringLiteral("FC")},
+                      Shown{QStringLiteral("  codigo"), QString(), false, QStringLiteral("  codigo")},
+                      Shown{true, QString(), false, QStringLiteral("Verdadero")}));
+
+} // namespace

@@ -1,0 +1,150 @@
+#include "startup/InformeErrores.h"
+
+#include "PruebaBaseDatos.h"
+#include "platform/dialogs/MessageService.h"
+#include "startup/Sesion.h"
+#include "suite/Instancias.h"
+
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace startup;
+
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+class InformarErrorTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        prueba::reiniciarTodo();
+        carpeta = prueba::carpetaNueva();
+        qputenv("temp", "1");
+        qputenv("tmp", (q("  ") + carpeta + q("  ")).toLocal8Bit());
+        setReloj([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
+    }
+    void TearDown() override
+    {
+        qunsetenv("temp");
+        qunsetenv("tmp");
+        setReloj({});
+        setLineaComandos(QString());
+        prueba::reiniciarTodo();
+    }
+    QString log() const { return prueba::leerArchivo(carpeta + q("/QMERR.LOG")); }
+    QString carpeta;
+};
+
+ErrObject error(long numero, const char* texto, const char* fuente = "Lupario")
+{
+    return ErrObject{numero, q(texto), q(fuente)};
+}
+
+} // namespace
+
+TEST_F(InformarErrorTest, ShowsTheErrorAndAppendsItsLine)
+{
+    ui::MessageService::instance().queueAnswer(ui::vbIgnore);
+    EXPECT_EQ(InformarError(error(53, " File not found "), std::nullopt, q("MenuExes")), ui::vbIgnore);
+    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
+    const ui::ShownMessage& m = ui::MessageService::instance().shown().first();
+    EXPECT_EQ(m.text, q("Ha ocurrido el Siguiente Error (53) File not found"));
+    EXPECT_EQ(m.title, q("Lupario - MenuExes Aviso al operador!!! - 2 "));
+    EXPECT_EQ(m.style, ui::vbAbortRetryIgnore | ui::vbCritical);
+
+    ui::MessageService::instance().queueAnswer(ui::vbRetry);
+    EXPECT_EQ(InformarError(error(-5, "Otro", "")), ui::vbRetry);
+    EXPECT_EQ(ui::MessageService::instance().shown().last().title, q(" Aviso al operador!!! - 2 "));
+
+    EXPECT_EQ(prueba::leerBytes(carpeta + q("/QMERR.LOG")),
+              QByteArray("03-05-2024 14:07:09 Rutina: - MenuExes Mensaje Ha ocurrido el Siguiente Error (53) File not found "
+                         "Respondi\xF3 : Ignorar\r\n"
+                         "03-05-2024 14:07:09 Rutina:  Mensaje Ha ocurrido el Siguiente Error (-5) Otro Respondi\xF3 : Reintentar\r\n"));
+}
+
+TEST_F(InformarErrorTest, EveryAnswerIsLoggedByName)
+{
+    const std::pair<int, const char*> respuestas[] = {
+        {ui::vbAbort, "Abortar"}, {ui::vbCancel, "Cancelar"}, {ui::vbYes, "Sí"}, {ui::vbNo, "No"}, {ui::vbOK, ""},
+    };
+    for (const auto& [respuesta, nombre] : respuestas) {
+        ui::MessageService::instance().queueAnswer(respuesta);
+        EXPECT_EQ(InformarError(error(1, "x"), ui::vbOKCancel, q("R")), respuesta);
+        EXPECT_TRUE(log().endsWith(q("Respondió : ") + q(nombre) + q("\r\n"))) << nombre;
+        EXPECT_EQ(ui::MessageService::instance().shown().last().style, ui::vbOKCancel);
+    }
+}
+
+TEST_F(InformarErrorTest, ErrorZeroShowsNothingButTheLogExists)
+{
+    EXPECT_EQ(InformarError(error(0, "nada")), 0);
+    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(QFile::exists(carpeta + q("/QMERR.LOG")));
+    EXPECT_TRUE(log().isEmpty());
+}
+
+TEST_F(InformarErrorTest, FolderIsTmpOnlyWhenTempIsSet)
+{
+    qunsetenv("temp");
+    EXPECT_EQ(CarpetaRegistroErrores(), suite::Utilidades().RutaConBarra(suite::Sistema().CarpetaTemporal()))
+        << "temp unset: the user's folder even with tmp set";
+    qputenv("temp", "1");
+    qunsetenv("tmp");
+    EXPECT_EQ(CarpetaRegistroErrores(), suite::Utilidades().RutaConBarra(suite::Sistema().CarpetaTemporal()))
+        << "temp set, tmp unset: likewise";
+    qputenv("tmp", carpeta.toLocal8Bit());
+    EXPECT_EQ(CarpetaRegistroErrores(), carpeta + q("/"));
+}
+
+TEST_F(InformarErrorTest, SecretsNeverReachTheLogOrTheScreen)
+{
+    const QString parametros = q("@server=sqlite; @dbname=x.db; @usuario=ana; @Password=Tr0ub4dor; @Caja=1;");
+    setLineaComandos(parametros);
+    suite::Conexion().setClave(q("Tr0ub4dor"));
+    sesion().CadenaDSN = q("DSN=x.db; UID=ana; PWD=Tr0ub4dor");
+    ErrObject e = error(5, "");
+    e.Description = q("fallo con ") + sesion().CadenaDSN + q(" y ") + parametros + q(" clave Tr0ub4dor; Password=otra;");
+    InformarError(e, std::nullopt, q("Prueba"));
+    const QString mostrado = ui::MessageService::instance().shown().last().text;
+    for (const QString& texto : {mostrado, log()}) {
+        EXPECT_FALSE(texto.contains(q("Tr0ub4dor"))) << texto.toStdString();
+        EXPECT_FALSE(texto.contains(q("otra"))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(q("fallo con"))) << texto.toStdString();
+    }
+}
+
+class RegistrarErrorSQLTest : public PruebaBaseDatos {};
+
+TEST_F(RegistrarErrorSQLTest, WritesOneRowWithTheDescriptionCut)
+{
+    setReloj([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
+    setNombreEjecutable(q("lupario"));
+    RegistrarErrorSQL(q("INSERT INTO X VALUES (1)"), QString(), 2627, QString(300, QLatin1Char('d')));
+    RegistrarErrorSQL(q("UPDATE Y"), q("Otro"), 547, q("corta"));
+    setReloj({});
+    ado::Recordset rs = ado().OpenRecordset(q("SELECT * FROM AUX_ERR ORDER BY ERROR DESC"));
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Fields(q("Proceso")).toString(), q("lupario"));
+    EXPECT_EQ(rs.Fields(q("Fecha")).toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(14, 7)));
+    EXPECT_EQ(rs.Fields(q("Error")).toInt(), 2627);
+    EXPECT_EQ(rs.Fields(q("Descripcion")).toString(), QString(250, QLatin1Char('d')));
+    EXPECT_EQ(rs.Fields(q("SQL")).toString(), q("INSERT INTO X VALUES (1)"));
+    EXPECT_EQ(rs.Fields(q("PC")).toString(), suite::Sistema().NombreEquipo());
+    EXPECT_EQ(rs.Fields(q("Usuario")).toString(), q("demo"));
+    rs.MoveNext();
+    ASSERT_FALSE(rs.Eof());
+    EXPECT_EQ(rs.Fields(q("Proceso")).toString(), q("Otro"));
+    EXPECT_EQ(rs.Fields(q("Descripcion")).toString(), q("corta"));
+    rs.MoveNext();
+    EXPECT_TRUE(rs.Eof());
+    setNombreEjecutable(QString());
+}
+
+TEST_F(RegistrarErrorSQLTest, ClosedConnectionIsPassedOver)
+{
+    suite::Conexion().Desconectar();
+    RegistrarErrorSQL(q("X"), q("P"), 1, q("d"));
+    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+}

@@ -1,0 +1,236 @@
+#include "startup/Inicio.h"
+
+#include "PruebaBaseDatos.h"
+#include "platform/dialogs/MessageService.h"
+#include "startup/AjustesPrograma.h"
+#include "startup/ControlAcceso.h"
+#include "startup/MotorImpresion.h"
+#include "startup/ServiciosExternos.h"
+#include "startup/Sesion.h"
+#include "suite/Instancias.h"
+#include "support/TestDb.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QFile>
+#include <QFileInfo>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+using namespace startup;
+
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+void escribirTexto(const QString& ruta, const QString& texto)
+{
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(texto.toUtf8());
+}
+
+// The start-up of the program on an embedded database, from a program folder of
+// its own, with the program's end recorded instead of taken.
+class Inicio : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        prueba::reiniciarTodo();
+        carpeta = prueba::carpetaNueva();
+        setCarpetaDelPrograma(carpeta);
+        suite::ArchivoIni().setCarpetaPrograma(carpeta);
+        setNombreEjecutable(q("lupario"));
+        setFinPrograma([this](int c) { codigoFin = c; });
+        serviciosExternos() = ServiciosExternos{};
+        serviciosExternos().CrearConsultasPredeterminadas = [this](const QString& a) { consultasCreadas << a; };
+        setAjustesPrograma(AjustesPrograma{});
+        base = prueba::nuevaBaseDatos(q("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, POLITICANEGOCIO) VALUES "
+                                        "('DATOS', 'PERIODO', '2024', 0), ('DATOS', 'CFONDO', '65280', 0);"
+                                        "INSERT INTO ta_usuarios (NOMBRE, UNEGOCIO) VALUES ('demo', '   2');"));
+    }
+    void TearDown() override
+    {
+        setFinPrograma({});
+        serviciosExternos() = ServiciosExternos{};
+        setCarpetaDelPrograma(QString());
+        setNombreEjecutable(QString());
+        prueba::reiniciarTodo();
+    }
+    QString parametros(const QString& archivo, const char* clave = "") const
+    {
+        return q("@server=SQLite; @dbname=") + archivo + q("; @usuario=demo; @Password=") + q(clave)
+            + q("; @UsuarioLogeado=demo; @Caja=3; @ParametroAdicional=PR;");
+    }
+    ResultadoInicio iniciar(const QString& texto)
+    {
+        QString conexion;
+        return InicializarConexion(false, texto, conexion, 3);
+    }
+    long contar(const QString& tabla, const QString& condicion = q("1=1"))
+    {
+        return long(testdb::scalar(suite::Conexion().ConexionAdo(),
+                                   q("SELECT COUNT(*) FROM ") + tabla + q(" WHERE ") + condicion)
+                        .toLongLong());
+    }
+
+    QString carpeta;
+    QString base;
+    int codigoFin = -1;
+    QStringList consultasCreadas;
+};
+
+} // namespace
+
+TEST_F(Inicio, StartsOnTheEmbeddedDatabaseLoadsTheSettingsAndLogsTheAccess)
+{
+    const QString estacion = suite::Sistema().NombreEquipo().toUpper() + q("|") + suite::Sistema().UsuarioSesion().toUpper();
+    escribirTexto(carpeta + q("/tq812vb.ini"), q("[") + estacion + q("]\r\nFlatToolbars=2\r\n"));
+
+    EXPECT_EQ(iniciar(parametros(base)), ResultadoInicio::Conectado);
+    EXPECT_EQ(codigoFin, -1);
+    suite::ConexionBaseDatos& c = suite::Conexion();
+    ASSERT_TRUE(c.Conectado());
+    const Sesion& s = sesion();
+    EXPECT_EQ(s.CarpetaPrograma, carpeta + q("/"));
+    EXPECT_EQ(s.Estacion, estacion.left(50));
+    EXPECT_EQ(s.EstiloBarras, 2.0);
+    EXPECT_EQ(s.ParametroAdicional, q("PR"));
+    EXPECT_EQ(s.Caja, q("3"));
+    EXPECT_EQ(s.UsuarioLogeado, q("demo"));
+    EXPECT_EQ(s.CadenaDSN, q("DSN=") + base + q("; UID=demo; PWD="));
+    EXPECT_EQ(s.TimeOutComandos, 360) << "no statistics database";
+    EXPECT_EQ(c.ConexionAdo().CommandTimeout(), 360);
+    EXPECT_EQ(c.ConexionAdo().IsolationLevel(), 256);
+    EXPECT_EQ(c.ConexionAdo().DefaultDatabase(), base);
+
+    // The settings were loaded.
+    EXPECT_EQ(s.TablaConfiguracion, q("ta_configuracion"));
+    EXPECT_EQ(s.PeriodoActual, 2024);
+    EXPECT_EQ(s.ColorFondo, 65280u);
+    EXPECT_EQ(s.ColorLetra, 0u);
+    EXPECT_EQ(s.UnidadNegocioUsuario, q("   2"));
+
+    // The lookup engine and the report printer were set up.
+    EXPECT_EQ(suite::Consultas().ArchivoConsultas(), carpeta + q("/consultas.qmx"));
+    EXPECT_TRUE(suite::Consultas().OpcionActiva());
+    EXPECT_EQ(consultasCreadas, QStringList{carpeta + q("/consultas.qmx")});
+    EXPECT_EQ(MotorImpresion().CarpetaReportes(), carpeta + q("/"));
+
+    // The access row.
+    ASSERT_EQ(contar(q("Control_Acceso")), 1);
+    EXPECT_EQ(s.IdControlAcceso, testdb::scalar(c.ConexionAdo(), q("SELECT ID FROM Control_Acceso")).toInt());
+    EXPECT_EQ(testdb::scalar(c.ConexionAdo(), q("SELECT FORMULARIO FROM Control_Acceso")).toString(), q("LUPARIO"));
+    EXPECT_TRUE(testdb::scalar(c.ConexionAdo(), q("SELECT EGRESO FROM Control_Acceso")).isNull());
+    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+
+    // A second window load neither reads the parameter text nor reconnects, and logs again.
+    EXPECT_EQ(iniciar(parametros(q("/otra/base.db"))), ResultadoInicio::Conectado);
+    EXPECT_EQ(c.BaseDatos(), base);
+    EXPECT_EQ(contar(q("Control_Acceso")), 2);
+    const int segunda = sesion().IdControlAcceso;
+
+    // The shutdown stamps the exit of the last row and releases the connection.
+    TerminarAplicacion();
+    EXPECT_FALSE(suite::Conexion().Conectado()) << "the connection was released";
+    EXPECT_TRUE(MotorImpresion().CarpetaReportes().isEmpty()) << "the report printer was released";
+    prueba::conectar(base);
+    EXPECT_EQ(contar(q("Control_Acceso"), q("EGRESO IS NOT NULL")), 1);
+    EXPECT_EQ(contar(q("Control_Acceso"), q("EGRESO IS NOT NULL AND ID = ") + QString::number(segunda)), 1);
+    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+}
+
+TEST_F(Inicio, CommandTimeOutComesFromTheStatisticsDatabase)
+{
+    const QString estadisticas = QFileInfo(base).absolutePath() + q("/QMESTADISTICAS.db");
+    ASSERT_TRUE(QFile::copy(prueba::nuevaBaseDatos(), estadisticas));
+
+    EXPECT_EQ(iniciar(parametros(base)), ResultadoInicio::Conectado);
+    EXPECT_TRUE(suite::ConexionEstadisticas().Conectado());
+    EXPECT_EQ(sesion().TimeOutComandos, 360);
+    EXPECT_EQ(suite::Conexion().ConexionAdo().CommandTimeout(), 360);
+    ado::Connection& e = suite::ConexionEstadisticas().ConexionAdo();
+    EXPECT_EQ(testdb::scalar(e, q("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'TIMEOUT'")).toString(), q("0"))
+        << "the missing key is stored with the value 0";
+    EXPECT_EQ(testdb::scalar(e, q("SELECT GRUPO FROM TA_CONFIGURACION WHERE CLAVE = 'TIMEOUT'")).toString(), q("BaseDeDatos"));
+
+    testdb::run(e, q("UPDATE TA_CONFIGURACION SET VALOR = '600' WHERE CLAVE = 'TIMEOUT'"));
+    prueba::reiniciarTodo();
+    EXPECT_EQ(iniciar(parametros(base)), ResultadoInicio::Conectado);
+    EXPECT_EQ(sesion().TimeOutComandos, 600);
+    EXPECT_EQ(suite::Conexion().ConexionAdo().CommandTimeout(), 600);
+}
+
+TEST_F(Inicio, AnUnreachableDatabaseIsReportedWithoutSecretsAndEndsTheProgram)
+{
+    const QString texto = parametros(q("/no/existe/empresa.db"), "Zz9-secreto");
+    setLineaComandos(texto);
+    EXPECT_EQ(iniciar(QString()), ResultadoInicio::SinConexion);
+    setLineaComandos(QString());
+    EXPECT_EQ(codigoFin, CodigoSinConexion);
+    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
+    const ui::ShownMessage& m = ui::MessageService::instance().shown().first();
+    EXPECT_TRUE(m.text.startsWith(q("No se pudo conectar con la base de datos."))) << m.text.toStdString();
+    EXPECT_TRUE(m.text.contains(q("/no/existe/empresa.db"))) << "the reason names what was not found";
+    EXPECT_FALSE(m.text.contains(q("Zz9-secreto")));
+    EXPECT_EQ(sesion().IdControlAcceso, 0);
+    EXPECT_TRUE(sesion().CadenaDSN.isEmpty());
+}
+
+TEST_F(Inicio, WithoutParameterTextTheIniNamesTheDatabaseAndTheDefaultPasswordIsASetting)
+{
+    const QString seccion = suite::Sistema().NombreEquipo().toUpper() + q("|") + suite::Sistema().UsuarioSesion().toUpper()
+        + q("BaseDeDatos");
+    escribirTexto(carpeta + q("/TQ812VB.INI"), q("[") + seccion + q("]\r\nServidor=sq|lite\r\nDbName=") + base
+                                                   + q("\r\nUsuario=") + suite::Utilidades().Codificar(q("demo")) + q("\r\n"));
+    setLineaComandos(q("   "));
+    AjustesPrograma a;
+    a.ClavePredeterminada = q("pampa");
+    setAjustesPrograma(a);
+    QString conexion;
+    EXPECT_EQ(InicializarConexion(true, QString(), conexion, 3), ResultadoInicio::Conectado);
+    setLineaComandos(QString());
+    EXPECT_EQ(suite::Conexion().Servidor(), q("sqlite")) << "'|' removed from the INI values";
+    EXPECT_EQ(suite::Conexion().BaseDatos(), base);
+    EXPECT_EQ(suite::Conexion().Usuario(), q("demo"));
+    EXPECT_EQ(suite::Conexion().Clave(), q("pampa")) << "the password setting stands in for the built-in one";
+    EXPECT_EQ(sesion().Caja, q("1"));
+    EXPECT_EQ(AjustesPrograma{}.ClavePredeterminada, q("pampero"));
+    EXPECT_EQ(AjustesPrograma{}.ClaveEstadisticas, q("JX_NFLLHLNOBRCX"));
+}
+
+TEST_F(Inicio, ACancelledLoginEndsSilently)
+{
+    QTimer::singleShot(0, [] {
+        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) { d->reject(); }
+    });
+    EXPECT_EQ(iniciar(q("@server=sqlite; @dbname=") + base + q("; @usuario= ; @Password=x;")), ResultadoInicio::LoginCancelado);
+    EXPECT_EQ(codigoFin, CodigoLoginCancelado);
+    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+}
+
+TEST_F(Inicio, AnOracleServerGetsItsConnectionText)
+{
+    QString conexion;
+    const ResultadoInicio r = InicializarConexion(false, q("@server= #ORCL ; @dbname=XE; @usuario=u; @Password=p;"), conexion, 3);
+    EXPECT_EQ(conexion, q("Provider=OraOLEDB.Oracle.1;Data Source=XE;User Id=u;Password=p;"));
+    EXPECT_EQ(suite::Conexion().Servidor(), q("ORCL"));
+    if (r != ResultadoInicio::Conectado) {
+        EXPECT_EQ(codigoFin, CodigoSinConexion) << "no Oracle driver here: the operator is told";
+        EXPECT_FALSE(ui::MessageService::instance().shown().isEmpty());
+        EXPECT_FALSE(ui::MessageService::instance().shown().first().text.contains(q("Password=p")));
+    }
+}
+
+TEST_F(Inicio, TheReportPrinterReadsThroughWhicheverConnectionIsOpen)
+{
+    ASSERT_EQ(iniciar(parametros(base)), ResultadoInicio::Conectado);
+    ImpresorReportes& motor = MotorImpresion();
+    EXPECT_EQ(motor.OrigenDatos()->query(q("SELECT COUNT(*) FROM Control_Acceso WHERE FORMULARIO = ?"), {q("lupario")}).rows,
+              (QList<QVariantList>{{qlonglong(1)}}));
+    suite::LiberarConexion();
+    prueba::conectar(base);
+    EXPECT_EQ(&MotorImpresion(), &motor);
+    EXPECT_EQ(motor.OrigenDatos()->query(q("SELECT COUNT(*) FROM Control_Acceso"), {}).rows.size(), 1);
+}
