@@ -15,7 +15,9 @@ void GenerarPaginaAsiento(const ContextoPagina& contexto, const QString& ruta, c
                           const QString& cuenta);
 
 // A sales voucher (esVenta) or a purchase voucher of the supplier account cuenta,
-// with its totals and applications.
+// with its totals and applications. A purchase voucher asked for without an
+// account is shown with the account of its supplier when only one supplier has
+// that voucher id; otherwise it is not found.
 void GenerarPaginaComprobante(const ContextoPagina& contexto, const QString& ruta, const IdentidadComprobante& c,
                               bool esVenta, const QString& cuenta);
 

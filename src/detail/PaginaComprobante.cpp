@@ -221,16 +221,31 @@ void totales(PaginaDetalle& p, const ado::Recordset& r, bool esVenta)
     p.linea(fila4 + QStringLiteral("</tr>") + QStringLiteral("</table> <hr HEIGHT=3 NOSHADE>"));
 }
 
+// The supplier account of a purchase voucher that only one supplier has; empty
+// when none or several have that voucher id.
+QString cuentaUnica(PaginaDetalle& p, const QString& tc, const QString& id)
+{
+    ado::Recordset rs =
+        p.consulta(QStringLiteral("SELECT CUENTA FROM C_MV_Cpte  with(nolock) WHERE TC=? and idcomprobante=?"), {tc, id});
+    if (rs.Eof()) { return {}; }
+    const QString cuenta = vb::CStr(rs.Fields(0).Value());
+    rs.MoveNext();
+    return rs.Eof() ? cuenta : QString();
+}
+
 } // namespace
 
 void GenerarPaginaComprobante(const ContextoPagina& contexto, const QString& ruta, const IdentidadComprobante& c,
-                              bool esVenta, const QString& cuenta)
+                              bool esVenta, const QString& cuentaPedida)
 {
     EscribirPagina(contexto, ruta, [&](PaginaDetalle& p) {
         p.encabezado(QString::fromLatin1(ClavePagina::Comprobante));
         p.titulo(QStringLiteral("V_TA_CPTE"), c);
 
         const QString tc = PaginaDetalle::rellenar(c.tc, 4);
+        // Links from receipt, stock and entry pages name a purchase voucher
+        // without its supplier; when only one supplier has it, that is the one.
+        const QString cuenta = (esVenta || !cuentaPedida.isEmpty()) ? cuentaPedida : cuentaUnica(p, tc, c.id());
         ado::Recordset cabeza = esVenta ? p.cabeza(kSelectCabezaVenta, {tc, c.id()})
                                         : p.cabeza(kSelectCabezaCompra, {tc, c.id(), cuenta});
         if (!cabeza.Eof()) {

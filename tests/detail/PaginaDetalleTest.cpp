@@ -108,16 +108,28 @@ TEST(PaginaDetalle, MissingVoucherGivesTheShortPageOfEachWriter)
     EXPECT_TRUE(f.errores.isEmpty());
 }
 
-// A purchase voucher looked for without its supplier's account finds no head row.
-TEST(PaginaDetalle, PurchaseVoucherWithoutAccountHoldsOnlyTheFrame)
+// A purchase voucher looked for without its supplier's account: the account of
+// its only supplier, or no head row when several suppliers share the voucher id.
+TEST(PaginaDetalle, PurchaseVoucherWithoutAccountTakesItsOnlySupplier)
 {
     Fixture f;
     const QString ruta = Fixture::ruta(QStringLiteral("c.htm"));
     detail::GenerarPaginaComprobante(f.contexto, ruta, {"FCC", "0002", "00000020", "B"}, false, {});
     const QStringList l = lineas(ruta);
-    ASSERT_EQ(l.size(), 6);
-    EXPECT_EQ(l[4], QStringLiteral("<br> <HR NOSHADE> <A HREF=_VER_ASIENTOTC_FCC_SUCURSAL_0002_NUMERO_00000020_LETRA_B_CABCUENTA_> "
-                                   "[VER ASIENTO] <HR NOSHADE>"));
+    EXPECT_TRUE(l[3].contains(QStringLiteral(">Proveedor SA</TD>")));
+    EXPECT_EQ(l[l.size() - 2], QStringLiteral("<br> <HR NOSHADE> <A HREF=_VER_ASIENTOTC_FCC_SUCURSAL_0002_NUMERO_00000020_LETRA_"
+                                              "B_CABCUENTA_2110> [VER ASIENTO] <HR NOSHADE>"));
+
+    testdb::run(*f.conexion, QStringLiteral("INSERT INTO C_MV_Cpte (TC, IDCOMPROBANTE, CUENTA, NOMBRE) VALUES ('FCC', "
+                                            "'000200000020B', '2999', 'Otro proveedor')"));
+    detail::GenerarPaginaComprobante(f.contexto, ruta, {"FCC", "0002", "00000020", "B"}, false, {});
+    const QStringList ambiguo = lineas(ruta);
+    ASSERT_EQ(ambiguo.size(), 6);
+    EXPECT_EQ(ambiguo[4], QStringLiteral("<br> <HR NOSHADE> <A HREF=_VER_ASIENTOTC_FCC_SUCURSAL_0002_NUMERO_00000020_LETRA_B_"
+                                         "CABCUENTA_> [VER ASIENTO] <HR NOSHADE>"));
+    // An account that is not the voucher's finds nothing either.
+    detail::GenerarPaginaComprobante(f.contexto, ruta, {"FCC", "0002", "00000020", "B"}, false, QStringLiteral("C001"));
+    EXPECT_EQ(lineas(ruta).size(), 6);
 }
 
 TEST(PaginaDetalle, HistoryNamesTheActionsAndBusinessUnitFollows)
