@@ -57,20 +57,6 @@ FormularioDetalle* AbrirVentanaDetalle(const Apertura& a)
     return nullptr;
 }
 
-void MostrarComprobanteOrigen(const QString& tcOrigen, const QString& sucursal, const QString& numero, const QString& letra,
-                              const QString& cuenta)
-{
-    ManejarErrores(QStringLiteral("MostrarComprobanteOrigen"), [&] {
-        if (const auto a = AperturaOrigen(tcOrigen, sucursal, numero, letra, cuenta)) { AbrirVentanaDetalle(*a); }
-    });
-}
-
-void MostrarAsientoComprobante(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra)
-{
-    ManejarErrores(QStringLiteral("MostrarAsientoComprobante"),
-                   [&] { AbrirVentanaDetalle(AperturaAsiento(tc, sucursal, numero, letra)); });
-}
-
 void LiberarVentanasDetalle()
 {
     DefaultInstance<FrmControlDiferenciasCBTECTABLE>::release();

@@ -12,17 +12,11 @@ class FormularioDetalle;
 // Mostrar fails is closed again; the failure goes to the caller.
 FormularioDetalle* AbrirVentanaDetalle(const Apertura& apertura);
 
-// The differences window's drill-down: the origin voucher's window by its type
-// (nothing for "VJ") and a voucher's whole accounting entry. Failures are shown
-// in the error dialog.
-void MostrarComprobanteOrigen(const QString& tcOrigen, const QString& sucursal, const QString& numero, const QString& letra,
-                              const QString& cuenta);
-void MostrarAsientoComprobante(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra);
-
 // Closes the shared detail windows (entry, voucher, receipt, pop-up).
 void LiberarVentanasDetalle();
 
-// The drill-down windows as the differences window's router reaches them.
+// The drill-down windows as the differences window's router reaches them: the
+// shared default windows, shown modeless; failures are shown in the error dialog.
 class ServiciosVentanasDetalle : public ServiciosDetalle {
 public:
     void MostrarComprobante(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra, bool esVenta,

@@ -183,20 +183,4 @@ DecisionEnlace DecidirEnlace(VentanaDetalle ventana, QStringView enlaceRelativo)
     return d;
 }
 
-std::optional<Apertura> AperturaOrigen(const QString& tcOrigen, const QString& sucursal, const QString& numero,
-                                       const QString& letra, const QString& cuenta)
-{
-    const IdentidadComprobante c{tcOrigen, sucursal, numero, letra};
-    if (EsTipoVenta(tcOrigen)) { return apertura(VentanaDetalle::Comprobante, Instancia::Predeterminada, c, true, cuenta); }
-    if (EsTipoCompra(tcOrigen)) { return apertura(VentanaDetalle::Comprobante, Instancia::Predeterminada, c, false, cuenta); }
-    if (EsTipoRecibo(tcOrigen) || EsTipoPago(tcOrigen)) { return apertura(VentanaDetalle::Recibo, Instancia::Predeterminada, c, true); }
-    if (igual(tcOrigen, "VJ")) { return std::nullopt; }
-    return apertura(VentanaDetalle::Asiento, Instancia::Predeterminada, c);
-}
-
-Apertura AperturaAsiento(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra)
-{
-    return apertura(VentanaDetalle::Asiento, Instancia::Predeterminada, {tc, sucursal, numero, letra});
-}
-
 } // namespace detail

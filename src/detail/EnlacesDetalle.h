@@ -8,8 +8,8 @@
 
 #include <optional>
 
-// The link routers of the detail windows and the drill-down routing of the
-// differences window: which window a clicked link opens, and with what.
+// The link routers of the detail windows: which window a clicked link opens,
+// and with what.
 namespace detail {
 
 enum class VentanaDetalle {
@@ -62,12 +62,5 @@ std::optional<QString> EnlaceRelativo(const QUrl& url, const QUrl& pagina);
 // then decoded. A recognised link whose values cannot be cut is cancelled and
 // opens nothing.
 DecisionEnlace DecidirEnlace(VentanaDetalle ventana, QStringView enlace);
-
-// The differences window's drill-down: the window of an origin voucher (none
-// for "VJ"; the accounting entry for any type outside the voucher groups), and
-// the whole accounting entry of a voucher. Both use the default instances.
-std::optional<Apertura> AperturaOrigen(const QString& tcOrigen, const QString& sucursal, const QString& numero,
-                                       const QString& letra, const QString& cuenta);
-Apertura AperturaAsiento(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra);
 
 } // namespace detail

@@ -131,6 +131,18 @@ protected:
 
 QString DemoDetalle::archivo;
 
+// The window the differences list opens for an origin voucher (none for "VJ").
+std::optional<Apertura> aperturaOrigen(const QString& tc, const QString& cpte, const QString& cuenta)
+{
+    const IdentidadComprobante c{tc, cpte.mid(0, 4), cpte.mid(4, 8), cpte.right(1)};
+    const auto i = Instancia::Predeterminada;
+    if (EsTipoVenta(tc)) { return Apertura{VentanaDetalle::Comprobante, i, c, true, cuenta}; }
+    if (EsTipoCompra(tc)) { return Apertura{VentanaDetalle::Comprobante, i, c, false, cuenta}; }
+    if (EsTipoRecibo(tc) || EsTipoPago(tc)) { return Apertura{VentanaDetalle::Recibo, i, c, true, {}}; }
+    if (tc.compare(QLatin1String("VJ"), Qt::CaseInsensitive) == 0) { return std::nullopt; }
+    return Apertura{VentanaDetalle::Asiento, i, c, true, {}};
+}
+
 std::set<QString> tipos(ado::Connection& c, const QString& sql)
 {
     std::set<QString> t;
@@ -150,14 +162,14 @@ TEST_F(DemoDetalle, DrillDownsOfTheDifferencesListAndTheirLinksShowTheirVouchers
         const QString tc = rs.Fields(0).toString();
         const QString cpte = rs.Fields(1).toString();
         if (porTipo[tc.toUpper()]++ >= 12) { continue; }
-        if (const auto a = AperturaOrigen(tc, cpte.mid(0, 4), cpte.mid(4, 8), cpte.mid(12), rs.Fields(2).toString())) {
+        if (const auto a = aperturaOrigen(tc, cpte, rs.Fields(2).toString())) {
             if (!tc.isEmpty()) {
                 EXPECT_TRUE(muestra(*a, escribir(*a))) << "origin " << tc.toStdString() << " " << cpte.toStdString();
             }
             inicio << *a;
         }
-        const Apertura asiento =
-            AperturaAsiento(QStringLiteral("NCPE"), rs.Fields(3).toString(), rs.Fields(4).toString(), rs.Fields(5).toString());
+        const Apertura asiento{VentanaDetalle::Asiento, Instancia::Predeterminada,
+                               {"NCPE", rs.Fields(3).toString(), rs.Fields(4).toString(), rs.Fields(5).toString()}, true, {}};
         EXPECT_TRUE(muestra(asiento, escribir(asiento)));
     }
     recorrer(inicio, 400);

@@ -182,24 +182,3 @@ TEST(EnlacesDetalle, LinkTextIsWhatFollowsThePageFolder)
     EXPECT_FALSE(detail::EnlaceRelativo(QUrl(QStringLiteral("https://example.com/_TC_FC")), pagina));
     EXPECT_FALSE(detail::EnlaceRelativo(QUrl(QStringLiteral("file:///run/user/1000/lupario_tc_/sub/_TC_FC")), pagina));
 }
-
-TEST(EnlacesDetalle, OriginVoucherRouting)
-{
-    struct C {
-        const char* tc;
-        std::optional<Apertura> esperada;
-    };
-    auto a = [](VentanaDetalle v, const char* tc, bool esVenta, const char* cuenta) {
-        return Apertura{v, Pred, {QString::fromLatin1(tc), "0001", "00001234", "A"}, esVenta, QString::fromLatin1(cuenta)};
-    };
-    const QList<C> casos{
-        {"FC", a(Cpte, "FC", true, "311")},   {"np", a(Cpte, "np", true, "311")},  {"fcc", a(Cpte, "fcc", false, "311")},
-        {"RMC", a(Cpte, "RMC", false, "311")}, {"CBFP", a(Rec, "CBFP", true, "")},  {"PG", a(Rec, "PG", true, "")},
-        {"VJ", std::nullopt},                  {"NCPE", a(Asi, "NCPE", true, "")},  {"", a(Asi, "", true, "")},
-        {"IR", a(Asi, "IR", true, "")},
-    };
-    for (const C& c : casos) {
-        EXPECT_EQ(detail::AperturaOrigen(QString::fromLatin1(c.tc), "0001", "00001234", "A", "311"), c.esperada) << c.tc;
-    }
-    EXPECT_EQ(detail::AperturaAsiento("FC", "0001", "00001234", "A"), a(Asi, "FC", true, ""));
-}

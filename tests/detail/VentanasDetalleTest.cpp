@@ -329,15 +329,18 @@ TEST_F(VentanasDetalle, AFailureInsideALinkIsShownAndTheWindowStays)
 
 TEST_F(VentanasDetalle, DifferencesDrillDownOpensTheSharedWindows)
 {
-    MostrarComprobanteOrigen(QStringLiteral("fcc"), QStringLiteral("0002"), QStringLiteral("00000020"), QStringLiteral("B"), QStringLiteral("2110"));
-    MostrarComprobanteOrigen(QStringLiteral("VJ"), QStringLiteral("0001"), QStringLiteral("00000001"), QStringLiteral("A"), QString());
-    MostrarAsientoComprobante(QStringLiteral("NCPE"), QStringLiteral("0001"), QStringLiteral("00001234"), QStringLiteral("A"));
+    ServiciosVentanasDetalle servicios;
+    servicios.MostrarComprobante(QStringLiteral("fcc"), QStringLiteral("0002"), QStringLiteral("00000020"), QStringLiteral("B"), false,
+                                 QStringLiteral("2110"));
+    servicios.MostrarAsientoContable(QStringLiteral("NCPE"), QStringLiteral("0001"), QStringLiteral("00001234"), QStringLiteral("A"), {});
+    // A second origin of the same kind reuses the shared window.
+    servicios.MostrarComprobante(QStringLiteral("fcc"), QStringLiteral("0002"), QStringLiteral("00000020"), QStringLiteral("B"), false,
+                                 QStringLiteral("2110"));
     EXPECT_EQ(titulos(), (QStringList{"Detalle del Comprobante Contable NCPE 000100001234A", "Detalle del Comprobante fcc 000200000020B"}));
     auto* compra = DefaultInstance<FrmControlDiferenciasCBTEDetalle>::peek();
     ASSERT_TRUE(compra);
     EXPECT_TRUE(datosdetalle::lineas(compra->RutaPagina()).join(QString()).contains(QStringLiteral("Proveedor SA")));
 
-    ServiciosVentanasDetalle servicios;
     servicios.MostrarRecibo(QStringLiteral("PG"), QStringLiteral("0003"), QStringLiteral("00000030"), QStringLiteral("X"), true);
     EXPECT_EQ(titulos().size(), 3);
     servicios.LiberarVentanas();
