@@ -366,6 +366,22 @@ TEST(PaginaStock, LaterAnnulledLineAloneGivesNoBanner)
     EXPECT_FALSE(contiene(l, QStringLiteral("HISTORIAL")));
 }
 
+// A head row without a complement id: the sales-side history finds nothing, and no error.
+TEST(PaginaStock, NullComplementWritesNoHistoryAndNoError)
+{
+    Fixture f;
+    testdb::run(*f.conexion, QStringLiteral("INSERT INTO V_MV_CPTEACCIONES (TC, IDCOMPROBANTE, TIPO_ACCION) VALUES ('IR', "
+                                            "'000100000006R', 'A')"));
+    const QString ruta = Fixture::ruta(QStringLiteral("ir4.htm"));
+    detail::GenerarPaginaStock(f.contexto, ruta, {"IR", "0001", "00000006", "R"}, true);
+    const QStringList l = lineas(ruta);
+    EXPECT_FALSE(contiene(l, QStringLiteral("HISTORIAL")));
+    EXPECT_TRUE(contiene(l, QStringLiteral("Unidad de negocio:")));
+    EXPECT_TRUE(f.errores.isEmpty());
+    detail::GenerarPaginaStock(f.contexto, ruta, {"IR", "0001", "00000006", "R"}, false);
+    EXPECT_TRUE(contiene(lineas(ruta), QStringLiteral("HISTORIAL")));
+}
+
 TEST(PaginaStock, PurchaseSideHistoryIsNotNarrowedByComplement)
 {
     Fixture f;

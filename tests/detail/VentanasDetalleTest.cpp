@@ -418,6 +418,11 @@ TEST_F(VentanasDetalle, PopUpShowsOnlyItsOwnPageAndMailsIt)
     ASSERT_TRUE(pago);
     EXPECT_TRUE(datosdetalle::lineas(pago->RutaPagina()).join(QString()).contains(QStringLiteral("RETENCION GANACIAS   </B></td><td class=TableCABpIE>&nbsp5")));
     EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+
+    popUp.Toolbar1_ButtonClick(QStringLiteral("SALIR"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(DefaultInstance<FrmControlDiferenciasPopUp>::exists());
+    EXPECT_TRUE(DefaultInstance<FrmControlDiferenciasRECIBODetalle>::exists());
 }
 
 TEST(PrepararCorreoPagina, RecipientAndSenderFromTheirTables)
