@@ -9,6 +9,8 @@
 #include "detail/FrmControlDiferenciasTCSTOCK.h"
 #include "platform/dialogs/DefaultInstance.h"
 
+#include <QApplication>
+
 namespace detail {
 
 namespace {
@@ -63,6 +65,10 @@ void LiberarVentanasDetalle()
     DefaultInstance<FrmControlDiferenciasCBTEDetalle>::release();
     DefaultInstance<FrmControlDiferenciasRECIBODetalle>::release();
     DefaultInstance<FrmControlDiferenciasPopUp>::release();
+    DefaultInstance<VentanaCorreoPagina>::release();
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (qobject_cast<FormularioDetalle*>(w)) { w->close(); }
+    }
 }
 
 void ServiciosVentanasDetalle::MostrarComprobante(const QString& tc, const QString& sucursal, const QString& numero,

@@ -12,7 +12,9 @@ class FormularioDetalle;
 // Mostrar fails is closed again; the failure goes to the caller.
 FormularioDetalle* AbrirVentanaDetalle(const Apertura& apertura);
 
-// Closes the shared detail windows (entry, voucher, receipt, pop-up).
+// Releases the shared detail windows (entry, voucher, receipt, pop-up) and, as
+// the program ends with the differences window, closes the windows opened for
+// single links too.
 void LiberarVentanasDetalle();
 
 // The drill-down windows as the differences window's router reaches them: the

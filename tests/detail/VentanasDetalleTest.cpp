@@ -342,7 +342,8 @@ TEST_F(VentanasDetalle, DifferencesDrillDownOpensTheSharedWindows)
     EXPECT_TRUE(datosdetalle::lineas(compra->RutaPagina()).join(QString()).contains(QStringLiteral("Proveedor SA")));
 
     servicios.MostrarRecibo(QStringLiteral("PG"), QStringLiteral("0003"), QStringLiteral("00000030"), QStringLiteral("X"), true);
-    EXPECT_EQ(titulos().size(), 3);
+    AbrirVentanaDetalle({VentanaDetalle::Stock, Instancia::Nueva, {"IR", "0001", "00000005", "R"}, true, {}});
+    EXPECT_EQ(titulos().size(), 4);
     servicios.LiberarVentanas();
     EXPECT_TRUE(titulos().isEmpty());
 }
