@@ -1,5 +1,6 @@
 // The program "lupario": started by the suite with its parameter text, it
 // connects, records the access, loads the settings and opens its main window.
+#include "lookups/Servicios.h"
 #include "startup/AspectoFormulario.h"
 #include "startup/ControlAcceso.h"
 #include "startup/Inicio.h"
@@ -51,6 +52,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Lupario"));
     startup::setLineaComandos(QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
 
+    lookups::RegistrarServiciosConsultas();
     int codigo = 0;
     startup::setFinPrograma([&codigo](int c) { codigo = c; });
     if (startup::InicializarConexion() != startup::ResultadoInicio::Conectado) { return codigo; }

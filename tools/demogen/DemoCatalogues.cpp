@@ -17,6 +17,7 @@ const Account kAccounts[] = {
     {"1110200001", "Banco de la Nación Argentina Cta. Cte.", "BNA", "DB", "BC"},
     {"1110200002", "Banco de Galicia Cta. Cte.", "GALICIA", "DB", "BC"},
     {"1110200003", "Banco Santander Cta. Cte.", "SANTANDER", "DB", "BC"},
+    {"1110200004", "Banco Macro Cta. Cte. de cheques", "MACRO", "CH", "BC"},
     {"11103", "TARJETAS", "", "", ""},
     {"1110300", "CUPONES DE TARJETAS", "", "", ""},
     {"1110300001", "Cupones Visa a cobrar", "VISA", "TJ", ""},

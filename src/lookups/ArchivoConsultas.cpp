@@ -1,0 +1,339 @@
+#include "lookups/ArchivoConsultas.h"
+
+#include "lookups/LookupsLog.h"
+#include "platform/base/Cp1252.h"
+#include "platform/base/Vb.h"
+#include "platform/base/VbError.h"
+#include "startup/Sesion.h"
+#include "suite/Instancias.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cstdio>
+
+namespace lookups {
+
+namespace {
+
+using namespace formato_qmx;
+
+const QString kArchivoAnchos = QStringLiteral("CONSULTASLEN.QMX");
+const QString kArchivoAnchosAux = QStringLiteral("CONSULTASLEN.AUX");
+
+QByteArray campoFijo(const QString& texto, int largo)
+{
+    QByteArray b = Cp1252::encode(texto).left(largo);
+    if (b.size() < largo) { b.append(QByteArray(largo - b.size(), ' ')); }
+    return b;
+}
+
+bool igualSinMayusculas(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+QString carpetaPrograma() { return suite::Utilidades().RutaConBarra(startup::CarpetaDelPrograma()); }
+
+struct Definicion {
+    const char* nombre;
+    const char* vista;
+    const char* campos;
+};
+
+// The default definitions, in the order they are written. The view of TAREAS carries
+// two trailing blanks and its field list one; the blank fill swallows them.
+const Definicion kPredeterminadas[] = {
+    {"ARTICULOS", "V_MA_ARTICULOS", "|DESCRIPCION|IDARTICULO|"},
+    {"CLIENTES", "VT_CLIENTES", "|RAZON_SOCIAL|CODIGO|CONTACTO|"},
+    {"PROVEEDORES", "VT_PROVEEDORES", "|RAZON_SOCIAL|CODIGO|"},
+    {"CONTACTOS", "MA_CONTACTOS", "|Nombre_y_Apellido|Domicilio|Localidad|Telefono|"},
+    {"VENDEDORES", "V_TA_VENDEDORES", "|NOMBRE|IDVENDEDOR|"},
+    {"TECNICOS", "V_TA_TECNICOS", "|NOMBRE|IDTECNICO|"},
+    {"MANTENIMIENTOS", "V_MA_MANTENIMIENTOS", "|DESCRIPCION|CODIGO|"},
+    {"CUENTAS", "MA_CUENTAS", "|DESCRIPCION|CODIGO|"},
+    {"TAREAS", "V_TA_Tareas  ", "|Descripcion|IdTarea| "},
+    {"UnidadNegocio", "V_TA_UnidadNegocio", "|Descripcion|Codigo|"},
+    {"DEPOSITO", "V_TA_DEPOSITO", "|Descripcion|IdDeposito|"},
+};
+
+struct DefinicionTropa {
+    const char* vista;
+    const char* nombre;
+    const char* campos;
+    const char* anchos;
+};
+
+const DefinicionTropa kTropas[] = {
+    {"v_mv_tropa", "TROPA", "|FechaDte|Dte|IdTropa|Patente|Chofer|NroGuia|CuitVendedor|",
+     "1529.188|1575.081|1139.384|1304.258|3058.377|2908.234|1933.724|"},
+    {"V_MV_TROPA_STOCK", "TROPA_STOCK", "|idTropa|categoria|secuencia|lado|kg|comprador|fecha|idPlanilla|id|",
+     "1354.115|1079.327|1004.539|659.4944|1603.976|1575.081|1679.898|419.8328|419.8328|"},
+};
+
+RuntimeError errorArchivo(const QFile& f, const QString& accion)
+{
+    const long numero = f.error() == QFileDevice::OpenError && !QFileInfo(f.fileName()).dir().exists()
+        ? ErrNumber::PathNotFound
+        : ErrNumber::FileAccess;
+    return RuntimeError(numero, QStringLiteral("No se pudo %1 el archivo %2: %3").arg(accion, f.fileName(), f.errorString()),
+                        QStringLiteral("Consultas"));
+}
+
+// Appends at the record after the last whole one, on an open file.
+void agregar(QFile& f, RegConsulta registro)
+{
+    registro.FinLinea = QStringLiteral("\r\n");
+    const qint64 numero = f.size() / LargoRegistro + 1;
+    if (!f.seek((numero - 1) * LargoRegistro)) { throw errorArchivo(f, QStringLiteral("posicionarse en")); }
+    const QByteArray bytes = RegistroEnBytes(registro);
+    if (f.write(bytes) != bytes.size()) { throw errorArchivo(f, QStringLiteral("escribir")); }
+}
+
+// Reads "CONSULTASLEN.QMX" the way sequential input reads quoted fields: a quoted
+// field runs to the next double quote, an unquoted one to the next comma or line
+// end; commas and line ends separate fields; blank lines are skipped.
+QStringList camposSecuenciales(const QString& texto)
+{
+    QStringList campos;
+    qsizetype i = 0;
+    const qsizetype n = texto.size();
+    auto finDeLinea = [&](qsizetype p) { return texto.at(p) == QLatin1Char('\r') || texto.at(p) == QLatin1Char('\n'); };
+    while (i < n) {
+        while (i < n && (texto.at(i) == QLatin1Char(' ') || finDeLinea(i))) { ++i; }
+        if (i >= n) { break; }
+        QString campo;
+        if (texto.at(i) == QLatin1Char('"')) {
+            const qsizetype cierre = texto.indexOf(QLatin1Char('"'), i + 1);
+            campo = texto.mid(i + 1, (cierre < 0 ? n : cierre) - i - 1);
+            i = cierre < 0 ? n : cierre + 1;
+            while (i < n && texto.at(i) != QLatin1Char(',') && !finDeLinea(i)) { ++i; }
+        } else {
+            const qsizetype inicio = i;
+            while (i < n && texto.at(i) != QLatin1Char(',') && !finDeLinea(i)) { ++i; }
+            campo = texto.mid(inicio, i - inicio).trimmed();
+        }
+        if (i < n && texto.at(i) == QLatin1Char(',')) { ++i; }
+        campos << campo;
+    }
+    return campos;
+}
+
+QByteArray lineaAnchos(const QString& vista, const QString& anchos)
+{
+    return Cp1252::encode(QLatin1Char('"') + vista + QStringLiteral("\",\"") + anchos + QStringLiteral("\"\r\n"));
+}
+
+// Builds the column list from the field list of a record (see CamposConsultaArticulos).
+void listaDeCampos(const QString& Vista, const QString& camposRegistro, QString& Campos, QString& CampoDescripcion)
+{
+    suite::FuncionesComunes& u = suite::Utilidades();
+    Campos = camposRegistro;
+    const QString vista = vb::Trim(Vista);
+    QString prefijo;
+    if (igualSinMayusculas(vista, QStringLiteral("STK_MA_ARTICULOS"))) {
+        prefijo = QStringLiteral(",STK_MA_ARTICULOS.");
+    } else if (igualSinMayusculas(vista, QStringLiteral("V_MA_ARTICULOS"))) {
+        prefijo = QStringLiteral(",V_MA_ARTICULOS.");
+    }
+    if (!prefijo.isEmpty()) {
+        Campos = u.TextoFijo(Campos);
+        if (Campos.endsWith(QLatin1Char('|'))) { Campos.chop(1); }
+        Campos = vb::Trim(u.Reemplazar(Campos, QStringLiteral("|"), prefijo));
+    } else {
+        Campos = vb::Trim(u.Reemplazar(Campos, QStringLiteral("|"), QStringLiteral(",")));
+    }
+    if (Campos.startsWith(QLatin1Char(','))) { Campos.remove(0, 1); }
+    if (Campos.endsWith(QLatin1Char(','))) { Campos.chop(1); }
+    const qsizetype coma = Campos.indexOf(QLatin1Char(','));
+    CampoDescripcion = coma < 0 ? Campos : Campos.left(coma);
+}
+
+} // namespace
+
+QByteArray RegistroEnBytes(const RegConsulta& registro)
+{
+    QByteArray b;
+    b.reserve(LargoRegistro);
+    b += campoFijo(registro.Nombre, LargoNombre);
+    b += campoFijo(registro.Vista, LargoVista);
+    b += campoFijo(registro.Campos, LargoCampos);
+    b += campoFijo(registro.Condicion, LargoCondicion);
+    b += campoFijo(registro.FinLinea, LargoFinLinea);
+    return b;
+}
+
+RegConsulta RegistroDeBytes(const QByteArray& bytes)
+{
+    QByteArray b = bytes.left(LargoRegistro);
+    if (b.size() < LargoRegistro) { b.append(QByteArray(LargoRegistro - b.size(), '\0')); }
+    RegConsulta r;
+    qsizetype p = 0;
+    auto tomar = [&](int largo) {
+        const QString t = Cp1252::decode(b.mid(p, largo));
+        p += largo;
+        return t;
+    };
+    r.Nombre = tomar(LargoNombre);
+    r.Vista = tomar(LargoVista);
+    r.Campos = tomar(LargoCampos);
+    r.Condicion = tomar(LargoCondicion);
+    r.FinLinea = tomar(LargoFinLinea);
+    return r;
+}
+
+QString LimpiarCampoConsulta(const QString& campo)
+{
+    return vb::Trim(suite::Utilidades().QuitarCaracter(campo, QString(QChar(0)), QString(QChar(255))));
+}
+
+void AgregarRegConsulta(const QString& archivo, RegConsulta registro)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadWrite)) { throw errorArchivo(f, QStringLiteral("abrir")); }
+    agregar(f, std::move(registro));
+    f.close();
+}
+
+QList<RegConsulta> LeerRegConsultas(const QString& archivo)
+{
+    QList<RegConsulta> registros;
+    QFile f(archivo);
+    if (!f.exists()) { return registros; }
+    if (!f.open(QIODevice::ReadOnly)) { throw errorArchivo(f, QStringLiteral("abrir")); }
+    while (!f.atEnd()) {
+        const QByteArray b = f.read(LargoRegistro);
+        if (b.isEmpty()) { break; }
+        registros << RegistroDeBytes(b);
+    }
+    return registros;
+}
+
+std::optional<RegConsulta> BuscarRegConsulta(const QString& archivo, const QString& vista)
+{
+    const QString buscada = vb::Trim(vista);
+    for (const RegConsulta& r : LeerRegConsultas(archivo)) {
+        if (igualSinMayusculas(LimpiarCampoConsulta(r.Vista), buscada)) { return r; }
+    }
+    return std::nullopt;
+}
+
+QString ArchivoEnCarpeta(const QString& carpeta, const QString& nombre)
+{
+    QString c = carpeta;
+    if (!c.isEmpty() && !c.endsWith(QLatin1Char('/'))) { c += QLatin1Char('/'); }
+    if (QFileInfo::exists(c + nombre)) { return c + nombre; }
+    const QDir dir(c.isEmpty() ? QStringLiteral(".") : c);
+    for (const QString& presente : dir.entryList(QDir::Files | QDir::Hidden)) {
+        if (igualSinMayusculas(presente, nombre)) { return c + presente; }
+    }
+    return c + nombre;
+}
+
+QString ArchivoDefiniciones()
+{
+    const QString archivo = suite::Consultas().ArchivoConsultas();
+    if (archivo.trimmed().isEmpty()) { return archivo; }
+    const QFileInfo info(archivo);
+    return ArchivoEnCarpeta(info.path(), info.fileName());
+}
+
+void CrearConsultasPredeterminadas() { CrearConsultasPredeterminadas(ArchivoDefiniciones()); }
+
+void CrearConsultasPredeterminadas(const QString& archivo)
+{
+    QFile f(archivo);
+    if (!f.open(QIODevice::ReadWrite)) { throw errorArchivo(f, QStringLiteral("crear")); }
+    for (const Definicion& d : kPredeterminadas) {
+        RegConsulta r;
+        r.Nombre = vb::Trim(QString::fromUtf8(d.nombre));
+        r.Vista = QString::fromUtf8(d.vista);
+        r.Campos = vb::Trim(QString::fromUtf8(d.campos));
+        r.Condicion = vb::Trim(QString());
+        agregar(f, r);
+    }
+    if (!f.flush()) { throw errorArchivo(f, QStringLiteral("escribir")); }
+    qCInfo(lcLookups).noquote() << "definiciones de consultas predeterminadas escritas en" << archivo;
+}
+
+void CrearConsultasTropa(const QString& Vista)
+{
+    for (const DefinicionTropa& t : kTropas) {
+        if (!igualSinMayusculas(Vista, QString::fromUtf8(t.vista))) { continue; }
+        try {
+            // The start-up's spelling of the one file, whatever case it was created in.
+            const QString archivo = ArchivoEnCarpeta(carpetaPrograma(), QStringLiteral("consultas.qmx"));
+            RegConsulta r;
+            r.Nombre = QString::fromUtf8(t.nombre);
+            r.Vista = Vista;
+            r.Campos = QString::fromUtf8(t.campos);
+            AgregarRegConsulta(archivo, r);
+        } catch (const std::exception& e) {
+            qCWarning(lcLookups).noquote() << "no se agregó la consulta de" << Vista << ":" << e.what();
+            return;
+        }
+        GrabarAnchosConsulta(Vista, QString::fromUtf8(t.anchos));
+    }
+}
+
+QList<std::pair<QString, QString>> LeerAnchosConsulta()
+{
+    QList<std::pair<QString, QString>> pares;
+    QFile f(ArchivoEnCarpeta(carpetaPrograma(), kArchivoAnchos));
+    if (!f.open(QIODevice::ReadOnly)) { return pares; }
+    const QStringList campos = camposSecuenciales(Cp1252::decode(f.readAll()));
+    for (qsizetype i = 0; i + 1 < campos.size(); i += 2) { pares.append({campos.at(i), campos.at(i + 1)}); }
+    return pares;
+}
+
+void GrabarAnchosConsulta(const QString& Vista, const QString& Anchos)
+{
+    const QString carpeta = carpetaPrograma();
+    const QString archivo = ArchivoEnCarpeta(carpeta, kArchivoAnchos);
+    const QString auxiliar = ArchivoEnCarpeta(carpeta, kArchivoAnchosAux);
+
+    QByteArray contenido;
+    for (const auto& [vista, anchos] : LeerAnchosConsulta()) {
+        if (!igualSinMayusculas(vista, Vista)) { contenido += lineaAnchos(vista, anchos); }
+    }
+    contenido += lineaAnchos(Vista, Anchos);
+
+    QFile aux(auxiliar);
+    const bool escrito = aux.open(QIODevice::WriteOnly | QIODevice::Truncate) && aux.write(contenido) == contenido.size()
+        && aux.flush();
+    aux.close();
+    if (!escrito) {
+        qCWarning(lcLookups).noquote() << "no se grabaron los anchos de" << Vista << ":" << aux.errorString();
+        QFile::remove(auxiliar);
+        return;
+    }
+    // One step: the widths file is never missing, and never half written.
+    if (std::rename(QFile::encodeName(auxiliar).constData(), QFile::encodeName(archivo).constData()) != 0) {
+        qCWarning(lcLookups).noquote() << "no se reemplazó" << archivo;
+        QFile::remove(auxiliar);
+    }
+}
+
+void CamposConsultaArticulos(const QString& Vista, QString& Campos, QString& CampoDescripcion)
+{
+    CampoDescripcion.clear();
+    const QString archivo = ArchivoDefiniciones();
+    if (!archivo.trimmed().isEmpty() && QFileInfo(archivo).isFile()) {
+        const QString vista = vb::Trim(Vista);
+        for (const RegConsulta& r : LeerRegConsultas(archivo)) {
+            const QString propia = LimpiarCampoConsulta(r.Vista);
+            if (igualSinMayusculas(propia, vista)) {
+                listaDeCampos(Vista, r.Campos, Campos, CampoDescripcion);
+                break;
+            }
+            if (igualSinMayusculas(propia, QStringLiteral("V_MA_ARTICULOS"))
+                && igualSinMayusculas(vista, QStringLiteral("STK_MA_ARTICULOS"))) {
+                listaDeCampos(Vista, r.Campos, Campos, CampoDescripcion);
+                Campos += startup::sesion().MostrarStockEnConsultas ? QStringLiteral(",Deposito,Stock,PuntoPedido")
+                                                                    : QStringLiteral(",Deposito");
+                break;
+            }
+        }
+    }
+    if (vb::Trim(Campos).isEmpty()) { Campos = QStringLiteral("*"); }
+}
+
+} // namespace lookups

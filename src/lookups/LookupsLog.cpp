@@ -1,0 +1,3 @@
+#include "lookups/LookupsLog.h"
+
+Q_LOGGING_CATEGORY(lcLookups, "lupario.lookups")
