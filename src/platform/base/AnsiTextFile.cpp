@@ -28,7 +28,7 @@ void AnsiTextFile::write(QStringView text)
         if (ok()) { m_error = QStringLiteral("El archivo no está abierto."); }
         return;
     }
-    m_buffer.append(Cp1252::encode(text));
+    Cp1252::encodeAppend(m_buffer, text);
     if (m_buffer.size() >= kFlushAt) { flushBuffer(); }
 }
 
@@ -44,7 +44,7 @@ void AnsiTextFile::flushBuffer()
     if (m_file.write(m_buffer) != m_buffer.size()) {
         m_error = QStringLiteral("No se pudo escribir el archivo %1: %2").arg(m_path, m_file.errorString());
     }
-    m_buffer.clear();
+    m_buffer.resize(0);   // keeps the allocation for the next lines
 }
 
 bool AnsiTextFile::close()
@@ -56,5 +56,6 @@ bool AnsiTextFile::close()
         }
         m_file.close();
     }
+    m_buffer = QByteArray();
     return ok();
 }

@@ -1,5 +1,10 @@
 #include "platform/base/Cp1252.h"
 
+#include <QSysInfo>
+
+#include <cstdint>
+#include <cstring>
+
 namespace {
 
 // Code points of bytes 0x80..0x9F; 0 marks the five undefined bytes,
@@ -25,18 +30,54 @@ char encodeOne(char32_t cp)
 
 namespace Cp1252 {
 
+void encodeAppend(QByteArray& out, QStringView text)
+{
+    // Grown once and filled through the pointer: pages run to tens of megabytes.
+    const qsizetype start = out.size();
+    const qsizetype size = text.size();
+    out.resize(start + size);
+    char* p = out.data() + start;
+    const char16_t* src = text.utf16();
+    qsizetype n = 0;
+    qsizetype i = 0;
+    while (i < size) {
+        // Four ASCII characters at a time, the common case, narrowed in one step.
+        if (i + 4 <= size) {
+            std::uint64_t v;
+            std::memcpy(&v, src + i, sizeof v);
+            if ((v & 0xFF80FF80FF80FF80ULL) == 0) {
+                const std::uint32_t b = std::uint32_t((v & 0xFF) | ((v >> 8) & 0xFF00) | ((v >> 16) & 0xFF0000) |
+                                                      ((v >> 24) & 0xFF000000));
+                if constexpr (QSysInfo::ByteOrder == QSysInfo::LittleEndian) {
+                    std::memcpy(p + n, &b, 4);
+                } else {
+                    for (int k = 0; k < 4; ++k) { p[n + k] = static_cast<char>(src[i + k]); }
+                }
+                n += 4;
+                i += 4;
+                continue;
+            }
+        }
+        char32_t cp = src[i];
+        if (cp < 0x80) {
+            p[n++] = static_cast<char>(cp);
+            ++i;
+            continue;
+        }
+        if (QChar::isHighSurrogate(cp) && i + 1 < size && QChar::isLowSurrogate(src[i + 1])) {
+            cp = QChar::surrogateToUcs4(char16_t(cp), src[i + 1]);
+            ++i;
+        }
+        p[n++] = encodeOne(cp);
+        ++i;
+    }
+    out.resize(start + n);
+}
+
 QByteArray encode(QStringView text)
 {
     QByteArray out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        char32_t cp = text.at(i).unicode();
-        if (QChar::isHighSurrogate(cp) && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(text.at(i), text.at(i + 1));
-            ++i;
-        }
-        out.append(encodeOne(cp));
-    }
+    encodeAppend(out, text);
     return out;
 }
 

@@ -7,5 +7,7 @@
 // Characters it lacks become '?'.
 namespace Cp1252 {
 QByteArray encode(QStringView text);
+// The same, appended to out.
+void encodeAppend(QByteArray& out, QStringView text);
 QString decode(const QByteArray& bytes);
 } // namespace Cp1252

@@ -16,6 +16,41 @@ TEST(Cp1252, EncodesTheSpanishLettersAndTheEuroSign)
     EXPECT_EQ(Cp1252::decode(bytes.left(bytes.size() - 1)), QStringLiteral("Año ñÑ áé € “x” "));
 }
 
+TEST(Cp1252, AppendsInPlaceWhateverPositionTheWideCharactersTake)
+{
+    // Non-ASCII letters and a surrogate pair at every offset of a run of ASCII.
+    for (int at = 0; at < 9; ++at) {
+        for (const QString& especial : {QStringLiteral("ñ"), QStringLiteral("€"), QStringLiteral("\U0001F600")}) {
+            QString texto = QStringLiteral("abcdefghij");
+            texto.insert(at, especial);
+            QByteArray esperado = texto.left(at).toLatin1();
+            esperado += especial == QStringLiteral("ñ") ? QByteArray("\xf1") : especial == QStringLiteral("€") ? QByteArray("\x80") : QByteArray("?");
+            esperado += texto.mid(at + especial.size()).toLatin1();
+            QByteArray salida("xy");
+            Cp1252::encodeAppend(salida, texto);
+            EXPECT_EQ(salida, QByteArray("xy") + esperado) << at;
+            EXPECT_EQ(Cp1252::encode(texto), esperado) << at;
+        }
+    }
+}
+
+TEST(AnsiTextFile, LongFilesKeepEveryLineAcrossItsBufferFlushes)
+{
+    const QString path = testdb::scratchDir() + QStringLiteral("/long.htm");
+    const QString linea = QStringLiteral("<td>Descripción %1</td>");
+    {
+        AnsiTextFile f(path);
+        for (int i = 0; i < 40000; ++i) { f.writeLine(linea.arg(i)); }
+        ASSERT_TRUE(f.close());
+    }
+    QFile in(path);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lineas = in.readAll().split('\n');
+    ASSERT_EQ(lineas.size(), 40001);
+    EXPECT_EQ(lineas[0], QByteArray("<td>Descripci\xf3n 0</td>\r"));
+    EXPECT_EQ(lineas[39999], QByteArray("<td>Descripci\xf3n 39999</td>\r"));
+}
+
 TEST(AnsiTextFile, WritesCrLfLinesAndKeepsTheFirstError)
 {
     const QString path = testdb::scratchDir() + QStringLiteral("/page.htm");

@@ -1,0 +1,3 @@
+#include "differences/DifferencesLog.h"
+
+Q_LOGGING_CATEGORY(lcDifferences, "lupario.differences")

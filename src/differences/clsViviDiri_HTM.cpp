@@ -1,0 +1,356 @@
+#include "differences/clsViviDiri_HTM.h"
+
+#include "differences/DifferencesLog.h"
+#include "differences/ProtocoloEnlaces.h"
+#include "lookups/EstadoConsultas.h"
+#include "lookups/ast.h"
+#include "platform/ado/Ado.h"
+#include "platform/base/AnsiTextFile.h"
+#include "platform/base/Regional.h"
+#include "platform/base/Vb.h"
+#include "platform/dialogs/MessageService.h"
+
+#include <QCoreApplication>
+
+using namespace differences;
+
+namespace {
+
+const QString kRutina = QStringLiteral("Generar");
+const QString kProducto = QStringLiteral("Lupario");
+
+QString rutaConBarra(const QString& carpeta)
+{
+    if (carpeta.isEmpty() || carpeta.endsWith(QLatin1Char('/')) || carpeta.endsWith(QLatin1Char('\\'))) {
+        return carpeta;
+    }
+    return carpeta + QLatin1Char('/');
+}
+
+// Text of a value as the page shows it: dates in the short date, amounts with
+// the regional decimal separator, NULL empty (vb::CStr). A plain date is put
+// together here, without the temporaries of the general conversion: one per row.
+QString textoDe(const QVariant& v)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QString:
+        return v.toString();
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        if (dt.time() != QTime(0, 0)) { break; }
+        int dia = 0, mes = 0, anio = 0;
+        dt.date().getDate(&anio, &mes, &dia);
+        if (anio < 1000 || anio > 9999) { break; }
+        const RegionalSettings& r = Regional::current();
+        const char orden = r.dateOrder == QLatin1String("mdy") ? 'm' : r.dateOrder == QLatin1String("ymd") ? 'y' : 'd';
+        char16_t b[10];
+        auto dos = [](char16_t* p, int n) { p[0] = char16_t(u'0' + n / 10); p[1] = char16_t(u'0' + n % 10); };
+        auto cuatro = [](char16_t* p, int n) {
+            for (int i = 3; i >= 0; --i, n /= 10) { p[i] = char16_t(u'0' + n % 10); }
+        };
+        const char16_t sep = r.dateSeparator.unicode();
+        if (orden == 'y') {
+            cuatro(b, anio); b[4] = sep; dos(b + 5, mes); b[7] = sep; dos(b + 8, dia);
+        } else {
+            dos(b, orden == 'm' ? mes : dia); b[2] = sep; dos(b + 3, orden == 'm' ? dia : mes); b[5] = sep;
+            cuatro(b + 6, anio);
+        }
+        return QString(reinterpret_cast<const QChar*>(b), 10);
+    }
+    default:
+        break;
+    }
+    return vb::CStr(v);
+}
+
+// The error of a write failure of the page file.
+ErrObject errorEscritura(const AnsiTextFile& file)
+{
+    return ErrObject{ErrNumber::FileAccess, file.errorString(), QStringLiteral("clsViviDiri_HTM")};
+}
+
+} // namespace
+
+clsViviDiri_HTM::clsViviDiri_HTM(ado::Connection* conexion) : m_conexion(conexion) {}
+
+const QStringList& clsViviDiri_HTM::LineasHojaEstilo()
+{
+    static const QStringList lineas = {
+        QStringLiteral("/* Devuviv uv Ozizidazari: style sheet */"),
+        QStringLiteral("/* Define colores, fuentes y atributos de estilo  */"),
+        QStringLiteral("/* Background de página */"),
+        QStringLiteral("body { background-color: #FFFFFF }"),
+        QStringLiteral("/* Colores de los enlaces */"),
+        QStringLiteral("A:active { COLOR: red; text-decoration: none}"),
+        QStringLiteral("A:link { COLOR: black; text-decoration: none }"),
+        QStringLiteral("A:visited { COLOR: black; text-decoration: none }"),
+        QStringLiteral("A {COLOR: black; text-decoration: none }"),
+        QStringLiteral("/* Colores generales */"),
+        QStringLiteral(".Header { background: #EEEEEE; font-size: 17; FONT-WEIGHT: bolder; color: black;}"),
+        QStringLiteral(".SubroutineHeader { COLOR: #3333cc; FONT-SIZE: 15; FONT-WEIGHT: bolder; Text-Decoration: Underline;}"),
+        QStringLiteral("/* Colores de tabla */"),
+        QStringLiteral(".TableTitulo{ background: #000066; font-size: 11; FONT-FAMILY: Verdana; Text-Decoration: Bold; color: #FFFFFF; }"),
+        QStringLiteral(".TableCaption { background: #000066; font-size: 10; FONT-FAMILY: Verdana; color: #FFFFFF;}"),
+        QStringLiteral(".TableSubcaption { background: #EEEEEE; font-size: 12; FONT-WEIGHT: bolder; color: #AA00AA;}"),
+        QStringLiteral(".TableDetalles{ Border=0 CellPadding=3 CellSpacing=1;}"),
+        QStringLiteral(".TableRow{ background: #34cccc; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}"),
+        QStringLiteral(".TableRowAbierto{  font-size: 10; FONT-FAMILY: Verdana; font-color: black;}"),
+        QStringLiteral(".TableRowColor { background: #FFFFFF; }"),
+        QStringLiteral(".RowHeader { background: #EEEEFF;}"),
+        QStringLiteral(".TableCABDetalle{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Bold;}"),
+        QStringLiteral(".TableRowDetalle{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Italic;}"),
+        QStringLiteral(".TableCabeceraCaption{ font-size: 11; FONT-FAMILY: arial; font-color: black; Text-Decoration: Bold;}"),
+        QStringLiteral(".TableCabeceraValor{ font-size: 10; FONT-FAMILY: arial; font-color: black; Text-Decoration: Bold;}"),
+        QStringLiteral(".TableCABpIE{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Bold;}"),
+        QStringLiteral("/* Barra de navegación */"),
+        QStringLiteral(".BotonEnabled {background-color:#EEEEFF; color:#0000FF;}"),
+        QStringLiteral(".BotonDisabled {background-color:#CCCCFF; color:#000000;}"),
+    };
+    return lineas;
+}
+
+void clsViviDiri_HTM::writeStyleCSS(const QString& strDirectorio) const
+{
+    AnsiTextFile file(rutaConBarra(strDirectorio) + QLatin1String(NombreHojaEstilo));
+    for (const QString& linea : LineasHojaEstilo()) { file.writeLine(linea); }
+    if (!file.close()) { throw RuntimeError(ErrNumber::FileAccess, file.errorString(), QStringLiteral("clsViviDiri_HTM")); }
+}
+
+QString clsViviDiri_HTM::getCabeceraHTML(const QString& Titulo, bool blnWithFrames) const
+{
+    const QString dosComillas = QStringLiteral("\"\"");
+    const QDate hoy = m_hoy ? m_hoy() : QDate::currentDate();
+    QString s;
+    s += QStringLiteral("<HTML>");
+    s += QStringLiteral("<HEAD>");
+    s += QStringLiteral("<META NAME=") + dosComillas + QStringLiteral("; GENERATOR; ") + dosComillas +
+         QStringLiteral("; CONTENT = ") + dosComillas;
+    s += kProducto;
+    s += dosComillas + QStringLiteral(" > ");
+    s += QStringLiteral("<META HTTP-EQUIV=") + dosComillas + QStringLiteral("Content-Type") + dosComillas +
+         QStringLiteral("; CONTENT = ") + dosComillas + QStringLiteral("; Text / html; Charset = iso - 8859 - 1; ") +
+         dosComillas + QStringLiteral(" > ");
+    s += QStringLiteral("<!-- Generado por Devuviv uv Ozizidazari - ");
+    s += hoy.toString(QStringLiteral("dd-MM-yyyy"));
+    s += QStringLiteral("-->");
+    s += QStringLiteral("<TITLE> ");
+    s += Titulo;
+    s += QStringLiteral("</TITLE>");
+    s += QStringLiteral("<LINK REL =\"stylesheet\" TYPE=\"text/css\" HREF=\"Style_ViviDIRI.css\" TITLE=\"Style\">");
+    s += QStringLiteral("</HEAD>");
+    if (!blnWithFrames) { s += QStringLiteral("<BODY>"); }
+    return s;
+}
+
+int clsViviDiri_HTM::informar(const ErrObject& err) const
+{
+    qCWarning(lcDifferences).noquote() << "differences page:" << err.Number << err.Description;
+    if (m_mostrarError) { return m_mostrarError(err, kRutina); }
+    return ui::ShowErrorDialog(err, kRutina);
+}
+
+void clsViviDiri_HTM::writeHTML(const QString& strNombreArchivo, const QString& Titulo, const QVariant& Subtitulo,
+                                const QString& Fecha_Desde, const QString& Fecha_Hasta, const QString& Cuenta_Desde,
+                                const QString& Cuenta_Hasta, const QString& NombreLike, const QString& Tc_Origen,
+                                const QString& Suc_Origen, const QString& Numero_Origen, const QString& Letra_Origen,
+                                const QStringList& Estados) const
+{
+    Q_UNUSED(Subtitulo);
+    FiltrosDiferencias f;
+    f.Fecha_Desde = Fecha_Desde;
+    f.Fecha_Hasta = Fecha_Hasta;
+    f.Cuenta_Desde = Cuenta_Desde;
+    f.Cuenta_Hasta = Cuenta_Hasta;
+    f.NombreLike = NombreLike;
+    f.Tc_Origen = Tc_Origen;
+    f.Suc_Origen = Suc_Origen;
+    f.Numero_Origen = Numero_Origen;
+    f.Letra_Origen = Letra_Origen;
+    f.Estados = Estados;
+    writeHTML(strNombreArchivo, Titulo, f);
+}
+
+void clsViviDiri_HTM::writeHTML(const QString& strNombreArchivo, const QString& Titulo,
+                                const FiltrosDiferencias& filtros) const
+{
+    AnsiTextFile file;
+    ui::ErrorSteps pasos(kRutina, [this](const ErrObject& e) { return informar(e); });
+    bool escrituraFallida = false;
+    // A failed write cannot be repeated: it is shown once and the page ends.
+    auto revisarEscritura = [&] {
+        if (file.ok()) { return; }
+        escrituraFallida = true;
+        pasos.leave();
+        informar(errorEscritura(file));
+    };
+
+    pasos([&] {
+        if (!file.open(strNombreArchivo)) {
+            throw RuntimeError(ErrNumber::PathNotFound, file.errorString(), QStringLiteral("clsViviDiri_HTM"));
+        }
+    });
+    // Without a file there is nothing a later step could write.
+    if (pasos.left() || !file.ok()) { return; }
+
+    pasos([&] {
+        file.writeLine(getCabeceraHTML(QStringLiteral("ViviDiri"), false));
+        file.writeLine(QStringLiteral("<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo>"
+                                      "<td ALIGN=center >") +
+                       Titulo + QStringLiteral("</td><TD ALIGN=right ></td></TR></TABLE>&nbsp"));
+        file.writeLine(QStringLiteral("<TABLE CLASS=TableDetalles WIDTH=100%>"));
+        file.writeLine(QStringLiteral("<TR> "));
+        static const char* const cabeceras[] = {
+            "<TD CLASS=TableCaption> Fecha </TD>",       "<TD CLASS=TableCaption> Tc Orig </TD>",
+            "<TD CLASS=TableCaption> Numero Orig </TD>", "<TD CLASS=TableCaption> Cuenta </TD>",
+            "<TD CLASS=TableCaption> Nombre </TD>",      "<TD CLASS=TableCaption align=right> Importe </TD>",
+            "<TD CLASS=TableCaption> Cpte </TD>",        "<TD CLASS=TableCaption> Numero </TD>",
+            "<TD CLASS=TableCaption> Estado </TD>",      "<TD CLASS=TableCaption>  </TD>",
+            "<TD CLASS=TableCaption>  </TD>",
+        };
+        for (const char* c : cabeceras) { file.writeLine(QString::fromLatin1(c)); }
+        file.writeLine(QStringLiteral("</TR>"));
+        revisarEscritura();
+    });
+
+    ado::Recordset rs;
+    bool primeraFila = true;
+    pasos([&] {
+        if (!m_conexion) {
+            throw RuntimeError(ErrNumber::ConnectionClosed, QStringLiteral("No hay conexión con la base de datos."),
+                               QStringLiteral("clsViviDiri_HTM"));
+        }
+        const QString sql = ConsultaDiferencias(filtros);
+        qCDebug(lcDifferences).noquote() << "differences page query (program):" << sql;
+        m_conexion->errors().Clear();
+        rs = m_conexion->OpenRecordset(sql, ado::adOpenForwardOnly, ado::adLockReadOnly);
+    });
+
+    pasos([&] {
+        if (!rs.IsOpen() || escrituraFallida) { return; }
+        const ado::Field fFecha = rs.Fields(QStringLiteral("Fecha"));
+        const ado::Field fTcOrigen = rs.Fields(QStringLiteral("Tc_Origen"));
+        const ado::Field fCpteOrigen = rs.Fields(QStringLiteral("Cpte_Origen"));
+        const ado::Field fCabCuenta = rs.Fields(QStringLiteral("CabCuenta"));
+        const ado::Field fCabNombre = rs.Fields(QStringLiteral("CabNombre"));
+        const ado::Field fImporte = rs.Fields(QStringLiteral("Importe"));
+        const ado::Field fTC = rs.Fields(QStringLiteral("TC"));
+        const ado::Field fSucursal = rs.Fields(QStringLiteral("Sucursal"));
+        const ado::Field fNumero = rs.Fields(QStringLiteral("Numero"));
+        const ado::Field fLetra = rs.Fields(QStringLiteral("letra"));
+        const ado::Field fEstado = rs.Fields(QStringLiteral("Estado"));
+
+        constexpr QStringView celda = u"<TD CLASS=TableRow>";
+        constexpr QStringView fin = u"</TD>";
+        QString linea;
+        linea.reserve(4096);
+        QString cola;   // the state-change and modify links share everything after their first marker
+        cola.reserve(1024);
+        DatosDiferencia d;
+        for (;;) {
+            // Moving on is the step a Retry repeats; the row before it is already written.
+            if (!primeraFila) { rs.MoveNext(); }
+            primeraFila = false;
+            if (rs.Eof()) { break; }
+            const QString fecha = textoDe(fFecha.Value());
+            d.TcOrigen = textoDe(fTcOrigen.Value());
+            d.CpteOrigen = textoDe(fCpteOrigen.Value());
+            d.CabCuenta = textoDe(fCabCuenta.Value());
+            d.CabNombre = textoDe(fCabNombre.Value());
+            const QString importe = textoDe(fImporte.Value());
+            d.TC = textoDe(fTC.Value());
+            d.Sucursal = textoDe(fSucursal.Value());
+            d.Numero = textoDe(fNumero.Value());
+            d.Letra = textoDe(fLetra.Value());
+            d.Estado = textoDe(fEstado.Value());
+
+            cola.resize(0);
+            AgregarEnlaceDiferencia(cola, QLatin1String(), d);
+
+            linea.resize(0);   // keeps the capacity
+            linea += QStringView(u"<TR>\r\n");
+            linea += celda; AgregarTextoHTML(linea, fecha); linea += fin;
+            linea += celda; AgregarTextoHTML(linea, d.TcOrigen); linea += fin;
+            linea += celda; linea += QStringView(u"<A HREF=");
+            AgregarEnlaceOrigen(linea, DatosOrigen{d.TcOrigen, d.CpteOrigen, d.CabCuenta});
+            linea += u'>'; AgregarTextoHTML(linea, d.CpteOrigen); linea += fin;
+            linea += celda; AgregarTextoHTML(linea, d.CabCuenta); linea += fin;
+            linea += celda; AgregarTextoHTML(linea, d.CabNombre); linea += fin;
+            linea += QStringView(u"<TD CLASS=TableRow align=right> "); AgregarTextoHTML(linea, importe); linea += fin;
+            linea += celda; AgregarTextoHTML(linea, d.TC); linea += fin;
+            linea += celda; linea += QStringView(u"<A HREF=");
+            AgregarEnlaceVerAsiento(linea, DatosAsiento{d.TC, d.Sucursal, d.Numero, d.Letra, d.CabCuenta});
+            linea += u'>';
+            AgregarTextoHTML(linea, d.Sucursal); linea += u'-';
+            AgregarTextoHTML(linea, d.Numero); linea += u' ';
+            AgregarTextoHTML(linea, d.Letra); linea += fin;
+            linea += QStringView(u"<TD CLASS=TableRow> "); AgregarTextoHTML(linea, d.Estado); linea += fin;
+            linea += celda; linea += QStringView(u"<A HREF="); linea += Marcador::CambioEstado; linea += cola;
+            linea += QStringView(u"><font color=white><U><B>Cambiar Estado</B></U></font></TD>");
+            linea += celda; linea += QStringView(u"<A HREF="); linea += Marcador::Modificar; linea += cola;
+            linea += QStringView(u"><font color=white><U><B>Modificar</B></U></font></TD>");
+            linea += QStringView(u"</TR>");
+
+            file.writeLine(linea);   // "<TR>" and the row line
+            if (!file.ok()) { break; }
+        }
+        revisarEscritura();
+    });
+    rs.Close();
+
+    pasos([&] {
+        file.writeLine(QStringLiteral("</TABLE>"));
+        file.writeLine(QStringLiteral("</body></html>"));
+        file.close();
+        revisarEscritura();
+    });
+    file.close();
+}
+
+clsViviDiri_HTM::LargosNivel clsViviDiri_HTM::largos() const
+{
+    if (m_lectorNiveles) { return m_lectorNiveles(); }
+    // Read afresh at every call: the settings may have changed.
+    lookups::LeerDigitosCuentas();
+    lookups::LeerDigitosNiveles();
+    const lookups::EstadoConsultas& e = lookups::estado();
+    return LargosNivel{e.LargoCapitulo, e.LargoSubCapitulo, e.LargoRubro, e.LargoSubRubro, e.LargoCuenta,
+                       e.LargoSubCuenta};
+}
+
+QString clsViviDiri_HTM::ObtenerColorNivel(const QString& Cuenta) const
+{
+    const LargosNivel l = largos();
+    const qsizetype n = Cuenta.size();
+    if (n == 0 || n == l.L1) { return QStringLiteral("#f9aba9"); }
+    if (n <= l.L2) { return QStringLiteral("#f0aaa8"); }
+    if (n <= l.L3) { return QStringLiteral("#f0bab7"); }
+    if (n <= l.L4) { return QStringLiteral("#f0cac6"); }
+    if (n <= l.L5) { return QStringLiteral("#ffcac4"); }
+    if (n <= l.L6) { return QStringLiteral("#ffcac3"); }
+    return QStringLiteral("#f0cac0");
+}
+
+std::int16_t clsViviDiri_HTM::ObtenerProximaCuenta(const QString& Cuenta) const
+{
+    const LargosNivel l = largos();
+    const qsizetype n = Cuenta.size();
+    if (n == 0) { return l.L1; }
+    if (n == l.L1) { return l.L2; }
+    if (n <= l.L2) { return l.L3; }
+    if (n <= l.L3) { return l.L4; }
+    if (n <= l.L4) { return l.L5; }
+    return l.L6;
+}
+
+std::int16_t clsViviDiri_HTM::ObtenerAnteriorCuenta(const QString& Cuenta) const
+{
+    const LargosNivel l = largos();
+    const qsizetype n = Cuenta.size();
+    if (n == 0 || n == l.L1) { return 0; }
+    if (n <= l.L2) { return l.L1; }
+    if (n <= l.L3) { return l.L2; }
+    if (n <= l.L4) { return l.L3; }
+    if (n <= l.L5) { return l.L4; }
+    if (n <= l.L6) { return l.L5; }
+    return l.L6;
+}
