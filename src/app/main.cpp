@@ -1,6 +1,7 @@
 // The program "lupario": started by the suite with its parameter text, it
 // connects, records the access, loads the settings and opens its main window.
 #include "detail/AperturaVentanas.h"
+#include "differences/FormularioAsientoPendiente.h"
 #include "differences/frmControlDiferencias.h"
 #include "lookups/Servicios.h"
 #include "startup/Inicio.h"
@@ -28,6 +29,10 @@ int main(int argc, char** argv)
     detail::InstalarVentanasDetalle();
     int codigo = 0;
     startup::setFinPrograma([&codigo](int c) { codigo = c; });
+
+    // The entry form behind the list's "modify" links.
+    differences::FormularioAsientoPendiente formularioAsiento;
+    InstalarServiciosAsientoPendiente(&formularioAsiento);
 
     // The differences window is the start window: its load connects, and its
     // unload ends the program.

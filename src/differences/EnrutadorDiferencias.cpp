@@ -1,6 +1,7 @@
 #include "differences/EnrutadorDiferencias.h"
 
 #include "differences/DifferencesLog.h"
+#include "differences/LoteAsiento.h"
 #include "differences/ServiciosDetalle.h"
 #include "differences/frmCambioEstado.h"
 #include "platform/base/Vb.h"
@@ -242,20 +243,10 @@ void EnrutadorDiferencias::modificar(const DatosDiferencia& d)
     const ResultadoAsientoPendiente r = formulario->ModificarAsiento(pedido);
     if (r.SqlTemp.trimmed().isEmpty()) { return; }
 
-    suite::ConexionBaseDatos& cn = conexion();
-    cn.Ejecutar(LoteModificacion(d, busqueda.variante, r.SqlTemp));
-    const ado::Errors& errores = cn.ConexionAdo().errors();
-    if (errores.Count() == 0) {
-        cn.Ejecutar(QStringLiteral("COMMIT TRANSACTION"));
-        // The printed entry witnesses a saved modification only.
-        if (r.Imprimir && m_acciones.imprimirAsiento) { m_acciones.imprimirAsiento(r); }
-    } else {
-        const QString descripcion = errores.Item(0).Description;
-        // Rolled back before the message: no locks are held while it is on screen.
-        cn.Ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
-        ui::MsgBox(descripcion + QStringLiteral("\r\nNo se pudo realizar la modificacion"), ui::vbCritical,
-                   QStringLiteral("QM - Aviso al Usuario"));
-    }
+    // One transaction, rolled back before any message; a batch still holding a new entry's placeholder never runs.
+    const ResultadoLote resultado = EjecutarLoteAsiento(LoteModificacion(d, busqueda.variante, r.SqlTemp), &conexion());
+    // The printed entry witnesses a saved modification only.
+    if (resultado == ResultadoLote::Confirmado && r.Imprimir && m_acciones.imprimirAsiento) { m_acciones.imprimirAsiento(r); }
     if (m_acciones.recargar) { m_acciones.recargar(); }
 }
 

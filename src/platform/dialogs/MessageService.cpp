@@ -77,6 +77,7 @@ int MessageService::show(const QString& text, int style, const QString& title)
         }
     }
     m_shown.append(ShownMessage{text, caption, style, answer});
+    if (m_observer) { m_observer(m_shown.last()); }
     return answer;
 }
 

@@ -43,6 +43,9 @@ public:
     void clearAnswers() { m_answers.clear(); }
     const QList<ShownMessage>& shown() const { return m_shown; }
     void clearShown() { m_shown.clear(); }
+    // Called with every box as it is shown, before the caller gets the answer
+    // (tests check what held at that moment); empty: none.
+    void setObserver(std::function<void(const ShownMessage&)> observer) { m_observer = std::move(observer); }
 
     // The answer the default button of a style gives.
     static int defaultAnswer(int style);
@@ -53,6 +56,7 @@ private:
     bool m_scripted = false;
     std::deque<int> m_answers;
     QList<ShownMessage> m_shown;
+    std::function<void(const ShownMessage&)> m_observer;
 };
 
 inline int MsgBox(const QString& text, int style = vbOKOnly, const QString& title = {})

@@ -55,3 +55,23 @@ TEST(ErrorSteps, DialogShowsNumberTextAndRoutine)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MessageService, TheObserverSeesEachBoxBeforeTheCallerGetsTheAnswer)
+{
+    auto& svc = ui::MessageService::instance();
+    QStringList vistos;
+    bool respondido = false;
+    svc.setObserver([&](const ui::ShownMessage& m) {
+        EXPECT_FALSE(respondido);
+        vistos << m.title + QLatin1Char('|') + m.text;
+    });
+    ui::MsgBox(QStringLiteral("Primero"), ui::vbCritical, QStringLiteral("A"));
+    respondido = true;
+    svc.setObserver({});
+    ui::MsgBox(QStringLiteral("Segundo"));
+    EXPECT_EQ(vistos, QStringList{QStringLiteral("A|Primero")});
+}
+
+} // namespace

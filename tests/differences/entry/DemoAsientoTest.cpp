@@ -1,0 +1,318 @@
+// The demo program on the demo company: from the differences window, a click
+// on a difference's "Modificar" link opens the entry form filled with the
+// entry; a changed amount is saved.
+
+#include "PruebaAsiento.h"
+
+#include "differences/FormularioAsientoPendiente.h"
+#include "differences/FrmAsientoNDPRoNCPE.h"
+#include "differences/ProtocoloEnlaces.h"
+#include "differences/ServiciosAsiento.h"
+#include "differences/frmControlDiferencias.h"
+#include "lookups/EstadoConsultas.h"
+#include "platform/base/Cp1252.h"
+#include "platform/base/Regional.h"
+#include "platform/browser/BrowserPage.h"
+#include "platform/browser/WebBrowser.h"
+#include "platform/dialogs/DefaultInstance.h"
+#include "platform/toolbar/Tesela.h"
+#include "startup/Inicio.h"
+#include "startup/Sesion.h"
+#include "suite/Instancias.h"
+#include "support/TestDb.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QUuid>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+using differences::DatosDiferencia;
+using differences::FrmAsientoNDPRoNCPE;
+
+// The demo company of 2024 (vouchers of 2023 and 2024), written once per test process.
+QString baseDemo()
+{
+    static const QString ruta = [] {
+        const QString archivo = testdb::scratchDir() + QStringLiteral("/demo-") + QUuid::createUuid().toString(QUuid::Id128)
+            + QStringLiteral(".db");
+        QProcess p;
+        p.start(QStringLiteral(LUPARIO_DEMOGEN), {QStringLiteral("--schema"), testdb::schemaPath(), QStringLiteral("--out"),
+                                                  archivo, QStringLiteral("--year"), QStringLiteral("2024")});
+        if (!p.waitForFinished(120000) || p.exitCode() != 0) {
+            ADD_FAILURE() << "lupario-demogen failed: " << p.readAllStandardError().toStdString();
+        }
+        return archivo;
+    }();
+    return ruta;
+}
+
+QString leerPagina(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? Cp1252::decode(f.readAll()) : QString();
+}
+
+// The centre of the first link with that text whose address holds enHref, in the
+// view's coordinates (read by a script of the program's own world).
+std::optional<QPoint> centroDeEnlace(browser::WebBrowser* b, const QString& texto, const QString& enHref)
+{
+    const QString script = QStringLiteral(
+        "(function(){var a=document.querySelectorAll('a');for(var i=0;i<a.length;i++){"
+        "if(a[i].textContent.indexOf('%1')>=0&&a[i].getAttribute('href').indexOf('%2')>=0){"
+        "a[i].scrollIntoView();var r=a[i].getBoundingClientRect();"
+        "return [Math.round(r.left+r.width/2),Math.round(r.top+r.height/2)];}}return null;})()")
+                               .arg(texto, enHref);
+    QVariant resultado;
+    bool listo = false;
+    b->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
+        resultado = v;
+        listo = true;
+    });
+    if (!QTest::qWaitFor([&] { return listo; }, 10000)) { return std::nullopt; }
+    const QVariantList xy = resultado.toList();
+    if (xy.size() != 2) { return std::nullopt; }
+    return QPoint(xy[0].toInt(), xy[1].toInt());
+}
+
+// The demo program started on a copy of the demo company, its window loaded, and
+// the entry form installed as the program installs it.
+class ProgramaDemo : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        startup::reiniciarSesion();
+        lookups::reiniciarEstado();
+        suite::LiberarInstancias();
+        Regional::set(RegionalSettings{});
+        ui::MessageService::instance().setScripted(true);
+        ui::MessageService::instance().clearShown();
+        ui::MessageService::instance().clearAnswers();
+        differences::InstalarServiciosAsiento(nullptr);
+        InstalarServiciosAsientoPendiente(&formulario);
+        startup::setCarpetaDelPrograma(programa.path());
+        suite::ArchivoIni().setCarpetaPrograma(programa.path());
+        startup::setFinPrograma([](int) {});
+        QFile::setPermissions(temporal.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("TEMP", temporal.path().toUtf8());
+
+        base = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".db");
+        ASSERT_TRUE(QFile::copy(baseDemo(), base));
+        startup::setLineaComandos(QStringLiteral("@server=sqlite; @dbname=") + base
+                                  + QStringLiteral("; @usuario=demo; @Password=; @UsuarioLogeado=demo; @Caja=1;"));
+        ventana = std::make_unique<frmControlDiferencias>();
+        ventana->setFinPrograma([] {});
+        ASSERT_TRUE(ventana->Cargar());
+        ventana->resize(1200, 700);
+        ventana->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+    }
+    void TearDown() override
+    {
+        ventana.reset();
+        InstalarServiciosAsientoPendiente(nullptr);
+        qunsetenv("TEMP");
+        startup::setFinPrograma({});
+        startup::setCarpetaDelPrograma(QString());
+        suite::LiberarInstancias();
+        startup::reiniciarSesion();
+    }
+
+    QVariant valor(const QString& sql) { return testdb::scalar(suite::Conexion().ConexionAdo(), sql); }
+    QStringList mensajes() const
+    {
+        QStringList l;
+        for (const ui::ShownMessage& m : ui::MessageService::instance().shown()) { l << m.title + QLatin1Char('|') + m.text; }
+        return l;
+    }
+
+    // The first listed difference from a purchase invoice, debit side, in state 1 or 2, with its
+    // VAT row; condicion receives the SQL condition of its entry.
+    std::optional<DatosDiferencia> elegirDiferencia(const QString& pagina, QString& condicion)
+    {
+        const QRegularExpression enlace(QStringLiteral("HREF=(_Modificar_[^>]*)>"));
+        for (auto it = enlace.globalMatch(pagina); it.hasNext();) {
+            const std::optional<DatosDiferencia> d = differences::LeerEnlaceDiferencia(it.next().captured(1));
+            if (!d || d->TcOrigen != QLatin1String("FCC")
+                || (d->Estado != QLatin1String("1") && d->Estado != QLatin1String("2"))) {
+                continue;
+            }
+            condicion = QStringLiteral("TC = 'NCPE' AND SUCURSAL = '%1' AND NUMERO = '%2' AND LETRA = '%3'")
+                            .arg(d->Sucursal, d->Numero, d->Letra);
+            if (valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ") + condicion).toInt() == 3
+                && valor(QStringLiteral("SELECT [DEBE-HABER] FROM MV_ASIENTOS WHERE SECUENCIA = 1 AND ") + condicion)
+                           .toString()
+                       == QLatin1String("D")) {
+                return d;
+            }
+        }
+        return std::nullopt;
+    }
+    QString listar()
+    {
+        QTest::keyClick(ventana->Caja(QStringLiteral("Nombre")), Qt::Key_F9);
+        EXPECT_TRUE(ventana->wbExplorer->waitForLoad());
+        return leerPagina(ventana->ArchivoReporte());
+    }
+    void clicModificar(const DatosDiferencia& d)
+    {
+        const auto punto = centroDeEnlace(ventana->wbExplorer, QStringLiteral("Modificar"),
+                                          QStringLiteral("_SUCURSAL_%1_NUMERO_%2_").arg(d.Sucursal, d.Numero));
+        ASSERT_TRUE(punto.has_value());
+        QWidget* superficie = ventana->wbExplorer->view()->focusProxy();
+        QTest::mouseMove(superficie, *punto);
+        QTest::mouseClick(superficie, Qt::LeftButton, {}, *punto);
+    }
+
+    differences::FormularioAsientoPendiente formulario;
+    QTemporaryDir programa;
+    QTemporaryDir temporal;
+    QString base;
+    std::unique_ptr<frmControlDiferencias> ventana;
+};
+
+TEST_F(ProgramaDemo, AModifyLinkOpensTheFormWithTheEntryAndAChangedAmountIsSaved)
+{
+    const QString pagina = listar();
+
+    QString condicion;
+    const std::optional<DatosDiferencia> elegida = elegirDiferencia(pagina, condicion);
+    ASSERT_TRUE(elegida.has_value());
+    const DatosDiferencia d = *elegida;
+    auto importe = [&](int secuencia) {
+        return Currency::fromVariant(
+            valor(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE SECUENCIA = %1 AND ").arg(secuencia) + condicion));
+    };
+    const Currency lineaUno = importe(1);
+    const Currency lineaDos = importe(2);
+    const Currency iva = importe(3);
+    const int numeroAsiento = valor(QStringLiteral("SELECT [NUMERO ASIENTO] FROM MV_ASIENTOS WHERE SECUENCIA = 1 AND ")
+                                    + condicion)
+                                  .toInt();
+    const Currency diez = Currency::fromUnits(10);
+    auto regional = [](Currency c) { return c.toFixed(2).replace(QLatin1Char('.'), Regional::current().decimalSeparator); };
+    auto loteCerrado = [] { return suite::Conexion().ConexionAdo().TransactionLevel() == 0; };
+
+    int mostrados = 0;
+    QString sucursal, numero, cuentaUno, descripcionUno, estado;
+    pruebaasiento::alMostrarFormulario(
+        [&](FrmAsientoNDPRoNCPE& f) {
+            sucursal = f.Caja(QStringLiteral("SUCURSAL"))->text();
+            numero = f.Caja(QStringLiteral("NUMERO"))->text();
+            cuentaUno = f.Caja(QStringLiteral("1"))->text();
+            descripcionUno = f.Etiqueta(1)->text();
+            estado = QString::number(f.dpdEstadoNuevo->currentIndex());
+            EXPECT_EQ(f.Caja(QStringLiteral("12H"))->text(), regional(iva).remove(QRegularExpression(QStringLiteral(",?0+$"))));
+            // The user lowers the difference by ten on both sides and saves without the print.
+            pruebaasiento::teclear(f.Caja(QStringLiteral("1D")), regional(lineaUno - diez));
+            pruebaasiento::teclear(f.Caja(QStringLiteral("2H")), regional(lineaDos - diez));
+            f.chkImprimir->setChecked(false);
+            auto* grabar = qobject_cast<QToolButton*>(f.Tesela1->widgetForAction(f.Tesela1->Boton(QStringLiteral("GRABAR"))));
+            ASSERT_TRUE(grabar && grabar->isEnabled());
+            QTest::mouseClick(grabar, Qt::LeftButton);
+        },
+        &mostrados);
+
+    clicModificar(d);
+
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mostrados == 1 && !DefaultInstance<FrmAsientoNDPRoNCPE>::exists() && loteCerrado(); },
+                                30000));
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(sucursal, d.Sucursal);
+    EXPECT_EQ(numero, d.Numero);
+    EXPECT_EQ(cuentaUno, d.CabCuenta);
+    EXPECT_NE(descripcionUno, QStringLiteral("..."));
+    EXPECT_EQ(estado, d.Estado);
+
+    // The entry was replaced: the same lines and number, the new amounts, one application.
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ") + condicion).toInt(), 3);
+    EXPECT_EQ(importe(1), lineaUno - diez);
+    EXPECT_EQ(importe(2), lineaDos - diez);
+    EXPECT_EQ(importe(3), iva);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE [NUMERO ASIENTO] = %1 AND CABIMPORTE = %2 AND ")
+                        .arg(numeroAsiento)
+                        .arg((lineaUno - diez).toSqlText())
+                    + condicion)
+                  .toInt(),
+              3);
+    EXPECT_EQ(Currency::fromVariant(valor(QStringLiteral("SELECT IMPORTE FROM MV_APLICACION WHERE TC = 'NCPE' AND SUCURSAL = "
+                                                         "'%1' AND NUMERO = '%2' AND LETRA = '%3'")
+                                              .arg(d.Sucursal, d.Numero, d.Letra))),
+              lineaUno - diez);
+    EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION WHERE TC = 'NCPE' AND SUCURSAL = '%1' AND NUMERO = '%2' "
+                                   "AND LETRA = '%3'")
+                        .arg(d.Sucursal, d.Numero, d.Letra))
+                  .toInt(),
+              1);
+}
+
+TEST_F(ProgramaDemo, ASaveThatFailsAtItsLastStatementLeavesTheOldEntryAndTellsWhy)
+{
+    const QString pagina = listar();
+    QString condicion;
+    const std::optional<DatosDiferencia> elegida = elegirDiferencia(pagina, condicion);
+    ASSERT_TRUE(elegida.has_value());
+    const DatosDiferencia d = *elegida;
+    // The last statement of the batch sets the state of the origin invoice's entry.
+    suite::Conexion().ConexionAdo().ExecuteNative(
+        QStringLiteral("CREATE TRIGGER bloqueo BEFORE UPDATE OF ESTADO ON MV_ASIENTOS WHEN OLD.TC = 'FCC' "
+                       "BEGIN SELECT RAISE(ABORT, 'estado del origen bloqueado'); END"));
+    auto filas = [&] {
+        QStringList l;
+        ado::Recordset rs = suite::Conexion().ConexionAdo().OpenRecordset(
+            QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE ") + condicion + QStringLiteral(" ORDER BY SECUENCIA"));
+        while (!rs.Eof()) {
+            QStringList v;
+            for (int i = 0; i < rs.FieldCount(); ++i) { v << rs.Fields(i).Value().toString(); }
+            l << v.join(QLatin1Char('|'));
+            rs.MoveNext();
+        }
+        return l;
+    };
+    const QStringList antes = filas();
+    const Currency lineaUno = Currency::fromVariant(
+        valor(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE SECUENCIA = 1 AND ") + condicion));
+    const Currency lineaDos = Currency::fromVariant(
+        valor(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE SECUENCIA = 2 AND ") + condicion));
+    auto regional = [](Currency c) { return c.toFixed(2).replace(QLatin1Char('.'), Regional::current().decimalSeparator); };
+    int abiertasAlAvisar = -1;
+    ui::MessageService::instance().setObserver(
+        [&](const ui::ShownMessage&) { abiertasAlAvisar = suite::Conexion().ConexionAdo().TransactionLevel(); });
+    int mostrados = 0;
+    pruebaasiento::alMostrarFormulario(
+        [&](FrmAsientoNDPRoNCPE& f) {
+            pruebaasiento::teclear(f.Caja(QStringLiteral("1D")), regional(lineaUno - Currency::fromUnits(1)));
+            pruebaasiento::teclear(f.Caja(QStringLiteral("2H")), regional(lineaDos - Currency::fromUnits(1)));
+            auto* grabar = qobject_cast<QToolButton*>(f.Tesela1->widgetForAction(f.Tesela1->Boton(QStringLiteral("GRABAR"))));
+            ASSERT_TRUE(grabar && grabar->isEnabled());
+            QTest::mouseClick(grabar, Qt::LeftButton);
+        },
+        &mostrados);
+    clicModificar(d);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !mensajes().isEmpty(); }, 30000));
+    ui::MessageService::instance().setObserver({});
+    EXPECT_EQ(mostrados, 1);
+    ASSERT_EQ(mensajes().size(), 1);
+    EXPECT_TRUE(mensajes().at(0).startsWith(QStringLiteral("QM - Aviso al Usuario|")));
+    EXPECT_TRUE(mensajes().at(0).contains(QStringLiteral("estado del origen bloqueado")));
+    EXPECT_TRUE(mensajes().at(0).endsWith(QStringLiteral("No se pudo realizar la modificacion")));
+    EXPECT_EQ(abiertasAlAvisar, 0);
+    EXPECT_EQ(filas(), antes);
+}
+
+} // namespace

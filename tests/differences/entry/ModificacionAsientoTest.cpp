@@ -1,0 +1,239 @@
+#include "PruebaAsiento.h"
+
+#include "differences/EnrutadorDiferencias.h"
+#include "differences/FormularioAsientoPendiente.h"
+#include "differences/FrmAsientoNDPRoNCPE.h"
+#include "differences/ProtocoloEnlaces.h"
+#include "differences/ServiciosAsiento.h"
+#include "platform/dialogs/DefaultInstance.h"
+#include "platform/toolbar/Tesela.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+
+namespace {
+
+using differences::DatosDiferencia;
+using differences::FrmAsientoNDPRoNCPE;
+using pruebaasiento::teclear;
+
+const DatosDiferencia kDif42{QStringLiteral("1"),    QStringLiteral("NCPE"), QStringLiteral("0001"),
+                             QStringLiteral("00000042"), QStringLiteral("X"), QStringLiteral("FCC"),
+                             QStringLiteral("000100000123A"), QStringLiteral("2110001"), QStringLiteral("ACME S.A.")};
+const DatosDiferencia kDif43{QStringLiteral("0"),    QStringLiteral("NCPE"), QStringLiteral("0001"),
+                             QStringLiteral("00000043"), QStringLiteral("X"), QString(),
+                             QString(), QStringLiteral("2110001"), QStringLiteral("ACME S.A.")};
+
+void pulsar(FrmAsientoNDPRoNCPE& f, const char* clave)
+{
+    auto* boton = qobject_cast<QToolButton*>(f.Tesela1->widgetForAction(f.Tesela1->Boton(QString::fromLatin1(clave))));
+    ASSERT_NE(boton, nullptr);
+    ASSERT_TRUE(boton->isEnabled()) << clave;
+    QTest::mouseClick(boton, Qt::LeftButton);
+}
+
+// A "modify" link of the differences list through the list's router, with the
+// entry form installed as the program installs it, on the program's own
+// numbering and account rules.
+class ModificacionAsiento : public pruebaasiento::PruebaAsiento {
+protected:
+    void SetUp() override
+    {
+        PruebaAsiento::SetUp();
+        differences::InstalarServiciosAsiento(nullptr);
+        InstalarServiciosAsientoPendiente(&formulario);
+    }
+    void TearDown() override
+    {
+        InstalarServiciosAsientoPendiente(nullptr);
+        PruebaAsiento::TearDown();
+    }
+
+    QList<QStringList> impresiones;
+    int recargas = 0;
+    int formulariosMostrados = 0;
+
+    // The user clicks the difference's "modify" link and then does their part in the form.
+    void ModificarAsiento(const DatosDiferencia& d, std::function<void(FrmAsientoNDPRoNCPE&)> usuario)
+    {
+        differences::EnrutadorDiferencias::Acciones a;
+        a.recargar = [this] { ++recargas; };
+        a.imprimirAsiento = [this](const ResultadoAsientoPendiente& r) {
+            EXPECT_EQ(ado().TransactionLevel(), 0);
+            impresiones << QStringList{r.TC, r.Suc, r.Nro, r.letra, r.Mes, r.Asiento, r.Periodo};
+        };
+        if (usuario) { pruebaasiento::alMostrarFormulario(usuario, &formulariosMostrados); }
+        differences::EnrutadorDiferencias enrutador(a);
+        EXPECT_TRUE(enrutador.AntesDeNavegar(QStringLiteral("file:///tmp/lupario-0/") + differences::EnlaceModificar(d)));
+    }
+
+    differences::FormularioAsientoPendiente formulario;
+
+    // Every column of the difference's entry and application rows, as text.
+    QStringList filas(const QString& numero)
+    {
+        QStringList l;
+        for (const QString& tabla : {QStringLiteral("MV_ASIENTOS"), QStringLiteral("MV_APLICACION")}) {
+            ado::Recordset rs = ado().OpenRecordset(
+                QStringLiteral("SELECT * FROM %1 WHERE NUMERO = '%2' ORDER BY 1, 2, 3").arg(tabla, numero));
+            while (!rs.Eof()) {
+                QStringList valores;
+                for (int i = 0; i < rs.FieldCount(); ++i) { valores << rs.Fields(i).Value().toString(); }
+                l << tabla + QLatin1Char(':') + valores.join(QLatin1Char('|'));
+                rs.MoveNext();
+            }
+        }
+        return l;
+    }
+};
+
+TEST_F(ModificacionAsiento, ChangingAnAmountAndSavingReplacesTheEntry)
+{
+    ModificarAsiento(kDif42, [](FrmAsientoNDPRoNCPE& f) {
+        // The form comes filled with the entry and the origin voucher's limit.
+        EXPECT_TRUE(f.frmMotivo->isVisibleTo(&f));
+        EXPECT_EQ(f.Tope, Currency::fromUnits(1210));
+        EXPECT_EQ(f.Tc_O, QStringLiteral("FCC"));
+        EXPECT_EQ(f.Cpte_O, QStringLiteral("000100000123A"));
+        EXPECT_EQ(f.AstNumero, QStringLiteral("77"));
+        EXPECT_EQ(f.Caja(QStringLiteral("1D"))->text(), QStringLiteral("254,1"));
+        EXPECT_EQ(f.Caja(QStringLiteral("2H"))->text(), QStringLiteral("210"));
+        // The user lowers the difference by ten on both sides and saves.
+        teclear(f.Caja(QStringLiteral("1D")), QStringLiteral("244,1"));
+        teclear(f.Caja(QStringLiteral("2H")), QStringLiteral("200"));
+        EXPECT_EQ(f.LblTotalDebe->text(), QStringLiteral("244,10"));
+        EXPECT_EQ(f.LblTotalHaber->text(), QStringLiteral("244,10"));
+        pulsar(f, "GRABAR");
+        EXPECT_FALSE(f.isVisible());
+    });
+    EXPECT_EQ(formulariosMostrados, 1);
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(DefaultInstance<FrmAsientoNDPRoNCPE>::exists());
+    EXPECT_EQ(ado().TransactionLevel(), 0);
+
+    ado::Recordset rs = ado().OpenRecordset(QStringLiteral(
+        "SELECT SECUENCIA, CUENTA, [DEBE-HABER], IMPORTE, CABIMPORTE, [NUMERO ASIENTO], ESTADO FROM MV_ASIENTOS "
+        "WHERE TC = 'NCPE' AND SUCURSAL = '0001' AND NUMERO = '00000042' AND LETRA = 'X' ORDER BY SECUENCIA"));
+    QStringList nuevas;
+    while (!rs.Eof()) {
+        nuevas << QStringLiteral("%1 %2 %3 %4 %5 %6 %7")
+                      .arg(rs.Fields(0).toInt())
+                      .arg(rs.Fields(1).toString(), rs.Fields(2).toString())
+                      .arg(rs.Fields(3).toDouble())
+                      .arg(rs.Fields(4).toDouble())
+                      .arg(rs.Fields(5).toInt())
+                      .arg(rs.Fields(6).toInt());
+        rs.MoveNext();
+    }
+    EXPECT_EQ(nuevas, (QStringList{QStringLiteral("1 2110001 D 244.1 244.1 77 1"), QStringLiteral("2 5101 H 200 244.1 77 1"),
+                                   QStringLiteral("3 1150 H 44.1 244.1 77 1")}));
+    EXPECT_EQ(contar(QStringLiteral("MV_APLICACION"), QStringLiteral("NUMERO = '00000042'")), 1);
+    EXPECT_DOUBLE_EQ(escalar(QStringLiteral("SELECT IMPORTE FROM MV_APLICACION WHERE NUMERO = '00000042'")).toDouble(), 244.1);
+    EXPECT_EQ(escalar(QStringLiteral("SELECT ESTADO FROM MV_ASIENTOS WHERE TC = 'FCC'")).toInt(), 0);
+    // Printed after the commit with the identity the form handed back, then the list reloaded.
+    EXPECT_EQ(impresiones, (QList<QStringList>{{QStringLiteral("NCPE"), QStringLiteral("0001"), QStringLiteral("00000042"),
+                                                QStringLiteral("X"), QStringLiteral("3"), QStringLiteral(" 77"),
+                                                QStringLiteral("2024")}}));
+    EXPECT_EQ(recargas, 1);
+}
+
+TEST_F(ModificacionAsiento, ASaveThatFailsAtItsLastStatementLeavesTheOldEntryUntouched)
+{
+    // The last statement of the batch sets the origin voucher's state.
+    ejecutar(QStringLiteral("CREATE TRIGGER bloqueo BEFORE UPDATE OF ESTADO ON MV_ASIENTOS WHEN OLD.TC = 'FCC' "
+                            "BEGIN SELECT RAISE(ABORT, 'estado del origen bloqueado'); END"));
+    const QStringList antes = filas(QStringLiteral("00000042"));
+    ASSERT_EQ(antes.size(), 4);
+    int transaccionAlAvisar = -1;
+    QStringList filasAlAvisar;
+    ui::MessageService::instance().setObserver([&](const ui::ShownMessage&) {
+        transaccionAlAvisar = ado().TransactionLevel();
+        filasAlAvisar = filas(QStringLiteral("00000042"));
+    });
+    ModificarAsiento(kDif42, [](FrmAsientoNDPRoNCPE& f) {
+        teclear(f.Caja(QStringLiteral("1D")), QStringLiteral("244,1"));
+        teclear(f.Caja(QStringLiteral("2H")), QStringLiteral("200"));
+        pulsar(f, "GRABAR");
+    });
+    ui::MessageService::instance().setObserver({});
+    EXPECT_EQ(filas(QStringLiteral("00000042")), antes);
+    EXPECT_TRUE(escalar(QStringLiteral("SELECT ESTADO FROM MV_ASIENTOS WHERE TC = 'FCC'")).isNull());
+    ASSERT_EQ(mensajes().size(), 1);
+    EXPECT_TRUE(mensajes().at(0).startsWith(QStringLiteral("QM - Aviso al Usuario|")));
+    EXPECT_TRUE(mensajes().at(0).contains(QStringLiteral("estado del origen bloqueado")));
+    EXPECT_TRUE(mensajes().at(0).endsWith(QStringLiteral("\r\nNo se pudo realizar la modificacion")));
+    EXPECT_EQ(ui::MessageService::instance().shown().at(0).style, int(ui::vbCritical));
+    // Rolled back before the user was told, so no lock outlived the message.
+    EXPECT_EQ(transaccionAlAvisar, 0);
+    EXPECT_EQ(filasAlAvisar, antes);
+    EXPECT_TRUE(impresiones.isEmpty());
+    EXPECT_EQ(recargas, 1);
+}
+
+TEST_F(ModificacionAsiento, ClosingTheFormWithoutSavingChangesNothingAndDoesNotReload)
+{
+    const QStringList antes = filas(QStringLiteral("00000042"));
+    ModificarAsiento(kDif42, [](FrmAsientoNDPRoNCPE& f) {
+        teclear(f.Caja(QStringLiteral("2H")), QStringLiteral("1"));
+        pulsar(f, "CERRAR");
+    });
+    EXPECT_EQ(formulariosMostrados, 1);
+    EXPECT_EQ(filas(QStringLiteral("00000042")), antes);
+    EXPECT_TRUE(impresiones.isEmpty());
+    EXPECT_EQ(recargas, 0);
+    EXPECT_FALSE(DefaultInstance<FrmAsientoNDPRoNCPE>::exists());
+}
+
+TEST_F(ModificacionAsiento, AnEntryThatIsNotFoundOpensNoForm)
+{
+    DatosDiferencia d = kDif42;
+    d.CabCuenta = QStringLiteral("2110002");
+    ModificarAsiento(d, {});
+    EXPECT_EQ(formulariosMostrados, 0);
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral(
+                              "Aviso al Usuario|Este comprobante fue cargado originariamente desde Registraciones Directas, "
+                              "por lo tanto para su modificación debe dirigirse al menú: \r\nGestión Contable - "
+                              "Registraciones Directas")});
+    EXPECT_EQ(ui::MessageService::instance().shown().at(0).style, int(ui::vbInformation));
+    EXPECT_EQ(recargas, 0);
+}
+
+TEST_F(ModificacionAsiento, AnEntryWithoutOriginKeepsItsNumberAndLosesItsOldApplication)
+{
+    ModificarAsiento(kDif43, [](FrmAsientoNDPRoNCPE& f) {
+        EXPECT_EQ(f.AstNumero, QStringLiteral("78"));
+        EXPECT_EQ(f.Tope, Currency::fromUnits(100));
+        EXPECT_TRUE(f.Tc_O.isEmpty());
+        QLineEdit* concepto = f.Caja(QStringLiteral("CONCEPTO"));
+        concepto->setText(concepto->text() + QStringLiteral(" O'Higgins"));
+        f.dpdEstadoNuevo->setCurrentIndex(2);
+        pulsar(f, "GRABAR");
+    });
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(contar(QStringLiteral("MV_ASIENTOS"),
+                     QStringLiteral("NUMERO = '00000043' AND [NUMERO ASIENTO] = 78 AND ESTADO = 2 AND "
+                                    "DETALLE = 'DIFERENCIA PENDIENTE SIN COMPROBANTE DE ORIGEN O''Higgins'")),
+              2);
+    EXPECT_EQ(contar(QStringLiteral("MV_APLICACION"), QStringLiteral("NUMERO = '00000043'")), 0);
+    EXPECT_EQ(impresiones.size(), 1);
+    EXPECT_EQ(recargas, 1);
+}
+
+TEST_F(ModificacionAsiento, WithoutThePrintTickNothingIsPrinted)
+{
+    ModificarAsiento(kDif42, [](FrmAsientoNDPRoNCPE& f) {
+        f.chkImprimir->setChecked(false);
+        pulsar(f, "GRABAR");
+    });
+    EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(impresiones.isEmpty());
+    EXPECT_EQ(recargas, 1);
+}
+
+} // namespace
