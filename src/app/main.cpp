@@ -1,5 +1,6 @@
 // The program "lupario": started by the suite with its parameter text, it
 // connects, records the access, loads the settings and opens its main window.
+#include "detail/AperturaVentanas.h"
 #include "differences/FormularioAsientoPendiente.h"
 #include "differences/frmControlDiferencias.h"
 #include "lookups/Servicios.h"
@@ -25,6 +26,7 @@ int main(int argc, char** argv)
     startup::setLineaComandos(QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
 
     lookups::RegistrarServiciosConsultas();
+    detail::InstalarVentanasDetalle();
     int codigo = 0;
     startup::setFinPrograma([&codigo](int c) { codigo = c; });
 

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "detail/PaginaDetalle.h"
+
+#include <QString>
+
+// The page writers of the detail windows. Each writes its whole page into the
+// file at ruta (created or emptied) from the database rows of one voucher, and
+// reports its own failures (see EscribirPagina); none throws.
+namespace detail {
+
+// The accounting entry of a voucher: every entry of it when cuenta is empty, or
+// the entry of the first line on that account (the whole voucher when no line is).
+void GenerarPaginaAsiento(const ContextoPagina& contexto, const QString& ruta, const IdentidadComprobante& c,
+                          const QString& cuenta);
+
+// A sales voucher (esVenta) or a purchase voucher of the supplier account cuenta,
+// with its totals and applications. A purchase voucher asked for without an
+// account is shown with the account of its supplier when only one supplier has
+// that voucher id; otherwise it is not found.
+void GenerarPaginaComprobante(const ContextoPagina& contexto, const QString& ruta, const IdentidadComprobante& c,
+                              bool esVenta, const QString& cuenta);
+
+// A receipt or payment; esVenta reads its head from the sales side.
+void GenerarPaginaRecibo(const ContextoPagina& contexto, const QString& ruta, const IdentidadComprobante& c, bool esVenta);
+
+// A stock voucher.
+void GenerarPaginaStock(const ContextoPagina& contexto, const QString& ruta, const IdentidadComprobante& c, bool esVenta);
+
+} // namespace detail

@@ -1,0 +1,92 @@
+#pragma once
+
+#include "detail/EnlacesDetalle.h"
+#include "detail/PaginaDetalle.h"
+
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+class QToolBar;
+class clsViviDiri_HTM;
+
+namespace browser {
+class WebBrowser;
+}
+
+namespace detail {
+
+// Where the browser goes in a window of the given outer size (pixels), the
+// toolbar being altoBarra pixels high: left 0 at the design top, 130 twips
+// narrower than the window and 360 twips plus the toolbar shorter; never
+// negative.
+QRect GeometriaExplorador(QSize exterior, int altoBarra, int arribaTwips);
+
+// The shell of the drill-down windows: a toolbar (find, preview, print, page
+// set-up, mail, close), the browser "wbExplorer" showing the window's page file
+// from the user's temporary folder, the resize rule, Ctrl+Break to close, and
+// the window's link router. Closing a window deletes it, which clears its
+// class's default instance. Failures inside the handlers are shown in the
+// error dialog; they never leave the window. UI thread only.
+class FormularioDetalle : public QWidget {
+    Q_OBJECT
+public:
+    ~FormularioDetalle() override;
+
+    VentanaDetalle clase() const { return m_clase; }
+    QToolBar* Toolbar1() const { return m_toolbar; }
+    browser::WebBrowser* wbExplorer() const { return m_explorador; }
+    QString CarpetaTemporal() const { return m_carpetaTemporal; }
+    QString RutaPagina() const { return m_rutaPagina; }
+
+    // The toolbar's action for a button key (letter case ignored).
+    void Toolbar1_ButtonClick(const QString& clave);
+    // Loads a page file into the browser.
+    void MostrarArchivo(const QString& ruta);
+    // The router of a clicked link; returns whether the navigation is cancelled.
+    bool BeforeNavigate2(const QUrl& url);
+
+protected:
+    FormularioDetalle(VentanaDetalle clase, const QString& titulo, const QString& archivoPagina, int arribaExploradorTwips,
+                      QSize clienteTwips);
+
+    // Load, once per window: the start-up routine (on an open connection) and the common window set-up.
+    void cargar();
+    // Mostrar's first steps: the temporary folder, the page path and the style sheet.
+    void prepararPagina();
+    // What the page writers take from this window.
+    ContextoPagina contextoPagina() const;
+
+    // The pop-up's own actions.
+    virtual void enviarPorCorreo() {}
+    virtual void seguirEnlaceCuenta(const QString& cuenta) { Q_UNUSED(cuenta); }
+
+    void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void ubicarExplorador();
+    void ejecutar(const DecisionEnlace& decision);
+
+    VentanaDetalle m_clase;
+    QString m_archivoPagina;
+    int m_arribaExploradorTwips;
+    QToolBar* m_toolbar = nullptr;
+    browser::WebBrowser* m_explorador = nullptr;
+    std::unique_ptr<clsViviDiri_HTM> m_informe;
+    QString m_carpetaTemporal;
+    QString m_rutaPagina;
+    bool m_cargado = false;
+};
+
+// Runs a window handler; a failure is shown in the error dialog (Retry runs
+// it again) and never leaves the handler.
+void ManejarErrores(const QString& rutina, const std::function<void()>& manejador);
+
+} // namespace detail

@@ -1,0 +1,85 @@
+#include "detail/ListasAplicacion.h"
+
+#include "platform/base/Vb.h"
+
+namespace detail {
+
+namespace {
+
+const QString kCabeceraAplicacion = QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>TC</TD>") +
+                                    QStringLiteral("<TD CLASS=TableCABDetalle>COMPROBANTE</TD>") +
+                                    QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT >IMPORTE</TD></TR>");
+
+QString tituloAplicacion(const QString& texto, const IdentidadComprobante& c)
+{
+    return QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>") + texto + PaginaDetalle::html(c.tc) + QStringLiteral(" ") +
+           PaginaDetalle::html(c.sucursal) + PaginaDetalle::html(c.numero) + QStringLiteral(" ") + PaginaDetalle::html(c.letra) +
+           QStringLiteral("</B>");
+}
+
+// One application row: two cells linked to the voucher and the amount.
+QString filaAplicacion(const ado::Recordset& rs, const char* tc, const char* sucursal, const char* numero, const char* letra,
+                       const char* id, const std::optional<QString>& cuenta)
+{
+    QString enlace = PaginaDetalle::enlaceComprobante(rs.Value(QString::fromLatin1(tc)), rs.Value(QString::fromLatin1(sucursal)),
+                                                      rs.Value(QString::fromLatin1(numero)), rs.Value(QString::fromLatin1(letra)));
+    if (cuenta) { enlace += QStringLiteral("_CUENTA_") + PaginaDetalle::enlace(*cuenta); }
+    const QString apertura = QStringLiteral("<TD CLASS=TableRowdETALLE><A HREF=") + enlace + QStringLiteral(">");
+    return apertura + PaginaDetalle::html(rs, QString::fromLatin1(tc)) + QStringLiteral("</TD>") + apertura +
+           PaginaDetalle::html(rs, QString::fromLatin1(id)) + QStringLiteral("</TD>") +
+           QStringLiteral("<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>") + PaginaDetalle::html(rs, QStringLiteral("Importe")) +
+           QStringLiteral("</TD>");
+}
+
+} // namespace
+
+void EscribirListasAplicacion(PaginaDetalle& p, const IdentidadComprobante& c, const std::optional<QString>& cuenta)
+{
+    const QString tc = PaginaDetalle::rellenar(c.tc, 4);
+    const QString porCuenta = cuenta ? QStringLiteral(" and cuenta = ?") : QString();
+
+    QVariantList valores{tc, PaginaDetalle::rellenar(c.sucursal, 4), PaginaDetalle::rellenar(c.numero, 8),
+                         PaginaDetalle::rellenar(c.letra, 4)};
+    if (cuenta) { valores << *cuenta; }
+    p.lista(QStringLiteral("SELECT TCO_ORIGEN,SUCURSAL_ORIGEN,NUMERO_ORIGEN,LETRA_ORIGEN,IDCOMPROBANTE_ORIGEN, IMPORTE from "
+                           "MV_APLICACION  with(nolock) WHERE TC=? and SUCURSAL=? and NUMERO=? and LETRA=?") +
+                porCuenta,
+            valores, tituloAplicacion(QStringLiteral("COMPROBANTES APLICADOS POR "), c), kCabeceraAplicacion,
+            [&](const ado::Recordset& rs) {
+                return filaAplicacion(rs, "Tco_Origen", "SUCURSAL_ORIGEN", "Numero_Origen", "Letra_Origen", "IDCOMPROBANTE_Origen",
+                                      cuenta);
+            });
+
+    valores = QVariantList{tc, c.id()};
+    if (cuenta) { valores << *cuenta; }
+    p.lista(QStringLiteral("SELECT TC,sucursal,numero,letra,IDCOMPROBANTE, IMPORTE from MV_Aplicacion  with(nolock) WHERE "
+                           "TCo_origen=? and idcomprobante_origen=?") +
+                porCuenta,
+            valores, tituloAplicacion(QStringLiteral("COMPROBANTES QUE APLICAN A "), c), kCabeceraAplicacion,
+            [&](const ado::Recordset& rs) { return filaAplicacion(rs, "TC", "Sucursal", "Numero", "letra", "IdComprobante", cuenta); });
+}
+
+void EscribirInformesRecepcion(PaginaDetalle& p, const IdentidadComprobante& c)
+{
+    if (c.tc.compare(QLatin1String("OC"), Qt::CaseInsensitive) != 0) { return; }
+    const QString origen =
+        PaginaDetalle::rellenar(c.sucursal, 4) + PaginaDetalle::rellenar(c.numero, 8) + PaginaDetalle::rellenar(c.letra, 4);
+    p.lista(QStringLiteral("SELECT V_MV_STOCK.FECHA, V_MV_STOCK.TC,V_MV_STOCK.IDCOMPROBANTE from V_MV_STOCK  with(nolock) WHERE "
+                           "V_MV_STOCK.TC_ORIGEN=? and V_MV_STOCK.IDCOMPROBANTE_ORIGEN=? AND SECUENCIA = 1"),
+            {PaginaDetalle::rellenar(c.tc, 4), origen},
+            QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>INFORMES DE RECEPCION</B>"),
+            QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>FECHA</TD>") +
+                QStringLiteral("<TD CLASS=TableCABDetalle>COMPROBANTE</TD>") +
+                QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT>IMPORTE</TD>"),
+            [&](const ado::Recordset& rs) {
+                const QVariant tcInforme = rs.Value(QStringLiteral("TC"));
+                const QString id = vb::CStr(rs.Value(QStringLiteral("IdComprobante")));
+                return QStringLiteral("<TD CLASS=TableRowdETALLE>") + PaginaDetalle::html(rs, QStringLiteral("Fecha")) +
+                       QStringLiteral("</TD>") + QStringLiteral("<TD CLASS=TableRowdETALLE><A HREF=") +
+                       PaginaDetalle::enlaceComprobante(tcInforme, vb::Mid(id, 1, 4), vb::Mid(id, 5, 8), vb::Mid(id, 13, 1)) +
+                       QStringLiteral(">") + PaginaDetalle::html(tcInforme) + QStringLiteral(" ") + PaginaDetalle::html(id) +
+                       QStringLiteral("</TD>");
+            });
+}
+
+} // namespace detail

@@ -1,0 +1,52 @@
+#include "detail/PaginasPropias.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+
+#include <optional>
+
+namespace detail::PaginasPropias {
+
+namespace {
+
+QHash<QString, QByteArray>& registro()
+{
+    static QHash<QString, QByteArray> r;
+    return r;
+}
+
+QString clave(const QString& ruta) { return QFileInfo(ruta).absoluteFilePath(); }
+
+std::optional<QByteArray> resumen(const QString& ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) { return std::nullopt; }
+    QCryptographicHash h(QCryptographicHash::Sha256);
+    if (!h.addData(&f)) { return std::nullopt; }
+    return h.result();
+}
+
+} // namespace
+
+void Registrar(const QString& ruta)
+{
+    if (const auto r = resumen(ruta)) {
+        registro().insert(clave(ruta), *r);
+    } else {
+        registro().remove(clave(ruta));
+    }
+}
+
+bool EsPropia(const QString& ruta)
+{
+    const auto it = registro().constFind(clave(ruta));
+    if (it == registro().constEnd()) { return false; }
+    const auto r = resumen(ruta);
+    return r && *r == it.value();
+}
+
+void Olvidar() { registro().clear(); }
+
+} // namespace detail::PaginasPropias

@@ -1,0 +1,166 @@
+// The program on the demo company, driven by mouse clicks on its pages: from the
+// differences list to an origin voucher, on to the payment that settles it, and
+// back to the voucher from the payment's page.
+#include "DatosDetalle.h"
+#include "detail/AperturaVentanas.h"
+#include "detail/FrmControlDiferenciasCBTEDetalle.h"
+#include "detail/FrmControlDiferenciasRECIBODetalle.h"
+#include "differences/ServiciosDetalle.h"
+#include "differences/frmControlDiferencias.h"
+#include "platform/browser/BrowserPage.h"
+#include "platform/browser/WebBrowser.h"
+#include "platform/dialogs/DefaultInstance.h"
+#include "platform/dialogs/MessageService.h"
+#include "startup/Inicio.h"
+#include "startup/Sesion.h"
+#include "suite/Instancias.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include <functional>
+
+using namespace detail;
+
+namespace {
+
+// The centre of the first link whose address holds the given piece, scrolled
+// into view; read by a script of the program's own world (page scripts stay off).
+std::optional<QPoint> centroDeEnlace(browser::WebBrowser* b, const QString& enHref)
+{
+    const QString script = QStringLiteral(
+        "(function(){var a=document.querySelectorAll('a');for(var i=0;i<a.length;i++){"
+        "var h=a[i].getAttribute('href');if(h&&h.indexOf('%1')>=0){"
+        "a[i].scrollIntoView();var r=a[i].getBoundingClientRect();"
+        "return [Math.round(r.left+Math.min(r.width,20)/2),Math.round(r.top+r.height/2)];}}return null;})()")
+                               .arg(enHref);
+    QVariant resultado;
+    bool listo = false;
+    b->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
+        resultado = v;
+        listo = true;
+    });
+    if (!QTest::qWaitFor([&] { return listo; }, 10000)) { return std::nullopt; }
+    const QVariantList xy = resultado.toList();
+    if (xy.size() != 2) { return std::nullopt; }
+    return QPoint(xy[0].toInt(), xy[1].toInt());
+}
+
+// Clicks the link until hecho() holds (a view busy with its first paint can miss a click).
+bool clicEnEnlace(browser::WebBrowser* b, const QString& enHref, const std::function<bool()>& hecho)
+{
+    for (int intento = 0; intento < 3; ++intento) {
+        const auto punto = centroDeEnlace(b, enHref);
+        if (!punto) { return false; }
+        QWidget* superficie = b->view()->focusProxy();
+        QTest::mouseMove(superficie, *punto);
+        QTest::mouseClick(superficie, Qt::LeftButton, {}, *punto);
+        if (QTest::qWaitFor(hecho, 5000)) { return true; }
+    }
+    return false;
+}
+
+template <class W>
+QList<W*> visibles()
+{
+    QList<W*> v;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* x = qobject_cast<W*>(w); x && x->isVisible()) { v << x; }
+    }
+    return v;
+}
+
+} // namespace
+
+TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
+{
+    startup::reiniciarSesion();
+    suite::LiberarInstancias();
+    ui::MessageService::instance().clearShown();
+    QTemporaryDir programa;
+    QTemporaryDir temporal;
+    startup::setCarpetaDelPrograma(programa.path());
+    suite::ArchivoIni().setCarpetaPrograma(programa.path());
+    qputenv("TEMP", temporal.path().toUtf8());
+    qputenv("XDG_RUNTIME_DIR", temporal.path().toUtf8());
+    int fin = -1;
+    startup::setFinPrograma([&](int c) { fin = c; });
+
+    const QString base = temporal.path() + QStringLiteral("/demo.db");
+    QProcess p;
+    p.start(QStringLiteral(LUPARIO_DEMOGEN), {"--schema", testdb::schemaPath(), "--out", base, "--seed", "5"});
+    ASSERT_TRUE(p.waitForFinished(180000));
+    ASSERT_EQ(p.exitCode(), 0);
+    startup::setLineaComandos(QStringLiteral("@server=sqlite; @dbname=") + base +
+                              QStringLiteral("; @usuario=demo; @Password=; @UsuarioLogeado=demo; @Caja=1;"));
+    InstalarVentanasDetalle();
+
+    {
+        frmControlDiferencias ventana;
+        ASSERT_TRUE(ventana.Cargar());
+        ventana.resize(1200, 700);
+        ventana.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&ventana));
+        QTest::keyClick(ventana.Caja(QStringLiteral("Nombre")), Qt::Key_F9);
+        ASSERT_TRUE(ventana.wbExplorer->waitForLoad());
+
+        // A listed origin voucher that a payment of the same supplier settles.
+        QString cpte;
+        static const QRegularExpression origen(QStringLiteral("_TCorigen_FCC_CpteOrigen_(\\w{13})_Cuenta_(\\w+)>"));
+        const QString lista = datosdetalle::lineas(ventana.ArchivoReporte()).join(QLatin1Char('\n'));
+        for (auto m = origen.globalMatch(lista); m.hasNext() && cpte.isEmpty();) {
+            const auto r = m.next();
+            const QVariant pagos = testdb::scalar(
+                suite::Conexion().ConexionAdo(),
+                QStringLiteral("SELECT count(*) FROM MV_APLICACION WHERE TCO_ORIGEN = 'FCC' AND IDCOMPROBANTE_ORIGEN = '%1' AND "
+                               "CUENTA = '%2' AND TC IN ('OPG', 'PG')")
+                    .arg(r.captured(1), r.captured(2)));
+            if (pagos.toInt() > 0) { cpte = r.captured(1); }
+        }
+        ASSERT_EQ(cpte.size(), 13);
+        // The origin voucher's link opens the shared voucher window on the purchase side.
+        ASSERT_TRUE(clicEnEnlace(ventana.wbExplorer, QStringLiteral("_TCorigen_FCC_CpteOrigen_") + cpte,
+                                 [] { return !visibles<FrmControlDiferenciasCBTEDetalle>().isEmpty(); }));
+        auto* factura = DefaultInstance<FrmControlDiferenciasCBTEDetalle>::peek();
+        ASSERT_TRUE(factura);
+        EXPECT_EQ(factura->windowTitle(), QStringLiteral("Detalle del Comprobante FCC ") + cpte);
+        ASSERT_TRUE(factura->wbExplorer()->waitForLoad());
+        const QString paginaFactura = datosdetalle::lineas(factura->RutaPagina()).join(QLatin1Char('\n'));
+        EXPECT_TRUE(paginaFactura.contains(QStringLiteral("COMPROBANTES QUE APLICAN A FCC")));
+
+        // The settling payment opens a receipt window of its own.
+        ASSERT_TRUE(clicEnEnlace(factura->wbExplorer(), QStringLiteral("PG_SUCURSAL_"),
+                                 [] { return !visibles<FrmControlDiferenciasRECIBODetalle>().isEmpty(); }));
+        auto* pago = visibles<FrmControlDiferenciasRECIBODetalle>().first();
+        EXPECT_TRUE(pago->windowTitle().startsWith(QStringLiteral("Detalle de ")));
+        ASSERT_TRUE(pago->wbExplorer()->waitForLoad());
+        EXPECT_TRUE(datosdetalle::lineas(pago->RutaPagina()).join(QLatin1Char('\n')).contains(QStringLiteral("COMPROBANTES AFECTADOS")));
+
+        // Back from the payment to the voucher it settles: a new voucher window showing it.
+        ASSERT_TRUE(clicEnEnlace(pago->wbExplorer(),
+                                 QStringLiteral("_TC_FCC_SUCURSAL_") + cpte.left(4) + QStringLiteral("_NUMERO_") + cpte.mid(4, 8),
+                                 [] { return visibles<FrmControlDiferenciasCBTEDetalle>().size() == 2; }));
+        FrmControlDiferenciasCBTEDetalle* nueva = nullptr;
+        for (auto* w : visibles<FrmControlDiferenciasCBTEDetalle>()) {
+            if (w != factura) { nueva = w; }
+        }
+        ASSERT_TRUE(nueva);
+        ASSERT_TRUE(nueva->wbExplorer()->waitForLoad());
+        EXPECT_TRUE(datosdetalle::lineas(nueva->RutaPagina()).join(QLatin1Char('\n')).contains(QStringLiteral("Sr/s.:")));
+        EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    }
+    if (ServiciosDetalle* s = ServiciosDetalleInstalados()) { s->LiberarVentanas(); }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    InstalarServiciosDetalle(nullptr);
+    qunsetenv("TEMP");
+    startup::setFinPrograma({});
+    startup::setCarpetaDelPrograma(QString());
+    suite::LiberarInstancias();
+    startup::reiniciarSesion();
+}
