@@ -865,6 +865,30 @@ Recordset bufferedFrom(const std::shared_ptr<ConnectionData>& cd, std::unique_pt
 
 } // namespace
 
+namespace {
+
+// The engine's text of one statement; a text the translator cannot read is
+// left in errors() and raised, as the engine's own refusal would be.
+QString translatedOrThrow(ConnectionData& d, const QString& sql)
+{
+    try {
+        return d.prepareText(sql);
+    } catch (const RuntimeError& e) {
+        d.addError(e.err().Number, e.err().Description, sql);
+        throw RuntimeError(ErrNumber::DatabaseError, e.err().Description, QStringLiteral("ADO"));
+    }
+}
+
+QVariantList bindable(const QVariantList& params)
+{
+    QVariantList bound;
+    bound.reserve(params.size());
+    for (const QVariant& p : params) { bound << bindableValue(p, sqldialect::ColumnKind::Unknown); }
+    return bound;
+}
+
+} // namespace
+
 Recordset Connection::Execute(const QString& sql, long* rowsAffected)
 {
     ConnectionData& d = requireOpenConnection(m_data);
@@ -912,15 +936,8 @@ Recordset Connection::OpenRecordset(const QString& sql, const QVariantList& para
 {
     ConnectionData& d = requireOpenConnection(m_data);
     d.errors.Clear();
-    QString text;
-    try {
-        text = d.prepareText(sql);
-    } catch (const RuntimeError& e) {
-        d.addError(e.err().Number, e.err().Description, sql);
-        throw RuntimeError(ErrNumber::DatabaseError, e.err().Description, QStringLiteral("ADO"));
-    }
-    QVariantList bound;
-    for (const QVariant& p : params) { bound << bindableValue(p, sqldialect::ColumnKind::Unknown); }
+    const QString text = translatedOrThrow(d, sql);
+    const QVariantList bound = bindable(params);
 
     QString table;
     QString runText = text;
@@ -975,15 +992,8 @@ long Connection::ExecuteBound(const QString& sql, const QVariantList& params)
 {
     ConnectionData& d = requireOpenConnection(m_data);
     d.errors.Clear();
-    QString text;
-    try {
-        text = d.prepareText(sql);
-    } catch (const RuntimeError& e) {
-        d.addError(e.err().Number, e.err().Description, sql);
-        throw RuntimeError(ErrNumber::DatabaseError, e.err().Description, QStringLiteral("ADO"));
-    }
-    QVariantList bound;
-    for (const QVariant& p : params) { bound << bindableValue(p, sqldialect::ColumnKind::Unknown); }
+    const QString text = translatedOrThrow(d, sql);
+    const QVariantList bound = bindable(params);
     long affected = 0;
     d.backend->run(d, sql, text, bound, &affected, false);
     if (!d.errors.isEmpty()) {
