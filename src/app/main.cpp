@@ -21,6 +21,7 @@ int main(int argc, char** argv)
     if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);   // the web views ask for it before the application
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lupario"));
     startup::setLineaComandos(QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
