@@ -822,7 +822,11 @@ bool commitTx(ConnectionData& d, const QString& statement)
     if (--d.transactionLevel == 0) {
         const int before = d.errors.Count();
         d.backend->commit(d);
-        return d.errors.Count() == before;
+        if (d.errors.Count() == before) { return true; }
+        // An engine may keep a refused commit's transaction open (SQLite on a busy
+        // file): undo it now, or what runs next would join it and be lost with it.
+        d.backend->rollback(d);
+        return false;
     }
     return true;
 }

@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QUuid>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -149,6 +151,41 @@ TEST_F(AdoTest, ClosingWithAnOpenTransactionWritesNothing)
     o.database = path;
     conn.Open(o);
     EXPECT_EQ(count(), 3);
+}
+
+TEST_F(AdoTest, ACommitTheEngineRefusesLeavesNoTransactionBehind)
+{
+    // A reader on another connection keeps the commit from taking its lock; no waiting.
+    conn.setCommandTimeout(0);
+    Connection reader;
+    ConnectionOptions o;
+    o.database = conn.options().database;
+    reader.Open(o);
+    reader.setCommandTimeout(0);
+    Recordset held = reader.OpenRecordset(QStringLiteral("SELECT * FROM CLIENTES"));
+    ASSERT_FALSE(held.Eof());
+
+    // As a text of a batch: the refusal is reported, and the callers' ROLLBACK that follows finds nothing open.
+    conn.Execute(QStringLiteral("BEGIN TRANSACTION\nINSERT INTO CLIENTES (CODIGO) VALUES ('T1')"));
+    ASSERT_TRUE(conn.errors().isEmpty());
+    conn.Execute(QStringLiteral("COMMIT TRANSACTION"));
+    ASSERT_FALSE(conn.errors().isEmpty());
+    EXPECT_EQ(conn.TransactionLevel(), 0);
+    EXPECT_NE(sqlite3_get_autocommit(conn.sqliteHandle()), 0) << "the engine still holds the refused transaction";
+
+    // Through the API.
+    conn.BeginTrans();
+    conn.Execute(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES ('T2')"));
+    EXPECT_THROW(conn.CommitTrans(), RuntimeError);
+    EXPECT_EQ(conn.TransactionLevel(), 0);
+    EXPECT_NE(sqlite3_get_autocommit(conn.sqliteHandle()), 0);
+
+    held.Close();
+    // What runs next is written on its own, and the refused rows are gone.
+    conn.Execute(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES ('T3')"));
+    ASSERT_TRUE(conn.errors().isEmpty());
+    EXPECT_EQ(testdb::scalar(reader, QStringLiteral("SELECT group_concat(CODIGO) FROM CLIENTES WHERE CODIGO LIKE 'T%'")).toString(),
+              QStringLiteral("T3"));
 }
 
 TEST_F(AdoTest, ForwardOnlyRecordsetStreamsWithTypedValues)
