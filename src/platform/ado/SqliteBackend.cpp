@@ -281,6 +281,13 @@ public:
             }
             tail = next;
             if (!st) { continue; }   // only blanks or comments
+            // The engine ended an open transaction after a failure of its own: a
+            // write now would be kept alone while the rest of the transaction is gone.
+            if (cd.transactionLevel > 0 && sqlite3_get_autocommit(m_db) && !sqlite3_stmt_readonly(st)) {
+                sqlite3_finalize(st);
+                cd.addError(3930, QStringLiteral("La transacción fue anulada por el motor; la sentencia no se ejecutó."), original);
+                return rows;
+            }
             if (first && !params.isEmpty()) {
                 if (sqlite3_bind_parameter_count(st) != params.size()) {
                     sqlite3_finalize(st);

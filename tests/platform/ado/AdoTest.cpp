@@ -188,6 +188,35 @@ TEST_F(AdoTest, ACommitTheEngineRefusesLeavesNoTransactionBehind)
               QStringLiteral("T3"));
 }
 
+TEST_F(AdoTest, AfterTheEngineDropsATransactionTheRestOfItWritesNothing)
+{
+    // A failure the engine answers by ending the transaction (here a trigger; a full
+    // disk or an I/O error do the same).
+    conn.ExecuteNative(QStringLiteral("CREATE TABLE VETO (X INTEGER);"
+                                      "CREATE TRIGGER VETO_RB BEFORE INSERT ON VETO BEGIN SELECT RAISE(ROLLBACK, 'vetado'); END;"));
+    conn.Execute(QStringLiteral("BEGIN TRANSACTION\n"
+                                "INSERT INTO CLIENTES (CODIGO) VALUES ('T1')\n"
+                                "INSERT INTO VETO VALUES (1)\n"
+                                "INSERT INTO CLIENTES (CODIGO) VALUES ('T2')\n"
+                                "UPDATE CLIENTES SET NOMBRE = 'x' WHERE CODIGO = 'C1'"));
+    ASSERT_EQ(conn.errors().Count(), 3);
+    EXPECT_TRUE(conn.errors()[1].Statement.contains(QStringLiteral("T2")));
+    EXPECT_TRUE(conn.errors()[2].Statement.contains(QStringLiteral("UPDATE")));
+    // Reading is still allowed.
+    EXPECT_EQ(testdb::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM CLIENTES")).toLongLong(), 3);
+    EXPECT_THROW(conn.ExecuteBound(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES (?)"), {QStringLiteral("T3")}),
+                 RuntimeError);
+    conn.Execute(QStringLiteral("COMMIT TRANSACTION"));
+    EXPECT_FALSE(conn.errors().isEmpty());
+    EXPECT_EQ(conn.TransactionLevel(), 0);
+    EXPECT_EQ(count(QStringLiteral("CODIGO LIKE 'T%' OR NOMBRE = 'x'")), 0);
+
+    // Without a transaction of the batch's own, statements still run one by one.
+    conn.Execute(QStringLiteral("INSERT INTO VETO VALUES (1)\nINSERT INTO CLIENTES (CODIGO) VALUES ('T4')"));
+    EXPECT_EQ(conn.errors().Count(), 1);
+    EXPECT_EQ(count(QStringLiteral("CODIGO = 'T4'")), 1);
+}
+
 TEST_F(AdoTest, ForwardOnlyRecordsetStreamsWithTypedValues)
 {
     Recordset rs = conn.OpenRecordset(QStringLiteral("SELECT codigo, Nombre, SALDO, ALTA, ACTIVO FROM CLIENTES ORDER BY ID"));
