@@ -1,6 +1,7 @@
 #include "platform/base/Currency.h"
 
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace {
@@ -76,9 +77,12 @@ std::optional<Currency> Currency::parse(const QString& text, QChar decimalSepara
         }
     }
     if (!anyDigit) { return std::nullopt; }
-    std::int64_t raw = static_cast<std::int64_t>(whole) * Scale + frac * pow10(4 - fracDigits);
+    __int128 raw = whole * Scale + frac * pow10(4 - fracDigits);
     if (roundDigit > 5 || (roundDigit == 5 && (stickyBeyond || raw % 2 != 0))) { ++raw; }
-    return fromRaw(negative ? -raw : raw);
+    // Beyond the range of the books the text is no amount (it would wrap around).
+    if (raw > std::numeric_limits<std::int64_t>::max()) { return std::nullopt; }
+    const auto value = static_cast<std::int64_t>(raw);
+    return fromRaw(negative ? -value : value);
 }
 
 Currency Currency::fromVariant(const QVariant& value)

@@ -27,6 +27,13 @@ TEST(Currency, ParsesAmountsWithEitherSeparator)
         {"1,2", '.', QChar(), -1},
         {"abc", '.', QChar(), -1},
         {".", '.', QChar(), -1},
+        // The range of the books: beyond it there is no amount, never a wrapped one.
+        {"922337203685477.5807", '.', QChar(), INT64_MAX},
+        {"-922337203685477.5807", '.', QChar(), -INT64_MAX},
+        {"922337203685477.5808", '.', QChar(), -1},
+        {"922337203685477.58075", '.', QChar(), -1},
+        {"2000000000000000", '.', QChar(), -1},
+        {"99999999999999999999", '.', QChar(), -1},
     };
     for (const ParseCase& c : cases) {
         const auto got = Currency::parse(QString::fromUtf8(c.text), c.dec, c.thousands);
