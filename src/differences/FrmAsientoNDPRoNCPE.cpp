@@ -85,6 +85,8 @@ FrmAsientoNDPRoNCPE::FrmAsientoNDPRoNCPE(QWidget* parent, ServiciosAsiento* serv
     : QDialog(parent), m_servicios(servicios)
 {
     construir();
+    // Descriptions from the database ("<SIN USO> Caja") are text, never markup.
+    for (QLabel* l : findChildren<QLabel*>()) { l->setTextFormat(Qt::PlainText); }
     // Form_Load
     ui::ErrorSteps pasos(QString(), [](const ErrObject& e) { return reportarErrorDatos(e, QString()); });
     pasos([&] { suite::Utilidades().PrepararFormulario(this, 0); });
@@ -498,7 +500,12 @@ bool FrmAsientoNDPRoNCPE::eventFilter(QObject* objeto, QEvent* evento)
 void FrmAsientoNDPRoNCPE::txtfields_Change(int Index)
 {
     Q_UNUSED(Index);
-    recalcularTotales();
+    // Runs inside Qt's signal delivery: a failure (a bad decimals setting) is shown, never let out.
+    try {
+        recalcularTotales();
+    } catch (const std::exception& e) {
+        ui::ShowErrorDialog(errFromException(e), QStringLiteral("txtfields_Change"));
+    }
 }
 
 void FrmAsientoNDPRoNCPE::recalcularTotales()

@@ -106,6 +106,8 @@ frmCambioEstado::frmCambioEstado(QWidget* parent, suite::ConexionBaseDatos* cone
     connect(CmdConsultar, &QPushButton::clicked, this, [this] { consultarMotivo(); });
     connect(CmdAceptar, &QPushButton::clicked, this, [this] { aceptar(); });
     connect(CmdCancelar, &QPushButton::clicked, this, [this] { reject(); });
+    // Descriptions from the database ("<SIN USO> Caja") are text, never markup.
+    for (QLabel* l : findChildren<QLabel*>()) { l->setTextFormat(Qt::PlainText); }
 }
 
 suite::ConexionBaseDatos& frmCambioEstado::conexion() const

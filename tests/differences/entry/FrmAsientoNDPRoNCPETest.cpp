@@ -5,6 +5,7 @@
 #include "platform/toolbar/Tesela.h"
 #include "suite/BuscadorDialogo.h"
 #include "suite/DialogoFecha.h"
+#include "startup/Sesion.h"
 #include "suite/ModeloBuscador.h"
 
 #include <QAction>
@@ -111,6 +112,17 @@ TEST_F(FormularioAsiento, AFreshFormHoldsTheControlsOfTheEntry)
     EXPECT_FALSE(caja(QStringLiteral("FECHA"))->isEnabled());
     EXPECT_EQ(f->LblTotalDebe->text(), QStringLiteral("0,00"));
     EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(FormularioAsiento, ABadDecimalsSettingWhileTypingIsShownNotFatal)
+{
+    f->CargarParaModificar(QStringLiteral("NCPE"), QStringLiteral("000100000042X"));
+    startup::sesion().CantidadDecimales = QStringLiteral("-5");
+    ui::MessageService::instance().clearShown();
+    ui::MessageService::instance().queueAnswer(ui::vbIgnore);
+    caja(QStringLiteral("2H"))->setText(QStringLiteral("10"));   // runs the totals inside the change event
+    ASSERT_FALSE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(ui::MessageService::instance().shown().constLast().text.contains(QStringLiteral("txtfields_Change")));
 }
 
 TEST_F(FormularioAsiento, LoadingAnEntryPlacesEveryRowOnItsLine)
