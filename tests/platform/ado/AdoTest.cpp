@@ -6,6 +6,8 @@
 #include <QFile>
 #include <QUuid>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -125,6 +127,40 @@ TEST_F(AdoTest, TransactionTextsWorkInsideAndAcrossCalls)
     conn.Execute(QStringLiteral("COMMIT TRANSACTION"));
     ASSERT_EQ(conn.errors().Count(), 1);
     EXPECT_EQ(conn.errors()[0].NativeError, 3902);
+}
+
+TEST_F(AdoTest, ABatchTransactionOutlivesItsErrorsAndWritesOnlyAtTheOutermostCommit)
+{
+    // Another connection to the file sees only what is committed.
+    Connection otra;
+    ConnectionOptions o;
+    o.database = conn.options().database;
+    otra.Open(o);
+    const auto paraOtra = [&] {
+        return testdb::scalar(otra, QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE CODIGO IN ('C10','C11','C12')")).toInt();
+    };
+
+    conn.Execute(QStringLiteral("BEGIN TRANSACTION\r\nINSERT INTO CLIENTES (CODIGO) VALUES ('C10')\r\n"
+                                "INSERT INTO CLIENTES (CODIGO) VALUES ('c1')\r\nINSERT INTO CLIENTES (CODIGO) VALUES ('C11')"));
+    ASSERT_EQ(conn.errors().Count(), 1);
+    EXPECT_EQ(conn.errors()[0].NativeError, NativeError::DuplicateKey);
+    // The failed statement did not end the transaction: the rows around it wait in it.
+    EXPECT_EQ(conn.TransactionLevel(), 1);
+    EXPECT_EQ(count(QStringLiteral("CODIGO IN ('C10','C11')")), 2);
+    EXPECT_EQ(paraOtra(), 0);
+
+    conn.Execute(QStringLiteral("BEGIN TRANSACTION\nINSERT INTO CLIENTES (CODIGO) VALUES ('C12')"));
+    EXPECT_EQ(conn.TransactionLevel(), 2);
+    conn.Execute(QStringLiteral("COMMIT TRANSACTION"));
+    EXPECT_TRUE(conn.errors().isEmpty());
+    EXPECT_EQ(conn.TransactionLevel(), 1);
+    EXPECT_EQ(paraOtra(), 0) << "an inner commit writes nothing";
+
+    conn.Execute(QStringLiteral("COMMIT TRANSACTION"));
+    EXPECT_TRUE(conn.errors().isEmpty());
+    EXPECT_EQ(conn.TransactionLevel(), 0);
+    EXPECT_EQ(paraOtra(), 3);
+    EXPECT_NE(sqlite3_get_autocommit(conn.sqliteHandle()), 0);
 }
 
 TEST_F(AdoTest, ApiTransactionsNestAndRollbackUndoesAll)
