@@ -163,6 +163,44 @@ TEST_F(AdoTest, ABatchTransactionOutlivesItsErrorsAndWritesOnlyAtTheOutermostCom
     EXPECT_NE(sqlite3_get_autocommit(conn.sqliteHandle()), 0);
 }
 
+TEST_F(AdoTest, ATransactionTheEngineEndedWritesNothingOfWhatFollows)
+{
+    // SQLite rolls the whole transaction back when a trigger says so (also on a full disk).
+    conn.ExecuteNative(QStringLiteral("CREATE TRIGGER anula BEFORE INSERT ON CLIENTES WHEN NEW.CODIGO = 'RB' "
+                                      "BEGIN SELECT RAISE(ROLLBACK, 'anulada por el disparador'); END;"));
+    const QString nuevos = QStringLiteral("CODIGO IN ('C10','C11','C12','C13')");
+    conn.Execute(QStringLiteral("BEGIN TRANSACTION\nINSERT INTO CLIENTES (CODIGO) VALUES ('C10')"));
+    conn.Execute(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES ('RB')\nINSERT INTO CLIENTES (CODIGO) VALUES ('C11')\n"
+                                "UPDATE CLIENTES SET NOMBRE = 'x' WHERE CODIGO = 'C2'"));
+    ASSERT_EQ(conn.errors().Count(), 2);
+    EXPECT_TRUE(conn.errors()[0].Description.contains(QStringLiteral("anulada por el disparador")));
+    EXPECT_EQ(conn.errors()[1].NativeError, 3930);
+    // Later calls are refused too, whether batch or bound.
+    conn.Execute(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES ('C12')"));
+    ASSERT_EQ(conn.errors().Count(), 1);
+    EXPECT_EQ(conn.errors()[0].NativeError, 3930);
+    EXPECT_THROW(conn.ExecuteBound(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES (?)"), {QStringLiteral("C13")}),
+                 RuntimeError);
+    EXPECT_EQ(count(nuevos), 0);
+    EXPECT_EQ(count(QStringLiteral("NOMBRE = 'x'")), 0);
+
+    // The commit says nothing was written, and that is so.
+    conn.Execute(QStringLiteral("COMMIT TRANSACTION"));
+    ASSERT_EQ(conn.errors().Count(), 1);
+    EXPECT_EQ(conn.errors()[0].NativeError, 3902);
+    EXPECT_EQ(conn.TransactionLevel(), 0);
+    EXPECT_EQ(count(nuevos), 0);
+
+    // A rollback ends it as well, and the connection works on as before.
+    conn.Execute(QStringLiteral("BEGIN TRANSACTION\nINSERT INTO CLIENTES (CODIGO) VALUES ('RB')"));
+    conn.Execute(QStringLiteral("ROLLBACK TRANSACTION"));
+    EXPECT_TRUE(conn.errors().isEmpty());
+    EXPECT_EQ(conn.TransactionLevel(), 0);
+    conn.Execute(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES ('C10')"));
+    EXPECT_TRUE(conn.errors().isEmpty());
+    EXPECT_EQ(count(nuevos), 1);
+}
+
 TEST_F(AdoTest, ApiTransactionsNestAndRollbackUndoesAll)
 {
     conn.BeginTrans();
