@@ -214,6 +214,7 @@ TEST_F(DemoDetalle, EveryVoucherFamilyOpensItsWindowWithItsPage)
             if (EsTipoVenta(tc) || EsTipoCompra(tc) || EsTipoRecibo(tc) || EsTipoPago(tc)) { esperadas.insert(tc); }
         }
     }
+    ASSERT_GE(esperadas.size(), 20u) << "the demo company's voucher families were not read";
     std::set<QString> vistas = familias[int(VentanaDetalle::Comprobante)];
     vistas.insert(familias[int(VentanaDetalle::Recibo)].begin(), familias[int(VentanaDetalle::Recibo)].end());
     for (const QString& tc : esperadas) { EXPECT_TRUE(vistas.count(tc)) << "no page of " << tc.toStdString(); }

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -300,4 +301,84 @@ TEST_F(PaginaDiferencias, QueryFailureOffersRetryIgnoreAndAbort)
         EXPECT_EQ(l.size(), c.cerrada ? 18 : 16);
         EXPECT_EQ(l.last() == QStringLiteral("</body></html>"), c.cerrada);
     }
+}
+
+namespace {
+
+// Five differences, one a day from 01/03/2024: supplier accounts 2110101 to
+// 2120001, states 0, never set (NULL), 3, 1 and 2, names with an apostrophe in
+// either letter case and one without.
+QString filasFiltros()
+{
+    struct Fila {
+        const char* cuenta;
+        const char* nombre;
+        const char* estado;
+    };
+    const Fila filas[] = {
+        {"'2110101'", "'O''Brien Hnos'", "0"}, {"'2110102'", "'o''brien sur'", "NULL"}, {"'2110103'", "'OBrien'", "3"},
+        {"'2110150'", "'ACME'", "1"},          {"'2120001'", "'O''Brien Hnos'", "2"},
+    };
+    QString sql;
+    int n = 0;
+    for (const Fila& f : filas) {
+        ++n;
+        pruebas::Linea l;
+        l.numero = QStringLiteral("'0000000%1'").arg(n);
+        l.fecha = QStringLiteral("'2024-03-0%1 00:00:00'").arg(n);
+        l.cuenta = l.cabCuenta = QString::fromUtf8(f.cuenta);
+        l.cabNombre = QString::fromUtf8(f.nombre);
+        l.estado = QString::fromUtf8(f.estado);
+        sql += pruebas::insertar(l);
+    }
+    return sql;
+}
+
+// "number:state" of each row of the page, in page order, read from its state-change link.
+QString filasEscritas(const QString& path)
+{
+    static const QRegularExpression enlace(QStringLiteral("HREF=_CambioEstado_(\\d+)_TC_NCPE_SUCURSAL_0001_NUMERO_0000000(\\d)_"));
+    QStringList filas;
+    for (auto m = enlace.globalMatch(Cp1252::decode(leer(path))); m.hasNext();) {
+        const auto r = m.next();
+        filas << r.captured(2) + QLatin1Char(':') + r.captured(1);
+    }
+    return filas.join(QLatin1Char(' '));
+}
+
+} // namespace
+
+TEST_F(PaginaDiferencias, TheWindowsFiltersSelectTheRowsOfThePage)
+{
+    auto conn = testdb::freshDatabase(filasFiltros());
+    struct Caso {
+        const char* nombre;
+        QString cuentaDesde;
+        QString cuentaHasta;
+        QString nombreLike;
+        QStringList estados;
+        const char* filas;
+    };
+    const Caso casos[] = {
+        {"every state", {}, {}, {}, {"0", "1", "2", "3", "4"}, "5:2 4:1 3:3 2:0 1:0"},
+        {"state 0 takes in the state never set", {}, {}, {}, {"0"}, "2:0 1:0"},
+        {"without state 0 the state never set stays out", {}, {}, {}, {"1", "2", "3", "4"}, "5:2 4:1 3:3"},
+        {"account range", "2110101", "2110103", {}, {}, "3:3 2:0 1:0"},
+        {"account from alone runs to the last account", "2110103", {}, {}, {}, "5:2 4:1 3:3"},
+        {"name pattern with an apostrophe, any case", {}, {}, "o'brien*", {}, "5:2 2:0 1:0"},
+        {"name with an apostrophe, whole", {}, {}, "O'Brien Hnos", {}, "5:2 1:0"},
+        {"all together", "2110101", "2110150", "O'B%", {"0"}, "2:0 1:0"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        escritor(conn.get()).writeHTML(archivo(), kTitulo, QVariant(), {}, {}, c.cuentaDesde, c.cuentaHasta, c.nombreLike,
+                                       {}, {}, {}, {}, c.estados);
+        EXPECT_EQ(filasEscritas(archivo()).toStdString(), c.filas);
+        EXPECT_EQ(lineas(archivo()).last(), QStringLiteral("</body></html>"));
+    }
+    // A state never set is shown as 0.
+    EXPECT_TRUE(lineas(archivo()).join(QString()).contains(QStringLiteral(
+        "HREF=_VER_ASIENTOTC_NCPE_SUCURSAL_0001_NUMERO_00000002_LETRA_X_Cuenta_2110102>0001-00000002 X</TD><TD "
+        "CLASS=TableRow> 0</TD>")));
+    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
 }

@@ -14,6 +14,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <sqlite3.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -231,4 +233,63 @@ TEST_F(CambioEstadoDialogo, TheReasonLookupOffersTheReasonsOfNcpeAndFillsTheBox)
     d->CmdConsultar->click();
     EXPECT_EQ(d->cajaMotivo()->text(), QString());
     EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+}
+
+TEST_F(CambioEstadoDialogo, TheChangeIsOneTransactionClosedBeforeTheUserHearsOfIt)
+{
+    // Another user of the database: sees only what is committed, and writes only when no lock is left.
+    ado::Connection otra;
+    ado::ConnectionOptions o;
+    o.database = db->ruta;
+    otra.Open(o);
+    otra.setCommandTimeout(1);
+    const auto estadoParaOtro = [&] {
+        return testdb::scalar(otra, QStringLiteral("SELECT ESTADO FROM MV_ASIENTOS WHERE TC='NCPE' AND SECUENCIA=2")).toString();
+    };
+    const auto otroPuedeEscribir = [&] {
+        try {
+            otra.ExecuteBound(QStringLiteral("UPDATE MV_APLICACION SET IMPORTE = IMPORTE WHERE CUENTA = ?"), {QStringLiteral("3")});
+            return true;
+        } catch (const RuntimeError&) {
+            return false;
+        }
+    };
+
+    // Accepted: committed by the time the dialog closes.
+    auto d = dialogo(QStringLiteral("1"));
+    mostrar(*d, [](frmCambioEstado* f) { f->CmdAceptar->click(); });
+    ASSERT_TRUE(d->Ok);
+    EXPECT_EQ(db->ado().TransactionLevel(), 0);
+    EXPECT_NE(sqlite3_get_autocommit(db->ado().sqliteHandle()), 0);
+    EXPECT_EQ(estadoParaOtro(), QStringLiteral("2"));
+    EXPECT_TRUE(otroPuedeEscribir());
+
+    // Failing at the origin's lines, after the difference's lines were changed:
+    // everything is undone and the locks are gone before the message shows.
+    db->ado().ExecuteNative(QStringLiteral(
+        "CREATE TRIGGER origen_bloqueado BEFORE UPDATE ON MV_ASIENTOS WHEN OLD.TC = 'FCC' "
+        "BEGIN SELECT RAISE(ABORT, 'origen bloqueado'); END;"));
+    int nivelAlAvisar = -1;
+    bool motorSinTransaccion = false;
+    QString estadoAlAvisar;
+    bool otroEscribioAlAvisar = false;
+    ui::MessageService::instance().setObserver([&](const ui::ShownMessage&) {
+        nivelAlAvisar = db->ado().TransactionLevel();
+        motorSinTransaccion = sqlite3_get_autocommit(db->ado().sqliteHandle()) != 0;
+        estadoAlAvisar = estadoDiferencia();
+        otroEscribioAlAvisar = otroPuedeEscribir();
+    });
+    auto d2 = dialogo(QStringLiteral("2"));
+    mostrar(*d2, [](frmCambioEstado* f) {
+        f->dpdEstadoNuevo->setCurrentIndex(0);
+        f->CmdAceptar->click();
+    });
+    ui::MessageService::instance().setObserver({});
+    EXPECT_FALSE(d2->Ok);
+    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
+    EXPECT_EQ(nivelAlAvisar, 0);
+    EXPECT_TRUE(motorSinTransaccion);
+    EXPECT_EQ(estadoAlAvisar, QStringLiteral("2"));
+    EXPECT_TRUE(otroEscribioAlAvisar);
+    EXPECT_EQ(estadoParaOtro(), QStringLiteral("2"));
 }

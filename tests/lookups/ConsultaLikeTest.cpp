@@ -351,8 +351,10 @@ TEST_F(SubConsultaLike, ARecipientIsCutIntoClientCodeAndBranch)
 
 TEST_F(SubConsultaLike, ARecipientNotChosenLeavesTheOtherOutputs)
 {
-    prueba::alAbrirConsulta();
+    auto vista = prueba::alAbrirConsulta();
     const Salidas s = buscar("MA_DESTINATARIOS", "");
+    ASSERT_TRUE(vista->abierta) << "the lookup was never offered";
+    EXPECT_EQ(vista->filas.size(), 1);
     EXPECT_EQ(s.codigo, QString());
     EXPECT_EQ(s.sucursal + s.adicional + s.cliente, QStringLiteral("sac"));
 }

@@ -29,6 +29,13 @@ QStringList& registro()
     return r;
 }
 
+// Bumped when a test ends, so a lookup script it left waiting does not act on the next test's dialog.
+int& generacion()
+{
+    static int g = 0;
+    return g;
+}
+
 QtMessageHandler& anterior()
 {
     static QtMessageHandler h = nullptr;
@@ -45,12 +52,13 @@ void capturar(QtMsgType tipo, const QMessageLogContext& contexto, const QString&
     if (anterior()) { anterior()(tipo, contexto, mensaje); }
 }
 
-void guion(std::shared_ptr<ConsultaVista> vista, QString campo, QString valor, int intentos)
+void guion(std::shared_ptr<ConsultaVista> vista, QString campo, QString valor, int intentos, int deTest)
 {
-    QTimer::singleShot(0, [vista, campo, valor, intentos] {
+    QTimer::singleShot(0, [vista, campo, valor, intentos, deTest] {
+        if (deTest != generacion()) { return; }
         auto* d = qobject_cast<suite::BuscadorDialogo*>(QApplication::activeModalWidget());
         if (!d) {
-            if (intentos > 0) { guion(vista, campo, valor, intentos - 1); }
+            if (intentos > 0) { guion(vista, campo, valor, intentos - 1, deTest); }
             return;
         }
         QPointer<suite::BuscadorDialogo> abierto(d);
@@ -93,7 +101,7 @@ QStringList ConsultaVista::columna(const QString& campo) const
 std::shared_ptr<ConsultaVista> alAbrirConsulta(const QString& campo, const QString& valor)
 {
     auto vista = std::make_shared<ConsultaVista>();
-    guion(vista, campo, valor, 200);
+    guion(vista, campo, valor, 200, generacion());
     return vista;
 }
 
@@ -120,6 +128,7 @@ QStringList SentenciasRegistradas::textos() const
 
 void reiniciarTodo()
 {
+    ++generacion();
     startup::reiniciarSesion();
     lookups::reiniciarEstado();
     suite::LiberarInstancias();

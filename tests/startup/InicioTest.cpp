@@ -7,14 +7,13 @@
 #include "startup/MotorImpresion.h"
 #include "startup/ServiciosExternos.h"
 #include "startup/Sesion.h"
+#include "suite/DialogoConexion.h"
 #include "suite/Instancias.h"
+#include "suite/ModalScript.h"
 #include "support/TestDb.h"
 
-#include <QApplication>
-#include <QDialog>
 #include <QFile>
 #include <QFileInfo>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -202,10 +201,14 @@ TEST_F(Inicio, WithoutParameterTextTheIniNamesTheDatabaseAndTheDefaultPasswordIs
 
 TEST_F(Inicio, ACancelledLoginEndsSilently)
 {
-    QTimer::singleShot(0, [] {
-        if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) { d->reject(); }
+    // Waits for the login dialog instead of betting on the first turn of the event loop.
+    bool pedido = false;
+    testmodal::alAbrir<suite::DialogoConexion>([&](suite::DialogoConexion* d) {
+        pedido = true;
+        d->reject();
     });
     EXPECT_EQ(iniciar(q("@server=sqlite; @dbname=") + base + q("; @usuario= ; @Password=x;")), ResultadoInicio::LoginCancelado);
+    EXPECT_TRUE(pedido);
     EXPECT_EQ(codigoFin, CodigoLoginCancelado);
     EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
 }

@@ -159,12 +159,15 @@ TEST_F(MenuExesTest, TheProgramReallyStartsWithoutAShell)
 {
     setLanzadorProgramas({});
     const QString salida = carpeta + q("/salida.txt");
-    crearEjecutable(carpeta + q("/eco"), (q("#!/bin/sh\nprintf '%s|' \"$#\" \"$1\" > '") + salida + q("'\n")).toUtf8());
+    // Written aside and renamed, so the file appears only once it is whole.
+    crearEjecutable(carpeta + q("/eco"), (q("#!/bin/sh\nprintf '%s|' \"$#\" \"$1\" > '") + salida + q(".parcial' && mv '")
+                                          + salida + q(".parcial' '") + salida + q("'\n"))
+                                             .toUtf8());
     const long id = lanzar(q("shell:eco $(touch x) *"));
     EXPECT_GT(id, 0);
     QDeadlineTimer plazo(20000);
     while (!QFile::exists(salida) && !plazo.hasExpired()) { QThread::msleep(20); }
-    QThread::msleep(100);
+    ASSERT_TRUE(QFile::exists(salida)) << "the program did not run";
     const QString escrito = prueba::leerArchivo(salida);
     EXPECT_TRUE(escrito.startsWith(q("1|$(touch x) * ; @server=sqlite;"))) << escrito.toStdString();
     EXPECT_FALSE(QFile::exists(carpeta + q("/x")));

@@ -822,6 +822,7 @@ bool commitTx(ConnectionData& d, const QString& statement)
     if (--d.transactionLevel == 0) {
         const int before = d.errors.Count();
         d.backend->commit(d);
+        d.transactionEnded = false;
         if (d.errors.Count() == before) { return true; }
         // An engine may keep a refused commit's transaction open (SQLite on a busy
         // file): undo it now, or what runs next would join it and be lost with it.
@@ -838,8 +839,26 @@ bool rollbackTx(ConnectionData& d, const QString& statement)
         return false;
     }
     d.transactionLevel = 0;
+    d.transactionEnded = false;
     d.backend->rollback(d);
     return true;
+}
+
+// After a failed statement: SQLite rolls the whole transaction back on some
+// failures (RAISE(ROLLBACK), a full disk). What follows must not then be written
+// on its own while the caller still counts on its COMMIT or ROLLBACK.
+void noteEngineEnd(ConnectionData& d)
+{
+    if (d.transactionLevel > 0 && !d.transactionEnded && d.backend->transactionEndedByEngine()) {
+        d.transactionEnded = true;
+    }
+}
+
+void addEndedError(ConnectionData& d, const QString& statement)
+{
+    d.addError(3930, QStringLiteral("La transacción fue anulada por el motor; no se ejecutó la sentencia. "
+                                    "Deshaga la transacción antes de seguir."),
+               statement);
 }
 
 Recordset bufferedFrom(const std::shared_ptr<ConnectionData>& cd, std::unique_ptr<Cursor> cursor, const QString& source,
@@ -900,12 +919,18 @@ Recordset Connection::Execute(const QString& sql, long* rowsAffected)
     if (rowsAffected) { *rowsAffected = 0; }
     Recordset first;
     long total = 0;
+    bool refused = false;
     for (const QString& statement : sqldialect::splitBatch(sql)) {
         switch (sqldialect::transactionCommand(statement)) {
         case sqldialect::TxCommand::Begin: beginTx(d); continue;
         case sqldialect::TxCommand::Commit: commitTx(d, statement); continue;
         case sqldialect::TxCommand::Rollback: rollbackTx(d, statement); continue;
         case sqldialect::TxCommand::None: break;
+        }
+        if (d.transactionEnded) {
+            if (!refused) { addEndedError(d, statement); }   // once for the rest of the batch
+            refused = true;
+            continue;
         }
         QString text;
         try {
@@ -916,8 +941,10 @@ Recordset Connection::Execute(const QString& sql, long* rowsAffected)
         }
         const bool wantRows = !first.IsOpen();
         long affected = 0;
+        const int before = d.errors.Count();
         std::unique_ptr<Cursor> cursor = d.backend->run(d, statement, text, {}, &affected, wantRows);
         total += affected;
+        if (d.errors.Count() > before) { noteEngineEnd(d); }
         if (cursor) {
             try {
                 first = bufferedFrom(m_data, std::move(cursor), statement, text, adOpenStatic, adLockReadOnly);
@@ -996,12 +1023,17 @@ long Connection::ExecuteBound(const QString& sql, const QVariantList& params)
 {
     ConnectionData& d = requireOpenConnection(m_data);
     d.errors.Clear();
+    if (d.transactionEnded) {
+        addEndedError(d, sql);
+        throw RuntimeError(ErrNumber::DatabaseError, d.errors.Item(0).Description, QStringLiteral("ADO"));
+    }
     const QString text = translatedOrThrow(d, sql);
     const QVariantList bound = bindable(params);
     long affected = 0;
     d.backend->run(d, sql, text, bound, &affected, false);
     if (!d.errors.isEmpty()) {
-        const Error& e = d.errors.Item(d.errors.Count() - 1);
+        const Error e = d.errors.Item(d.errors.Count() - 1);
+        noteEngineEnd(d);
         throw RuntimeError(ErrNumber::DatabaseError, e.Description, e.Source);
     }
     d.lastInsertId = d.backend->lastInsertId();

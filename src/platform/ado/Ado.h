@@ -205,8 +205,11 @@ public:
     // Runs a statement or a batch of statements separated by line breaks. Engine
     // errors do not throw: every failing statement adds its error to errors()
     // and the batch goes on. "BEGIN TRANSACTION", "COMMIT TRANSACTION" and
-    // "ROLLBACK TRANSACTION" work inside and across calls. Returns the rows of the
-    // first statement that returns rows (closed when none did).
+    // "ROLLBACK TRANSACTION" work inside and across calls. When a failure makes
+    // the engine end an open transaction itself, the statements that follow are
+    // refused (error 3930) until its COMMIT (error 3902) or ROLLBACK, so nothing
+    // is written outside it. Returns the rows of the first statement that
+    // returns rows (closed when none did).
     Recordset Execute(const QString& sql, long* rowsAffected = nullptr);
 
     // Opens a recordset on a SELECT; throws RuntimeError (with the engine's error

@@ -96,6 +96,10 @@ public:
     bool open = false;
     Errors errors;
     int transactionLevel = 0;
+    // The engine ended the open transaction on its own after a failure: until
+    // its COMMIT or ROLLBACK, statements are refused instead of being written
+    // outside it.
+    bool transactionEnded = false;
     int commandTimeout = 30;
     int isolationLevel = adXactReadCommitted;
     QString defaultDatabase;
@@ -123,6 +127,9 @@ public:
     virtual void begin(ConnectionData& cd) = 0;
     virtual void commit(ConnectionData& cd) = 0;
     virtual void rollback(ConnectionData& cd) = 0;
+    // True when the engine holds no transaction although one was begun (it
+    // rolled it back itself); false when it cannot tell.
+    virtual bool transactionEndedByEngine() const { return false; }
     virtual QVariant lastInsertId() = 0;
     virtual void setTimeout(int seconds) = 0;
     virtual void executeNative(const QString& script) = 0;

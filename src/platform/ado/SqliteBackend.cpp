@@ -338,6 +338,8 @@ public:
         exec(cd, "ROLLBACK", QStringLiteral("ROLLBACK TRANSACTION"));
     }
 
+    bool transactionEndedByEngine() const override { return m_db && sqlite3_get_autocommit(m_db); }
+
     QVariant lastInsertId() override { return m_db ? QVariant(qlonglong(sqlite3_last_insert_rowid(m_db))) : QVariant(); }
 
     void setTimeout(int seconds) override

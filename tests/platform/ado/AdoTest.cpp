@@ -129,6 +129,78 @@ TEST_F(AdoTest, TransactionTextsWorkInsideAndAcrossCalls)
     EXPECT_EQ(conn.errors()[0].NativeError, 3902);
 }
 
+TEST_F(AdoTest, ABatchTransactionOutlivesItsErrorsAndWritesOnlyAtTheOutermostCommit)
+{
+    // Another connection to the file sees only what is committed.
+    Connection otra;
+    ConnectionOptions o;
+    o.database = conn.options().database;
+    otra.Open(o);
+    const auto paraOtra = [&] {
+        return testdb::scalar(otra, QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE CODIGO IN ('C10','C11','C12')")).toInt();
+    };
+
+    conn.Execute(QStringLiteral("BEGIN TRANSACTION\r\nINSERT INTO CLIENTES (CODIGO) VALUES ('C10')\r\n"
+                                "INSERT INTO CLIENTES (CODIGO) VALUES ('c1')\r\nINSERT INTO CLIENTES (CODIGO) VALUES ('C11')"));
+    ASSERT_EQ(conn.errors().Count(), 1);
+    EXPECT_EQ(conn.errors()[0].NativeError, NativeError::DuplicateKey);
+    // The failed statement did not end the transaction: the rows around it wait in it.
+    EXPECT_EQ(conn.TransactionLevel(), 1);
+    EXPECT_EQ(count(QStringLiteral("CODIGO IN ('C10','C11')")), 2);
+    EXPECT_EQ(paraOtra(), 0);
+
+    conn.Execute(QStringLiteral("BEGIN TRANSACTION\nINSERT INTO CLIENTES (CODIGO) VALUES ('C12')"));
+    EXPECT_EQ(conn.TransactionLevel(), 2);
+    conn.Execute(QStringLiteral("COMMIT TRANSACTION"));
+    EXPECT_TRUE(conn.errors().isEmpty());
+    EXPECT_EQ(conn.TransactionLevel(), 1);
+    EXPECT_EQ(paraOtra(), 0) << "an inner commit writes nothing";
+
+    conn.Execute(QStringLiteral("COMMIT TRANSACTION"));
+    EXPECT_TRUE(conn.errors().isEmpty());
+    EXPECT_EQ(conn.TransactionLevel(), 0);
+    EXPECT_EQ(paraOtra(), 3);
+    EXPECT_NE(sqlite3_get_autocommit(conn.sqliteHandle()), 0);
+}
+
+TEST_F(AdoTest, ATransactionTheEngineEndedWritesNothingOfWhatFollows)
+{
+    // SQLite rolls the whole transaction back when a trigger says so (also on a full disk).
+    conn.ExecuteNative(QStringLiteral("CREATE TRIGGER anula BEFORE INSERT ON CLIENTES WHEN NEW.CODIGO = 'RB' "
+                                      "BEGIN SELECT RAISE(ROLLBACK, 'anulada por el disparador'); END;"));
+    const QString nuevos = QStringLiteral("CODIGO IN ('C10','C11','C12','C13')");
+    conn.Execute(QStringLiteral("BEGIN TRANSACTION\nINSERT INTO CLIENTES (CODIGO) VALUES ('C10')"));
+    conn.Execute(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES ('RB')\nINSERT INTO CLIENTES (CODIGO) VALUES ('C11')\n"
+                                "UPDATE CLIENTES SET NOMBRE = 'x' WHERE CODIGO = 'C2'"));
+    ASSERT_EQ(conn.errors().Count(), 2);
+    EXPECT_TRUE(conn.errors()[0].Description.contains(QStringLiteral("anulada por el disparador")));
+    EXPECT_EQ(conn.errors()[1].NativeError, 3930);
+    // Later calls are refused too, whether batch or bound.
+    conn.Execute(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES ('C12')"));
+    ASSERT_EQ(conn.errors().Count(), 1);
+    EXPECT_EQ(conn.errors()[0].NativeError, 3930);
+    EXPECT_THROW(conn.ExecuteBound(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES (?)"), {QStringLiteral("C13")}),
+                 RuntimeError);
+    EXPECT_EQ(count(nuevos), 0);
+    EXPECT_EQ(count(QStringLiteral("NOMBRE = 'x'")), 0);
+
+    // The commit says nothing was written, and that is so.
+    conn.Execute(QStringLiteral("COMMIT TRANSACTION"));
+    ASSERT_EQ(conn.errors().Count(), 1);
+    EXPECT_EQ(conn.errors()[0].NativeError, 3902);
+    EXPECT_EQ(conn.TransactionLevel(), 0);
+    EXPECT_EQ(count(nuevos), 0);
+
+    // A rollback ends it as well, and the connection works on as before.
+    conn.Execute(QStringLiteral("BEGIN TRANSACTION\nINSERT INTO CLIENTES (CODIGO) VALUES ('RB')"));
+    conn.Execute(QStringLiteral("ROLLBACK TRANSACTION"));
+    EXPECT_TRUE(conn.errors().isEmpty());
+    EXPECT_EQ(conn.TransactionLevel(), 0);
+    conn.Execute(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES ('C10')"));
+    EXPECT_TRUE(conn.errors().isEmpty());
+    EXPECT_EQ(count(nuevos), 1);
+}
+
 TEST_F(AdoTest, ApiTransactionsNestAndRollbackUndoesAll)
 {
     conn.BeginTrans();

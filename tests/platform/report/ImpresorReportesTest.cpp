@@ -173,7 +173,14 @@ TEST_F(Impresor, TheScreenShowsAPreviewOfTheReport)
     EXPECT_EQ(previews, 1);
     expectEntry42(pdfText(pdf));
 
-    // Code 0 shows it too; the standard preview of a scripted run shows nothing and returns.
+    // Code 0 shows it too.
+    QFile::remove(pdf);
+    motor.setDestino(0);
+    printEntry42();
+    EXPECT_EQ(previews, 2);
+    expectEntry42(pdfText(pdf));
+
+    // The standard preview of a scripted run shows nothing and returns.
     report::setPrintDialogs(report::PrintDialogs{});
     motor.setDestino(0);
     EXPECT_NO_THROW(printEntry42());

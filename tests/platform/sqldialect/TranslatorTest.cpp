@@ -181,6 +181,45 @@ TEST(SqliteRun, UnionInsideParenthesesRuns)
               (Rows{{"1"}, {"3"}}));
 }
 
+// Day-first literals against stored dates select what SQL Server selects: a
+// plain date is its midnight, two-digit years pivot at 2049/1950, a text
+// column keeps its text; and what is written takes the one stored form.
+TEST(SqliteRun, DateLiteralsSelectTheRowsTheyName)
+{
+    SqlTestDb db;
+    db.exec(QString::fromUtf8(kTables));
+    db.exec("INSERT INTO T (N, F, S) VALUES (1, '2026-03-01 00:00:00', '01/03/2026'), (2, '2026-03-01 10:30:00', '01/03/2026'),"
+            "(3, '2026-03-31 23:59:59', '01/03/2026'), (4, '2026-04-01 00:00:00', '01/03/2026'),"
+            "(5, '2049-01-01 00:00:00', '01/03/2026'), (6, '1950-01-01 00:00:00', '01/03/2026'), (7, NULL, '01/03/2026')");
+    db.refreshSchema();
+    const std::pair<const char*, const char*> casos[] = {
+        {"F = '01/03/2026'", "1"},
+        {"F = '1/3/26 10:30'", "2"},
+        {"F <> '01/03/2026'", "2 3 4 5 6"},
+        {"F BETWEEN '01/03/2026' AND '31/03/2026'", "1 2"},
+        {"F BETWEEN '01/03/2026' AND '31/03/2026 23:59:59'", "1 2 3"},
+        {"F >= '20260401'", "4 5"},
+        {"'01/04/2026' > F", "1 2 3 6"},
+        {"F IN ('01/03/2026', '01/04/2026')", "1 4"},
+        {"F = '1/1/49'", "5"},
+        {"F = '1/1/50'", "6"},
+        {"F = '2026-03-31 23:59:59'", "3"},
+        {"N IN (SELECT N FROM T WHERE F < '01/03/2026')", "6"},
+        {"S = '01/03/2026' AND F IS NULL", "7"},
+    };
+    for (const auto& [condicion, esperado] : casos) {
+        QStringList ids;
+        for (const QStringList& fila : db.rows(QStringLiteral("SELECT N FROM T WHERE %1 ORDER BY N").arg(QString::fromUtf8(condicion)))) {
+            ids << fila.value(0);
+        }
+        EXPECT_EQ(ids.join(QLatin1Char(' ')).toStdString(), esperado) << condicion;
+    }
+    db.rows("INSERT INTO T (N, F, S) VALUES (8, '5/3/26 14:07', '5/3/26')");
+    db.rows("UPDATE T SET F = '02/04/2026' WHERE F = '01/04/2026'");
+    EXPECT_EQ(db.nativeRows("SELECT N, F, S FROM T WHERE N IN (4, 8) ORDER BY N"),
+              (Rows{{"4", "2026-04-02 00:00:00", "01/03/2026"}, {"8", "2026-03-05 14:07:00", "5/3/26"}}));
+}
+
 struct ErrorCase {
     const char* in;
     long number;
