@@ -919,7 +919,6 @@ Recordset Connection::Execute(const QString& sql, long* rowsAffected)
     if (rowsAffected) { *rowsAffected = 0; }
     Recordset first;
     long total = 0;
-    bool refused = false;
     for (const QString& statement : sqldialect::splitBatch(sql)) {
         switch (sqldialect::transactionCommand(statement)) {
         case sqldialect::TxCommand::Begin: beginTx(d); continue;
@@ -928,8 +927,7 @@ Recordset Connection::Execute(const QString& sql, long* rowsAffected)
         case sqldialect::TxCommand::None: break;
         }
         if (d.transactionEnded) {
-            if (!refused) { addEndedError(d, statement); }   // once for the rest of the batch
-            refused = true;
+            addEndedError(d, statement);   // each statement left out is named
             continue;
         }
         QString text;

@@ -172,9 +172,10 @@ TEST_F(AdoTest, ATransactionTheEngineEndedWritesNothingOfWhatFollows)
     conn.Execute(QStringLiteral("BEGIN TRANSACTION\nINSERT INTO CLIENTES (CODIGO) VALUES ('C10')"));
     conn.Execute(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES ('RB')\nINSERT INTO CLIENTES (CODIGO) VALUES ('C11')\n"
                                 "UPDATE CLIENTES SET NOMBRE = 'x' WHERE CODIGO = 'C2'"));
-    ASSERT_EQ(conn.errors().Count(), 2);
+    ASSERT_EQ(conn.errors().Count(), 3);
     EXPECT_TRUE(conn.errors()[0].Description.contains(QStringLiteral("anulada por el disparador")));
     EXPECT_EQ(conn.errors()[1].NativeError, 3930);
+    EXPECT_EQ(conn.errors()[2].NativeError, 3930);
     // Later calls are refused too, whether batch or bound.
     conn.Execute(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES ('C12')"));
     ASSERT_EQ(conn.errors().Count(), 1);
