@@ -186,15 +186,18 @@ TEST_F(VentanasDetalle, ClosingClearsOnlyItsOwnClassDefaultInstance)
 {
     AbrirVentanaDetalle({VentanaDetalle::Asiento, Instancia::Predeterminada, {"NCPE", "0001", "00001234", "A"}, true, {}});
     AbrirVentanaDetalle({VentanaDetalle::Recibo, Instancia::Predeterminada, {"CB", "0001", "00000100", "X"}, true, {}});
-    auto* recibo = DefaultInstance<FrmControlDiferenciasRECIBODetalle>::peek();
+    QPointer<FrmControlDiferenciasRECIBODetalle> recibo = DefaultInstance<FrmControlDiferenciasRECIBODetalle>::peek();
     ASSERT_TRUE(recibo);
     recibo->Toolbar1_ButtonClick(QStringLiteral("salir"));
     QTest::qWait(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(recibo.isNull());
     EXPECT_FALSE(DefaultInstance<FrmControlDiferenciasRECIBODetalle>::exists());
     EXPECT_TRUE(DefaultInstance<FrmControlDiferenciasCBTECTABLE>::exists());
-    // The next use makes a fresh window.
-    EXPECT_NE(&DefaultInstance<FrmControlDiferenciasRECIBODetalle>::get(), recibo);
+    // The next use makes a fresh window (the old one is gone, so its address may come back).
+    QPointer<FrmControlDiferenciasRECIBODetalle> nueva = &DefaultInstance<FrmControlDiferenciasRECIBODetalle>::get();
+    EXPECT_TRUE(nueva);
+    EXPECT_TRUE(DefaultInstance<FrmControlDiferenciasRECIBODetalle>::exists());
 }
 
 TEST_F(VentanasDetalle, CtrlBreakClosesAndEscapeDoesNot)
