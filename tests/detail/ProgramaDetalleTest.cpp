@@ -9,6 +9,7 @@
 #include "differences/frmControlDiferencias.h"
 #include "platform/browser/BrowserPage.h"
 #include "platform/browser/WebBrowser.h"
+#include "support/EnlaceEnPagina.h"
 #include "platform/dialogs/DefaultInstance.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/Inicio.h"
@@ -21,7 +22,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <functional>
@@ -30,33 +30,11 @@ using namespace detail;
 
 namespace {
 
-// The centre of the first link whose address holds the given piece, scrolled
-// into view; read by a script of the program's own world (page scripts stay off).
-std::optional<QPoint> centroDeEnlace(browser::WebBrowser* b, const QString& enHref)
-{
-    const QString script = QStringLiteral(
-        "(function(){var a=document.querySelectorAll('a');for(var i=0;i<a.length;i++){"
-        "var h=a[i].getAttribute('href');if(h&&h.indexOf('%1')>=0){"
-        "a[i].scrollIntoView();var r=a[i].getBoundingClientRect();"
-        "return [Math.round(r.left+Math.min(r.width,20)/2),Math.round(r.top+r.height/2)];}}return null;})()")
-                               .arg(enHref);
-    QVariant resultado;
-    bool listo = false;
-    b->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
-        resultado = v;
-        listo = true;
-    });
-    if (!QTest::qWaitFor([&] { return listo; }, 10000)) { return std::nullopt; }
-    const QVariantList xy = resultado.toList();
-    if (xy.size() != 2) { return std::nullopt; }
-    return QPoint(xy[0].toInt(), xy[1].toInt());
-}
-
 // Clicks the link until hecho() holds (a view busy with its first paint can miss a click).
 bool clicEnEnlace(browser::WebBrowser* b, const QString& enHref, const std::function<bool()>& hecho)
 {
     for (int intento = 0; intento < 3; ++intento) {
-        const auto punto = centroDeEnlace(b, enHref);
+        const auto punto = testweb::centroDeEnlace(b, enHref);
         if (!punto) { return false; }
         QWidget* superficie = b->view()->focusProxy();
         QTest::mouseMove(superficie, *punto);

@@ -5,6 +5,7 @@
 #include "platform/base/Cp1252.h"
 #include "platform/browser/BrowserPage.h"
 #include "platform/browser/WebBrowser.h"
+#include "support/EnlaceEnPagina.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/Inicio.h"
 #include "startup/Sesion.h"
@@ -28,7 +29,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -337,33 +337,6 @@ TEST(VentanaDisposicion, ResizeRulesSkipNegativeSizes)
     EXPECT_EQ(p.cerrarLeft, 5800 - 1200);
 }
 
-namespace {
-
-// The centre of the first link whose text and address hold the given pieces,
-// in the view's coordinates; read by a script of the program's own world (page
-// scripts stay off).
-std::optional<QPoint> centroDeEnlace(browser::WebBrowser* b, const QString& texto, const QString& enHref)
-{
-    const QString script = QStringLiteral(
-        "(function(){var a=document.querySelectorAll('a');for(var i=0;i<a.length;i++){"
-        "if(a[i].textContent.indexOf('%1')>=0&&a[i].getAttribute('href').indexOf('%2')>=0){"
-        "a[i].scrollIntoView();var r=a[i].getBoundingClientRect();"
-        "return [Math.round(r.left+r.width/2),Math.round(r.top+r.height/2)];}}return null;})()")
-                               .arg(texto, enHref);
-    QVariant resultado;
-    bool listo = false;
-    b->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
-        resultado = v;
-        listo = true;
-    });
-    if (!QTest::qWaitFor([&] { return listo; }, 10000)) { return std::nullopt; }
-    const QVariantList xy = resultado.toList();
-    if (xy.size() != 2) { return std::nullopt; }
-    return QPoint(xy[0].toInt(), xy[1].toInt());
-}
-
-} // namespace
-
 TEST_F(Ventana, EndToEndAStateLinkChangesTheStateAndReloadsTheList)
 {
     ASSERT_TRUE(abrir());
@@ -372,7 +345,7 @@ TEST_F(Ventana, EndToEndAStateLinkChangesTheStateAndReloadsTheList)
                                               "NCPE_SUCURSAL_0001_NUMERO_00000042_LETRA_X_TIPOORIGEN_FCC_CPTE-ORIGEN_"
                                               "000100000123A_Cabcuenta_2110101_CabNombre_ACME>")));
 
-    const auto punto = centroDeEnlace(ventana->wbExplorer, QStringLiteral("Cambiar Estado"), QStringLiteral("00000042"));
+    const auto punto = testweb::centroDeEnlace(ventana->wbExplorer, QStringLiteral("00000042"), QStringLiteral("Cambiar Estado"));
     ASSERT_TRUE(punto.has_value());
 
     // The dialog opens with the link's values; the user picks state 2 and accepts.

@@ -14,6 +14,7 @@
 #include "platform/base/Regional.h"
 #include "platform/browser/BrowserPage.h"
 #include "platform/browser/WebBrowser.h"
+#include "support/EnlaceEnPagina.h"
 #include "platform/dialogs/DefaultInstance.h"
 #include "platform/toolbar/Tesela.h"
 #include "startup/Inicio.h"
@@ -34,7 +35,6 @@
 #include <QToolButton>
 #include <QUuid>
 #include <QWebEnginePage>
-#include <QWebEngineScript>
 #include <QWebEngineView>
 
 #include <memory>
@@ -66,28 +66,6 @@ QString leerPagina(const QString& ruta)
 {
     QFile f(ruta);
     return f.open(QIODevice::ReadOnly) ? Cp1252::decode(f.readAll()) : QString();
-}
-
-// The centre of the first link with that text whose address holds enHref, in the
-// view's coordinates (read by a script of the program's own world).
-std::optional<QPoint> centroDeEnlace(browser::WebBrowser* b, const QString& texto, const QString& enHref)
-{
-    const QString script = QStringLiteral(
-        "(function(){var a=document.querySelectorAll('a');for(var i=0;i<a.length;i++){"
-        "if(a[i].textContent.indexOf('%1')>=0&&a[i].getAttribute('href').indexOf('%2')>=0){"
-        "a[i].scrollIntoView();var r=a[i].getBoundingClientRect();"
-        "return [Math.round(r.left+r.width/2),Math.round(r.top+r.height/2)];}}return null;})()")
-                               .arg(texto, enHref);
-    QVariant resultado;
-    bool listo = false;
-    b->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
-        resultado = v;
-        listo = true;
-    });
-    if (!QTest::qWaitFor([&] { return listo; }, 10000)) { return std::nullopt; }
-    const QVariantList xy = resultado.toList();
-    if (xy.size() != 2) { return std::nullopt; }
-    return QPoint(xy[0].toInt(), xy[1].toInt());
 }
 
 // The demo program started on a copy of the demo company, its window loaded, and
@@ -171,8 +149,9 @@ protected:
     }
     void clicModificar(const DatosDiferencia& d)
     {
-        const auto punto = centroDeEnlace(ventana->wbExplorer, QStringLiteral("Modificar"),
-                                          QStringLiteral("_SUCURSAL_%1_NUMERO_%2_").arg(d.Sucursal, d.Numero));
+        const auto punto = testweb::centroDeEnlace(ventana->wbExplorer,
+                                                   QStringLiteral("_SUCURSAL_%1_NUMERO_%2_").arg(d.Sucursal, d.Numero),
+                                                   QStringLiteral("Modificar"));
         ASSERT_TRUE(punto.has_value());
         QWidget* superficie = ventana->wbExplorer->view()->focusProxy();
         QTest::mouseMove(superficie, *punto);

@@ -1,0 +1,36 @@
+#include "support/EnlaceEnPagina.h"
+
+#include "platform/browser/WebBrowser.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTest>
+#include <QVariant>
+#include "platform/browser/BrowserPage.h"
+#include <QWebEngineScript>
+
+namespace testweb {
+
+std::optional<QPoint> centroDeEnlace(browser::WebBrowser* b, const QString& enHref, const QString& texto)
+{
+    // Both pieces go in as one JSON array, so quotes in them cannot break the script.
+    const QString piezas = QString::fromUtf8(QJsonDocument(QJsonArray{enHref, texto}).toJson(QJsonDocument::Compact));
+    const QString script = QStringLiteral(
+        "(function(p){var a=document.querySelectorAll('a');for(var i=0;i<a.length;i++){"
+        "var h=a[i].getAttribute('href');if(h&&h.indexOf(p[0])>=0&&a[i].textContent.indexOf(p[1])>=0){"
+        "a[i].scrollIntoView();var r=a[i].getBoundingClientRect();"
+        "return [Math.round(r.left+Math.min(r.width,20)/2),Math.round(r.top+r.height/2)];}}return null;})(%1)")
+                               .arg(piezas);
+    QVariant resultado;
+    bool listo = false;
+    b->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
+        resultado = v;
+        listo = true;
+    });
+    if (!QTest::qWaitFor([&] { return listo; }, 10000)) { return std::nullopt; }
+    const QVariantList xy = resultado.toList();
+    if (xy.size() != 2) { return std::nullopt; }
+    return QPoint(xy[0].toInt(), xy[1].toInt());
+}
+
+} // namespace testweb

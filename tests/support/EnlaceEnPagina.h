@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QPoint>
+#include <QString>
+
+#include <optional>
+
+namespace browser {
+class WebBrowser;
+}
+
+namespace testweb {
+
+// A point inside the first link whose address holds enHref and whose text holds
+// texto (any text when empty), scrolled into view, in the view's coordinates.
+// Read by a script of the program's own world, since page scripts stay off.
+// Near the link's left edge, so a link broken over two lines is still hit.
+std::optional<QPoint> centroDeEnlace(browser::WebBrowser* b, const QString& enHref, const QString& texto = {});
+
+} // namespace testweb
