@@ -271,10 +271,11 @@ void CorridaComprobantes::ejecutar(const SeleccionComprobantes& seleccion)
         m_corrida.contarComprobante();
     }
     if (pedidos > hallados.size()) {
-        m_corrida.anotar(QStringLiteral("%1 de los %2 comprobantes pedidos no existen o no son de tipo %3.")
-                             .arg(pedidos - hallados.size())
-                             .arg(pedidos)
-                             .arg(todos ? QStringLiteral("alguno") : vb::Trim(tc)));
+        m_corrida.anotar(todos ? QStringLiteral("%1 de los %2 comprobantes pedidos no existen.").arg(pedidos - hallados.size()).arg(pedidos)
+                               : QStringLiteral("%1 de los %2 comprobantes pedidos no existen o no son de tipo %3.")
+                                     .arg(pedidos - hallados.size())
+                                     .arg(pedidos)
+                                     .arg(vb::Trim(tc)));
     }
 }
 

@@ -31,7 +31,8 @@ QString Cuenta_Series_Lotes(QString& lote, const QString& serie)
     Cuenta_Series_Y_Lotes(serie, series);
     Cuenta_Series_Y_Lotes(lote, lotes);
     QString lista;
-    for (qsizetype i = 0; i < lotes.size(); ++i) {
+    // The last element is the empty one that always closes the list: no lot of its own.
+    for (qsizetype i = 0; i + 1 < lotes.size(); ++i) {
         if (i < series.size() && suite::Utilidades().TextoAMoneda(series[i]) > Currency()) {
             lista += lotes[i] + QLatin1Char(' ');
         }

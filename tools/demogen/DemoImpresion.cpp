@@ -383,7 +383,7 @@ void PrintDemo::writeCollection()
     writeEntry("CB", cb, day(3, 20), "CAJA", detail, m_customer, m_customerName,
                {{m_customer, 'H', total}, {"1110100001", 'D', cash}, chequeLine, transferLine, cardLine,
                 {"1150200001", 'D', retIva}, {"1150200002", 'D', retGan}, {"1150200003", 'D', retIb},
-                {"1150200004", 'D', suss}, {"4110100003", 'D', discount}});
+                {"1150200004", 'D', suss}, {"5120100001", 'D', discount}});
     writeApplication(m_customer, "CB", cb, "FC", fc1, m_fc1 - credit, "CB", cb);
     writeApplication(m_customer, "CB", cb, "FC", fc3, m_fc3, "CB", cb);
     writeApplication(m_customer, "NC", id("00000001", 'A'), "FC", fc1, credit, "CB", cb);
