@@ -194,6 +194,20 @@ void CorridaComprobantes::agregarColumnasArticulo(FilaAuxiliar& f, const ado::Re
         .agregar(QStringLiteral("Columna3"), Texto(rs.Value(QStringLiteral("IdUnidad"))));
 }
 
+// The serials (without their separators), discount, taxes, controller and units of an item
+// row, the same for the voucher's items and for those of its order note.
+void CorridaComprobantes::agregarColumnasSerieYUnidades(FilaAuxiliar& f, const ado::Recordset& rs) const
+{
+    f.agregar(QStringLiteral("Columna9"), suite::Utilidades().LimpiarTexto(suite::Utilidades().QuitarCaracter(
+                                              Texto(rs.Value(QStringLiteral("Nro_Serie"))), QStringLiteral("|"))))
+        .agregar(QStringLiteral("Columna10"), Texto(rs.Value(QStringLiteral("PorcDto"))))
+        .agregar(QStringLiteral("Columna11"), Texto(rs.Value(QStringLiteral("Impuestos"))))
+        .agregar(QStringLiteral("Columna12"), numeroPlano(rs.Value(QStringLiteral("ControladoPor"))))
+        .agregar(QStringLiteral("Columna13"), Texto(rs.Value(QStringLiteral("CantidadUd"))))
+        .agregar(QStringLiteral("Columna14"), Texto(rs.Value(QStringLiteral("IdUnidadBase"))))
+        .agregar(QStringLiteral("Columna15"), Texto(rs.Value(QStringLiteral("Equiv_UDBase"))));
+}
+
 void CorridaComprobantes::InsertarInsumos()
 {
     QString lista;
@@ -239,16 +253,8 @@ void CorridaComprobantes::InsertarInsumos()
             columnaLote(Texto(rs->Value(QStringLiteral("Nro_Lote"))), nroSerie, textoLote, entrada);
             f.agregar(QStringLiteral("Columna8"), suite::Utilidades().AjustarAncho(vb::Trim(textoLote), 50));
             lista += QLatin1Char(' ') + vb::Trim(entrada);
-            f.agregar(QStringLiteral("Columna9"),
-                      suite::Utilidades().LimpiarTexto(suite::Utilidades().QuitarCaracter(nroSerie, QStringLiteral("|"))));
-
-            f.agregar(QStringLiteral("Columna10"), Texto(rs->Value(QStringLiteral("PorcDto"))))
-                .agregar(QStringLiteral("Columna11"), Texto(rs->Value(QStringLiteral("Impuestos"))))
-                .agregar(QStringLiteral("Columna12"), numeroPlano(rs->Value(QStringLiteral("ControladoPor"))))
-                .agregar(QStringLiteral("Columna13"), Texto(rs->Value(QStringLiteral("CantidadUd"))))
-                .agregar(QStringLiteral("Columna14"), Texto(rs->Value(QStringLiteral("IdUnidadBase"))))
-                .agregar(QStringLiteral("Columna15"), Texto(rs->Value(QStringLiteral("Equiv_UDBase"))))
-                .agregar(QStringLiteral("CANTIDAD_ORIGEN"), NumeroLiteral(rs->Value(QStringLiteral("CANTIDAD_ORIGEN"))));
+            agregarColumnasSerieYUnidades(f, *rs);
+            f.agregar(QStringLiteral("CANTIDAD_ORIGEN"), NumeroLiteral(rs->Value(QStringLiteral("CANTIDAD_ORIGEN"))));
             if (m_ajustes.esMaderera) {
                 f.agregar(QStringLiteral("COLUMNA16"), TextoLiteral(rs->Value(QStringLiteral("Ud_Pr"))))
                     .agregar(QStringLiteral("COLUMNA17"), NumeroLiteral(rs->Value(QStringLiteral("Importe_Ud"))));
@@ -405,17 +411,9 @@ void CorridaComprobantes::InsertarInsumosPedido()
                 .agregar(QStringLiteral("Columna7"), Monto(rs->Value(QStringLiteral("Importe_S_IVA"))))
                 .agregar(QStringLiteral("Columna8"),
                          vb::Trim(suite::Utilidades().LimpiarTexto(suite::Utilidades().QuitarCaracter(
-                             Texto(rs->Value(QStringLiteral("Nro_Lote"))), QStringLiteral("|")))))
-                .agregar(QStringLiteral("Columna9"),
-                         suite::Utilidades().LimpiarTexto(
-                             suite::Utilidades().QuitarCaracter(Texto(rs->Value(QStringLiteral("Nro_Serie"))), QStringLiteral("|"))))
-                .agregar(QStringLiteral("Columna10"), Texto(rs->Value(QStringLiteral("PorcDto"))))
-                .agregar(QStringLiteral("Columna11"), Texto(rs->Value(QStringLiteral("Impuestos"))))
-                .agregar(QStringLiteral("Columna12"), numeroPlano(rs->Value(QStringLiteral("ControladoPor"))))
-                .agregar(QStringLiteral("Columna13"), Texto(rs->Value(QStringLiteral("CantidadUd"))))
-                .agregar(QStringLiteral("Columna14"), Texto(rs->Value(QStringLiteral("IdUnidadBase"))))
-                .agregar(QStringLiteral("Columna15"), Texto(rs->Value(QStringLiteral("Equiv_UDBase"))))
-                .agregar(QStringLiteral("CANTIDAD_ORIGEN"), NumeroLiteral(rs->Value(QStringLiteral("Cantidad"))));
+                             Texto(rs->Value(QStringLiteral("Nro_Lote"))), QStringLiteral("|")))));
+            agregarColumnasSerieYUnidades(f, *rs);
+            f.agregar(QStringLiteral("CANTIDAD_ORIGEN"), NumeroLiteral(rs->Value(QStringLiteral("Cantidad"))));
             InsertarFila(m_corrida, f, m_cpte.nombre + QStringLiteral(": no se pudo escribir el insumo pendiente ")
                                            + vb::Trim(articulo));
         });

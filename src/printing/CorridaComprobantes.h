@@ -124,6 +124,7 @@ private:
 
     // Item rows, lots and dispatch data
     void agregarColumnasArticulo(FilaAuxiliar& fila, const ado::Recordset& rs) const;
+    void agregarColumnasSerieYUnidades(FilaAuxiliar& fila, const ado::Recordset& rs) const;
     void columnaLote(const QString& nroLote, const QString& nroSerie, QString& textoLote, QString& entradaLista);
     void CompletarLoteDespacho(QString& textoLote);
     void InsertarDespacho(QString textoLote);

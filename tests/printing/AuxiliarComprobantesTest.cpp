@@ -488,8 +488,13 @@ TEST_F(AuxiliarComprobantesTest, SelectionsByRangeListAndRowNumbers)
     rango.complementoDesde = 0;
     rango.hasta = q("000100000043B");
     rango.complementoHasta = 2;
+    ejecutar(q("INSERT INTO V_MV_CPTE_Observ (TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO_OBS, OBSERVACION) VALUES ('FC', "
+               "'000100000042A', 1, 'EN', 'Solo la 42')"));
     GeneraAuxiliarComprobantes(rango);
     EXPECT_EQ(vales(), (QStringList{q("FC  |000100000042A|1"), q("FC  |000100000043B|2")}));
+    // Each voucher's values are its own: the second one does not inherit the first one's header.
+    EXPECT_EQ(filas(q("ENCABEZADO,IMPORTEENLETRAS"), q("PC-CAJA|ANA"), q("TIPO = ''")),
+              (QStringList{q("Solo la 42| cien Pesos con 00/100"), q(".| cien Pesos con 00/100")}));
 
     SeleccionComprobantes todos;
     todos.tc = q("FC");
