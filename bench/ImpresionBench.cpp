@@ -202,7 +202,9 @@ int main(int argc, char** argv)
     afip.fill(Qt::white);
     afip.save(args[2] + QStringLiteral("/AFIP.PNG"), "PNG");
 
-    const Cifras factura = medir(repeticiones, [] { return printing::DatosComprobante(QStringLiteral("FC"), QStringLiteral("009900000001A")); });
+    const Cifras factura = medir(repeticiones, [] {
+        return printing::DatosComprobante(QStringLiteral("FC"), QStringLiteral("009900000001A"));
+    });
     const Cifras recibo = medir(repeticiones, [] {
         QStringList formulas;
         return printing::DatosRecibo(QStringLiteral("CB"), QStringLiteral("009900000001X"), QString(), formulas);

@@ -233,7 +233,8 @@ void CorridaComprobantes::ejecutar(const SeleccionComprobantes& seleccion)
     }
 
     std::optional<ado::Recordset> rs =
-        m_corrida.abrir(QStringLiteral("SELECT * FROM V_MV_CPTE ") + condicion + QStringLiteral(" ORDER BY TC, IDCOMPROBANTE, IDCOMPLEMENTO"),
+        m_corrida.abrir(QStringLiteral("SELECT * FROM V_MV_CPTE ") + condicion
+                            + QStringLiteral(" ORDER BY TC, IDCOMPROBANTE, IDCOMPLEMENTO"),
                         valores, QStringLiteral("No se pudieron leer los comprobantes de ") + tcPedido);
     if (!rs) {
         m_corrida.fallar(QStringLiteral("No se escribió nada: no se pudo leer la selección de comprobantes."));
@@ -271,7 +272,9 @@ void CorridaComprobantes::ejecutar(const SeleccionComprobantes& seleccion)
         m_corrida.contarComprobante();
     }
     if (pedidos > hallados.size()) {
-        m_corrida.anotar(todos ? QStringLiteral("%1 de los %2 comprobantes pedidos no existen.").arg(pedidos - hallados.size()).arg(pedidos)
+        m_corrida.anotar(todos ? QStringLiteral("%1 de los %2 comprobantes pedidos no existen.")
+                                     .arg(pedidos - hallados.size())
+                                     .arg(pedidos)
                                : QStringLiteral("%1 de los %2 comprobantes pedidos no existen o no son de tipo %3.")
                                      .arg(pedidos - hallados.size())
                                      .arg(pedidos)

@@ -52,7 +52,8 @@ bool CorridaRecibo::buscarOrigen(FilaAuxiliar& fila, const AplicacionRecibo& a)
     }
     // The voucher's own view first: purchases for the types of the purchase book when the
     // applications lead the rows, the sales view otherwise.
-    const bool compras = m_lideranAplicaciones && sistemaDe(Texto(a.tcoOrigen)).compare(QLatin1String("COMPRAS"), Qt::CaseInsensitive) == 0;
+    const bool compras = m_lideranAplicaciones
+        && sistemaDe(Texto(a.tcoOrigen)).compare(QLatin1String("COMPRAS"), Qt::CaseInsensitive) == 0;
     const QString vista = compras ? QStringLiteral("C_MV_CPTE") : QStringLiteral("V_MV_CPTE");
     ado::Recordset rs = m_corrida.abrirOFallar(QStringLiteral("SELECT FECHA, IMPORTE FROM ") + vista
                                                    + QStringLiteral(" WITH(NOLOCK) WHERE TC = ? AND IDCOMPROBANTE = ?") + cuenta,

@@ -295,7 +295,8 @@ void PrintDemo::writeInvoices()
     taskRows.money(3600000).text("  Revisión {modelo 2019} con llave 3/4\\ de D'Angelo").money(1800000).insert();
     taskRows.text("FC").text(fc1).integer(1).text(tasks.at(1)[0]).text(tasks.at(1)[1]).integer(30).money(1800000);
     taskRows.money(900000).null().money(1800000).insert();
-    Inserter diaries(m_db, "V_MV_DIARIOS", {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDTAREA", "DESCRIPCION", "OBSERVACIONES", "MINUTOS"});
+    Inserter diaries(m_db, "V_MV_DIARIOS",
+                     {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "IDTAREA", "DESCRIPCION", "OBSERVACIONES", "MINUTOS"});
     diaries.text("FC").text(fc1).integer(1).text(tasks.at(2)[0]).text(tasks.at(2)[1]).text("Primera visita").integer(45).insert();
     diaries.text("FC").text(fc1).integer(1).text(tasks.at(2)[0]).text(tasks.at(2)[1]).null().integer(75).insert();
     Inserter remarks(m_db, "V_MV_CPTE_Observ",
@@ -426,7 +427,8 @@ void PrintDemo::writePayment()
     Line own = Line("2120100001", 'H', cheque).cheque("011", "00456789", "", day(5, 25));
     own.own = true;
     writeEntry("OPG", opg, day(3, 25), "CAJA", "Pago a " + name, supplier, name,
-               {{supplier, 'D', total}, own, Line("1110200002", 'H', transfer).cheque("007", "TRF00009876"), {"2130200002", 'H', withheld}});
+               {{supplier, 'D', total}, own, Line("1110200002", 'H', transfer).cheque("007", "TRF00009876"),
+                {"2130200002", 'H', withheld}});
     writeApplication(supplier, "OPG", opg, "FCC", invoices[0][1], f1 - credit, "OPG", opg);
     writeApplication(supplier, "OPG", opg, "FCC", invoices[1][1], f2, "OPG", opg);
     writeApplication(supplier, "NCC", ncc, "FCC", invoices[0][1], credit, "OPG", opg);
