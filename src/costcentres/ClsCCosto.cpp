@@ -1,5 +1,6 @@
 #include "costcentres/ClsCCosto.h"
 
+#include "costcentres/CatalogoCCosto.h"
 #include "costcentres/DistribucionCCosto.h"
 #include "costcentres/FrmConfirmaCCosto.h"
 #include "costcentres/SentenciasCCosto.h"
@@ -10,7 +11,6 @@
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
 
-#include <QHash>
 #include <QLabel>
 
 #include <memory>
@@ -22,12 +22,10 @@ namespace {
 const QString kCrLf = QStringLiteral("\r\n");
 
 // An account has a distribution: a stored one, or a distribution table named in the account.
-bool cuentaDistribuida(const QString& cuenta)
+bool cuentaDistribuida(CatalogoCCosto& catalogo, const QString& cuenta)
 {
-    suite::ConexionBaseDatos& c = suite::Conexion();
-    const bool propia = c.ExisteClave(QStringLiteral("MA_CUENTASCCOSTO"), cuenta, QStringLiteral("CODIGO"));
-    const bool tabla = c.ExisteClave(QStringLiteral("MA_CUENTAS"), cuenta, QStringLiteral("CODIGO"), ado::adBSTR,
-                                     QStringLiteral("CC_DIST IS NOT NULL AND CC_DIST <> ''"));
+    const bool propia = !catalogo.propias(cuenta).filas.isEmpty();
+    const bool tabla = !catalogo.cuenta(cuenta).ccDist.trimmed().isEmpty();
     return propia || tabla;
 }
 
@@ -74,7 +72,7 @@ ClsCCosto::ClsCCosto(QWidget* ventana) : m_ventana(ventana) {}
 bool ClsCCosto::HayCuentasCC(const QStringList& ListaDeSentencias)
 {
     Lineas.clear();
-    QHash<QString, bool> distribuidas;
+    CatalogoCCosto catalogo(true);
     for (const QString& elemento : ListaDeSentencias) {
         for (const QString& sentencia : sqldialect::splitBatch(elemento)) {
             const auto ins = LeerInsercion(sentencia);
@@ -85,10 +83,7 @@ bool ClsCCosto::HayCuentasCC(const QStringList& ListaDeSentencias)
             for (int f = 0; f < ins->filas.size(); ++f) {
                 auto valor = [&](const char* columna) { return ins->valor(f, QLatin1String(columna)).texto; };
                 const QString cuenta = valor("CUENTA");
-                const QString clave = cuenta.trimmed().toUpper();
-                auto hallada = distribuidas.constFind(clave);
-                if (hallada == distribuidas.constEnd()) { hallada = distribuidas.insert(clave, cuentaDistribuida(cuenta)); }
-                if (!hallada.value()) { continue; }
+                if (!cuentaDistribuida(catalogo, cuenta)) { continue; }
 
                 LineaCCosto l;
                 l.Cuenta = cuenta;
@@ -125,9 +120,11 @@ QString ClsCCosto::SCriptCCosto(bool NumerarSecuencia, const QString& CCostoActu
         ~Contador() { startup::sesion().SecuenciaCCosto = 0; }
     } contador(NumerarSecuencia);
 
+    // The lines of one entry read each account, table and cost centre once.
+    const auto catalogo = std::make_shared<CatalogoCCosto>(true);
     QString resultado;
     for (const LineaCCosto& l : Lineas) {
-        auto distribucion = std::make_unique<DistribucionCCosto>();
+        auto distribucion = std::make_unique<DistribucionCCosto>(catalogo);
         distribucion->CargarCcostos(l.Cuenta, l.Importe, {}, CCostoActual);
         if (!distribucion->gHayCCostos) { continue; }
         auto sentencias = [&](DistribucionCCosto& d) {
@@ -191,7 +188,8 @@ bool ClsCCosto::HayCuentasCC2(QString& LineaVariables, QObject* /*Frm*/, const Q
     };
     const QString cuenta = campo();
     const int secuencia = ++m_lineasEntrada;
-    if (!cuentaDistribuida(cuenta)) { return false; }
+    CatalogoCCosto catalogo;
+    if (!cuentaDistribuida(catalogo, cuenta)) { return false; }
 
     suite::FuncionesComunes& util = suite::Utilidades();
     LineaCCosto l;

@@ -22,24 +22,12 @@ const Currency Cien = Currency::fromUnits(100);
 // A rounding difference the totals check lets the last row take up.
 const Currency ToleranciaRedondeo = Currency::fromRaw(Currency::Scale / 2);
 
-ado::Connection& db() { return suite::Conexion().ConexionAdo(); }
-
 QString nz(const ado::Field& f) { return suite::Utilidades().Nz(f).toString(); }
 
 bool aviso(const QString& texto)
 {
     ui::MsgBox(texto, ui::vbCritical | ui::vbOKOnly, TituloAvisoOperador);
     return false;
-}
-
-// A stored flag read as the suite's programs read it: true when set.
-bool marcado(const ado::Field& f)
-{
-    const QVariant v = f.Value();
-    if (f.Type() == ado::adBoolean || v.metaType().id() == QMetaType::Bool) { return v.toBool(); }
-    bool ok = false;
-    const double n = v.toDouble(&ok);
-    return ok && n != 0;
 }
 
 // A number as stored ("33.3333" with the regional decimal separator), without trailing zeros.
@@ -57,7 +45,9 @@ Currency Participacion(Currency importe, Currency porcentaje)
     return ImporteRedondeado(importe * porcentaje / Cien);
 }
 
-DistribucionCCosto::DistribucionCCosto() : m_grilla(std::make_unique<QStandardItemModel>(0, 5))
+DistribucionCCosto::DistribucionCCosto(std::shared_ptr<CatalogoCCosto> catalogo)
+    : m_catalogo(catalogo ? std::move(catalogo) : std::make_shared<CatalogoCCosto>()),
+      m_grilla(std::make_unique<QStandardItemModel>(0, 5))
 {
     m_grilla->setHorizontalHeaderLabels({QStringLiteral("Línea"), QStringLiteral("C.Costo"), QStringLiteral("Descripción"),
                                          QStringLiteral("Porcentaje"), QStringLiteral("Importe")});
@@ -110,21 +100,11 @@ QString DistribucionCCosto::EntradaTabla(const QString& codigo, const QString& n
     return codigo + QStringLiteral("    - ") + nombre + QStringLiteral(" - ") + concepto;
 }
 
-QString DistribucionCCosto::descripcion(const QString& ccosto) const
-{
-    return suite::Utilidades()
-        .Nz(suite::Conexion().ValorCampo(QStringLiteral("TA_CCOSTO"), ccosto, QStringLiteral("DESCRIPCION"),
-                                         QStringLiteral("CODIGO")))
-        .toString();
-}
+QString DistribucionCCosto::descripcion(const QString& ccosto) const { return m_catalogo->centro(ccosto).descripcion; }
 
 void DistribucionCCosto::mostrarEtiquetas(const QString& cuenta, Currency importe)
 {
-    EtiquetaCuenta = cuenta + QLatin1Char(' ') +
-                     suite::Utilidades()
-                         .Nz(suite::Conexion().ValorCampo(QStringLiteral("MA_CUENTAS"), cuenta.trimmed(),
-                                                          QStringLiteral("Descripcion"), QStringLiteral("Codigo")))
-                         .toString();
+    EtiquetaCuenta = cuenta + QLatin1Char(' ') + m_catalogo->cuenta(cuenta).descripcion;
     setImporteLinea(importe);
 }
 
@@ -173,55 +153,32 @@ bool DistribucionCCosto::CargarCcostos(const QString& Cuenta, Currency Importe, 
 
     QString tabla;
     if (Dist.isEmpty()) {
-        ado::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT CC_DIST FROM MA_CUENTAS WHERE CODIGO = ?"), {cuenta});
-        if (!rs.Eof() && !nz(rs.Fields(0)).trimmed().isEmpty()) { tabla = nz(rs.Fields(0)); }
+        const QString ccDist = m_catalogo->cuenta(cuenta).ccDist;
+        if (!ccDist.trimmed().isEmpty()) { tabla = ccDist; }
     } else {
         tabla = suite::Utilidades().RellenarCodigo(Dist, 4);
     }
-
-    QList<Origen> origenes;
-    QString codigoTabla;
-    // Every query is read whole before the next one opens: a server connection runs one at a time.
-    auto leer = [&](const QString& sql, const QVariantList& valores, bool* porUnidad = nullptr) {
-        QList<Origen> r;
-        ado::Recordset rs = db().OpenRecordset(sql, valores);
-        if (porUnidad) {
-            *porUnidad = !rs.Eof() && !rs.Fields(QStringLiteral("VARIABLEPORUD")).IsNull() &&
-                         marcado(rs.Fields(QStringLiteral("VARIABLEPORUD")));
-        }
-        for (; !rs.Eof(); rs.MoveNext()) {
-            if (codigoTabla.isEmpty() && rs.HasField(QStringLiteral("NOMBRE"))) {
-                codigoTabla = nz(rs.Fields(QStringLiteral("CODIGO")));
-            }
-            r.append({nz(rs.Fields(QStringLiteral("CCOSTO"))).trimmed(), rs.Fields(QStringLiteral("PORCENTAJE")).toCurrency()});
-        }
-        return r;
-    };
+    CatalogoCCosto::Filas origen;
     if (!tabla.isEmpty()) {
-        origenes = leer(QStringLiteral("SELECT * FROM MA_CUENTAS_CCDIST  with(nolock)  WHERE CODIGO = ?"), {tabla});
+        origen = m_catalogo->tabla(tabla);
     } else {
-        bool porUnidad = false;
-        origenes = leer(QStringLiteral("SELECT * FROM MA_CUENTASCCOSTO  with(nolock)  WHERE CODIGO = ?"), {cuenta}, &porUnidad);
-        if (porUnidad) {
+        origen = m_catalogo->propias(cuenta);
+        if (origen.porUnidad) {
             const QString unidad = suite::Utilidades().RellenarCodigo(startup::sesion().UnidadNegocioUsuario, 4);
-            const QList<Origen> deUnidad = leer(
-                QStringLiteral("SELECT * FROM MA_CUENTASCCOSTO_UNEG  with(nolock)  WHERE CODIGO = ? AND UNEGOCIO = ?"),
-                {cuenta, unidad});
+            CatalogoCCosto::Filas deUnidad = m_catalogo->deUnidad(cuenta, unidad);
             // Without rows for the user's business unit, the account's own rows.
-            if (!deUnidad.isEmpty()) { origenes = deUnidad; }
+            if (!deUnidad.filas.isEmpty()) { origen = deUnidad; }
         }
     }
+    const QList<Origen>& origenes = origen.filas;
 
     if (origenes.isEmpty()) {
-        if (!suite::Conexion().BuscarClave(QStringLiteral("MA_CUENTAS"), cuenta, QStringLiteral("CODIGO"), nullptr,
-                                           ado::adBSTR, QStringLiteral("USACCOSTOS = 1"))) {
-            return false;
-        }
+        if (!m_catalogo->cuenta(cuenta).usaCCostos) { return false; }
         mostrarEtiquetas(Cuenta, Importe);
         return true;
     }
     mostrarEtiquetas(Cuenta, Importe);
-    TablaEnUso = tabla.isEmpty() ? QString() : (codigoTabla.isEmpty() ? tabla : codigoTabla);
+    TablaEnUso = tabla.isEmpty() ? QString() : (origen.codigo.isEmpty() ? tabla : origen.codigo);
     Inicializar();
     QList<int> lineas;
     for (int i = 0; i < origenes.size(); ++i) { lineas << i + 1; }
@@ -261,14 +218,9 @@ void DistribucionCCosto::CargarTabla(const QString& codigo)
 {
     Inicializar();
     if (codigo.trimmed().isEmpty()) { return; }
-    ado::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS_CCDIST  with(nolock)  WHERE CODIGO = ?"),
-                                           {codigo});
-    QList<Origen> origenes;
+    const QList<Origen> origenes = m_catalogo->tabla(codigo).filas;
     QList<int> lineas;
-    for (; !rs.Eof(); rs.MoveNext()) {
-        origenes.append({nz(rs.Fields(QStringLiteral("CCOSTO"))).trimmed(), rs.Fields(QStringLiteral("PORCENTAJE")).toCurrency()});
-        lineas << origenes.size();
-    }
+    for (int i = 0; i < origenes.size(); ++i) { lineas << i + 1; }
     llenar(origenes, lineas, true);
 }
 
@@ -288,25 +240,12 @@ void DistribucionCCosto::CargarCcostosEdit(ado::Recordset& Rs)
 
 bool DistribucionCCosto::Pideconfirmacion()
 {
-    const QString cuenta = CuentaCC.trimmed();
-    QString tabla;
-    {
-        ado::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT CC_DIST FROM MA_CUENTAS WHERE CODIGO = ?"), {cuenta});
-        if (!rs.Eof() && !nz(rs.Fields(0)).trimmed().isEmpty()) { tabla = nz(rs.Fields(0)); }
+    const QString tabla = m_catalogo->cuenta(CuentaCC).ccDist;
+    if (!tabla.trimmed().isEmpty()) {
+        const std::optional<bool> noPreguntar = m_catalogo->tabla(tabla).noPreguntar;
+        return !noPreguntar.value_or(false);
     }
-    if (!tabla.isEmpty()) {
-        ado::Recordset rs = db().OpenRecordset(
-            QStringLiteral("SELECT PIDECONFIRMACION FROM MA_CUENTAS_CCDIST WHERE CODIGO = ?"), {tabla});
-        if (!rs.Eof() && !nz(rs.Fields(0)).isEmpty()) { return !marcado(rs.Fields(0)); }
-        return true;
-    }
-    {
-        ado::Recordset rs = db().OpenRecordset(QStringLiteral("SELECT * FROM MA_CUENTASCCOSTO  with(nolock)  WHERE CODIGO = ?"),
-                                               {cuenta});
-        const bool noPreguntar = !rs.Eof() && !rs.Fields(QStringLiteral("PIDECONFIRMACION")).IsNull() &&
-                                 marcado(rs.Fields(QStringLiteral("PIDECONFIRMACION")));
-        if (!noPreguntar) { return true; }
-    }
+    if (!m_catalogo->propias(CuentaCC).noPreguntar.value_or(false)) { return true; }
     // Not asked, as long as the rows make a whole distribution.
     int total = 0;
     for (int r = 0; r < filas(); ++r) {
@@ -380,15 +319,10 @@ bool DistribucionCCosto::CampoValida(int fila, const QString& campo, const QStri
             // A row without code and amount is an empty row, not a repeated code.
             return texto(fila, ColImporte).trimmed().isEmpty() || aviso(QStringLiteral("Debe ingresar un Centro de Costo."));
         }
-        ado::Recordset rs;
-        if (!suite::Conexion().BuscarClave(QStringLiteral("TA_CCOSTO"), v, QStringLiteral("CODIGO"), &rs)) {
-            return aviso(QStringLiteral("El Centro de Costo ingresado es inexistente."));
-        }
-        setTexto(fila, ColDescripcion, nz(rs.Fields(QStringLiteral("Descripcion"))));
-        if (!rs.Bof() && !rs.Eof() && rs.HasField(QStringLiteral("Titulo")) && !rs.Fields(QStringLiteral("Titulo")).IsNull() &&
-            marcado(rs.Fields(QStringLiteral("Titulo")))) {
-            return aviso(QStringLiteral("El centro de Costos es Titulo, seleccione otro!"));
-        }
+        const CatalogoCCosto::Centro centro = m_catalogo->centro(v);
+        if (!centro.existe) { return aviso(QStringLiteral("El Centro de Costo ingresado es inexistente.")); }
+        setTexto(fila, ColDescripcion, centro.descripcion);
+        if (centro.titulo) { return aviso(QStringLiteral("El centro de Costos es Titulo, seleccione otro!")); }
         for (int r = 0; r < filas(); ++r) {
             if (r != fila && texto(r, ColCodigo).trimmed().compare(v, Qt::CaseInsensitive) == 0) {
                 return aviso(QStringLiteral("El Centro de Costo se repite en la línea ") + texto(r, ColLinea));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "costcentres/CatalogoCCosto.h"
 #include "platform/base/Currency.h"
 
 #include <QDate>
@@ -33,7 +34,8 @@ inline const QString TituloAtencion = QStringLiteral("ATENCIÓN");
 // message service. UI thread only.
 class DistribucionCCosto {
 public:
-    DistribucionCCosto();
+    // catalogo: where the master data is read (none: read afresh every time).
+    explicit DistribucionCCosto(std::shared_ptr<CatalogoCCosto> catalogo = {});
     ~DistribucionCCosto();
     DistribucionCCosto(const DistribucionCCosto&) = delete;
     DistribucionCCosto& operator=(const DistribucionCCosto&) = delete;
@@ -119,15 +121,13 @@ public:
     static QString EntradaTabla(const QString& codigo, const QString& nombre, const QString& concepto);
 
 private:
-    struct Origen {
-        QString ccosto;
-        Currency porcentaje;
-    };
+    using Origen = CatalogoCCosto::Fila;
     void llenar(const QList<Origen>& origenes, const QList<int>& lineas, bool porcentajeComoEsta);
     QString descripcion(const QString& ccosto) const;
     void mostrarEtiquetas(const QString& cuenta, Currency importe);
     void cargarSentencias(const QString& sentencias);
 
+    std::shared_ptr<CatalogoCCosto> m_catalogo;
     std::unique_ptr<QStandardItemModel> m_grilla;
     Currency m_importe;
 };
