@@ -6,20 +6,18 @@
 //
 //   bench_ccosto SCHEMA.sql WORKDIR [--repeat N]
 
+#include "BaseBench.h"
+
 #include "costcentres/ClsCCosto.h"
 #include "costcentres/SentenciasCCosto.h"
 
 #include "platform/ado/Ado.h"
-#include "platform/base/Regional.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QHash>
-#include <QLoggingCategory>
 #include <QTimer>
 #include <QWidget>
 
@@ -29,12 +27,6 @@ namespace {
 
 constexpr int kLineas = 500;
 constexpr int kCuentas = 50;
-
-int uso()
-{
-    std::fprintf(stderr, "usage: bench_ccosto SCHEMA.sql WORKDIR [--repeat N]\n");
-    return 2;
-}
 
 QString n(qint64 v, int ancho) { return QString::number(v).rightJustified(ancho, QLatin1Char('0')); }
 QString cuenta(int i) { return QStringLiteral("51") + n(i, 8); }
@@ -121,49 +113,10 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) { qputenv("QT_QPA_PLATFORM", "offscreen"); }
     QApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 3) { return uso(); }
-    int repeticiones = 5;
-    for (int i = 3; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--repeat") && i + 1 < args.size()) {
-            repeticiones = std::max(1, args[++i].toInt());
-        } else {
-            return uso();
-        }
-    }
-    Regional::set(RegionalSettings{});
-    QLoggingCategory::setFilterRules(QStringLiteral("lupario.*.debug=false\nlupario.*.info=false"));
-
-    QDir().mkpath(args[2]);
-    const QString base = args[2] + QStringLiteral("/ccosto.db");
-    QFile::remove(base);
-    QFile esquema(args[1]);
-    if (!esquema.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "bench_ccosto: cannot read %s\n", qPrintable(args[1]));
-        return 1;
-    }
-    try {
-        ado::Connection c;
-        ado::ConnectionOptions o;
-        o.database = base;
-        o.createIfMissing = true;
-        c.Open(o);
-        c.ExecuteNative(QStringLiteral("BEGIN;\n") + QString::fromUtf8(esquema.readAll()) + QStringLiteral("\nCOMMIT;"));
-        cargarDatos(c);
-        c.Close();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_ccosto: %s\n", e.what());
-        return 1;
-    }
-
-    suite::ConexionBaseDatos& conexion = suite::Conexion();
-    conexion.setServidor(QStringLiteral("sqlite"));
-    conexion.setBaseDatos(base);
-    QString texto;
-    if (!conexion.Conectar(false, suite::MotorAutomatico, texto, true, false)) {
-        std::fprintf(stderr, "bench_ccosto: %s\n", qPrintable(conexion.ErrorConexion().Description));
-        return 1;
-    }
+    const auto argumentos = bench::leerArgumentos("bench_ccosto", app.arguments());
+    if (!argumentos) { return 2; }
+    const int repeticiones = argumentos->repeticiones;
+    if (!bench::prepararBase("bench_ccosto", *argumentos, QStringLiteral("ccosto.db"), cargarDatos)) { return 1; }
     startup::sesion().CantidadDecimales = QStringLiteral("2");
     startup::sesion().UnidadNegocioUsuario = QStringLiteral("   1");
 
