@@ -238,7 +238,7 @@ ListasCampos CargarCampos(const std::vector<ColumnaConsulta>& columnas, const QS
         r.listaCampos += (r.listaCampos.isEmpty() ? QString() : QStringLiteral(", ")) + clave;
     }
     if (conEleccion) {
-        QString t = QString(listaCamposSel).replace(QLatin1String(", "), QLatin1String("|")) + u'|';
+        QString t = QString(listaCamposSel).replace(QLatin1String(", "), QLatin1String("|")).replace(u',', u'|') + u'|';
         while (!t.trimmed().isEmpty()) {
             const qsizetype b = t.indexOf(u'|');
             r.filtro << sinCaracteres(t.left(b), QStringLiteral("[]"));
