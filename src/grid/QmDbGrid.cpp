@@ -850,7 +850,12 @@ void QmDbGrid::CargarPaginas()
         Pbar->setValue(100);
     });
     if (pasos.left()) { return; }
+    // Nothing found: the grid keeps showing the empty result, not the rows of the query without the search.
+    const bool vacia = m_totalRegistros == 0;
+    const bool cambio = m_cambioInterno;
+    if (vacia) { m_cambioInterno = true; }
     MostrarPaginaActual();
+    m_cambioInterno = cambio;
     QCoreApplication::processEvents();
     CmdCancel->setVisible(false);
 }
@@ -1339,7 +1344,17 @@ void QmDbGrid::armarEleccion(const QStringList& nombres)
 void QmDbGrid::cmdColumnas_Click()
 {
     FrmCampos dialogo(this);
-    dialogo.gCampos = QString(m_listaCampos).replace(QLatin1String(", "), QLatin1String("|")).replace(u',', u'|') + u'|';
+    // Every column but the key, then the key, which the dialog keeps out of its list.
+    const QString claveLista = m_primaryKey.isEmpty() ? QStringLiteral("ID") : m_primaryKey;
+    QString todas;
+    for (const QString& item : QString(m_listaCampos).replace(QLatin1String(", "), QLatin1String(",")).split(u',', Qt::SkipEmptyParts)) {
+        const QString t = item.trimmed();
+        if (t.compare(claveLista, Qt::CaseInsensitive) == 0 || t.compare(sqldialect::quoteIdentifier(claveLista), Qt::CaseInsensitive) == 0) {
+            continue;
+        }
+        todas += t + u'|';
+    }
+    dialogo.gCampos = todas + claveLista + u'|';
     dialogo.gOrdinalSel = m_ordinalSel;
     dialogo.gCamposSel = m_listaCamposSel;
     dialogo.Cargar();

@@ -77,13 +77,13 @@ TEST_F(Exportacion, LayoutFormatsAndTotalsOfTheSheet)
     EXPECT_EQ(celda("A1")[q("v")].toString(), q("Id2"));
     EXPECT_EQ(celda("B1")[q("v")].toString(), q("Codigo"));
     EXPECT_EQ(celda("G1")[q("v")].toString(), q("Nota"));
-    EXPECT_EQ(celda("A1")[q("fill")].toString(), q("000000FF"));
+    EXPECT_EQ(celda("A1")[q("fill")].toString(), q("FF0000FF"));
     EXPECT_TRUE(celda("A1")[q("bold")].toBool());
-    EXPECT_EQ(celda("A1")[q("color")].toString(), q("00FFFFFF"));
+    EXPECT_EQ(celda("A1")[q("color")].toString(), q("FFFFFFFF"));
 
     // First record in row 2 without fill, second in row 3 banded.
     EXPECT_TRUE(celda("A2")[q("fill")].isNull());
-    EXPECT_EQ(celda("A3")[q("fill")].toString(), q("00C0C0C0"));
+    EXPECT_EQ(celda("A3")[q("fill")].toString(), q("FFC0C0C0"));
     // A text that reads as a number stays text; integers and amounts are numbers.
     EXPECT_EQ(celda("B2")[q("v")].toString(), q("123"));
     EXPECT_EQ(celda("B2")[q("t")].toString(), q("s"));
@@ -118,12 +118,13 @@ TEST_F(Exportacion, TitleRowsAndDesignedWidths)
     const QJsonObject libro = leer(destino);
     const QJsonObject c = libro[q("celdas")].toObject();
     EXPECT_EQ(c[q("B1")].toObject()[q("v")].toString(), q("Movimientos"));
-    EXPECT_EQ(c[q("B1")].toObject()[q("color")].toString(), q("00FF0000"));
+    EXPECT_EQ(c[q("B1")].toObject()[q("color")].toString(), q("FFFF0000"));
     EXPECT_EQ(c[q("C1")].toObject()[q("v")].toString().size(), 5) << "the server's date, day and month";
     EXPECT_EQ(c[q("A2")].toObject()[q("v")].toString(), q("Marzo"));
     EXPECT_EQ(c[q("A3")].toObject()[q("v")].toString(), q("Codigo"));
     EXPECT_EQ(c[q("A4")].toObject()[q("v")].toString(), q("123"));
-    EXPECT_EQ(c[q("A4")].toObject()[q("fill")].toString(), q("00C0C0C0")) << "with two title rows the first record is row 4";
+    EXPECT_TRUE(c[q("A4")].toObject()[q("fill")].isNull()) << "with two title rows the first record is row 4, even";
+    EXPECT_EQ(c[q("A5")].toObject()[q("fill")].toString(), q("FFC0C0C0"));
     const QJsonObject anchos = libro[q("anchos")].toObject();
     EXPECT_NEAR(anchos[q("A")].toDouble(), 500.0 / 90.0 + 0.71, 0.05);
     EXPECT_NEAR(anchos[q("B")].toDouble(), 900.0 / 90.0 + 0.71, 0.05);

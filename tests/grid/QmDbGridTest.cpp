@@ -230,7 +230,9 @@ TEST_F(Grilla, SearchAllPagesNarrowsAndBindsTheText)
     QTest::keyClick(buscar, Qt::Key_Return);
     EXPECT_EQ(g->TotalRegistros(), 0);
     EXPECT_TRUE(g->FiltroBusqueda().vacio());
-    EXPECT_EQ(flex()->Rows(), 2);
+    EXPECT_EQ(flex()->Rows(), 2) << "nothing found: the grid shows the columns and one empty row";
+    EXPECT_TRUE(flex()->TextMatrix(1, columnaDe(q("Codigo"))).isEmpty());
+    EXPECT_EQ(hijo<QLabel>("lblPaginas")->text(), q("        Página        1 de 1"));
 
     // The host's own OR stays bracketed: searching "1" in Codigo keeps to groups 1 and 2.
     buscar->setText(q("C001"));
@@ -239,6 +241,7 @@ TEST_F(Grilla, SearchAllPagesNarrowsAndBindsTheText)
                                                     "AND Codigo LIKE '%C001%'")).toLongLong()));
 
     // A date column takes only dates.
+    hijo<QToolButton>("ACTUALIZAR")->click();
     hijo<QComboBox>("CboFiltroCampo")->setCurrentText(q("Alta"));
     buscar->setText(q("xyz"));
     ui::MessageService::instance().clearShown();
@@ -386,13 +389,13 @@ TEST_F(Grilla, ColumnChoiceIsSavedWithoutSecretsAndReadBack)
 
     guion::alAbrir<grid::FrmCampos>([](grid::FrmCampos* d) {
         QListWidget* l = d->lista();
-        ASSERT_EQ(l->count(), 4);   // every column but the key's
-        EXPECT_EQ(l->item(0)->text(), q("ID"));
-        l->item(3)->setCheckState(Qt::Checked);   // Alta
-        l->item(2)->setCheckState(Qt::Checked);   // Nombre
-        l->setCurrentRow(3);
-        l->currentItem()->setSelected(true);
-        d->Subir();
+        ASSERT_EQ(l->count(), 3);   // every column but the key's
+        EXPECT_EQ(l->item(0)->text(), q("Codigo"));
+        l->item(1)->setCheckState(Qt::Checked);   // Nombre
+        l->item(2)->setCheckState(Qt::Checked);   // Alta
+        l->setCurrentRow(0);
+        d->Bajar();
+        d->Bajar();
         d->Aplicar();
     });
     hijo<QPushButton>("cmdColumnas")->click();
@@ -408,7 +411,8 @@ TEST_F(Grilla, ColumnChoiceIsSavedWithoutSecretsAndReadBack)
     EXPECT_EQ(escalar(q("SELECT VALOR FROM TA_CONFIG_FORM WHERE NOMBRE = '@QMDBGRID'")).toString(), q("[Nombre]|[Alta]|ID"));
     EXPECT_EQ(contar(q("TA_CONFIG_FORM")), 1);
 
-    // A new grid of the same program and user starts with the choice; unknown names are dropped.
+    // A new grid of the same program and user starts with the choice: the bracketed names of the
+    // query's columns are taken back (also from a row in the older form), anything else is dropped.
     ejecutar(q("UPDATE TA_CONFIG_FORM SET VALOR = '[Nombre]|[Nada]|CONVERT(NVARCHAR|[Alta]|103)AS[Alta]|ID'"));
     VentanaAnfitrion otra;
     otra.show();
@@ -416,8 +420,9 @@ TEST_F(Grilla, ColumnChoiceIsSavedWithoutSecretsAndReadBack)
     otra.grilla->setColumnas(true);
     otra.grilla->setSQL(q("SELECT ID, Codigo, Nombre, Alta FROM CLIENTES_GRILLA"));
     otra.grilla->LoadQmDBGrid();
-    EXPECT_EQ(otra.grilla->ListaCamposSel(), q("[Nombre], ID"));
-    EXPECT_EQ(otra.grilla->MsFlexGrid->Cols(), 3);
+    EXPECT_EQ(otra.grilla->ListaCamposSel(), q("[Nombre],[Alta], ID"));
+    EXPECT_EQ(otra.grilla->MsFlexGrid->Cols(), 4);
+    EXPECT_EQ(otra.grilla->MsFlexGrid->TextMatrix(0, 1), q("Nombre"));
 
     // Another user finds no saved choice; a cancelled dialog changes nothing.
     suite::Conexion().setUsuario(q("otro"));
