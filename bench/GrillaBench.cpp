@@ -83,31 +83,37 @@ void conectar(const QString& db)
 }
 
 struct Primera {
-    double segundos;
+    double segundos;   // until the first page is in the grid
+    double total;      // until the pages are counted too
     long kb;
 };
 
 Primera primeraPagina(const QString& t, long pageSize, int veces)
 {
     double mejor = 1e9;
+    double total = 1e9;
     long kb = 0;
     for (int i = 0; i < veces; ++i) {
         const long antes = rssKb();
         QElapsedTimer r;
         r.start();
         auto* g = new grid::QmDbGrid;
+        double mostrada = -1;
+        QObject::connect(g, &grid::QmDbGrid::PaginaCargada, g, [&](int&) {
+            if (mostrada < 0) { mostrada = double(r.nsecsElapsed()) / 1e9; }
+        });
         g->IniciarPropiedades();
         g->setSQL(QStringLiteral("SELECT ID, Codigo, Nombre, Alta, Saldo, Grupo, Ciudad, Cuit, Cantidad, Precio FROM ") + t);
         g->setPageSize(pageSize);
         g->resize(1000, 600);
         g->show();
         g->LoadQmDBGrid();
-        QCoreApplication::processEvents();
-        mejor = std::min(mejor, double(r.nsecsElapsed()) / 1e9);
+        mejor = std::min(mejor, mostrada);
+        total = std::min(total, double(r.nsecsElapsed()) / 1e9);
         kb = std::max(kb, rssKb() - antes);
         delete g;
     }
-    return {mejor, kb};
+    return {mejor, total, kb};
 }
 
 int paginas(const QString& carpeta)
@@ -118,9 +124,10 @@ int paginas(const QString& carpeta)
         const Primera chica = primeraPagina(QStringLiteral("CHICA"), ps, 5);
         primeraPagina(QStringLiteral("GRANDE"), ps, 1);
         const Primera grande = primeraPagina(QStringLiteral("GRANDE"), ps, 5);
-        std::printf("first page, PageSize %ld: 10,000 rows %.3f s (grid +%ld KB) | 1,000,000 rows %.3f s (grid +%ld KB) | "
-                    "ratio %.2f (target <= 1.5)\n",
-                    ps, chica.segundos, chica.kb, grande.segundos, grande.kb, grande.segundos / chica.segundos);
+        std::printf("first page shown, PageSize %ld: 10,000 rows %.3f s | 1,000,000 rows %.3f s | ratio %.2f (target <= 1.5); "
+                    "pages counted at %.3f s and %.3f s; grid memory +%ld KB and +%ld KB\n",
+                    ps, chica.segundos, grande.segundos, grande.segundos / chica.segundos, chica.total, grande.total, chica.kb,
+                    grande.kb);
 
         grid::QmDbGrid g;
         g.IniciarPropiedades();

@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QStatusBar>
@@ -788,6 +789,7 @@ void QmDbGrid::CargarPaginas()
     ui::ErrorSteps pasos(QStringLiteral("CargarPaginas"), [this](const ErrObject& e) { return informarError(e); });
     long paginas = 0;
     bool cancelado = false;
+    bool mostrada = false;
     pasos([&] {
         Pbar->setRange(0, 100);
         QCoreApplication::processEvents();
@@ -799,9 +801,24 @@ void QmDbGrid::CargarPaginas()
         pasos([&] {
             const QString lista = AplicarEquivalencias(m_equivalencias, ListaSeleccion(m_campos, m_camposSel)).replace(u'|', u',');
             const Sql sentencia = SentenciaConteo(m_sql, m_filtroBusqueda, lista);
+            m_sqlCompleta = sentencia;
+            if (m_paginaActual <= 1 && m_pageSize > 0 && m_filtroBusqueda.vacio()) {
+                // The first page of the query does not wait for the count: it is shown, then the rows
+                // are counted. (A search, whose first page may take as long as the count, waits.)
+                m_llenandoPaginas = true;
+                cboPagSelect->setCurrentIndex(-1);
+                try {
+                    CargarGrid();
+                } catch (...) {
+                    m_llenandoPaginas = false;
+                    throw;
+                }
+                m_llenandoPaginas = false;
+                mostrada = true;
+                QCoreApplication::processEvents();
+            }
             QApplication::setOverrideCursor(Qt::WaitCursor);
             m_contando = true;
-            m_sqlCompleta = sentencia;
             try {
                 m_totalRegistros = contarRegistros(sentencia, &cancelado);
             } catch (...) {
@@ -853,7 +870,7 @@ void QmDbGrid::CargarPaginas()
     // Nothing found: the grid keeps showing the empty result, not the rows of the query without the search.
     const bool vacia = m_totalRegistros == 0;
     const bool cambio = m_cambioInterno;
-    if (vacia) { m_cambioInterno = true; }
+    if (vacia || (mostrada && m_paginaActual == 1)) { m_cambioInterno = true; }
     MostrarPaginaActual();
     m_cambioInterno = cambio;
     QCoreApplication::processEvents();
@@ -989,10 +1006,23 @@ void QmDbGrid::CargarGrid()
         consulta.filtro = m_filtroBusqueda;
         consulta.orderBy = m_orderBy;
         consulta.lista = QString(lista).replace(u'|', u',');
+        consulta.totalRegistros = m_totalRegistros;
     });
     if (pasos.left()) { return; }
 
     Pbar->setValue(50);
+    QString firma = m_sql + u'\n' + m_filtroBusqueda.texto + u'\n' + m_primaryKey + u'\n' + m_orderBy + u'\n'
+        + QString::number(m_pageSize) + u'\n' + QString::number(m_totalRegistros);
+    for (const QVariant& v : m_filtroBusqueda.valores) { firma += u'\n' + v.toString(); }
+    if (firma != m_firmaLimites) {
+        m_firmaLimites = firma;
+        m_limites.clear();
+    }
+    if (m_limites.contains(consulta.pagina - 1)) {
+        consulta.claveAnterior = m_limites.value(consulta.pagina - 1).second;
+    } else if (m_limites.contains(consulta.pagina + 1)) {
+        consulta.claveSiguiente = m_limites.value(consulta.pagina + 1).first;
+    }
     Sql sentencia = SentenciaPagina(consulta, dialecto());
     ado::Connection& c = suite::Conexion().ConexionAdo();
     ado::Recordset rs;
@@ -1021,12 +1051,26 @@ void QmDbGrid::CargarGrid()
         std::vector<QStringList> filas;
         filas.reserve(size_t(qBound(0L, m_pageSize, 100000L)));
         const int n = rs.FieldCount();
+        const int clave = int(nombres.indexOf(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(consulta.primaryKey)
+                                                                     + QStringLiteral("$"), QRegularExpression::CaseInsensitiveOption)));
+        QVariant primera;
+        QVariant ultima;
         while (!rs.Eof()) {
             QStringList fila;
             fila.reserve(n);
-            for (int i = 0; i < n; ++i) { fila << textoCelda(rs.Fields(i).Value()); }
+            for (int i = 0; i < n; ++i) {
+                const QVariant v = rs.Fields(i).Value();
+                if (i == clave) {
+                    if (!primera.isValid()) { primera = v; }
+                    ultima = v;
+                }
+                fila << textoCelda(v);
+            }
             filas.push_back(std::move(fila));
             rs.MoveNext();
+        }
+        if (clave >= 0 && !NoPaginable(m_sql) && sentencia.texto != m_sql) {
+            m_limites.insert(consulta.pagina < 1 ? 1 : consulta.pagina, {primera, ultima});
         }
         const int columna = MSFlexGrid1->Col();
         MSFlexGrid1->modelo()->cargar(nombres, std::move(filas));

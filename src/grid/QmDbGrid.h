@@ -221,6 +221,9 @@ private:
     // Field names of the page shown.
     QStringList m_camposPagina;
     Sql m_ultimaSentencia;
+    // Keys of the first and last row of the pages seen, for the query they were read with.
+    QString m_firmaLimites;
+    QHash<long, std::pair<QVariant, QVariant>> m_limites;
     bool m_llenandoPaginas = false;
     bool m_contando = false;
     int m_vecesArriba = 0;

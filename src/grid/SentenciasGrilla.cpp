@@ -339,6 +339,31 @@ Sql ArmarSqlPaginado(const ConsultaPagina& c, Dialecto dialecto)
         return r;
     }
     case Dialecto::SQLite: {
+        if (c.orderBy.trimmed().isEmpty()) {
+            // In the key's order a page is reached from its neighbour's key, or
+            // counted from the nearer end of the table: the same rows as
+            // skipping S rows, without reading them.
+            Sql donde;
+            auto y = [&donde](const Sql& parte) {
+                donde += (donde.vacio() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + parte;
+            };
+            if (!propia.isEmpty()) { y(QStringLiteral("(") + propia + u')'); }
+            if (!c.filtro.enBlanco()) { y(QStringLiteral("(") + c.filtro + QStringLiteral(")")); }
+            const QString desde = QStringLiteral(" FROM (SELECT * FROM %1").arg(t);
+            if (c.claveAnterior.isValid() && !c.claveAnterior.isNull()) {
+                y(Sql(k + QStringLiteral(" > ?"), {c.claveAnterior}));
+                return desde + donde + QStringLiteral(" ORDER BY %1 LIMIT %2) AS Paginacion ").arg(k).arg(n);
+            }
+            if (c.claveSiguiente.isValid() && !c.claveSiguiente.isNull()) {
+                y(Sql(k + QStringLiteral(" < ?"), {c.claveSiguiente}));
+                return desde + donde + QStringLiteral(" ORDER BY %1 DESC LIMIT %2) AS Paginacion ").arg(k).arg(n);
+            }
+            if (c.totalRegistros > 0 && s > c.totalRegistros / 2 && s < c.totalRegistros) {
+                const qint64 fin = qMin<qint64>(s + n, c.totalRegistros);
+                return desde + donde + QStringLiteral(" ORDER BY %1 DESC LIMIT %2 OFFSET %3) AS Paginacion ").arg(k).arg(fin - s).arg(c.totalRegistros - fin);
+            }
+            return desde + donde + QStringLiteral(" ORDER BY %1 LIMIT %2 OFFSET %3) AS Paginacion ").arg(k).arg(n).arg(s);
+        }
         // The page's rows in the order of the sort, the key breaking ties, so
         // that no row is seen on two pages or on none.
         QString desempate = orden;

@@ -127,6 +127,11 @@ struct ConsultaPagina {
     Sql filtro;              // search condition; empty for none
     QString orderBy;         // sort text, empty for none
     QString lista;           // select list (after AplicarEquivalencias, "," separated)
+    // SQLite, in the key's own order: what is known of the neighbouring pages,
+    // so that a page is found by its key instead of by skipping rows.
+    long totalRegistros = 0;          // 0: not known
+    QVariant claveAnterior;           // key of the last row of the page before
+    QVariant claveSiguiente;          // key of the first row of the page after
 };
 
 // The WHERE part: the query's own (its keyword, up to its ORDER BY) and the

@@ -445,12 +445,21 @@ TEST_F(Grilla, ManyPagesOfALargeTable)
     cargar(q("SELECT ID, Codigo, Nombre FROM CLIENTES_GRANDE"), 5);
     EXPECT_EQ(g->TotalRegistros(), 200000);
     EXPECT_EQ(g->UltimaPagina(), 40000);
+    // A page near the end is counted from the end; its neighbours are reached by their keys.
     g->CargarPagina(39999);
     EXPECT_EQ(columna(columnaDe(q("ID"))), (QStringList{q("199991"), q("199992"), q("199993"), q("199994"), q("199995")}));
     EXPECT_EQ(columna(0).first(), q("199991"));
+    EXPECT_TRUE(g->SentenciaUltimaPagina().texto.contains(q("ORDER BY ID DESC LIMIT 5 OFFSET 5)")));
     hijo<QPushButton>("cmdUltimo")->click();
-    EXPECT_EQ(columna(columnaDe(q("ID"))).last(), q("200000"));
-    EXPECT_TRUE(g->SentenciaUltimaPagina().texto.contains(q("LIMIT 5 OFFSET 199995")));
+    EXPECT_EQ(columna(columnaDe(q("ID"))), (QStringList{q("199996"), q("199997"), q("199998"), q("199999"), q("200000")}));
+    EXPECT_TRUE(g->SentenciaUltimaPagina().texto.contains(q("WHERE ID > ? ORDER BY ID LIMIT 5)")));
+    hijo<QPushButton>("cmdAnterior")->click();
+    hijo<QPushButton>("cmdAnterior")->click();
+    EXPECT_EQ(columna(columnaDe(q("ID"))).first(), q("199986"));
+    EXPECT_TRUE(g->SentenciaUltimaPagina().texto.contains(q("WHERE ID < ? ORDER BY ID DESC LIMIT 5)")));
+    g->CargarPagina(20000);
+    EXPECT_EQ(columna(columnaDe(q("ID"))).first(), q("99996"));
+    EXPECT_TRUE(g->SentenciaUltimaPagina().texto.contains(q("ORDER BY ID LIMIT 5 OFFSET 99995)")));
 }
 
 TEST_F(Grilla, CancelStopsALongCount)

@@ -199,6 +199,28 @@ TEST(SentenciaPagina, SqliteAndOracleForms)
     EXPECT_TRUE(ArmarSqlPaginado(j, Dialecto::SqlServer).vacio());
 }
 
+TEST(SentenciaPagina, SqliteInTheKeysOrderFindsThePageByItsNeighbour)
+{
+    ConsultaPagina c = clientes("SELECT Codigo, Nombre FROM Clientes WHERE a = 1 OR b = 2", 3);
+    c.totalRegistros = 23;
+    EXPECT_EQ(ArmarSqlPaginado(c, Dialecto::SQLite).texto,
+              q(" FROM (SELECT * FROM Clientes WHERE (a = 1 OR b = 2) ORDER BY Codigo LIMIT 5 OFFSET 10) AS Paginacion "));
+    c.pagina = 5;   // from the end: the last three rows
+    EXPECT_EQ(ArmarSqlPaginado(c, Dialecto::SQLite).texto,
+              q(" FROM (SELECT * FROM Clientes WHERE (a = 1 OR b = 2) ORDER BY Codigo DESC LIMIT 3 OFFSET 0) AS Paginacion "));
+    c.claveSiguiente = q("C0016");
+    EXPECT_EQ(ArmarSqlPaginado(c, Dialecto::SQLite),
+              Sql(q(" FROM (SELECT * FROM Clientes WHERE (a = 1 OR b = 2) AND Codigo < ? ORDER BY Codigo DESC LIMIT 5) AS Paginacion "),
+                  {q("C0016")}));
+    c.claveAnterior = q("C0020");
+    c.filtro = Sql(q(" x LIKE ?"), {q("%a%")});
+    EXPECT_EQ(ArmarSqlPaginado(c, Dialecto::SQLite),
+              Sql(q(" FROM (SELECT * FROM Clientes WHERE (a = 1 OR b = 2) AND ( x LIKE ?) AND Codigo > ? ORDER BY Codigo LIMIT 5) AS "
+                    "Paginacion "),
+                  {q("%a%"), q("C0020")}));
+    EXPECT_TRUE(SentenciaPagina(c, Dialecto::SQLite).texto.endsWith(q(") AS Paginacion ORDER BY Codigo")));
+}
+
 TEST(SentenciaPagina, WherePartAndAddedConditions)
 {
     const Sql f(q(" x LIKE ?"), {q("%a%")});
