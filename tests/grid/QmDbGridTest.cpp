@@ -485,3 +485,21 @@ TEST_F(Grilla, CancelStopsALongCount)
     hijo<QToolButton>("ACTUALIZAR")->click();
     EXPECT_EQ(g->TotalRegistros(), 300000);
 }
+
+TEST_F(Grilla, AChoiceThatCannotBeSavedKeepsTheOldOneAndIsReported)
+{
+    g->setColumnas(true);
+    cargar(q("SELECT ID, Codigo, Nombre FROM CLIENTES_GRILLA"));
+    ejecutar(QStringLiteral("INSERT INTO TA_CONFIG_FORM (FORMULARIO, USUARIO, NOMBRE, VALOR) VALUES ('%1', 'demo', '@QMDBGRID', '[Codigo]|ID')")
+                 .arg(QmDbGrid::ClaveFormulario()));
+    ado().ExecuteNative(q("CREATE TRIGGER sin_altas BEFORE INSERT ON TA_CONFIG_FORM BEGIN SELECT RAISE(ABORT, 'sin altas'); END"));
+    ui::MessageService::instance().clearShown();
+    ui::MessageService::instance().queueAnswer(ui::vbRetry);   // once more, then the default: abort
+    g->GrabaCampos();
+    const auto& mostrados = ui::MessageService::instance().shown();
+    ASSERT_EQ(mostrados.size(), 2);
+    EXPECT_TRUE(mostrados[0].text.contains(q("sin altas")));
+    EXPECT_EQ(escalar(q("SELECT VALOR FROM TA_CONFIG_FORM WHERE NOMBRE = '@QMDBGRID'")).toString(), q("[Codigo]|ID"))
+        << "the delete is undone with the failed insert";
+    EXPECT_EQ(ado().TransactionLevel(), 0);
+}
