@@ -144,6 +144,7 @@ int paginas(const QString& carpeta)
             r.start();
             g.CargarPagina(p);
             const double s = double(r.nsecsElapsed()) / 1e9;
+            if (qEnvironmentVariableIsSet("BENCH_DETALLE")) { std::printf("  page %ld: %.3f s\n", p, s); }
             peor = std::max(peor, s);
             suma += s;
         }

@@ -112,6 +112,22 @@ void ModeloFlex::cargar(const QStringList& nombres, std::vector<QStringList>&& f
     endResetModel();
 }
 
+void ModeloFlex::setColumnaFija(const QStringList& textos)
+{
+    for (int f = 1; f < m_filas && f - 1 < textos.size(); ++f) { m_celdas[size_t(f) * size_t(m_columnas)] = textos[f - 1]; }
+    if (m_filas > 1) { emit headerDataChanged(Qt::Vertical, 0, m_filas - 2); }
+}
+
+void ModeloFlex::setFondoFila(int fila, const QColor& color)
+{
+    for (int c = 1; c < m_columnas; ++c) { m_formatos[clave(fila, c)].fondo = color; }
+}
+
+void ModeloFlex::avisarFilas()
+{
+    if (m_filas > 1 && m_columnas > 1) { emit dataChanged(index(0, 0), index(m_filas - 2, m_columnas - 2)); }
+}
+
 QColor ModeloFlex::fondo(int fila, int columna) const { return m_formatos.value(clave(fila, columna)).fondo; }
 
 void ModeloFlex::setFondo(int fila, int columna, const QColor& color)

@@ -38,6 +38,12 @@ public:
     // Header row and data rows at once (row 0 = nombres, from column 1).
     void cargar(const QStringList& nombres, std::vector<QStringList>&& filas);
 
+    // Column 0 of rows 1.. at once (the record numbers), one change notice for all.
+    void setColumnaFija(const QStringList& textos);
+    // The background of cells 1.. of a row, without a notice per cell; avisarFilas() tells the view once.
+    void setFondoFila(int fila, const QColor& color);
+    void avisarFilas();
+
     QColor fondo(int fila, int columna) const;
     void setFondo(int fila, int columna, const QColor& color);
     bool negrita(int fila, int columna) const;

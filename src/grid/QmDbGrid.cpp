@@ -760,6 +760,48 @@ long QmDbGrid::contarRegistros(const Sql& sentencia, bool* cancelado)
     *cancelado = false;
     ado::Connection& c = suite::Conexion().ConexionAdo();
     const QString cuerpo = sinOrdenFinal(sentencia.texto);
+    m_muestra.clear();
+    m_paso = 0;
+    m_firmaMuestra.clear();
+    const Sql claves = dialecto() == Dialecto::SQLite && m_orderBy.trimmed().isEmpty()
+        ? SentenciaClaves(m_sql, m_filtroBusqueda, m_primaryKey) : Sql();
+    if (!claves.vacio()) {
+        // In the key's order the count reads the keys and keeps one every so many rows, so that
+        // any page is later found from a key near it.
+        try {
+            CancelacionConteo cancelacion(c.sqliteHandle(), CmdCancel, m_cancelarCarga);
+            ado::Recordset rs = c.OpenRecordset(claves.texto, claves.valores);
+            qint64 paso = qMax<qint64>(1, m_pageSize);
+            QList<QVariant> muestra;
+            long n = 0;
+            while (!rs.Eof()) {
+                ++n;
+                if (n % paso == 0) {
+                    muestra << rs.Fields(0).Value();
+                    if (muestra.size() > 2048) {
+                        QList<QVariant> mitad;
+                        for (qsizetype i = 1; i < muestra.size(); i += 2) { mitad << muestra[i]; }
+                        muestra = mitad;
+                        paso *= 2;
+                    }
+                }
+                rs.MoveNext();
+            }
+            rs.Close();
+            m_muestra = muestra;
+            m_paso = paso;
+            m_firmaMuestra = firmaConsulta(false);
+            return n;
+        } catch (const std::exception& e) {
+            if (m_cancelarCarga) {
+                c.errors().Clear();
+                *cancelado = true;
+                return 0;
+            }
+            c.errors().Clear();
+            qCDebug(lcGrid).noquote() << "grilla: cuenta sin claves:" << e.what();
+        }
+    }
     if (!Contiene(cuerpo.left(12), QStringLiteral("exec"))) {
         try {
             CancelacionConteo cancelacion(c.sqliteHandle(), CmdCancel, m_cancelarCarga);
@@ -781,6 +823,14 @@ long QmDbGrid::contarRegistros(const Sql& sentencia, bool* cancelado)
     const long n = rs.RecordCount();
     rs.Close();
     return n;
+}
+
+QString QmDbGrid::firmaConsulta(bool conTotal) const
+{
+    QString firma = m_sql + u'\n' + m_filtroBusqueda.texto + u'\n' + m_primaryKey + u'\n' + m_orderBy;
+    for (const QVariant& v : m_filtroBusqueda.valores) { firma += u'\n' + v.toString(); }
+    if (conTotal) { firma += u'\n' + QString::number(m_pageSize) + u'\n' + QString::number(m_totalRegistros); }
+    return firma;
 }
 
 void QmDbGrid::CargarPaginas()
@@ -1011,9 +1061,7 @@ void QmDbGrid::CargarGrid()
     if (pasos.left()) { return; }
 
     Pbar->setValue(50);
-    QString firma = m_sql + u'\n' + m_filtroBusqueda.texto + u'\n' + m_primaryKey + u'\n' + m_orderBy + u'\n'
-        + QString::number(m_pageSize) + u'\n' + QString::number(m_totalRegistros);
-    for (const QVariant& v : m_filtroBusqueda.valores) { firma += u'\n' + v.toString(); }
+    const QString firma = firmaConsulta(true);
     if (firma != m_firmaLimites) {
         m_firmaLimites = firma;
         m_limites.clear();
@@ -1022,6 +1070,13 @@ void QmDbGrid::CargarGrid()
         consulta.claveAnterior = m_limites.value(consulta.pagina - 1).second;
     } else if (m_limites.contains(consulta.pagina + 1)) {
         consulta.claveSiguiente = m_limites.value(consulta.pagina + 1).first;
+    } else if (m_paso > 0 && !m_muestra.isEmpty() && m_firmaMuestra == firmaConsulta(false)) {
+        const qint64 salto = qint64(m_pageSize) * (qMax(1L, consulta.pagina) - 1);
+        const qint64 m = qMin<qint64>(salto / m_paso, m_muestra.size());
+        if (m >= 1) {
+            consulta.claveBase = m_muestra.at(m - 1);
+            consulta.saltoBase = salto - m * m_paso;
+        }
     }
     Sql sentencia = SentenciaPagina(consulta, dialecto());
     ado::Connection& c = suite::Conexion().ConexionAdo();
@@ -1145,18 +1200,26 @@ void QmDbGrid::AsignarOrdinal()
     const qint64 base = (qint64(m_paginaActual) - 1) * m_pageSize;
     bool alterna = false;
     const QColor cara = palette().color(QPalette::Button);
+    QStringList numeros;
+    numeros.reserve(g->Rows());
+    int ultimaPintada = 0;
     for (int i = 1; i < g->Rows(); ++i) {
-        g->setTextMatrix(i, 0, QString::number(i + base));
+        numeros << QString::number(i + base);
         if (pColorIntercalado) {
             if (alterna) {
-                for (int c = 1; c < g->Cols(); ++c) { g->modelo()->setFondo(i, c, cara); }
-                g->setRow(i);
-                g->setCol(g->Cols() - 1);
+                g->modelo()->setFondoFila(i, cara);
+                ultimaPintada = i;
                 alterna = false;
             } else {
                 alterna = true;
             }
         }
+    }
+    g->modelo()->setColumnaFija(numeros);
+    if (ultimaPintada > 0) {
+        g->modelo()->avisarFilas();
+        g->setRow(ultimaPintada);
+        g->setCol(g->Cols() - 1);
     }
     const int filas = g->Rows() > 0 ? g->Rows() : 1;
     g->setColWidth(0, g->TextWidth(QString(QString::number(filas + base).size() + 1, u'X')));

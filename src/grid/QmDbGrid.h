@@ -164,6 +164,7 @@ private:
     void ArmarOrderBy();
     void ActualizarControles();
     long contarRegistros(const Sql& sentencia, bool* cancelado);
+    QString firmaConsulta(bool conTotal) const;
     void mostrarVacia(const QStringList& nombres);
     bool columnaConocida(const QString& nombre) const;
     int tipoColumna(const QString& nombre) const;
@@ -224,6 +225,10 @@ private:
     // Keys of the first and last row of the pages seen, for the query they were read with.
     QString m_firmaLimites;
     QHash<long, std::pair<QVariant, QVariant>> m_limites;
+    // Keys read by the count in the key's order: the key of every paso-th row (at most a few thousand).
+    QList<QVariant> m_muestra;
+    qint64 m_paso = 0;
+    QString m_firmaMuestra;
     bool m_llenandoPaginas = false;
     bool m_contando = false;
     int m_vecesArriba = 0;

@@ -358,6 +358,10 @@ Sql ArmarSqlPaginado(const ConsultaPagina& c, Dialecto dialecto)
                 y(Sql(k + QStringLiteral(" < ?"), {c.claveSiguiente}));
                 return desde + donde + QStringLiteral(" ORDER BY %1 DESC LIMIT %2) AS Paginacion ").arg(k).arg(n);
             }
+            if (c.claveBase.isValid() && !c.claveBase.isNull() && c.saltoBase < s) {
+                y(Sql(k + QStringLiteral(" > ?"), {c.claveBase}));
+                return desde + donde + QStringLiteral(" ORDER BY %1 LIMIT %2 OFFSET %3) AS Paginacion ").arg(k).arg(n).arg(c.saltoBase);
+            }
             if (c.totalRegistros > 0 && s > c.totalRegistros / 2 && s < c.totalRegistros) {
                 const qint64 fin = qMin<qint64>(s + n, c.totalRegistros);
                 return desde + donde + QStringLiteral(" ORDER BY %1 DESC LIMIT %2 OFFSET %3) AS Paginacion ").arg(k).arg(fin - s).arg(c.totalRegistros - fin);
@@ -380,6 +384,21 @@ Sql ArmarSqlPaginado(const ConsultaPagina& c, Dialecto dialecto)
     }
     }
     return {};
+}
+
+Sql SentenciaClaves(const QString& sql, const Sql& filtro, const QString& primaryKey)
+{
+    if (NoPaginable(sql) || Contiene(sql, QStringLiteral("TOP ")) || Contiene(sql, QStringLiteral("DISTINCT"))) { return {}; }
+    const QString t = tablaPaginada(sql);
+    if (t.isEmpty()) { return {}; }
+    const QString k = primaryKey.isEmpty() ? QStringLiteral("ID") : primaryKey;
+    const QString propia = CondicionPropia(sql);
+    Sql r = QStringLiteral("SELECT %1 FROM %2").arg(k, t);
+    if (!propia.isEmpty()) { r += QStringLiteral(" WHERE (") + propia + u')'; }
+    if (!filtro.enBlanco()) {
+        r += (propia.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (")) + filtro + QStringLiteral(")");
+    }
+    return r + QStringLiteral(" ORDER BY ") + k;
 }
 
 Sql SentenciaPagina(const ConsultaPagina& c, Dialecto dialecto)

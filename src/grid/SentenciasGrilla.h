@@ -132,7 +132,14 @@ struct ConsultaPagina {
     long totalRegistros = 0;          // 0: not known
     QVariant claveAnterior;           // key of the last row of the page before
     QVariant claveSiguiente;          // key of the first row of the page after
+    QVariant claveBase;               // key of a row before the page, known from the count...
+    qint64 saltoBase = 0;             // ...and how many rows lie between it and the page
 };
+
+// The statement that reads the keys of the rows the pages show, in the key's
+// order (SQLite, the key's own order): the count reads them to learn where pages
+// begin. Empty when the query is not of that kind.
+Sql SentenciaClaves(const QString& sql, const Sql& filtro, const QString& primaryKey);
 
 // The WHERE part: the query's own (its keyword, up to its ORDER BY) and the
 // search condition, each side bracketed where they meet.

@@ -449,7 +449,7 @@ TEST_F(Grilla, ManyPagesOfALargeTable)
     g->CargarPagina(39999);
     EXPECT_EQ(columna(columnaDe(q("ID"))), (QStringList{q("199991"), q("199992"), q("199993"), q("199994"), q("199995")}));
     EXPECT_EQ(columna(0).first(), q("199991"));
-    EXPECT_TRUE(g->SentenciaUltimaPagina().texto.contains(q("ORDER BY ID DESC LIMIT 5 OFFSET 5)")));
+    EXPECT_TRUE(g->SentenciaUltimaPagina().texto.contains(q("WHERE ID > ? ORDER BY ID LIMIT 5 OFFSET ")));
     hijo<QPushButton>("cmdUltimo")->click();
     EXPECT_EQ(columna(columnaDe(q("ID"))), (QStringList{q("199996"), q("199997"), q("199998"), q("199999"), q("200000")}));
     EXPECT_TRUE(g->SentenciaUltimaPagina().texto.contains(q("WHERE ID > ? ORDER BY ID LIMIT 5)")));
@@ -457,9 +457,11 @@ TEST_F(Grilla, ManyPagesOfALargeTable)
     hijo<QPushButton>("cmdAnterior")->click();
     EXPECT_EQ(columna(columnaDe(q("ID"))).first(), q("199986"));
     EXPECT_TRUE(g->SentenciaUltimaPagina().texto.contains(q("WHERE ID < ? ORDER BY ID DESC LIMIT 5)")));
+    // A page in the middle starts from a key the count kept, not from the first row.
     g->CargarPagina(20000);
     EXPECT_EQ(columna(columnaDe(q("ID"))).first(), q("99996"));
-    EXPECT_TRUE(g->SentenciaUltimaPagina().texto.contains(q("ORDER BY ID LIMIT 5 OFFSET 99995)")));
+    EXPECT_TRUE(g->SentenciaUltimaPagina().texto.contains(q("WHERE ID > ? ORDER BY ID LIMIT 5 OFFSET ")));
+    EXPECT_LE(g->SentenciaUltimaPagina().texto.section(q("OFFSET "), 1).section(u')', 0, 0).toLong(), 200000 / 1024);
 }
 
 TEST_F(Grilla, CancelStopsALongCount)

@@ -219,6 +219,16 @@ TEST(SentenciaPagina, SqliteInTheKeysOrderFindsThePageByItsNeighbour)
                     "Paginacion "),
                   {q("%a%"), q("C0020")}));
     EXPECT_TRUE(SentenciaPagina(c, Dialecto::SQLite).texto.endsWith(q(") AS Paginacion ORDER BY Codigo")));
+
+    // From a key the count kept, a few rows before the page.
+    ConsultaPagina b = clientes("SELECT Codigo, Nombre FROM Clientes", 4);
+    b.claveBase = q("C0012");
+    b.saltoBase = 3;
+    EXPECT_EQ(ArmarSqlPaginado(b, Dialecto::SQLite),
+              Sql(q(" FROM (SELECT * FROM Clientes WHERE Codigo > ? ORDER BY Codigo LIMIT 5 OFFSET 3) AS Paginacion "), {q("C0012")}));
+    EXPECT_EQ(SentenciaClaves(q("SELECT Codigo, Nombre FROM Clientes WHERE a = 1 OR b = 2 "), c.filtro, q("Codigo")),
+              Sql(q("SELECT Codigo FROM Clientes WHERE (a = 1 OR b = 2) AND ( x LIKE ?) ORDER BY Codigo"), {q("%a%")}));
+    EXPECT_TRUE(SentenciaClaves(q("SELECT TOP 10 Codigo FROM Clientes "), {}, q("Codigo")).vacio());
 }
 
 TEST(SentenciaPagina, WherePartAndAddedConditions)
