@@ -1,5 +1,6 @@
 // The spreadsheet export: the workbook is read back and checked cell by cell.
 #include "grid/ModExportarExcel.h"
+#include "grid/QmDbGrid.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/PruebaBaseDatos.h"
 #include "suite/Instancias.h"
@@ -9,7 +10,10 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLineEdit>
 #include <QProcess>
+#include <QTest>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -162,4 +166,24 @@ TEST_F(Exportacion, PreviewOpensTheWorkbookWithTheDesktopProgram)
     EXPECT_EQ(abierto, UltimoLibroExportado());
     EXPECT_TRUE(abierto.startsWith(suite::Sistema().CarpetaTemporal()));
     EXPECT_EQ(leer(abierto)[q("celdas")].toObject()[q("A11")].toObject()[q("v")].toString(), q("A10"));
+}
+
+TEST_F(Exportacion, TheGridsButtonExportsTheRowsOfItsSearch)
+{
+    QmDbGrid g;
+    g.IniciarPropiedades();
+    g.setSQL(q("SELECT ID, Codigo, Cantidad FROM MOVIMIENTOS"));
+    g.setPageSize(3);
+    g.show();
+    g.LoadQmDBGrid();
+    auto* buscar = g.findChild<QLineEdit*>(q("txtBuscar"));
+    buscar->setText(q("A1"));   // A10 only
+    QTest::keyClick(buscar, Qt::Key_Return);
+    ASSERT_EQ(g.TotalRegistros(), 1);
+    g.findChild<QToolButton*>(q("Excel"))->click();
+    ASSERT_EQ(abiertos.size(), 1);
+    const QJsonObject c = leer(abiertos[0].toLocalFile())[q("celdas")].toObject();
+    EXPECT_EQ(c[q("A1")].toObject()[q("v")].toString(), q("Codigo")) << "ID is not exported";
+    EXPECT_EQ(c[q("A2")].toObject()[q("v")].toString(), q("A10"));
+    EXPECT_FALSE(c.contains(q("A3")));
 }

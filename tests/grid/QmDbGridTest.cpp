@@ -375,6 +375,11 @@ TEST_F(Grilla, PropertiesSavedAndRead)
     EXPECT_THROW(g->setFind(3), RuntimeError);
     EXPECT_EQ(g->Find(), 3);
 
+    // The connection text is used only when the program is not connected yet.
+    g->setConString(q("Provider=SQLite;Data Source=/no/existe.db"));
+    EXPECT_TRUE(suite::Conexion().Conectado());
+    EXPECT_TRUE(g->ConString().isEmpty());
+
     // A grid going away leaves the program's connection open.
     { QmDbGrid efimero; }
     EXPECT_TRUE(suite::Conexion().Conectado());
