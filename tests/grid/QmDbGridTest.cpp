@@ -11,6 +11,7 @@
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -477,10 +478,17 @@ TEST_F(Grilla, CancelStopsALongCount)
     // A search over every column counts slowly; the cancel button is pressed during the count.
     QPushButton* cancelar = hijo<QPushButton>("CmdCancel");
     bool pulsado = false;
-    QTimer::singleShot(30, cancelar, [&] {
-        pulsado = cancelar->isVisible();
-        cancelar->click();
+    QTimer vigia;
+    vigia.setInterval(5);
+    QObject::connect(&vigia, &QTimer::timeout, cancelar, [&] {
+        // The count runs under the wait cursor.
+        if (QApplication::overrideCursor() && !pulsado) {
+            pulsado = cancelar->isVisible();
+            QTest::mouseClick(cancelar, Qt::LeftButton);
+            vigia.stop();
+        }
     });
+    vigia.start();
     hijo<QLineEdit>("txtBuscar")->setText(q("zzz"));
     QTest::keyClick(hijo<QLineEdit>("txtBuscar"), Qt::Key_Return);
     EXPECT_TRUE(pulsado);
