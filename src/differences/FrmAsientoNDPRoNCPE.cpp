@@ -597,7 +597,7 @@ void FrmAsientoNDPRoNCPE::txtfields_LostFocus(int Index)
 void FrmAsientoNDPRoNCPE::CmdConsultar()
 {
     QLineEdit* activo = m_txtActivo;
-    if (!activo) { throw RuntimeError(91, QStringLiteral("Ningún cuadro recibió el foco todavía.")); }
+    if (!activo) { throw RuntimeError(ErrNumber::ObjectVariableNotSet, QStringLiteral("Ningún cuadro recibió el foco todavía.")); }
     const QString tag = suite::PropiedadTexto(activo, "Tag").trimmed();
     if (tag.isEmpty()) { return; }
     if (tag.compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0) {
@@ -905,14 +905,14 @@ void FrmAsientoNDPRoNCPE::CargarParaModificar(const QString& TComp, const QStrin
         });
         pasos([&] {
             if (numeroAsiento.isNull()) {
-                throw RuntimeError(94, QStringLiteral("Uso no válido de Null: el asiento no tiene número."));
+                throw RuntimeError(ErrNumber::InvalidUseOfNull, QStringLiteral("Uso no válido de Null: el asiento no tiene número."));
             }
             AstNumero = vb::CStr(numeroAsiento);
         });
         pasos([&] { m_ladoFijo = vb::CStr(u.Nz(lado)); });
         pasos([&] {
             if (cabCuenta.isNull()) {
-                throw RuntimeError(94, QStringLiteral("Uso no válido de Null: el asiento no tiene cuenta de cabecera."));
+                throw RuntimeError(ErrNumber::InvalidUseOfNull, QStringLiteral("Uso no válido de Null: el asiento no tiene cuenta de cabecera."));
             }
             m_cabCuenta = vb::CStr(cabCuenta);
         });
@@ -931,7 +931,7 @@ void FrmAsientoNDPRoNCPE::CargarParaModificar(const QString& TComp, const QStrin
         pasos([&] {
             const int posicion = vb::CInt(u.TextoAMoneda(u.Nz(estado)).toDouble());
             if (posicion < 0 || posicion >= dpdEstadoNuevo->count()) {
-                throw RuntimeError(380, QStringLiteral("Valor de propiedad no válido: estado %1.").arg(posicion));
+                throw RuntimeError(ErrNumber::InvalidPropertyValue, QStringLiteral("Valor de propiedad no válido: estado %1.").arg(posicion));
             }
             dpdEstadoNuevo->setCurrentIndex(posicion);
         });

@@ -121,14 +121,14 @@ TEST_F(RegistrarErrorSQLTest, WritesOneRowWithTheDescriptionCut)
 {
     setReloj([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
     setNombreEjecutable(q("lupario"));
-    RegistrarErrorSQL(q("INSERT INTO X VALUES (1)"), QString(), 2627, QString(300, QLatin1Char('d')));
-    RegistrarErrorSQL(q("UPDATE Y"), q("Otro"), 547, q("corta"));
+    RegistrarErrorSQL(q("INSERT INTO X VALUES (1)"), QString(), ado::NativeError::DuplicateKey, QString(300, QLatin1Char('d')));
+    RegistrarErrorSQL(q("UPDATE Y"), q("Otro"), ado::NativeError::Constraint, q("corta"));
     setReloj({});
     ado::Recordset rs = ado().OpenRecordset(q("SELECT * FROM AUX_ERR ORDER BY ERROR DESC"));
     ASSERT_FALSE(rs.Eof());
     EXPECT_EQ(rs.Fields(q("Proceso")).toString(), q("lupario"));
     EXPECT_EQ(rs.Fields(q("Fecha")).toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(14, 7)));
-    EXPECT_EQ(rs.Fields(q("Error")).toInt(), 2627);
+    EXPECT_EQ(rs.Fields(q("Error")).toInt(), ado::NativeError::DuplicateKey);
     EXPECT_EQ(rs.Fields(q("Descripcion")).toString(), QString(250, QLatin1Char('d')));
     EXPECT_EQ(rs.Fields(q("SQL")).toString(), q("INSERT INTO X VALUES (1)"));
     EXPECT_EQ(rs.Fields(q("PC")).toString(), suite::Sistema().NombreEquipo());
