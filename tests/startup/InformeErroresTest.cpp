@@ -47,7 +47,7 @@ ErrObject error(long numero, const char* texto, const char* fuente = "Lupario")
 TEST_F(InformarErrorTest, ShowsTheErrorAndAppendsItsLine)
 {
     ui::MessageService::instance().queueAnswer(ui::vbIgnore);
-    EXPECT_EQ(InformarError(error(53, " File not found "), std::nullopt, q("MenuExes")), ui::vbIgnore);
+    EXPECT_EQ(InformarError(error(ErrNumber::FileNotFound, " File not found "), std::nullopt, q("MenuExes")), ui::vbIgnore);
     ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
     const ui::ShownMessage& m = ui::MessageService::instance().shown().first();
     EXPECT_EQ(m.text, q("Ha ocurrido el Siguiente Error (53) File not found"));
@@ -104,7 +104,7 @@ TEST_F(InformarErrorTest, SecretsNeverReachTheLogOrTheScreen)
     setLineaComandos(parametros);
     suite::Conexion().setClave(q("Tr0ub4dor"));
     sesion().CadenaDSN = q("DSN=x.db; UID=ana; PWD=Tr0ub4dor");
-    ErrObject e = error(5, "");
+    ErrObject e = error(ErrNumber::InvalidProcedureCall, "");
     e.Description = q("fallo con ") + sesion().CadenaDSN + q(" y ") + parametros + q(" clave Tr0ub4dor; Password=otra;");
     InformarError(e, std::nullopt, q("Prueba"));
     const QString mostrado = ui::MessageService::instance().shown().last().text;

@@ -115,7 +115,7 @@ public:
     std::vector<std::weak_ptr<RecordsetData>> live;   // streaming recordsets
 
     void addError(long native, const QString& description, const QString& statement, const QString& sqlState = {});
-    // The text to hand to the engine; throws RuntimeError(102) for a text the translator cannot read.
+    // The text to hand to the engine; throws RuntimeError (NativeError::Syntax) for a text the translator cannot read.
     QString prepareText(const QString& statement);
 };
 
