@@ -88,9 +88,9 @@ protected:
     void connect()
     {
         QObject::connect(&browser, &WebBrowser::beforeNavigate, &browser,
-                         [this](const QUrl& url, const QString& link, bool* cancel) {
-                             routedUrls.append(url);
-                             routedLinks.append(link);
+                         [this](const browser::PageLink& link, bool* cancel) {
+                             routedUrls.append(link.url);
+                             routedLinks.append(link.text());
                              *cancel = cancelLinks;
                          });
     }
