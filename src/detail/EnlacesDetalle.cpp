@@ -64,8 +64,8 @@ Lectura<ComprobanteEnlace> leerComprobante(QStringView enlace, QLatin1String mar
         return Lectura<ComprobanteEnlace>::Incompleta();
     }
     if (letraDeUnCaracter) { letra = vb::Left(*letra, 1); }
-    for (const QString& p : {pages::ProblemaSucursal(*sucursal), pages::ProblemaNumero(*numero), pages::ProblemaLetra(*letra)}) {
-        if (!p.isEmpty()) { return Lectura<ComprobanteEnlace>::Rechazada(p); }
+    if (const QString p = pages::ProblemaComprobante(*sucursal, *numero, *letra); !p.isEmpty()) {
+        return Lectura<ComprobanteEnlace>::Rechazada(p);
     }
     const QString cuenta = marcadorCuenta.isEmpty() ? QString() : pages::ValorHastaFin(enlace, marcadorCuenta).value_or(QString());
     return {ComprobanteEnlace{{*tc, *sucursal, *numero, *letra}, cuenta}, {}};

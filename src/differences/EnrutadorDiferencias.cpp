@@ -35,15 +35,6 @@ QString sucursalDe(const QString& id) { return vb::Mid(id, 1, 4); }
 QString numeroDe(const QString& id) { return vb::Mid(id, 5, 8); }
 QString letraDe(const QString& id) { return vb::Mid(id, 13, 1); }
 
-// The first problem of a list; empty when there is none.
-QString primero(std::initializer_list<QString> problemas)
-{
-    for (const QString& p : problemas) {
-        if (!p.isEmpty()) { return p; }
-    }
-    return {};
-}
-
 // The state-change and modify links: the difference they act on.
 Lectura<DatosDiferencia> leerDiferencia(QStringView enlace)
 {
@@ -79,8 +70,9 @@ Lectura<DatosAsiento> leerAsiento(QStringView enlace)
     if (!repetido.isEmpty()) { return Lectura<DatosAsiento>::Rechazada(repetido); }
     const auto a = pages::LeerEnlaceVerAsiento(enlace);
     if (!a) { return Lectura<DatosAsiento>::Incompleta(); }
-    const QString p = primero({pages::ProblemaSucursal(a->Sucursal), pages::ProblemaNumero(a->Numero), pages::ProblemaLetra(a->Letra)});
-    if (!p.isEmpty()) { return Lectura<DatosAsiento>::Rechazada(p); }
+    if (const QString p = pages::ProblemaComprobante(a->Sucursal, a->Numero, a->Letra); !p.isEmpty()) {
+        return Lectura<DatosAsiento>::Rechazada(p);
+    }
     return {a, {}};
 }
 

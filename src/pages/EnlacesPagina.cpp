@@ -265,6 +265,14 @@ QString ProblemaLetra(const QString& letra)
     return QStringLiteral("la letra %1 no es una de A, B, C, E, R, X, M").arg(mostrado(letra));
 }
 
+QString ProblemaComprobante(const QString& sucursal, const QString& numero, const QString& letra)
+{
+    for (const QString& p : {ProblemaSucursal(sucursal), ProblemaNumero(numero), ProblemaLetra(letra)}) {
+        if (!p.isEmpty()) { return p; }
+    }
+    return {};
+}
+
 QString ProblemaIdComprobante(const QString& id, bool vacioPermitido)
 {
     const QString v = sinBlancosFinales(id);
@@ -275,11 +283,8 @@ QString ProblemaIdComprobante(const QString& id, bool vacioPermitido)
 
 QString ProblemaDiferencia(const DatosDiferencia& d)
 {
-    for (const QString& p : {ProblemaSucursal(d.Sucursal), ProblemaNumero(d.Numero), ProblemaLetra(d.Letra),
-                             ProblemaIdComprobante(d.CpteOrigen, true)}) {
-        if (!p.isEmpty()) { return p; }
-    }
-    return {};
+    const QString p = ProblemaComprobante(d.Sucursal, d.Numero, d.Letra);
+    return p.isEmpty() ? ProblemaIdComprobante(d.CpteOrigen, true) : p;
 }
 
 } // namespace pages

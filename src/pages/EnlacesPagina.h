@@ -119,6 +119,8 @@ QString MarcadorRepetido(QStringView enlace, std::initializer_list<QLatin1String
 QString ProblemaSucursal(const QString& sucursal);
 QString ProblemaNumero(const QString& numero);
 QString ProblemaLetra(const QString& letra);
+// The first of the three that does not fit.
+QString ProblemaComprobante(const QString& sucursal, const QString& numero, const QString& letra);
 // A 13-character voucher id (branch, number, letter); vacioPermitido lets an
 // empty one through (an entry without origin voucher).
 QString ProblemaIdComprobante(const QString& id, bool vacioPermitido);

@@ -28,7 +28,9 @@ struct Lectura {
 // it, and an action on the values. A link is of the first kind registered whose
 // marker it holds (letter case ignored), searched in the link as the page wrote
 // it (browser::PageLink::written), so that an escaped character in a value never
-// counts. UI thread only.
+// counts. A window owns one, registers its kinds when it is made (its own, and
+// those its subsystem registers for it), and hands it the links its browser
+// reports (Seguir with browser::PageLink::written). UI thread only.
 class RegistroEnlaces {
 public:
     // What a link is to the registry.
