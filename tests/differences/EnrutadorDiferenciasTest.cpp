@@ -33,16 +33,6 @@ public:
     QStringList llamadas;
 };
 
-class FormularioFalso : public ServiciosAsientoPendiente {
-public:
-    ResultadoAsientoPendiente ModificarAsiento(const PedidoAsientoPendiente& p) override
-    {
-        pedidos << p;
-        return resultado;
-    }
-    QList<PedidoAsientoPendiente> pedidos;
-    ResultadoAsientoPendiente resultado;
-};
 
 DatosDiferencia diferencia(const QString& estado = QStringLiteral("0"))
 {
@@ -89,7 +79,7 @@ protected:
     const QList<ui::ShownMessage>& mensajes() { return ui::MessageService::instance().shown(); }
 
     DetalleFalso detalle;
-    FormularioFalso formulario;
+    pruebas::FormularioFalso formulario;
     QList<DatosDiferencia> dialogos;
     bool respuestaDialogo = true;
     int recargas = 0;
