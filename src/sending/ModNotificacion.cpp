@@ -98,7 +98,6 @@ void MostrarNotificacion(QWidget& Ventana, long Accion, std::uint8_t Opacidad, s
     const std::optional<RectBarra> barra =
         pantalla ? BarraDeTareas(pantalla->geometry(), pantalla->availableGeometry()) : std::nullopt;
     const UbicacionBarra u = UbicarBarra(barra);
-    if (barra) { fijarTamanoExterior(Ventana, Ancho, Alto); }
 
     // Translucent, on top, never taking the focus.
     if (!Ventana.isVisible()) {
@@ -118,6 +117,7 @@ void MostrarNotificacion(QWidget& Ventana, long Accion, std::uint8_t Opacidad, s
     };
 
     if (cerrando) {
+        if (barra) { fijarTamanoExterior(Ventana, Ancho, Alto); }
         int alto = altoExterior(Ventana);
         for (const int siguiente : PasosAnimacion(alto, Paso, true)) {
             QCoreApplication::processEvents();
@@ -128,6 +128,10 @@ void MostrarNotificacion(QWidget& Ventana, long Accion, std::uint8_t Opacidad, s
         return;
     }
 
+    // Shown first: the frame's size is only known once the window is.
+    Ventana.show();
+    Ventana.raise();
+    if (barra) { fijarTamanoExterior(Ventana, Ancho, Alto); }
     if (pantalla) {
         const QRect g = pantalla->geometry();
         const QRect marco = Ventana.frameGeometry();
@@ -136,8 +140,6 @@ void MostrarNotificacion(QWidget& Ventana, long Accion, std::uint8_t Opacidad, s
             Ventana.move(g.left() + p->x() / kTwipsPorPixel, g.top() + p->y() / kTwipsPorPixel);
         }
     }
-    Ventana.show();
-    Ventana.raise();
     arriba = Ventana.frameGeometry().top() * kTwipsPorPixel;
     int alto = altoExterior(Ventana);
     for (const int siguiente : PasosAnimacion(alto, Paso, false)) {

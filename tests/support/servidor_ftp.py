@@ -14,6 +14,10 @@ import os
 import sys
 import threading
 
+if "--tls" not in sys.argv:
+    # pyftpdlib loads pyOpenSSL when it can, which takes most of its start-up.
+    sys.modules["OpenSSL"] = None
+
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer

@@ -66,6 +66,10 @@ struct ConexionFtp::Datos {
     char errorCurl[CURL_ERROR_SIZE] = {};
     QElapsedTimer desdeBombeo;
 
+    // Whether the control connection went over TLS (the server answered AUTH with 234).
+    bool tlsEnUso = false;
+    bool vioAuth = false;
+
     // The server's replies of the running operation.
     QString respuestaEnCurso;
     QString ultimaRespuesta;
@@ -150,6 +154,7 @@ struct ConexionFtp::Datos {
             d->ultimaRespuesta = d->respuestaEnCurso;
             d->codigoRespuesta = m.captured(1).toInt();
             d->respuestaEnCurso.clear();
+            if (d->codigoRespuesta == 234) { d->vioAuth = true; }
         }
         return total;
     }
@@ -356,6 +361,18 @@ struct ConexionFtp::Datos {
         return true;
     }
 
+    // The system's libcurl cannot take an active data connection under TLS; say
+    // so plainly instead of failing half-way.
+    bool puedeAbrirDatos()
+    {
+        if (!pasivo && tlsEnUso) {
+            fallar(Codigo::CanalSeguro,
+                   QStringLiteral("La conexión activa no puede usarse con un servidor seguro (TLS); elija la conexión pasiva"));
+            return false;
+        }
+        return true;
+    }
+
     bool rutaValida(const QString& ruta)
     {
         if (ruta.isEmpty() || !textoDeComandoValido(ruta)) {
@@ -451,7 +468,9 @@ bool ConexionFtp::abrir(const Acceso& acceso)
     d->acceso = acceso;
     d->preparar(d->urlBase() + '/');
     curl_easy_setopt(d->easy, CURLOPT_NOBODY, 1L);
+    d->vioAuth = false;
     if (!d->ejecutar()) { return false; }
+    d->tlsEnUso = d->vioAuth;
     const char* entrada = nullptr;
     curl_easy_getinfo(d->easy, CURLINFO_FTP_ENTRY_PATH, &entrada);
     d->carpetaInicial = entrada && *entrada ? QString::fromUtf8(entrada) : QStringLiteral("/");
@@ -505,7 +524,7 @@ std::optional<qint64> ConexionFtp::tamano(const QString& ruta)
 
 std::optional<QList<Entrada>> ConexionFtp::listar(const QString& carpeta)
 {
-    if (!d->puedeOperar() || !d->rutaValida(carpeta)) { return std::nullopt; }
+    if (!d->puedeOperar() || !d->rutaValida(carpeta) || !d->puedeAbrirDatos()) { return std::nullopt; }
     QByteArray datos;
     d->preparar(d->urlCarpeta(carpeta));
     d->listado = &datos;
@@ -517,7 +536,7 @@ std::optional<QList<Entrada>> ConexionFtp::listar(const QString& carpeta)
 
 bool ConexionFtp::subir(QIODevice& origen, qint64 longitud, const QString& ruta, bool binario, const Avance& avance)
 {
-    if (!d->puedeOperar() || !d->rutaValida(ruta)) { return false; }
+    if (!d->puedeOperar() || !d->rutaValida(ruta) || !d->puedeAbrirDatos()) { return false; }
     d->preparar(d->urlArchivo(ruta));
     d->dispositivo = &origen;
     d->longitud = longitud;
@@ -550,7 +569,7 @@ bool ConexionFtp::subir(QIODevice& origen, qint64 longitud, const QString& ruta,
 
 bool ConexionFtp::bajar(const QString& ruta, QIODevice& destino, bool binario, qint64 esperado, const Avance& avance)
 {
-    if (!d->puedeOperar() || !d->rutaValida(ruta)) { return false; }
+    if (!d->puedeOperar() || !d->rutaValida(ruta) || !d->puedeAbrirDatos()) { return false; }
     d->preparar(d->urlArchivo(ruta));
     d->dispositivo = &destino;
     d->longitud = esperado;

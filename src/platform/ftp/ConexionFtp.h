@@ -88,6 +88,8 @@ public:
     void setTransporte(const Transporte& transporte);
     const Transporte& transporte() const;
     // Passive (the default) or active data connections, from the next operation on.
+    // Active ones are refused on a connection that uses TLS: the system's libcurl
+    // cannot take them there.
     void setPasivo(bool pasivo);
     void setBombeo(std::function<void()> bombeo);
 

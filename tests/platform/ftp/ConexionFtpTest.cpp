@@ -205,6 +205,17 @@ TEST_P(Tls, SeUsaCuandoSeOfreceSeExigeSiSePideYElCertificadoSeVerifica)
     recibido.open(QIODevice::WriteOnly);
     ASSERT_TRUE(c.bajar(QStringLiteral("/seguro.bin"), recibido, true, datos.size()));
     EXPECT_EQ(recibido.data(), datos);
+
+    // Active data connections under TLS are refused up front, with the way out.
+    c.setPasivo(false);
+    const bool activo = c.listar(QStringLiteral("/")).has_value();
+    if (t.servidorTls) {
+        EXPECT_FALSE(activo);
+        EXPECT_EQ(c.ultimoFallo().codigo, CanalSeguro);
+        EXPECT_TRUE(c.ultimoFallo().texto.contains(QStringLiteral("elija la conexión pasiva")));
+    } else {
+        EXPECT_TRUE(activo) << c.ultimoFallo().texto.toStdString();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(
