@@ -15,13 +15,26 @@ int escala(qint64 total)
     return desplazamiento;
 }
 
+// A bar repaints itself at once on every visible change; here the painting
+// waits for the next pass of the event loop, which the transfer pumps.
+template <class F>
+void sinRepintarYa(QProgressBar* barra, F cambio)
+{
+    const bool activas = barra->updatesEnabled();
+    if (activas) { barra->setUpdatesEnabled(false); }
+    cambio();
+    if (activas) { barra->setUpdatesEnabled(true); }
+}
+
 } // namespace
 
 void FijarRangoAvance(QProgressBar* barra, qint64 total)
 {
     if (!barra) { return; }
     const int maximo = static_cast<int>(std::max<qint64>(0, total) >> escala(total));
-    if (barra->minimum() != 0 || barra->maximum() != maximo) { barra->setRange(0, maximo); }
+    if (barra->minimum() != 0 || barra->maximum() != maximo) {
+        sinRepintarYa(barra, [&] { barra->setRange(0, maximo); });
+    }
 }
 
 void FijarValorAvance(QProgressBar* barra, qint64 valor, qint64 total)
@@ -34,7 +47,14 @@ void FijarValorAvance(QProgressBar* barra, qint64 valor, qint64 total)
     const qint64 cambio = static_cast<qint64>(nuevo) - barra->value();
     const bool ultimo = (valor + 255 > total);
     if (nuevo == barra->value() || (cambio > -paso && cambio < paso && !ultimo && nuevo != 0)) { return; }
-    barra->setValue(nuevo);
+    sinRepintarYa(barra, [&] { barra->setValue(nuevo); });
+}
+
+void ReiniciarAvance(QProgressBar* barra)
+{
+    if (barra && barra->value() != 0) {
+        sinRepintarYa(barra, [&] { barra->setValue(0); });
+    }
 }
 
 } // namespace sending

@@ -105,7 +105,7 @@ void MostrarNotificacion(QWidget& Ventana, long Accion, std::uint8_t Opacidad, s
         Ventana.setWindowFlag(Qt::WindowStaysOnTopHint);
         Ventana.setWindowFlag(Qt::WindowDoesNotAcceptFocus);
     }
-    Ventana.setWindowOpacity(Opacidad / 255.0);
+    if (!qFuzzyCompare(Ventana.windowOpacity(), Opacidad / 255.0)) { Ventana.setWindowOpacity(Opacidad / 255.0); }
 
     const bool cerrando = Accion != 0;
     // Twips kept exactly: a step of 5 twips is a third of a pixel.
@@ -129,8 +129,10 @@ void MostrarNotificacion(QWidget& Ventana, long Accion, std::uint8_t Opacidad, s
     }
 
     // Shown first: the frame's size is only known once the window is.
-    Ventana.show();
-    Ventana.raise();
+    if (!Ventana.isVisible()) {
+        Ventana.show();
+        Ventana.raise();
+    }
     if (barra) { fijarTamanoExterior(Ventana, Ancho, Alto); }
     if (pantalla) {
         const QRect g = pantalla->geometry();

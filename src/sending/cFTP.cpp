@@ -257,10 +257,8 @@ bool cFTP::subir(const QString& sLocal, const QString& sRemote, bool conAvance, 
     }
     const qint64 largo = archivo.size();
     QPointer<QProgressBar> barra = conAvance ? barraDeAvance() : nullptr;
-    if (barra) {
-        sending::FijarRangoAvance(barra, largo);
-        barra->setValue(0);
-    }
+    sending::FijarRangoAvance(barra, largo);
+    sending::ReiniciarAvance(barra);
     qint64 enviados = 0;
     const qint64 ultimoBloque = (largo / kBloque) * kBloque;
     ftp::ConexionFtp::Avance avance;
@@ -291,10 +289,8 @@ bool cFTP::bajar(const QString& sLocal, const QString& sRemote, bool conAvance, 
         if (esperado < 0) { return false; }
     }
     QPointer<QProgressBar> barra = conAvance ? barraDeAvance() : nullptr;
-    if (barra) {
-        sending::FijarRangoAvance(barra, esperado);
-        barra->setValue(0);
-    }
+    sending::FijarRangoAvance(barra, esperado);
+    sending::ReiniciarAvance(barra);
     QSaveFile destino(sLocal);
     if (!destino.open(QIODevice::WriteOnly)) {
         RegistrarErrorFTP(ftp::Codigo::EscrituraLocal, contexto.isEmpty() ? QStringLiteral("ArchivoLocal:GetFile") : contexto,

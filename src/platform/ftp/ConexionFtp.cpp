@@ -247,11 +247,19 @@ struct ConexionFtp::Datos {
         if (curl_multi_add_handle(multi, easy) != CURLM_OK) { return resultado; }
         ocupada = true;
         desdeBombeo.start();
+        // The library sometimes needs to be called again without telling so
+        // through a socket or a timer (starting a data connection on a reused
+        // control connection): the wait starts at 1 ms and only grows while
+        // nothing happens.
+        int espera = 1;
+        const int esperaMaxima = bombeo ? kBombeoMs : 100;
         for (;;) {
             int activos = 0;
             if (curl_multi_perform(multi, &activos) != CURLM_OK) { break; }
             if (activos == 0) { break; }
-            curl_multi_poll(multi, nullptr, 0, bombeo ? kBombeoMs : 1000, nullptr);
+            int listos = 0;
+            curl_multi_poll(multi, nullptr, 0, espera, &listos);
+            espera = listos > 0 ? 1 : std::min(espera * 2, esperaMaxima);
             bombear();
         }
         int quedan = 0;
