@@ -8,6 +8,8 @@
 #include "sending/BarraAvance.h"
 #include "sending/SWFTPc.h"
 #include "sending/cFTP.h"
+#include "sending/frmMainFTP.h"
+#include "platform/secrets/AlmacenSecretos.h"
 #include "startup/Sesion.h"
 #include "support/ServidorFtp.h"
 
@@ -94,19 +96,15 @@ int main(int argc, char** argv)
                      QStringLiteral("--user"), cuenta, base + QStringLiteral("curl.bin")});
     });
 
-    // The session class, with a handler that moves a bar as the FTP window does.
-    QProgressBar barra;
-    long eventos = 0;
+    // The session class, with the FTP window's own handler (bars of the window and of the status window).
+    secretos::setAlmacen(std::make_unique<secretos::AlmacenEnMemoria>(false));
+    frmMainFTP ventana;
     auto sesion = [&](bool conManejador) {
         auto ftp = std::make_unique<cFTP>();
         ftp->SetModePassive();
         ftp->SetTransferBinary();
         if (conManejador) {
-            QObject::connect(ftp.get(), &cFTP::FileTransferProgress, &barra, [&](qint64 actual, qint64 total) {
-                ++eventos;
-                sending::FijarRangoAvance(&barra, total);
-                if (actual < total) { sending::FijarValorAvance(&barra, actual, total); }
-            });
+            QObject::connect(ftp.get(), &cFTP::FileTransferProgress, &ventana, &frmMainFTP::FileTransferProgress);
         }
         if (!ftp->OpenConnection(QStringLiteral("127.0.0.1"), ServidorFtp::Usuario(), ServidorFtp::Clave(), QString::number(servidor.Puerto()))) {
             std::fprintf(stderr, "bench: %s\n", qPrintable(ftp->GetLastErrorMessage()));
@@ -136,9 +134,7 @@ int main(int argc, char** argv)
         return t.elapsed() / 1000.0;
     };
 
-    eventos = 0;
     const double sube = mejor(repetir, [&] { return medirSubida(true); });
-    const long eventosSubida = eventos / repetir;
     const double subeSin = mejor(repetir, [&] { return medirSubida(false); });
     const double baja = mejor(repetir, [&] { return medirBajada(true); });
     const double bajaSin = mejor(repetir, [&] { return medirBajada(false); });
@@ -150,7 +146,23 @@ int main(int argc, char** argv)
     };
     linea("upload  ", curlSube, sube, subeSin);
     linea("download", curlBaja, baja, bajaSin);
-    std::printf("progress events per upload: %ld\n", eventosSubida);
+    std::printf("progress events per transfer: %lld\n", static_cast<long long>(bytes / 255 + 1));
+    // The event path alone, without the network (steadier than the difference
+    // of two transfers on a busy machine): the session's bar plus the handler.
+    {
+        auto ftp = sesion(true);
+        QProgressBar propia;
+        sending::FijarRangoAvance(&propia, bytes);
+        QElapsedTimer t;
+        t.start();
+        for (qint64 v = 255; v + 255 <= bytes; v += 255) {
+            sending::FijarValorAvance(&propia, v, bytes);
+            emit ftp->FileTransferProgress(v, bytes);
+        }
+        const double s = t.nsecsElapsed() / 1e9;
+        std::printf("event path alone: %.3f s for %lld events (%.0f ns each) = %.1f%% of the upload, %.1f%% of the download\n", s,
+                    static_cast<long long>(bytes / 255), 1e9 * s / (bytes / 255), 100.0 * s / subeSin, 100.0 * s / bajaSin);
+    }
 
     // One unattended run of many small files from a list file.
     const QString programa = trabajo.filePath(QStringLiteral("programa/"));

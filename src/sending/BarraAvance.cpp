@@ -11,6 +11,7 @@ namespace {
 int escala(qint64 total)
 {
     int desplazamiento = 0;
+    if (total <= std::numeric_limits<int>::max()) { return 0; }
     while ((total >> desplazamiento) > std::numeric_limits<int>::max()) { ++desplazamiento; }
     return desplazamiento;
 }
@@ -32,21 +33,21 @@ void FijarRangoAvance(QProgressBar* barra, qint64 total)
 {
     if (!barra) { return; }
     const int maximo = static_cast<int>(std::max<qint64>(0, total) >> escala(total));
-    if (barra->minimum() != 0 || barra->maximum() != maximo) {
-        sinRepintarYa(barra, [&] { barra->setRange(0, maximo); });
-    }
+    if (barra->maximum() == maximo && barra->minimum() == 0) { return; }
+    sinRepintarYa(barra, [&] { barra->setRange(0, maximo); });
 }
 
+// Called for every 255 bytes of a transfer: the common case (a change too
+// small to see) must cost a few comparisons.
 void FijarValorAvance(QProgressBar* barra, qint64 valor, qint64 total)
 {
     if (!barra) { return; }
-    const int d = escala(total);
-    const int nuevo = static_cast<int>(std::max<qint64>(0, valor) >> d);
-    const int maximo = barra->maximum();
-    const qint64 paso = std::max<qint64>(1, (static_cast<qint64>(maximo) - barra->minimum()) / 1000);
+    const int nuevo = static_cast<int>(std::max<qint64>(0, valor) >> escala(total));
     const qint64 cambio = static_cast<qint64>(nuevo) - barra->value();
-    const bool ultimo = (valor + 255 > total);
-    if (nuevo == barra->value() || (cambio > -paso && cambio < paso && !ultimo && nuevo != 0)) { return; }
+    if (cambio == 0) { return; }
+    const qint64 rango = static_cast<qint64>(barra->maximum()) - barra->minimum();
+    const bool ultimo = valor + 255 > total;
+    if (cambio * 1000 < rango && cambio * 1000 > -rango && !ultimo && nuevo != 0) { return; }
     sinRepintarYa(barra, [&] { barra->setValue(nuevo); });
 }
 

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
+#include <QMetaMethod>
 #include <QPointer>
 #include <QProgressBar>
 #include <QSaveFile>
@@ -261,13 +262,14 @@ bool cFTP::subir(const QString& sLocal, const QString& sRemote, bool conAvance, 
     sending::ReiniciarAvance(barra);
     qint64 enviados = 0;
     const qint64 ultimoBloque = (largo / kBloque) * kBloque;
+    const bool escuchan = conAvance && isSignalConnected(QMetaMethod::fromSignal(&cFTP::FileTransferProgress));
     ftp::ConexionFtp::Avance avance;
     if (conAvance) {
         avance = [&](qint64 bytes) {
             while (enviados + kBloque <= std::min(bytes, ultimoBloque)) {
                 enviados += kBloque;
                 sending::FijarValorAvance(barra, enviados, largo);
-                emit FileTransferProgress(enviados, largo);
+                if (escuchan) { emit FileTransferProgress(enviados, largo); }
             }
         };
     }
@@ -299,11 +301,12 @@ bool cFTP::bajar(const QString& sLocal, const QString& sRemote, bool conAvance, 
     }
     qint64 recibidos = 0;
     qint64 bloques = 0;
+    const bool escuchan = conAvance && isSignalConnected(QMetaMethod::fromSignal(&cFTP::FileTransferProgress));
     ftp::ConexionFtp::Avance avance = [&](qint64 bytes) {
         recibidos = bytes;
         while (conAvance && bloques + kBloque <= bytes) {
             bloques += kBloque;
-            emit FileTransferProgress(bloques, esperado);
+            if (escuchan) { emit FileTransferProgress(bloques, esperado); }
             sending::FijarValorAvance(barra, bloques, esperado);
         }
     };

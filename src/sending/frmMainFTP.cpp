@@ -422,6 +422,10 @@ void frmMainFTP::TxtDir_Enter()
 
 void frmMainFTP::FileTransferProgress(qint64 lCurrentBytes, qint64 lTotalBytes)
 {
+    // A report comes every 255 bytes; most change nothing a bar could show.
+    if (lTotalBytes == m_totalAvance && lCurrentBytes < m_proximoAvance && lCurrentBytes + 255 <= lTotalBytes) { return; }
+    m_totalAvance = lTotalBytes;
+    m_proximoAvance = lCurrentBytes + std::max<qint64>(1, lTotalBytes / 1000);
     const bool automatico = sending::globalesEnvio().FtpAutomatico;
     QProgressBar* estado = automatico ? nullptr : DefaultInstance<FrmMsg>::get().pb;
     sending::FijarRangoAvance(estado, lTotalBytes);

@@ -92,4 +92,7 @@ private:
     void recordarValores();
     void leerValoresRecordados();
     double segundosDesde(const QDateTime& inicio) const;
+
+    qint64 m_totalAvance = -1;
+    qint64 m_proximoAvance = 0;
 };
