@@ -155,8 +155,14 @@ int main(int argc, char** argv)
         sending::FijarRangoAvance(&propia, bytes);
         QElapsedTimer t;
         t.start();
+        // As the session's block loop does: its bar where a change can show, every block reported.
+        const qint64 paso = std::max<qint64>(255, bytes / 1000);
+        qint64 proxima = 0;
         for (qint64 v = 255; v + 255 <= bytes; v += 255) {
-            sending::FijarValorAvance(&propia, v, bytes);
+            if (v >= proxima) {
+                sending::FijarValorAvance(&propia, v, bytes);
+                proxima = v + paso;
+            }
             emit ftp->FileTransferProgress(v, bytes);
         }
         const double s = t.nsecsElapsed() / 1e9;

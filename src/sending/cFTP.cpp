@@ -264,11 +264,17 @@ bool cFTP::subir(const QString& sLocal, const QString& sRemote, bool conAvance, 
     const qint64 ultimoBloque = (largo / kBloque) * kBloque;
     const bool escuchan = conAvance && isSignalConnected(QMetaMethod::fromSignal(&cFTP::FileTransferProgress));
     ftp::ConexionFtp::Avance avance;
+    // The bar moves where a change can show; every block is reported.
+    const qint64 pasoBarra = std::max<qint64>(kBloque, largo / 1000);
+    qint64 proximaBarra = 0;
     if (conAvance) {
         avance = [&](qint64 bytes) {
             while (enviados + kBloque <= std::min(bytes, ultimoBloque)) {
                 enviados += kBloque;
-                sending::FijarValorAvance(barra, enviados, largo);
+                if (enviados >= proximaBarra || enviados == ultimoBloque) {
+                    sending::FijarValorAvance(barra, enviados, largo);
+                    proximaBarra = enviados + pasoBarra;
+                }
                 if (escuchan) { emit FileTransferProgress(enviados, largo); }
             }
         };
@@ -302,12 +308,18 @@ bool cFTP::bajar(const QString& sLocal, const QString& sRemote, bool conAvance, 
     qint64 recibidos = 0;
     qint64 bloques = 0;
     const bool escuchan = conAvance && isSignalConnected(QMetaMethod::fromSignal(&cFTP::FileTransferProgress));
+    const qint64 pasoBarra = std::max<qint64>(kBloque, esperado / 1000);
+    const qint64 ultimoBloque = (std::max<qint64>(0, esperado) / kBloque) * kBloque;
+    qint64 proximaBarra = 0;
     ftp::ConexionFtp::Avance avance = [&](qint64 bytes) {
         recibidos = bytes;
         while (conAvance && bloques + kBloque <= bytes) {
             bloques += kBloque;
             if (escuchan) { emit FileTransferProgress(bloques, esperado); }
-            sending::FijarValorAvance(barra, bloques, esperado);
+            if (bloques >= proximaBarra || bloques == ultimoBloque) {
+                sending::FijarValorAvance(barra, bloques, esperado);
+                proximaBarra = bloques + pasoBarra;
+            }
         }
     };
     if (!m_conexion->bajar(rutaRemota(sRemote), destino, lTransferType == 2, esperado, avance)) {
