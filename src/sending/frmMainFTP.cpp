@@ -2,7 +2,8 @@
 
 #include "platform/base/Vb.h"
 #include "platform/dialogs/DefaultInstance.h"
-#include "platform/dialogs/InputService.h"
+#include "platform/dialogs/FileDialogService.h"
+#include "platform/dialogs/InputBox.h"
 #include "platform/dialogs/MessageService.h"
 #include "platform/secrets/AlmacenSecretos.h"
 #include "sending/BarraAvance.h"
@@ -312,7 +313,7 @@ void frmMainFTP::cmdDownload_Click()
     const cDirItem* entrada = entradaDeFila(fila);
     if (!entrada || entrada->Directory) { return; }
     const QString remoto = fila->text(0);
-    const QString local = vb::Trim(ui::InputService::instance().saveFile(QStringLiteral("Guardar el archivo como"), remoto).value_or(QString()));
+    const QString local = vb::Trim(ui::FileDialogService::instance().saveFile(QStringLiteral("Guardar el archivo como"), remoto).value_or(QString()));
     pb->show();
     const QDateTime inicio = startup::Ahora();
     if (!local.isEmpty()) {
@@ -329,7 +330,7 @@ void frmMainFTP::cmdDownload_Click()
 
 void frmMainFTP::cmdUpload_Click()
 {
-    const QString local = ui::InputService::instance().openFile(QStringLiteral("Elegir el archivo a subir")).value_or(QString());
+    const QString local = ui::FileDialogService::instance().openFile(QStringLiteral("Elegir el archivo a subir")).value_or(QString());
     const QString remoto = vb::Trim(QFileInfo(local).fileName());
     pb->show();
     const QDateTime inicio = startup::Ahora();

@@ -4,7 +4,8 @@
 // deployment settings, no unattended run under way, no shared windows left,
 // the user's remembered settings in a scratch folder and a secret store in memory.
 #include "platform/dialogs/DefaultInstance.h"
-#include "platform/dialogs/InputService.h"
+#include "platform/dialogs/FileDialogService.h"
+#include "platform/dialogs/InputBox.h"
 #include "platform/dialogs/MessageService.h"
 #include "platform/secrets/AlmacenSecretos.h"
 #include "sending/FrmMsg.h"
@@ -37,8 +38,8 @@ protected:
         secretos::setAlmacen(std::move(almacen));
         ui::MessageService::instance().clearAnswers();
         ui::MessageService::instance().clearShown();
-        ui::InputService::instance().clearAnswers();
-        ui::InputService::instance().clearRequests();
+        ui::InputBoxService::instance().clear();
+        ui::FileDialogService::instance().clear();
     }
 
     void TearDown() override

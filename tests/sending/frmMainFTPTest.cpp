@@ -188,11 +188,11 @@ TEST_F(frmMainFTPTest, DobleClicEntraEnCarpetasSubeConPuntoPuntoYBajaArchivos)
     DobleClic(QStringLiteral(".."));
     EXPECT_EQ(v.TxtDir->text(), QStringLiteral("/"));
 
-    ui::InputService::instance().queueAnswer(EnPrograma(QStringLiteral("bajada.pdf")));
+    ui::FileDialogService::instance().queueAnswer(EnPrograma(QStringLiteral("bajada.pdf")));
     DobleClic(QStringLiteral("factura.pdf"));
-    ASSERT_EQ(ui::InputService::instance().requests().size(), 1);
-    EXPECT_EQ(ui::InputService::instance().requests().first().kind, ui::InputRequest::Kind::SaveFile);
-    EXPECT_EQ(ui::InputService::instance().requests().first().proposed, QStringLiteral("factura.pdf"));
+    ASSERT_EQ(ui::FileDialogService::instance().requests().size(), 1);
+    EXPECT_EQ(ui::FileDialogService::instance().requests().first().kind, ui::FileDialogRequest::Kind::Save);
+    EXPECT_EQ(ui::FileDialogService::instance().requests().first().proposed, QStringLiteral("factura.pdf"));
     EXPECT_EQ(LeerLocal(QStringLiteral("bajada.pdf")), QByteArray(600, 'f'));
     EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("Lupario|Bajada completada en 1,50 Segundos.")});
     EXPECT_TRUE(v.pb->isHidden());
@@ -212,7 +212,8 @@ TEST_F(frmMainFTPTest, SinFilaElegidaLosComandosNoHacenNadaYElDobleClicSoloRecar
     v.cmdDownload->click();
     v.cmdRename->click();
     v.cmdDelete->click();
-    EXPECT_TRUE(ui::InputService::instance().requests().isEmpty());
+    EXPECT_TRUE(ui::FileDialogService::instance().requests().isEmpty());
+    EXPECT_TRUE(ui::InputBoxService::instance().prompts().isEmpty());
     EXPECT_TRUE(Mensajes().isEmpty());
 
     v.lv->clearSelection();
@@ -227,18 +228,18 @@ TEST_F(frmMainFTPTest, SubeRenombraCreaYBorraConSusAvisos)
     Conectar();
     frmMainFTP& v = Ventana();
     EscribirLocal(QStringLiteral("carta.txt"), "querido cliente");
-    ui::InputService::instance().queueAnswer(EnPrograma(QStringLiteral("carta.txt")));
+    ui::FileDialogService::instance().queueAnswer(EnPrograma(QStringLiteral("carta.txt")));
     v.cmdUpload->click();
     EXPECT_EQ(m_servidor.Leer(QStringLiteral("carta.txt")), "querido cliente");
     EXPECT_NE(Fila(QStringLiteral("carta.txt")), nullptr);
 
     Elegir(QStringLiteral("carta.txt"));
-    ui::InputService::instance().queueAnswer(QStringLiteral("  renombrada.txt "));
+    ui::InputBoxService::instance().queueAnswer(QStringLiteral("  renombrada.txt "));
     v.cmdRename->click();
     EXPECT_TRUE(m_servidor.Existe(QStringLiteral("renombrada.txt")));
     EXPECT_NE(Fila(QStringLiteral("renombrada.txt")), nullptr);
 
-    ui::InputService::instance().queueAnswer(QStringLiteral("nueva"));
+    ui::InputBoxService::instance().queueAnswer(QStringLiteral("nueva"));
     v.cmdCreateDir->click();
     EXPECT_TRUE(QFileInfo(m_servidor.Raiz() + QStringLiteral("/nueva")).isDir());
 
