@@ -69,6 +69,24 @@ QVariant scalar(ado::Connection& conn, const QString& sql)
     return rs.Fields(0).Value();
 }
 
+ConOdbcSuplente::ConOdbcSuplente()
+{
+    ado::setOdbcStandIn(ado::OdbcStandIn{QStringLiteral("SQLite3"), QStringLiteral(LUPARIO_SQLITE_EXTENSION_FILE)});
+}
+
+ConOdbcSuplente::~ConOdbcSuplente() { ado::setOdbcStandIn(std::nullopt); }
+
+ado::ConnectionOptions opcionesOdbc(const QString& file)
+{
+    ado::ConnectionOptions o;
+    o.engine = ado::Engine::SqlServer;
+    o.server = QStringLiteral("127.0.0.1");
+    o.database = file;
+    o.user = QStringLiteral("demo");
+    o.password = QStringLiteral("Zz9-secreto");
+    return o;
+}
+
 #endif
 
 } // namespace testdb

@@ -28,6 +28,18 @@ std::unique_ptr<ado::Connection> freshDatabase(const QString& extraSql = {});
 void run(ado::Connection& conn, const QString& batch);
 // First column of the first row of a query, or a null QVariant.
 QVariant scalar(ado::Connection& conn, const QString& sql);
+
+// The ODBC engine that stands in for SQL Server in tests: SQLite's ODBC driver
+// with the dialect's extension. Switched on for the life of the object.
+class ConOdbcSuplente {
+public:
+    ConOdbcSuplente();
+    ~ConOdbcSuplente();
+    ConOdbcSuplente(const ConOdbcSuplente&) = delete;
+    ConOdbcSuplente& operator=(const ConOdbcSuplente&) = delete;
+};
+// Options of an SQL Server connection that the stand-in opens on file.
+ado::ConnectionOptions opcionesOdbc(const QString& file);
 #endif
 
 } // namespace testdb

@@ -416,6 +416,8 @@ private:
 
 } // namespace
 
+long sqliteNativeError(int extended, const QString& message) { return nativeNumber(extended, message); }
+
 std::unique_ptr<Backend> makeSqliteBackend() { return std::make_unique<SqliteBackend>(); }
 
 } // namespace ado
