@@ -5,7 +5,9 @@
 #include "support/TestDb.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
@@ -39,6 +41,7 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--registro-sql=", 15) == 0) {
             registro = std::make_shared<QFile>(QString::fromLocal8Bit(argv[i] + 15));
+            QDir().mkpath(QFileInfo(*registro).absolutePath());
             if (!registro->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
                 qFatal("cannot write %s", argv[i] + 15);
             }

@@ -304,7 +304,7 @@ public:
                             odbcValue(o.user, kUser), odbcValue(o.password, kPassword));
         } else {
             const QString driver = m_standIn ? standIn->driver : o.odbcDriver.isEmpty() ? QStringLiteral("FreeTDS") : o.odbcDriver;
-            // Without a port FreeTDS takes the server's entry of freetds.conf, else 1433.
+            // Without a port FreeTDS finds it: "host,port", a named instance, else 1433.
             const QString port = o.port > 0 ? QStringLiteral("PORT=%1;").arg(o.port) : QString();
             text = QStringLiteral("DRIVER={%1};SERVER=%2;%3DATABASE=%4;UID=%5;PWD=%6;TDS_Version=7.4;ClientCharset=UTF-8;")
                        .arg(driver, odbcValue(o.server, kServer), port, odbcValue(o.database, kDatabase), odbcValue(o.user, kUser),
