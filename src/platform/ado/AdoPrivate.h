@@ -7,6 +7,8 @@
 
 #include <QSqlDatabase>
 
+struct sqlite3_stmt;
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -146,6 +148,8 @@ public:
 
 // SQL Server's native number for an SQLite failure (extended result code and message).
 long sqliteNativeError(int extended, const QString& message);
+// What a prepared SQLite statement declares of its column i.
+ColumnInfo sqliteColumn(sqlite3_stmt* st, int i);
 
 // The test hooks of Ado.h.
 void recordStatement(const QString& statement);

@@ -156,7 +156,7 @@ public:
             c.type = dataTypeOfField(f);
             c.definedSize = f.length() > 0 && (c.type == adVarChar) ? f.length() : 0;
             c.kind = kindOf(c.type);
-            if (i < int(declared.size())) {
+            if (declared.size() == size_t(rec.count())) {
                 // The stand-in: what the schema declares, as the embedded engine reports it.
                 const ColumnInfo& d = declared[size_t(i)];
                 c.declaredType = d.declaredType;
@@ -201,6 +201,11 @@ public:
         m_drained = false;
         m_rest.clear();
         m_current.clear();
+        // The statement runs again: the others' rows must be in first.
+        const std::set<QtCursor*> open = m_open->cursors;
+        for (QtCursor* c : open) {
+            if (c != this) { c->drain(); }
+        }
         m_open->cursors.insert(this);
         if (m_params.isEmpty()) { return m_query.exec(m_text); }
         if (!m_query.prepare(m_text)) { return false; }
@@ -480,15 +485,7 @@ private:
             sqlite3_finalize(st);
             return out;
         }
-        for (int i = 0; i < sqlite3_column_count(st); ++i) {
-            ColumnInfo c;
-            if (const char* decl = sqlite3_column_decltype(st, i)) { c.declaredType = QString::fromUtf8(decl); }
-            if (const char* t = sqlite3_column_table_name(st, i)) { c.table = QString::fromUtf8(t); }
-            if (const char* n = sqlite3_column_origin_name(st, i)) { c.originName = QString::fromUtf8(n); }
-            c.type = dataTypeOf(c.declaredType, &c.definedSize);
-            c.kind = c.declaredType.isEmpty() ? sqldialect::ColumnKind::Unknown : kindOf(c.type);
-            out.push_back(std::move(c));
-        }
+        for (int i = 0; i < sqlite3_column_count(st); ++i) { out.push_back(sqliteColumn(st, i)); }
         sqlite3_finalize(st);
         return out;
     }

@@ -178,6 +178,18 @@ protected:
         QTest::mouseClick(superficie, Qt::LeftButton, {}, *punto);
     }
 
+    // Types the two amounts of the difference's lines and saves without the print.
+    static void grabarConImportes(FrmAsientoNDPRoNCPE& f, Currency debe, Currency haber)
+    {
+        auto regional = [](Currency c) { return c.toFixed(2).replace(QLatin1Char('.'), Regional::current().decimalSeparator); };
+        pruebaasiento::teclear(f.Caja(QStringLiteral("1D")), regional(debe));
+        pruebaasiento::teclear(f.Caja(QStringLiteral("2H")), regional(haber));
+        f.chkImprimir->setChecked(false);
+        auto* grabar = qobject_cast<QToolButton*>(f.Tesela1->widgetForAction(f.Tesela1->Boton(QStringLiteral("GRABAR"))));
+        ASSERT_TRUE(grabar && grabar->isEnabled());
+        QTest::mouseClick(grabar, Qt::LeftButton);
+    }
+
     differences::FormularioAsientoPendiente formulario;
     QTemporaryDir programa;
     QTemporaryDir temporal;
@@ -218,12 +230,7 @@ TEST_F(ProgramaDemo, AModifyLinkOpensTheFormWithTheEntryAndAChangedAmountIsSaved
             estado = QString::number(f.dpdEstadoNuevo->currentIndex());
             EXPECT_EQ(f.Caja(QStringLiteral("12H"))->text(), regional(iva).remove(QRegularExpression(QStringLiteral(",?0+$"))));
             // The user lowers the difference by ten on both sides and saves without the print.
-            pruebaasiento::teclear(f.Caja(QStringLiteral("1D")), regional(lineaUno - diez));
-            pruebaasiento::teclear(f.Caja(QStringLiteral("2H")), regional(lineaDos - diez));
-            f.chkImprimir->setChecked(false);
-            auto* grabar = qobject_cast<QToolButton*>(f.Tesela1->widgetForAction(f.Tesela1->Boton(QStringLiteral("GRABAR"))));
-            ASSERT_TRUE(grabar && grabar->isEnabled());
-            QTest::mouseClick(grabar, Qt::LeftButton);
+            grabarConImportes(f, lineaUno - diez, lineaDos - diez);
         },
         &mostrados);
 
@@ -363,7 +370,7 @@ TEST_F(ProgramaDemo, ThroughOdbcTheDemoPagesAndTheSavedRowsAreTheSame)
         for (int intento = 0; intento < 3 && !abierto; ++intento) {
             QTest::mouseMove(superficie, *punto);
             QTest::mouseClick(superficie, Qt::LeftButton, {}, *punto);
-            QTest::qWaitFor([&] { return abierto; }, 5000);
+            if (QTest::qWaitFor([&] { return abierto; }, 5000)) { break; }
         }
         EXPECT_TRUE(abierto);
         const QString marca = QStringLiteral("_CambioEstado_%1_TC_NCPE_SUCURSAL_%2_NUMERO_%3_").arg(nuevo, d.Sucursal, d.Numero);
@@ -384,17 +391,9 @@ TEST_F(ProgramaDemo, ThroughOdbcTheDemoPagesAndTheSavedRowsAreTheSame)
         };
         const Currency lineaUno = importe(1);
         const Currency lineaDos = importe(2);
-        auto regional = [](Currency c) { return c.toFixed(2).replace(QLatin1Char('.'), Regional::current().decimalSeparator); };
         int mostrados = 0;
         pruebaasiento::alMostrarFormulario(
-            [&](FrmAsientoNDPRoNCPE& f) {
-                pruebaasiento::teclear(f.Caja(QStringLiteral("1D")), regional(lineaUno - Currency::fromUnits(10)));
-                pruebaasiento::teclear(f.Caja(QStringLiteral("2H")), regional(lineaDos - Currency::fromUnits(10)));
-                f.chkImprimir->setChecked(false);
-                auto* grabar = qobject_cast<QToolButton*>(f.Tesela1->widgetForAction(f.Tesela1->Boton(QStringLiteral("GRABAR"))));
-                ASSERT_TRUE(grabar && grabar->isEnabled());
-                QTest::mouseClick(grabar, Qt::LeftButton);
-            },
+            [&](FrmAsientoNDPRoNCPE& f) { grabarConImportes(f, lineaUno - Currency::fromUnits(10), lineaDos - Currency::fromUnits(10)); },
             &mostrados);
         clicModificar(d);
         EXPECT_TRUE(QTest::qWaitFor([&] { return mostrados == 1 && !DefaultInstance<FrmAsientoNDPRoNCPE>::exists()
