@@ -70,30 +70,60 @@ QString CarpetaRegistroErrores()
     return carpeta;
 }
 
+namespace {
+
+QString textoError(const ErrObject& ErrorOcurrido)
+{
+    return OcultarSecretos(QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(ErrorOcurrido.Number)
+                           + QStringLiteral(") ") + vb::Trim(ErrorOcurrido.Description));
+}
+
+QString textoRutina(const QString& Rutina) { return Rutina.isEmpty() ? QString() : QStringLiteral(" - ") + Rutina; }
+
+void abrirRegistro(AnsiTextFile& registro)
+{
+    pasoSinErrores([&] { registro.open(CarpetaRegistroErrores() + QStringLiteral("QMERR.LOG"), AnsiTextFile::Mode::Append); });
+}
+
+// One line of QMERR.LOG; the answer is left out when nothing was asked.
+void escribirLinea(AnsiTextFile& registro, const QString& rutina, const QString& mensaje,
+                   const std::optional<QString>& respuesta)
+{
+    pasoSinErrores([&] {
+        const QDateTime ahora = Ahora();
+        registro.writeLine(ahora.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ')
+                           + ahora.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") + vb::Trim(rutina)
+                           + QStringLiteral(" Mensaje ") + vb::Trim(mensaje)
+                           + (respuesta ? QStringLiteral(" Respondió : ") + *respuesta : QString()));
+    });
+}
+
+} // namespace
+
 int InformarError(const ErrObject& ErrorOcurrido, std::optional<int> Botones, const QString& Rutina)
 {
     int respuesta = 0;
     AnsiTextFile registro;
-    pasoSinErrores([&] { registro.open(CarpetaRegistroErrores() + QStringLiteral("QMERR.LOG"), AnsiTextFile::Mode::Append); });
-
-    const QString mensaje = OcultarSecretos(QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(ErrorOcurrido.Number)
-                                            + QStringLiteral(") ") + vb::Trim(ErrorOcurrido.Description));
-    const QString textoRutina = Rutina.isEmpty() ? QString() : QStringLiteral(" - ") + Rutina;
-    const QString titulo = ErrorOcurrido.Source + textoRutina + QStringLiteral(" Aviso al operador!!! - 2 ");
+    abrirRegistro(registro);
+    const QString mensaje = textoError(ErrorOcurrido);
+    const QString titulo = ErrorOcurrido.Source + textoRutina(Rutina) + QStringLiteral(" Aviso al operador!!! - 2 ");
     const int estilo = Botones.value_or(ui::vbAbortRetryIgnore | ui::vbCritical);
 
     if (ErrorOcurrido.Number != 0) {
         pasoSinErrores([&] { respuesta = ui::MsgBox(mensaje, estilo, titulo); });
-        pasoSinErrores([&] {
-            const QDateTime ahora = Ahora();
-            registro.writeLine(ahora.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ')
-                               + ahora.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ")
-                               + vb::Trim(textoRutina) + QStringLiteral(" Mensaje ") + vb::Trim(mensaje)
-                               + QStringLiteral(" Respondió : ") + nombreRespuesta(respuesta));
-        });
+        escribirLinea(registro, textoRutina(Rutina), mensaje, nombreRespuesta(respuesta));
     }
     pasoSinErrores([&] { registro.close(); });
     return respuesta;
+}
+
+void AnotarError(const ErrObject& ErrorOcurrido, const QString& Rutina)
+{
+    if (ErrorOcurrido.Number == 0) { return; }
+    AnsiTextFile registro;
+    abrirRegistro(registro);
+    escribirLinea(registro, textoRutina(Rutina), textoError(ErrorOcurrido), std::nullopt);
+    pasoSinErrores([&] { registro.close(); });
 }
 
 int InformarError(const std::exception& ErrorOcurrido, std::optional<int> Botones, const QString& Rutina)
