@@ -394,8 +394,12 @@ TEST_F(ProgramaDemo, ThroughOdbcTheDemoPagesAndTheSavedRowsAreTheSame)
         int mostrados = 0;
         pruebaasiento::alMostrarFormulario(
             [&](FrmAsientoNDPRoNCPE& f) { grabarConImportes(f, lineaUno - Currency::fromUnits(10), lineaDos - Currency::fromUnits(10)); },
-            &mostrados);
-        clicModificar(d);
+            &mostrados, 2500);
+        // A view still busy painting the reloaded list can miss a click; a missed one is repeated.
+        for (int intento = 0; intento < 3 && mostrados == 0; ++intento) {
+            clicModificar(d);
+            if (QTest::qWaitFor([&] { return mostrados > 0; }, 8000)) { break; }
+        }
         EXPECT_TRUE(QTest::qWaitFor([&] { return mostrados == 1 && !DefaultInstance<FrmAsientoNDPRoNCPE>::exists()
                                                  && suite::Conexion().ConexionAdo().TransactionLevel() == 0; },
                                     30000));
