@@ -928,3 +928,17 @@ CREATE TABLE AUX_MV_CPTEQR (
     LOGO_EMPRESA        BLOB
 );
 CREATE INDEX IX_AUX_MV_CPTEQR_ESTACION ON AUX_MV_CPTEQR (USUARIO, TC, IDCOMPROBANTE);
+
+-- ============================================================================================
+-- Paged data grid: saved column choice
+-- ============================================================================================
+
+-- One row per program text, database user and grid (NOMBRE '@QMDBGRID'): the chosen columns
+-- in VALOR, bracketed names separated by '|', the key column last.
+ALTER TABLE TA_CONFIG_FORM ADD COLUMN USUARIO VARCHAR(50) COLLATE CIRT;
+ALTER TABLE TA_CONFIG_FORM ADD COLUMN TIPOOBJETO VARCHAR(50) COLLATE CIRT;
+ALTER TABLE TA_CONFIG_FORM ADD COLUMN NOMBRE VARCHAR(50) COLLATE CIRT;
+ALTER TABLE TA_CONFIG_FORM ADD COLUMN PROPIEDAD VARCHAR(50) COLLATE CIRT;
+ALTER TABLE TA_CONFIG_FORM ADD COLUMN DATAFIELD VARCHAR(50) COLLATE CIRT;
+ALTER TABLE TA_CONFIG_FORM ADD COLUMN VALOR TEXT;
+CREATE INDEX IX_TA_CONFIG_FORM_GRILLA ON TA_CONFIG_FORM (FORMULARIO, USUARIO, NOMBRE);

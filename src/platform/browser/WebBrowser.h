@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/browser/PrintDialogs.h"
+#include "platform/dialogs/PrintDialogs.h"
 
 #include <QUrl>
 #include <QVariant>
@@ -70,10 +70,9 @@ public:
     bool waitForLoad(int timeoutMs = 15000);
     bool isLoading() const { return m_loading; }
 
-    // The print dialogs of this browser; empty members use the process default,
-    // which setDefaultPrintDialogs changes (tests, unattended runs).
-    void setPrintDialogs(PrintDialogs dialogs) { m_dialogs = std::move(dialogs); }
-    static void setDefaultPrintDialogs(PrintDialogs dialogs);
+    // The print dialogs of this browser; empty members use the program's
+    // (ui::printDialogs).
+    void setPrintDialogs(ui::PrintDialogs dialogs) { m_dialogs = std::move(dialogs); }
 
 signals:
     // A clicked link, before it is followed: url as the engine resolved it, link
@@ -86,7 +85,7 @@ signals:
     void printFinished(bool ok);
 
 private:
-    PrintDialogs dialogs() const;
+    ui::PrintDialogs dialogs() const;
     void find(const QString& text, bool backward);
     void renderAndWait(QPrinter* printer);
 
@@ -94,7 +93,7 @@ private:
     BrowserPage* m_page = nullptr;
     FindBar* m_findBar = nullptr;
     std::unique_ptr<QPrinter> m_printer;
-    PrintDialogs m_dialogs;
+    ui::PrintDialogs m_dialogs;
     QUrl m_loadingUrl;
     QUrl m_cancelledUrl;
     bool m_loading = false;
