@@ -100,6 +100,8 @@ QString RutaArchivoTemporal(const QString& NombreArchivo, QString& Extension)
 
 QString TextoAHtml(QString& Texto)
 {
+    // A typed text is text; a page that a window put in the box whole stays a page.
+    if (!Texto.trimmed().startsWith(QLatin1String("<HTML"), Qt::CaseInsensitive)) { Texto = pages::TextoHTML(Texto); }
     Texto.replace(QLatin1Char('\r'), QLatin1String("<BR>"));
     return QStringLiteral("<HTML><BODY>") + Texto + QStringLiteral("</BODY></HTML>");
 }

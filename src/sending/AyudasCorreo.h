@@ -28,8 +28,9 @@ void CrearPiePagina(QString& Ruta);
 QString RutaArchivoTemporal(const QString& NombreArchivo, QString& Extension);
 
 // The text as a page: every carriage return becomes "<BR>" (in Texto too) and
-// the text goes between "<HTML><BODY>" and "</BODY></HTML>". The text is taken
-// as HTML: the windows that mail a page put the page itself in it.
+// the text goes between "<HTML><BODY>" and "</BODY></HTML>". A text that is a
+// whole page ("<HTML" first: the windows that mail a page put it there) is taken
+// as HTML; any other text is escaped first ("&", "<", ">", '"').
 QString TextoAHtml(QString& Texto);
 
 // A colour number (decimal text, red in the lowest byte) as "#RRGGBB"; the

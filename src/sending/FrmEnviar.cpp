@@ -287,6 +287,8 @@ void FrmEnviar::Cargar()
 {
     if (m_cargado) { return; }
     m_cargado = true;
+    // A link left by an earlier showing belongs to another document.
+    m_linkAdjunto.clear();
     LimpiarControles();
     Form_Load();
 }
@@ -480,7 +482,8 @@ void FrmEnviar::cmdBrowse_Click()
         const auto elegidos = ui::FileDialogService::instance().openFiles(
             QStringLiteral("Select File Attachment(s)"),
             QStringLiteral("All Files (*);;HTML Files (*.htm *.html *.shtml);;Images (*.bmp *.jpg *.gif)"));
-        if (!elegidos) { throw RuntimeError(32755, QStringLiteral("Se eligió Cancelar.")); }
+        // Cancelling is no error.
+        if (!elegidos) { return; }
         QString adjuntos = txtAttach->text();
         for (const QString& ruta : *elegidos) {
             adjuntos = adjuntos.isEmpty() ? ruta : adjuntos + QLatin1Char(';') + ruta;

@@ -43,6 +43,11 @@ struct CuentaEnvio {
 // with MantenerNombre, NombreArchivo "." ext.
 QString NombreSubida(const QString& NombreArchivo, const QString& ext, bool MantenerNombre, const QDateTime& fecha);
 
+// Whether an attachment may be opened with the desktop's program for it: an
+// existing regular file that is neither executable nor a script or
+// program by its extension.
+bool EsDocumentoAbrible(const QString& ruta);
+
 // The send window: an e-mail with attachments through the sending account, or
 // a WhatsApp message opened in the desktop's browser, with its send log.
 // One shared instance (DefaultInstance<FrmEnviar>): callers set the public

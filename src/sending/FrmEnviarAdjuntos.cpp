@@ -20,6 +20,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 
 namespace sending {
@@ -54,6 +55,8 @@ QString FrmEnviar::uploadAdjuntoWeb(const QString& archivoOriginal, QString& Nom
         bool& bandera;
         ~Fin() { bandera = false; }
     } fin{m_subiendo};
+    // Only a link made by this upload may follow it, whatever stops it.
+    m_linkAdjunto.clear();
 
     QString codigo;
     runIgnoringErrors([&] { codigo = startup::CfgQM(QStringLiteral("FTP_CODIGOCTA")); });
@@ -111,7 +114,7 @@ QString FrmEnviar::uploadAdjuntoWeb(const QString& archivoOriginal, QString& Nom
             QFile::remove(copia);
             QString servidor;
             runIgnoringErrors([&] { servidor = vb::Trim(startup::CfgQM(QStringLiteral("FTP_SERVIDOR"))); });
-            m_linkAdjunto = QStringLiteral("http://") + servidor + QStringLiteral("/Clientes/") + codigo + QLatin1Char('/') + mes
+            m_linkAdjunto = startup::ajustesPrograma().EsquemaEnlaces + QStringLiteral("://") + servidor + QStringLiteral("/Clientes/") + codigo + QLatin1Char('/') + mes
                             + QLatin1Char('/') + nombre;
         }
         bombear();
@@ -130,9 +133,31 @@ void FrmEnviar::crearArchivo(const QString& Ruta, const QString& dato, bool NoAg
     });
 }
 
+bool EsDocumentoAbrible(const QString& ruta)
+{
+    static const QStringList ejecutables{
+        QStringLiteral("desktop"), QStringLiteral("sh"),  QStringLiteral("bash"), QStringLiteral("exe"), QStringLiteral("bat"),
+        QStringLiteral("cmd"),     QStringLiteral("com"), QStringLiteral("msi"),  QStringLiteral("py"),  QStringLiteral("pl"),
+        QStringLiteral("jar"),     QStringLiteral("run"), QStringLiteral("bin"),  QStringLiteral("appimage"),
+        QStringLiteral("vbs"),     QStringLiteral("js"),  QStringLiteral("ps1"),  QStringLiteral("scr")};
+    const QFileInfo info(ruta);
+    return info.exists() && info.isFile() && !info.isExecutable()
+           && !ejecutables.contains(info.suffix(), Qt::CaseInsensitive);
+}
+
 void FrmEnviar::AbrirAdjunto(const QString& QueArchivo, const QVariant& MostrarVentana)
 {
-    startup::AbrirArchivo(QueArchivo, MostrarVentana.toInt() != 0 || MostrarVentana.toBool());
+    // Each file of the list on its own; a program or script among them is never started.
+    for (const QString& item : QueArchivo.split(QLatin1Char(';'))) {
+        const QString ruta = vb::Trim(item).remove(QLatin1Char('"'));
+        if (ruta.isEmpty()) { continue; }
+        if (!EsDocumentoAbrible(ruta)) {
+            ui::MsgBox(QStringLiteral("No se puede abrir ") + ruta + QStringLiteral(": no existe o no es un documento."), ui::vbExclamation,
+                       QStringLiteral("Aviso"));
+            continue;
+        }
+        startup::AbrirArchivo(ruta, MostrarVentana.toInt() != 0 || MostrarVentana.toBool());
+    }
 }
 
 QString FrmEnviar::ColorARGB(const QString& Color) { return ColorAHtml(Color); }

@@ -187,8 +187,14 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
     TC = TCVoucher;
     IdComprobante = id;
     Cuenta = cuenta;
-    // An attachment that was not written is none.
-    if (!adjunto.isEmpty() && !QFileInfo::exists(adjunto)) { adjunto.clear(); }
+    // The voucher's mail never goes without the voucher.
+    if (!adjunto.isEmpty() && !QFileInfo::exists(adjunto)) {
+        ui::MsgBox(QStringLiteral("No se pudo generar el documento del comprobante ") + TCVoucher + QLatin1Char(' ') + id
+                       + QStringLiteral(".\r\nEl correo no se envió."),
+                   ui::vbCritical, QStringLiteral("Aviso al operador"));
+        Descargar();
+        return;
+    }
     Cargar();
     txtAttach->setText(adjunto);
     archAdjunto = adjunto;

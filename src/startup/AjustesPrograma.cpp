@@ -35,6 +35,7 @@ AjustesPrograma leer()
     texto("Correo/ServidorGmail", a.ServidorGmail);
     texto("Correo/ArchivoCA", a.ArchivoCACorreo);
     texto("Correo/ServidorWhatsapp", a.ServidorWhatsapp);
+    texto("Correo/EsquemaEnlaces", a.EsquemaEnlaces);
     auto si = [&s](const char* clave) {
         return s.value(QString::fromLatin1(clave)).toString().trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
     };

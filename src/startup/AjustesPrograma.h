@@ -57,6 +57,9 @@ struct AjustesPrograma {
     // [Correo] ServidorWhatsapp: the host of the WhatsApp web client whose send
     // address a WhatsApp message opens.
     QString ServidorWhatsapp = QStringLiteral("web.whatsapp.com");
+    // [Correo] EsquemaEnlaces: the scheme of the links to uploaded documents
+    // ("https" where the web file area serves it).
+    QString EsquemaEnlaces = QStringLiteral("http");
 };
 
 const AjustesPrograma& ajustesPrograma();

@@ -77,7 +77,8 @@ void FrmMsgBox::esperar()
     QTimer latido;
     latido.start(50);
     const QPointer<FrmMsgBox> yo(this);
-    while (reloj.elapsed() < plazo) {
+    // Closing it with its button ends the wait too.
+    while (reloj.elapsed() < plazo && yo && yo->isVisible()) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     if (yo) { hide(); }
