@@ -77,8 +77,7 @@ void FrmMsgBox::esperar()
     QTimer latido;
     latido.start(50);
     const QPointer<FrmMsgBox> yo(this);
-    // Closing it with its button ends the wait too.
-    while (reloj.elapsed() < plazo && yo && yo->isVisible()) {
+    while (reloj.elapsed() < plazo) {
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
     }
     if (yo) { hide(); }

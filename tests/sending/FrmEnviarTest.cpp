@@ -103,6 +103,8 @@ TEST_F(FrmEnviarTest, ElEnvioRecorreLosDestinatarios)
         cuentaDemo(q(c.proveedor), QStringLiteral("u@x.com"), QStringLiteral("k"), QStringLiteral("smtp.otro.com"));
         DefaultInstance<FrmEnviar>::release();
         FrmEnviar& v = ventana();
+        // An event's mail hides the window instead of confirming each message.
+        v.IdEvento = QStringLiteral("EVT");
         v.Cargar();
         // The port of the row's account is fixed by its provider; a test port
         // reaches the run through the account as the settings would give it.
