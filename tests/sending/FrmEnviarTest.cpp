@@ -353,3 +353,35 @@ TEST_F(FrmEnviarTest, AbrirAdjuntosSoloAbreDocumentos)
     EXPECT_EQ(abiertas, QList<QUrl>{QUrl::fromLocalFile(doc)});
     EXPECT_EQ(mensajes().size(), 3);
 }
+
+// A typed-out mail of the "Otro" account sends a link instead of its text;
+// when no link could be made for this message's file, the message does not go
+// (neither empty nor with an earlier link) and the failure is logged.
+TEST_F(FrmEnviarTest, SinEnlaceDelAdjuntoNoSeEnviaElMensaje)
+{
+    registrarXelMail();
+    cuentaDemo(QStringLiteral("Otro"), QStringLiteral("u@x.com"), QStringLiteral("k"), QStringLiteral("smtp.otro.com"));
+    // The FTP settings live on the statistics connection; here they have no customer code.
+    suite::ConexionBaseDatos& estadisticas = suite::ConexionEstadisticas();
+    estadisticas.setServidor(QStringLiteral("sqlite"));
+    estadisticas.setBaseDatos(m_archivo);
+    estadisticas.setUsuario(QStringLiteral("demo"));
+    QString texto;
+    ASSERT_TRUE(estadisticas.Conectar(false, 3, texto, true, false));
+    FrmEnviar& v = ventana();
+    v.MostrarAntes = true;
+    v.Cargar();
+    v.txtfields[3]->hide();
+    v.setCaja(QStringLiteral("De"), QStringLiteral("yo@x.com"));
+    v.setCaja(QStringLiteral("Para"), QStringLiteral("a@x.com"));
+    v.txtAttach->setText(archivo(QStringLiteral("Factura.pdf"), "%PDF"));
+    v.cmdSend_Click();
+    EXPECT_EQ(registro.llamadas, (QStringList{QStringLiteral("Conectar(smtp.otro.com,u@x.com,25)"), QStringLiteral("Crear"),
+                                              QStringLiteral("Para(a@x.com)")}));
+    const QString razon = QStringLiteral("No se pudo subir el adjunto al sitio web para enviar su enlace");
+    EXPECT_EQ(mensajes(), (QStringList{QStringLiteral("Aviso|Debe configurar el codigo de cliente!\r\nComuniquese con Brisca Plus."),
+                                       QStringLiteral("Lupario|El envío del Email falló por las posibles razones:: \r\n") + razon}));
+    EXPECT_EQ(filasLog(QStringLiteral("Status")), QStringList{razon});
+    EXPECT_TRUE(v.LinkAdjunto().isEmpty());
+    EXPECT_TRUE(v.cmdSend->isEnabled());
+}
