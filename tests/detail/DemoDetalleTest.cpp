@@ -55,6 +55,7 @@ protected:
         case VentanaDetalle::Recibo: GenerarPaginaRecibo(contexto, ruta, c, a.esVenta); break;
         case VentanaDetalle::Stock: GenerarPaginaStock(contexto, ruta, c, a.esVenta); break;
         case VentanaDetalle::PopUp: break;
+        case VentanaDetalle::Consulta: GenerarPaginaConsulta(contexto, ruta, c, a.esVenta); break;
         }
         return datosdetalle::lineas(ruta);
     }
@@ -88,7 +89,8 @@ protected:
                           {c.tc, c.id()}) > 0;
         case VentanaDetalle::Stock:
             return contar(QStringLiteral("SELECT count(*) FROM V_MV_STOCK WHERE TC=? AND IDCOMPROBANTE=?"), {c.tc, c.id()}) > 0;
-        case VentanaDetalle::PopUp: return false;
+        case VentanaDetalle::PopUp:
+        case VentanaDetalle::Consulta: return false;
         }
         return false;
     }
