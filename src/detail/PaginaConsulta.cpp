@@ -33,8 +33,9 @@ QString recortado(const ado::Recordset& rs, const char* campo)
 // The name after "TOTAL": the voucher's currency on the sales side, "$" without one.
 QString nombreMoneda(PaginaDetalle& p, const ado::Recordset& cabeza, bool esVenta)
 {
+    if (!esVenta) { return QStringLiteral("$"); }
     const QVariant moneda = cabeza.Value(QStringLiteral("MONEDA"));
-    if (!esVenta || nulo(moneda)) { return QStringLiteral("$"); }
+    if (nulo(moneda)) { return QStringLiteral("$"); }
     ado::Recordset rs = p.consulta(QStringLiteral("SELECT Descripcion FROM ta_monedas  with(nolock) WHERE Codigo = ?"), {vb::CStr(moneda)});
     return rs.Eof() ? QString() : vb::CStr(rs.Fields(0).Value());
 }
