@@ -31,20 +31,6 @@ using namespace detail;
 
 namespace {
 
-// Clicks the link until hecho() holds (a view busy with its first paint can miss a click).
-bool clicEnEnlace(browser::WebBrowser* b, const QString& enHref, const std::function<bool()>& hecho)
-{
-    for (int intento = 0; intento < 3; ++intento) {
-        const auto punto = testweb::centroDeEnlace(b, enHref);
-        if (!punto) { return false; }
-        QWidget* superficie = b->view()->focusProxy();
-        QTest::mouseMove(superficie, *punto);
-        QTest::mouseClick(superficie, Qt::LeftButton, {}, *punto);
-        if (QTest::qWaitFor(hecho, 5000)) { return true; }
-    }
-    return false;
-}
-
 template <class W>
 QList<W*> visibles()
 {
@@ -104,7 +90,7 @@ TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
         }
         ASSERT_EQ(cpte.size(), 13);
         // The origin voucher's link opens the shared voucher window on the purchase side.
-        ASSERT_TRUE(clicEnEnlace(ventana.wbExplorer, QStringLiteral("_TCorigen_FCC_CpteOrigen_") + cpte,
+        ASSERT_TRUE(testweb::clicEnEnlace(ventana.wbExplorer, QStringLiteral("_TCorigen_FCC_CpteOrigen_") + cpte,
                                  [] { return !visibles<FrmControlDiferenciasCBTEDetalle>().isEmpty(); }));
         auto* factura = DefaultInstance<FrmControlDiferenciasCBTEDetalle>::peek();
         ASSERT_TRUE(factura);
@@ -114,7 +100,7 @@ TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
         EXPECT_TRUE(paginaFactura.contains(QStringLiteral("COMPROBANTES QUE APLICAN A FCC")));
 
         // The settling payment opens a receipt window of its own.
-        ASSERT_TRUE(clicEnEnlace(factura->wbExplorer(), QStringLiteral("PG_SUCURSAL_"),
+        ASSERT_TRUE(testweb::clicEnEnlace(factura->wbExplorer(), QStringLiteral("PG_SUCURSAL_"),
                                  [] { return !visibles<FrmControlDiferenciasRECIBODetalle>().isEmpty(); }));
         auto* pago = visibles<FrmControlDiferenciasRECIBODetalle>().first();
         EXPECT_TRUE(pago->windowTitle().startsWith(QStringLiteral("Detalle de ")));
@@ -122,7 +108,7 @@ TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
         EXPECT_TRUE(datosdetalle::lineas(pago->RutaPagina()).join(QLatin1Char('\n')).contains(QStringLiteral("COMPROBANTES AFECTADOS")));
 
         // Back from the payment to the voucher it settles: a new voucher window showing it.
-        ASSERT_TRUE(clicEnEnlace(pago->wbExplorer(),
+        ASSERT_TRUE(testweb::clicEnEnlace(pago->wbExplorer(),
                                  QStringLiteral("_TC_FCC_SUCURSAL_") + cpte.left(4) + QStringLiteral("_NUMERO_") + cpte.mid(4, 8),
                                  [] { return visibles<FrmControlDiferenciasCBTEDetalle>().size() == 2; }));
         FrmControlDiferenciasCBTEDetalle* nueva = nullptr;
