@@ -1,7 +1,7 @@
 // The program on the demo company, driven by mouse clicks on its pages: from the
 // differences list to an origin voucher, on to the payment that settles it, and
 // back to the voucher from the payment's page.
-#include "DatosDetalle.h"
+#include "SesionVentanas.h"
 #include "detail/AperturaVentanas.h"
 #include "detail/FrmControlDiferenciasCBTEDetalle.h"
 #include "detail/FrmControlDiferenciasRECIBODetalle.h"
@@ -31,15 +31,7 @@ using namespace detail;
 
 namespace {
 
-template <class W>
-QList<W*> visibles()
-{
-    QList<W*> v;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* x = qobject_cast<W*>(w); x && x->isVisible()) { v << x; }
-    }
-    return v;
-}
+using sesionventanas::visibles;
 
 } // namespace
 

@@ -3,6 +3,7 @@
 // and its links clicked with the mouse into the detail windows. The temporary
 // folder's name holds "_tc_" throughout: the page must load and route all the same.
 #include "DatosConsulta.h"
+#include "SesionVentanas.h"
 #include "detail/AperturaVentanas.h"
 #include "detail/FrmConsCpteVtasDetalle.h"
 #include "detail/FrmControlDiferenciasCBTECTABLE.h"
@@ -31,74 +32,11 @@ using namespace detail;
 
 namespace {
 
-template <class W>
-QList<W*> visibles()
-{
-    QList<W*> v;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* x = qobject_cast<W*>(w); x && x->isVisible()) { v << x; }
-    }
-    return v;
-}
+using sesionventanas::visibles;
 
-QString nuevaCarpeta(const QString& nombre)
-{
-    const QString ruta = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) + nombre;
-    QDir().mkpath(ruta);
-    return ruta;
-}
-
-class VentanaConsulta : public ::testing::Test {
+class VentanaConsulta : public sesionventanas::Sesion {
 protected:
-    void SetUp() override
-    {
-        reiniciar();
-        qputenv("XDG_RUNTIME_DIR", nuevaCarpeta(QStringLiteral("_tc_X_SUCURSAL_")).toUtf8());
-        startup::setCarpetaDelPrograma(nuevaCarpeta(QStringLiteral("programa")));
-        const QString archivo = testdb::freshDatabaseFile();
-        {
-            ado::Connection c;
-            ado::ConnectionOptions o;
-            o.database = archivo;
-            c.Open(o);
-            testdb::run(c, datosconsulta::lote() +
-                               QStringLiteral("\nINSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'NOMBRE', 'ACME SA')"));
-        }
-        suite::ConexionBaseDatos& c = suite::Conexion();
-        c.setServidor(QStringLiteral("sqlite"));
-        c.setBaseDatos(archivo);
-        c.setUsuario(QStringLiteral("demo"));
-        QString texto;
-        ASSERT_TRUE(c.Conectar(false, 3, texto, true, false)) << c.ErrorConexion().Description.toStdString();
-        ui::setPrintDialogs(ui::PrintDialogs::toPdf(nuevaCarpeta(QStringLiteral("pdf")) + QStringLiteral("/impreso.pdf")));
-    }
-
-    void TearDown() override
-    {
-        LiberarVentanasDetalle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ui::setPrintDialogs({});
-        reiniciar();
-    }
-
-    static void reiniciar()
-    {
-        startup::reiniciarSesion();
-        suite::LiberarInstancias();
-        ui::MessageService::instance().clearAnswers();
-        ui::MessageService::instance().clearShown();
-    }
-
-    static QString carpeta() { return suite::Sistema().CarpetaTemporal(); }
-
-    // A link of the page as the engine reports it, through the window's router.
-    static bool clic(FormularioDetalle& w, const QString& href)
-    {
-        bool cancelar = false;
-        const QUrl url = w.wbExplorer()->LocationURL().resolved(QUrl(href));
-        emit w.wbExplorer()->beforeNavigate(browser::pageLink(url, w.wbExplorer()->LocationURL()), &cancelar);
-        return cancelar;
-    }
+    VentanaConsulta() : Sesion(datosconsulta::lote(), QStringLiteral("_tc_X_SUCURSAL_")) {}
 };
 
 } // namespace
