@@ -58,7 +58,7 @@ protected:
             testdb::run(c, m_datos + QStringLiteral("\nINSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'NOMBRE', 'ACME SA')"));
         }
         suite::ConexionBaseDatos& c = suite::Conexion();
-        c.setServidor(QStringLiteral("sqlite"));
+        c.setServidor(testdb::servidorPrograma());
         c.setBaseDatos(archivo);
         c.setUsuario(QStringLiteral("demo"));
         QString texto;
