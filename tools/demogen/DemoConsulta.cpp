@@ -164,6 +164,16 @@ void ConsultationDemo::writeSales()
     m_customerName = customer[1];
     const std::vector<std::vector<std::string>> tasks = m_db.rows("SELECT IDTAREA, DESCRIPCION FROM V_TA_Tareas ORDER BY IDTAREA LIMIT 2");
 
+    // The budgets and work orders of the branch have booklets of their own, like every other type.
+    Inserter booklets(m_db, "V_TA_CPTE",
+                      {"CODIGO", "TALONARIO", "DESCRIPCION", "EXTERNO", "UNEGOCIO", "LETRAS", "MODIFICANUMERACION", "X_SUC_DEFAULT",
+                       "X_NRO_DESDE", "X_NRO_HASTA", "X_ULTIMO_NRO", "SISTEMA"});
+    for (const auto& [tc, description] : {std::pair{"PR", "Presupuesto"}, std::pair{"OT", "Orden de Trabajo"}}) {
+        booklets.text(tc).integer(1).text(description).text("NO").text(kUnit).text("X").text("NO").integer(11).integer(1);
+        booklets.integer(99999999).integer(1).text("VENTAS").insert();
+    }
+    m_other += booklets.rows();
+
     // PR 0011-00000001 X, a budget for a repair, made into the work order OT 0011-00000001 X.
     const std::string pr = id("00000001", 'X');
     const std::string ot = id("00000001", 'X');
@@ -182,7 +192,7 @@ void ConsultationDemo::writeSales()
 
     // RM 0011-00000001 R delivers the parts; its reception report IR 0011-00000001 R.
     const std::string rm = id("00000001", 'R');
-    head("RM", rm, day(2, 7), false, "1", 0, 0);
+    head("RM", rm, day(2, 7), false, "1", 6400000, 6400000);
     item("RM", rm, "FIL-ACE-01", "Filtro de aceite", 1, 1500000);
     item("RM", rm, "ACE-10W40", "Aceite 10W40 x 4 l", 2, 2450000);
     action("RM", rm, "A", day(2, 7), 9 * 3600, "demo", "Entrega en taller");
@@ -221,13 +231,14 @@ void ConsultationDemo::writeSales()
     action("FC", fc, "A", day(2, 10), 11 * 3600, "demo", "Factura de la orden 0011-00000001 X");
     action("FC", fc, "M", day(2, 12), 16 * 3600 + 5 * 60, "mgomez", "Corrección de domicilio");
     application("FC", fc, "PR", pr, 18150000);
-    application("FC", fc, "RM", rm, 0);
+    application("FC", fc, "RM", rm, 6400000);
     entry("FC", fc, day(2, 10), "VTAS", "Factura 0011-00000001 A",
           {{m_customer, 'D', total}, {"4110100001", 'H', net - 214000}, {"2130100001", 'H', iva}});
 
     // CB 0011-00000001 X pays it in cash, with a card in six instalments and a transfer.
     const std::string cb = id("00000001", 'X');
     head("CB", cb, day(2, 20), false, "1", total, total);
+    m_db.exec("UPDATE V_MV_Cpte SET PORCDESCUENTO2 = 0, IMPDESCUENTO2 = 0 WHERE TC = 'CB' AND IDCOMPROBANTE = '" + cb + "'");
     const std::int64_t card = 1200000, transfer = 1500000;
     entry("CB", cb, day(2, 20), "CAJA", "Cobranza 0011-00000001 X",
           {{m_customer, 'H', total}, {"1110100001", 'D', total - card - transfer}, {"1110300001", 'D', card, 6},
