@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 
 // What the tests of the windows share: the program's session on a database of
@@ -42,6 +43,11 @@ class Sesion : public ::testing::Test {
 protected:
     // datos: the rows of the database; sufijoCarpeta: how the name of the user's temporary folder ends.
     explicit Sesion(QString datos, QString sufijoCarpeta = {}) : m_datos(std::move(datos)), m_sufijoCarpeta(std::move(sufijoCarpeta)) {}
+    // A session on a copy of a database file made beforehand (the demo company).
+    struct Copia {
+        QString archivo;
+    };
+    explicit Sesion(Copia base) : m_base(std::move(base.archivo)) {}
 
     void SetUp() override
     {
@@ -49,8 +55,10 @@ protected:
         // A private temporary folder for this test alone: page files have fixed names.
         qputenv("XDG_RUNTIME_DIR", nuevaCarpeta(m_sufijoCarpeta).toUtf8());
         startup::setCarpetaDelPrograma(nuevaCarpeta());
-        const QString archivo = testdb::freshDatabaseFile();
-        {
+        const QString archivo = m_base.isEmpty() ? testdb::freshDatabaseFile() : nuevaCarpeta() + QStringLiteral("/empresa.db");
+        if (!m_base.isEmpty()) {
+            ASSERT_TRUE(QFile::copy(m_base, archivo)) << m_base.toStdString();
+        } else {
             ado::Connection c;
             ado::ConnectionOptions o;
             o.database = archivo;
@@ -101,6 +109,7 @@ protected:
 private:
     QString m_datos;
     QString m_sufijoCarpeta;
+    QString m_base;
 };
 
 } // namespace sesionventanas

@@ -25,6 +25,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
+#include <QProcess>
 #include <QTest>
 #include <QToolBar>
 
@@ -38,6 +39,26 @@ class VentanaConsulta : public sesionventanas::Sesion {
 protected:
     VentanaConsulta() : Sesion(datosconsulta::lote(), QStringLiteral("_tc_X_SUCURSAL_")) {}
 };
+
+// The program on a copy of the demo company.
+class VentanaConsultaDemo : public sesionventanas::Sesion {
+protected:
+    VentanaConsultaDemo() : Sesion(Copia{demo}) {}
+
+    static void SetUpTestSuite()
+    {
+        demo = testdb::scratchDir() + QStringLiteral("/demo-consulta.db");
+        QProcess p;
+        p.start(QStringLiteral(LUPARIO_DEMOGEN), {"--schema", testdb::schemaPath(), "--out", demo, "--scale", "1", "--seed", "3",
+                                                 "--year", "2024", "--force"});
+        ASSERT_TRUE(p.waitForFinished(180000));
+        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    }
+
+    static QString demo;
+};
+
+QString VentanaConsultaDemo::demo;
 
 } // namespace
 
@@ -170,5 +191,31 @@ TEST_F(VentanaConsulta, ItsLinksOpenTheDetailWindows)
     EXPECT_TRUE(clic(w, QStringLiteral("_TC_XX_SUCURSAL_0001_NUMERO_00000030_LETRA_X")));
     EXPECT_EQ(int(QApplication::topLevelWidgets().size()), abiertas);
     EXPECT_FALSE(clic(w, QStringLiteral("FrmConsCpteVtasDetalle.htm")));
+    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+}
+
+// The demo invoice in dollars in the window, and a click on the receipt that pays it.
+TEST_F(VentanaConsultaDemo, ADemoVoucherAndAClickOnItsReceipt)
+{
+    auto& w = DefaultInstance<FrmConsCpteVtasDetalle>::get();
+    w.resize(900, 700);
+    w.Mostrar(QStringLiteral("FC"), QStringLiteral("0011"), QStringLiteral("00000001"), QStringLiteral("A"), true);
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    ASSERT_TRUE(w.wbExplorer()->waitForLoad());
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Detalle del Comprobante FC 001100000001A"));
+    const QString pagina = datosdetalle::lineas(w.RutaPagina()).join(QString());
+    for (const char* seccion : {"<B>INSUMOS</B>", "<B>TAREAS</B>", "<B>OBSERVACIONES</B>", "TOTAL Dólares", "COMPROBANTES APLICADOS POR",
+                                "COMPROBANTES QUE APLICAN A", "<B>HISTORIAL DE ACCIONES</B>", "[VER ASIENTO]"}) {
+        EXPECT_TRUE(pagina.contains(QString::fromUtf8(seccion))) << seccion;
+    }
+
+    ASSERT_TRUE(testweb::clicEnEnlace(w.wbExplorer(), QStringLiteral("_TC_CB_SUCURSAL_0011"),
+                                      [] { return !visibles<FrmControlDiferenciasRECIBODetalle>().isEmpty(); }));
+    auto* recibo = visibles<FrmControlDiferenciasRECIBODetalle>().first();
+    EXPECT_EQ(recibo->windowTitle(), QStringLiteral("Detalle de CB 001100000001X"));
+    ASSERT_TRUE(recibo->wbExplorer()->waitForLoad());
+    EXPECT_TRUE(datosdetalle::lineas(recibo->RutaPagina()).join(QString()).contains(QStringLiteral("DETALLES DEL PAGO")));
+    EXPECT_EQ(w.wbExplorer()->LocationURL(), QUrl::fromLocalFile(w.RutaPagina()));
     EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
 }
