@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -59,9 +58,7 @@ QList<W*> visibles()
 
 TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
 {
-    startup::reiniciarSesion();
-    suite::LiberarInstancias();
-    ui::MessageService::instance().clearShown();
+    prueba::reiniciarTodo();
     QTemporaryDir programa;
     QTemporaryDir temporal;
     startup::setCarpetaDelPrograma(programa.path());
@@ -71,11 +68,7 @@ TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
     int fin = -1;
     startup::setFinPrograma([&](int c) { fin = c; });
 
-    const QString base = temporal.path() + QStringLiteral("/demo.db");
-    QProcess p;
-    p.start(QStringLiteral(LUPARIO_DEMOGEN), {"--schema", testdb::schemaPath(), "--out", base, "--seed", "5"});
-    ASSERT_TRUE(p.waitForFinished(180000));
-    ASSERT_EQ(p.exitCode(), 0);
+    const QString base = testdb::demoCompanyCopy({"--seed", "5"});
     startup::setLineaComandos(QStringLiteral("@server=sqlite; @dbname=") + base +
                               QStringLiteral("; @usuario=demo; @Password=; @UsuarioLogeado=demo; @Caja=1;"));
     InstalarVentanasDetalle();
@@ -140,6 +133,5 @@ TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
     qunsetenv("TEMP");
     startup::setFinPrograma({});
     startup::setCarpetaDelPrograma(QString());
-    suite::LiberarInstancias();
-    startup::reiniciarSesion();
+    prueba::reiniciarTodo();
 }

@@ -33,13 +33,6 @@ using namespace detail;
 
 namespace {
 
-QString nuevaCarpeta()
-{
-    const QString ruta = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
-    QDir().mkpath(ruta);
-    return ruta;
-}
-
 // Every detail window now open, by caption.
 QStringList titulos()
 {
@@ -65,26 +58,14 @@ class VentanasDetalle : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        reiniciar();
+        prueba::reiniciarTodo();
         // A private temporary folder for this test alone: page files have fixed names.
-        qputenv("XDG_RUNTIME_DIR", nuevaCarpeta().toUtf8());
-        startup::setCarpetaDelPrograma(nuevaCarpeta());
-        const QString archivo = testdb::freshDatabaseFile();
-        {
-            ado::Connection c;
-            ado::ConnectionOptions o;
-            o.database = archivo;
-            c.Open(o);
-            testdb::run(c, datosdetalle::lote() + QStringLiteral("\nINSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES "
-                                                                 "('DATOS', 'NOMBRE', 'ACME SA')"));
-        }
-        suite::ConexionBaseDatos& c = suite::Conexion();
-        c.setServidor(QStringLiteral("sqlite"));
-        c.setBaseDatos(archivo);
-        c.setUsuario(QStringLiteral("demo"));
-        QString texto;
-        ASSERT_TRUE(c.Conectar(false, 3, texto, true, false)) << c.ErrorConexion().Description.toStdString();
-        ui::setPrintDialogs(ui::PrintDialogs::toPdf(nuevaCarpeta() + QStringLiteral("/impreso.pdf")));
+        qputenv("XDG_RUNTIME_DIR", prueba::carpetaNueva().toUtf8());
+        startup::setCarpetaDelPrograma(prueba::carpetaNueva());
+        prueba::conectar(prueba::nuevaBaseDatos(datosdetalle::lote()
+                                                + QStringLiteral("\nINSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES "
+                                                                 "('DATOS', 'NOMBRE', 'ACME SA')")));
+        ui::setPrintDialogs(ui::PrintDialogs::toPdf(prueba::carpetaNueva() + QStringLiteral("/impreso.pdf")));
     }
 
     void TearDown() override
@@ -97,15 +78,7 @@ protected:
         for (const QPointer<FormularioDetalle>& f : abiertas) { delete f.data(); }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ui::setPrintDialogs({});
-        reiniciar();
-    }
-
-    static void reiniciar()
-    {
-        startup::reiniciarSesion();
-        suite::LiberarInstancias();
-        ui::MessageService::instance().clearAnswers();
-        ui::MessageService::instance().clearShown();
+        prueba::reiniciarTodo();
     }
 
     static QString carpeta() { return suite::Sistema().CarpetaTemporal(); }
@@ -431,16 +404,8 @@ TEST_F(VentanasDetalle, PopUpShowsOnlyItsOwnPageAndMailsIt)
 
 TEST(PrepararCorreoPagina, RecipientAndSenderFromTheirTables)
 {
-    auto c = testdb::freshDatabase(datosdetalle::lote() +
-                                   QStringLiteral("\nINSERT INTO ta_usuarios (NOMBRE, EMAIL_USUARIO) VALUES ('demo', 'demo@example.com')"));
-    const QString archivo = c->options().database;
-    c->Close();
-    suite::ConexionBaseDatos& cx = suite::Conexion();
-    cx.setServidor(QStringLiteral("sqlite"));
-    cx.setBaseDatos(archivo);
-    cx.setUsuario(QStringLiteral("demo"));
-    QString texto;
-    ASSERT_TRUE(cx.Conectar(false, 3, texto, true, false));
+    prueba::conectar(prueba::nuevaBaseDatos(
+        datosdetalle::lote() + QStringLiteral("\nINSERT INTO ta_usuarios (NOMBRE, EMAIL_USUARIO) VALUES ('demo', 'demo@example.com')")));
     const QString pagina = testdb::scratchDir() + QStringLiteral("/tres.htm");
     QFile f(pagina);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

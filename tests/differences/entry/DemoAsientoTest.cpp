@@ -17,6 +17,7 @@
 #include "platform/browser/WebBrowser.h"
 #include "support/EnlaceEnPagina.h"
 #include "platform/dialogs/DefaultInstance.h"
+#include "platform/dialogs/MessageService.h"
 #include "platform/toolbar/Tesela.h"
 #include "startup/Inicio.h"
 #include "startup/Sesion.h"
@@ -29,12 +30,10 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QUuid>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -45,23 +44,6 @@ namespace {
 
 using pages::DatosDiferencia;
 using differences::FrmAsientoNDPRoNCPE;
-
-// The demo company of 2024 (vouchers of 2023 and 2024), written once per test process.
-QString baseDemo()
-{
-    static const QString ruta = [] {
-        const QString archivo = testdb::scratchDir() + QStringLiteral("/demo-") + QUuid::createUuid().toString(QUuid::Id128)
-            + QStringLiteral(".db");
-        QProcess p;
-        p.start(QStringLiteral(LUPARIO_DEMOGEN), {QStringLiteral("--schema"), testdb::schemaPath(), QStringLiteral("--out"),
-                                                  archivo, QStringLiteral("--year"), QStringLiteral("2024")});
-        if (!p.waitForFinished(120000) || p.exitCode() != 0) {
-            ADD_FAILURE() << "lupario-demogen failed: " << p.readAllStandardError().toStdString();
-        }
-        return archivo;
-    }();
-    return ruta;
-}
 
 QString leerPagina(const QString& ruta)
 {
@@ -75,13 +57,8 @@ class ProgramaDemo : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        startup::reiniciarSesion();
+        prueba::reiniciarTodo();
         lookups::reiniciarEstado();
-        suite::LiberarInstancias();
-        Regional::set(RegionalSettings{});
-        ui::MessageService::instance().setScripted(true);
-        ui::MessageService::instance().clearShown();
-        ui::MessageService::instance().clearAnswers();
         Servicio<differences::ServiciosAsiento>::Instalar(nullptr);
         Servicio<ServiciosAsientoPendiente>::Instalar(&formulario);
         startup::setCarpetaDelPrograma(programa.path());
@@ -90,8 +67,8 @@ protected:
         QFile::setPermissions(temporal.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("TEMP", temporal.path().toUtf8());
 
-        base = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".db");
-        ASSERT_TRUE(QFile::copy(baseDemo(), base));
+        // The demo company of 2024 (vouchers of 2023 and 2024).
+        base = testdb::demoCompanyCopy({QStringLiteral("--year"), QStringLiteral("2024")});
         startup::setLineaComandos(QStringLiteral("@server=sqlite; @dbname=") + base
                                   + QStringLiteral("; @usuario=demo; @Password=; @UsuarioLogeado=demo; @Caja=1;"));
         ventana = std::make_unique<frmControlDiferencias>();
@@ -108,8 +85,7 @@ protected:
         qunsetenv("TEMP");
         startup::setFinPrograma({});
         startup::setCarpetaDelPrograma(QString());
-        suite::LiberarInstancias();
-        startup::reiniciarSesion();
+        prueba::reiniciarTodo();
     }
 
     QVariant valor(const QString& sql) { return testdb::scalar(suite::Conexion().ConexionAdo(), sql); }
