@@ -69,8 +69,7 @@ TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
     startup::setFinPrograma([&](int c) { fin = c; });
 
     const QString base = testdb::demoCompanyCopy({"--seed", "5"});
-    startup::setLineaComandos(QStringLiteral("@server=sqlite; @dbname=") + base +
-                              QStringLiteral("; @usuario=demo; @Password=; @UsuarioLogeado=demo; @Caja=1;"));
+    startup::setLineaComandos(testdb::parametrosPrograma(base));
     InstalarVentanasDetalle();
 
     {

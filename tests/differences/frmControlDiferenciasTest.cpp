@@ -95,8 +95,7 @@ protected:
     bool abrir(const QString& datos = datosVentana())
     {
         base = prueba::nuevaBaseDatos(datos);
-        startup::setLineaComandos(QStringLiteral("@server=sqlite; @dbname=") + base +
-                                  QStringLiteral("; @usuario=demo; @Password=; @UsuarioLogeado=demo; @Caja=1;"));
+        startup::setLineaComandos(testdb::parametrosPrograma(base));
         ventana = std::make_unique<frmControlDiferencias>();
         ventana->setFinPrograma([this] { ++fines; });
         if (!ventana->Cargar()) { return false; }

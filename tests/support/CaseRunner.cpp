@@ -68,6 +68,7 @@ public:
         bool endedOutsideCase = false;   // the process crashed, or ended other than 0 or 1, between cases
     };
 
+    // cases empty: all the binary would run, with no filter of ours.
     Result run(const QStringList& cases)
     {
         Result r;
@@ -115,8 +116,9 @@ public:
         });
         QObject::connect(&p, &QProcess::readyRead, read);
 
-        p.start(m_binary, m_arguments + QStringList{QStringLiteral("--gtest_color=no"),
-                                                     QStringLiteral("--gtest_filter=") + cases.join(QLatin1Char(':'))});
+        QStringList arguments = m_arguments + QStringList{QStringLiteral("--gtest_color=no")};
+        if (!cases.isEmpty()) { arguments << QStringLiteral("--gtest_filter=") + cases.join(QLatin1Char(':')); }
+        p.start(m_binary, arguments);
         if (!p.waitForStarted()) {
             say("lupario_case_runner: cannot start " + m_binary.toLocal8Bit() + "\n");
             return r;
@@ -178,7 +180,7 @@ int main(int argc, char** argv)
     bool endedOutsideCase = false;
     Run run(binary, args, caseTimeout);
     while (!left.isEmpty()) {
-        const Run::Result r = run.run(left);
+        const Run::Result r = run.run(left.size() == all->size() ? QStringList() : left);
         failed << r.failed;
         endedOutsideCase = endedOutsideCase || r.endedOutsideCase;
         QStringList next;

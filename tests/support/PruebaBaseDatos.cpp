@@ -48,7 +48,7 @@ QString nuevaBaseDatos(const QString& extra)
 void conectar(const QString& archivo, const QString& usuario)
 {
     suite::ConexionBaseDatos& c = suite::Conexion();
-    c.setServidor(QStringLiteral("sqlite"));
+    c.setServidor(testdb::servidorPrograma());
     c.setBaseDatos(archivo);
     c.setUsuario(usuario);
     c.setClave(QString());
@@ -85,6 +85,12 @@ void PruebaBaseDatos::TearDown() { prueba::reiniciarTodo(); }
 ado::Connection& PruebaBaseDatos::ado() { return suite::Conexion().ConexionAdo(); }
 
 void PruebaBaseDatos::ejecutar(const QString& sql) { testdb::run(ado(), sql); }
+
+void PruebaBaseDatos::ejecutarNativo(const QString& sql)
+{
+    testdb::SinRegistro sinRegistro;
+    ado().ExecuteNative(sql);
+}
 
 QVariant PruebaBaseDatos::escalar(const QString& sql) { return testdb::scalar(ado(), sql); }
 

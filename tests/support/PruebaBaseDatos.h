@@ -44,6 +44,8 @@ protected:
     ado::Connection& ado();
     // Runs a batch through the database layer and fails the test on the first engine error.
     void ejecutar(const QString& sql);
+    // Runs SQLite's own SQL as it stands (triggers, engine-specific setup).
+    void ejecutarNativo(const QString& sql);
     QVariant escalar(const QString& sql);
     long contar(const QString& tabla, const QString& condicion = QStringLiteral("1=1"));
 

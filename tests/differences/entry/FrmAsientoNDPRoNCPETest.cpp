@@ -158,7 +158,7 @@ TEST_F(FormularioAsiento, LoadingAnEntryPlacesEveryRowOnItsLine)
 
 TEST_F(FormularioAsiento, AVatRowInSecondPlaceSendsTheThirdRowToLineThreeAndACreditSideOpensLineOne)
 {
-    ejecutar(QStringLiteral(
+    ejecutarNativo(QStringLiteral(
         "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, FECHA, CUENTA, [DEBE-HABER], IMPORTE, "
         "NROCAI, CABCUENTA, ESTADO, [NUMERO ASIENTO]) VALUES "
         "('NCPE','0002','00000007','X',1,'2024-05-02 00:00:00','2110001','h',121,NULL,'2110001',3,5),"
@@ -206,7 +206,7 @@ TEST_F(FormularioAsiento, AnEntryTooLargeForTheFormIsRefusedAndCannotBeSaved)
                      .arg(i)
                      .arg(i % 2 ? QLatin1Char('D') : QLatin1Char('H'));
     }
-    ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, FECHA, CUENTA, [DEBE-HABER], "
+    ejecutarNativo(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, FECHA, CUENTA, [DEBE-HABER], "
                             "IMPORTE, CABCUENTA, ESTADO, [NUMERO ASIENTO]) VALUES ")
              + filas.join(QLatin1Char(',')));
     f->CargarParaModificar(QStringLiteral("NCPE"), QStringLiteral("000300000001X"));

@@ -194,7 +194,7 @@ void teclear(QLineEdit* caja, const QString& texto, bool confirmar)
     if (confirmar) { QTest::keyClick(caja, Qt::Key_Return); }
 }
 
-void alMostrarFormulario(std::function<void(differences::FrmAsientoNDPRoNCPE&)> usuario, int* mostrados)
+void alMostrarFormulario(std::function<void(differences::FrmAsientoNDPRoNCPE&)> usuario, int* mostrados, int esperaMs)
 {
     guion::alAbrir<differences::FrmAsientoNDPRoNCPE>(
         [usuario, mostrados](differences::FrmAsientoNDPRoNCPE* f) {
@@ -203,7 +203,7 @@ void alMostrarFormulario(std::function<void(differences::FrmAsientoNDPRoNCPE&)> 
             usuario(*f);
             if (abierto && abierto->isVisible()) { ADD_FAILURE() << "the form was left open"; }
         },
-        {.exigida = true});
+        {.ms = esperaMs, .exigida = true});
 }
 
 } // namespace pruebaasiento

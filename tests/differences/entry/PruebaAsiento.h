@@ -77,7 +77,9 @@ void teclear(QLineEdit* caja, const QString& texto, bool confirmar = true);
 
 // Runs the user's part once the entry form is the active modal window (inside
 // its exec()); a form that never shows, or that the part leaves open, fails the
-// test. The count of forms the part ran on goes to *mostrados.
-void alMostrarFormulario(std::function<void(differences::FrmAsientoNDPRoNCPE&)> usuario, int* mostrados = nullptr);
+// test. The count of forms the part ran on goes to *mostrados; esperaMs is how
+// long the form may take to show.
+void alMostrarFormulario(std::function<void(differences::FrmAsientoNDPRoNCPE&)> usuario, int* mostrados = nullptr,
+                         int esperaMs = 15000);
 
 } // namespace pruebaasiento
