@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/PruebaBaseDatos.h"
 #include "support/TestDb.h"
 #include "differences/clsViviDiri_HTM.h"
 #include "detail/PaginaDetalle.h"

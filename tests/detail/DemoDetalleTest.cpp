@@ -7,7 +7,6 @@
 #include "detail/EscritoresPagina.h"
 #include "detail/clsConsCptesVtas.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <map>
@@ -21,12 +20,7 @@ class DemoDetalle : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        archivo = testdb::scratchDir() + QStringLiteral("/demo-detalle.db");
-        QProcess p;
-        p.start(QStringLiteral(LUPARIO_DEMOGEN), {"--schema", testdb::schemaPath(), "--out", archivo, "--scale", "1", "--seed",
-                                                 "7", "--year", "2024", "--force"});
-        ASSERT_TRUE(p.waitForFinished(180000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        archivo = testdb::demoCompany({"--scale", "1", "--seed", "7", "--year", "2024"});
     }
 
     void SetUp() override

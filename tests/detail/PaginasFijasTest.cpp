@@ -92,12 +92,7 @@ class PaginasFijas : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        demo = testdb::scratchDir() + QStringLiteral("/paginas-fijas.db");
-        QProcess p;
-        p.start(QStringLiteral(LUPARIO_DEMOGEN), {"--schema", testdb::schemaPath(), "--out", demo, "--scale", "1", "--seed",
-                                                 "7", "--year", "2024", "--force"});
-        ASSERT_TRUE(p.waitForFinished(180000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        demo = testdb::demoCompanyCopy({"--scale", "1", "--seed", "7", "--year", "2024"});
         // Text that the pages escape, in a name of the listed supplier.
         ado::Connection c;
         ado::ConnectionOptions o;
@@ -110,16 +105,9 @@ protected:
 
     void SetUp() override
     {
-        startup::reiniciarSesion();
-        suite::LiberarInstancias();
-        ui::MessageService::instance().clearShown();
-        suite::ConexionBaseDatos& c = suite::Conexion();
-        c.setServidor(QStringLiteral("sqlite"));
-        c.setBaseDatos(demo);
-        c.setUsuario(QStringLiteral("demo"));
-        QString texto;
-        ASSERT_TRUE(c.Conectar(false, 3, texto, true, false));
-        conexion = &c.ConexionAdo();
+        prueba::reiniciarTodo();
+        prueba::conectar(demo);
+        conexion = &suite::Conexion().ConexionAdo();
         informe.setHoy([] { return QDate(2024, 3, 15); });
         contexto.conexion = conexion;
         contexto.informe = &informe;

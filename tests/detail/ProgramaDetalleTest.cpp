@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,9 +36,7 @@ using sesionventanas::visibles;
 
 TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
 {
-    startup::reiniciarSesion();
-    suite::LiberarInstancias();
-    ui::MessageService::instance().clearShown();
+    prueba::reiniciarTodo();
     QTemporaryDir programa;
     QTemporaryDir temporal;
     startup::setCarpetaDelPrograma(programa.path());
@@ -49,11 +46,7 @@ TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
     int fin = -1;
     startup::setFinPrograma([&](int c) { fin = c; });
 
-    const QString base = temporal.path() + QStringLiteral("/demo.db");
-    QProcess p;
-    p.start(QStringLiteral(LUPARIO_DEMOGEN), {"--schema", testdb::schemaPath(), "--out", base, "--seed", "5"});
-    ASSERT_TRUE(p.waitForFinished(180000));
-    ASSERT_EQ(p.exitCode(), 0);
+    const QString base = testdb::demoCompanyCopy({"--seed", "5"});
     startup::setLineaComandos(testdb::parametrosPrograma(base));
     InstalarVentanasDetalle();
 
@@ -117,6 +110,5 @@ TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
     qunsetenv("TEMP");
     startup::setFinPrograma({});
     startup::setCarpetaDelPrograma(QString());
-    suite::LiberarInstancias();
-    startup::reiniciarSesion();
+    prueba::reiniciarTodo();
 }

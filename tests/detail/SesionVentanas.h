@@ -9,6 +9,7 @@
 #include "platform/dialogs/PrintDialogs.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
+#include "support/PruebaBaseDatos.h"
 
 #include <QApplication>
 #include <QDir>
@@ -51,27 +52,19 @@ protected:
 
     void SetUp() override
     {
-        reiniciar();
+        prueba::reiniciarTodo();
         // A private temporary folder for this test alone: page files have fixed names.
         qputenv("XDG_RUNTIME_DIR", nuevaCarpeta(m_sufijoCarpeta).toUtf8());
-        startup::setCarpetaDelPrograma(nuevaCarpeta());
-        const QString archivo = m_base.isEmpty() ? testdb::freshDatabaseFile() : nuevaCarpeta() + QStringLiteral("/empresa.db");
-        if (!m_base.isEmpty()) {
-            ASSERT_TRUE(QFile::copy(m_base, archivo)) << m_base.toStdString();
+        startup::setCarpetaDelPrograma(prueba::carpetaNueva());
+        QString archivo;
+        if (m_base.isEmpty()) {
+            archivo = prueba::nuevaBaseDatos(m_datos + QStringLiteral("\nINSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'NOMBRE', 'ACME SA')"));
         } else {
-            ado::Connection c;
-            ado::ConnectionOptions o;
-            o.database = archivo;
-            c.Open(o);
-            testdb::run(c, m_datos + QStringLiteral("\nINSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'NOMBRE', 'ACME SA')"));
+            archivo = prueba::carpetaNueva() + QStringLiteral("/empresa.db");
+            ASSERT_TRUE(QFile::copy(m_base, archivo)) << m_base.toStdString();
         }
-        suite::ConexionBaseDatos& c = suite::Conexion();
-        c.setServidor(testdb::servidorPrograma());
-        c.setBaseDatos(archivo);
-        c.setUsuario(QStringLiteral("demo"));
-        QString texto;
-        ASSERT_TRUE(c.Conectar(false, 3, texto, true, false)) << c.ErrorConexion().Description.toStdString();
-        ui::setPrintDialogs(ui::PrintDialogs::toPdf(nuevaCarpeta() + QStringLiteral("/impreso.pdf")));
+        prueba::conectar(archivo);
+        ui::setPrintDialogs(ui::PrintDialogs::toPdf(prueba::carpetaNueva() + QStringLiteral("/impreso.pdf")));
     }
 
     void TearDown() override
@@ -84,15 +77,7 @@ protected:
         for (const QPointer<detail::FormularioDetalle>& f : abiertas) { delete f.data(); }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         ui::setPrintDialogs({});
-        reiniciar();
-    }
-
-    static void reiniciar()
-    {
-        startup::reiniciarSesion();
-        suite::LiberarInstancias();
-        ui::MessageService::instance().clearAnswers();
-        ui::MessageService::instance().clearShown();
+        prueba::reiniciarTodo();
     }
 
     static QString carpeta() { return suite::Sistema().CarpetaTemporal(); }
