@@ -11,7 +11,6 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
-#include <QProcess>
 #include <QPushButton>
 
 using sending::FrmEnviar;
@@ -19,21 +18,6 @@ using sending::FrmEnviar;
 namespace {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
-
-const QString& demo()
-{
-    static const QString archivo = [] {
-        const QString ruta = prueba::carpetaNueva() + QStringLiteral("/demo.db");
-        QProcess p;
-        p.start(QStringLiteral(LUPARIO_DEMOGEN), {QStringLiteral("--schema"), testdb::schemaPath(), QStringLiteral("--out"), ruta,
-                                                   QStringLiteral("--year"), QStringLiteral("2025"), QStringLiteral("--seed"),
-                                                   QStringLiteral("7")});
-        EXPECT_TRUE(p.waitForFinished(300000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return ruta;
-    }();
-    return archivo;
-}
 
 // Voucher printing as the automatic mail asks it: the voucher written to the
 // export file the report printer names (a one-page PDF here), every call recorded.
@@ -66,8 +50,8 @@ protected:
     void SetUp() override
     {
         PruebaEnviar::SetUp();
-        const QString copia = prueba::carpetaNueva() + QStringLiteral("/demo.db");
-        ASSERT_TRUE(QFile::copy(demo(), copia));
+        const QString copia = testdb::demoCompanyCopy({QStringLiteral("--year"), QStringLiteral("2025"), QStringLiteral("--seed"),
+                                                       QStringLiteral("7")});
         suite::Conexion().Desconectar();
         prueba::conectar(copia);
         escribirImagen(carpetaPrograma + QStringLiteral("/AFIP.PNG"));
