@@ -31,10 +31,30 @@ AjustesPrograma leer()
     texto("FTP/ArchivoCA", a.ArchivoCAFtp);
     texto("FTP/ArchivoClave", a.ArchivoClaveFtp);
     a.TlsObligatorioFtp = s.value(QStringLiteral("FTP/TlsObligatorio")).toString().trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
+    // A value with commas and no quotes reads as a list.
+    const QVariant rutas = s.value(QStringLiteral("Reportes/Rutas"));
+    a.RutasReportes = LeerRutas(rutas.typeId() == QMetaType::QStringList ? rutas.toStringList().join(QLatin1Char(','))
+                                                                          : rutas.toString());
+    s.beginGroup(QStringLiteral("PuertosSerie"));
+    for (const QString& clave : s.childKeys()) { a.PuertosSerie.insert(clave.trimmed().toUpper(), s.value(clave).toString().trimmed()); }
+    s.endGroup();
     return a;
 }
 
 } // namespace
+
+QList<std::pair<QString, QString>> LeerRutas(const QString& texto)
+{
+    QList<std::pair<QString, QString>> rutas;
+    for (const QString& par : texto.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype igual = par.indexOf(QLatin1Char('='));
+        if (igual <= 0) { continue; }
+        const QString windows = par.left(igual).trimmed();
+        const QString local = par.mid(igual + 1).trimmed();
+        if (!windows.isEmpty() && !local.isEmpty()) { rutas.append({windows, local}); }
+    }
+    return rutas;
+}
 
 const AjustesPrograma& ajustesPrograma()
 {
