@@ -164,6 +164,15 @@ double picoMemoriaMiB()
     return -1;
 }
 
+// The pages of a PDF file as its page objects count them.
+int paginas(const QString& pdf)
+{
+    QFile f(pdf);
+    if (!f.open(QIODevice::ReadOnly)) { return -1; }
+    const QByteArray b = f.readAll();
+    return int(b.count("/Type /Page") - b.count("/Type /Pages"));
+}
+
 double mejorMs(int repeticiones, const std::function<bool()>& corrida, bool& ok)
 {
     double mejor = -1;
@@ -191,6 +200,8 @@ int main(int argc, char** argv)
     const QString carpeta = argumentos->carpeta;
     if (!bench::prepararBase("bench_impresion", *argumentos, QStringLiteral("impresion.db"), cargarDatos)) { return 1; }
     startup::sesion().Estacion = QStringLiteral("BENCH|IMPRESION");
+    // The machine pair that the invoice's selection names is the station's, as at start-up.
+    suite::Sistema().setIdentidad(QStringLiteral("BENCH"), QStringLiteral("IMPRESION"));
     startup::sesion().CantidadDecimales = QStringLiteral("2");
     startup::setCarpetaDelPrograma(carpeta);
     // The tax authority's picture of the program folder, which the electronic invoice carries.
@@ -223,8 +234,8 @@ int main(int argc, char** argv)
         motivos = r.motivos;
         return r.impreso;
     }, ok);
-    std::printf("invoice of 500 item lines into a PDF file: best %.1f ms, %lld bytes, %s%s\n", facturaPdf,
-                static_cast<long long>(QFileInfo(pdf).size()), ok ? "written" : "NOT written: ",
+    std::printf("invoice of 500 item lines into a PDF file: best %.1f ms, %lld bytes, %d pages, %s%s\n", facturaPdf,
+                static_cast<long long>(QFileInfo(pdf).size()), paginas(pdf), ok ? "written" : "NOT written: ",
                 qPrintable(motivos.join(QStringLiteral("; "))));
 
     ImpresorReportes& motor = startup::MotorImpresion();
@@ -239,8 +250,8 @@ int main(int argc, char** argv)
         printing::ImprimirReporteAsiento(motor, QStringLiteral("Asientos"), printing::FormulaSeleccionAsiento(a, true));
         return QFileInfo::exists(asiento);
     }, ok);
-    std::printf("entry of 2,000 lines into a PDF file: best %.1f ms, %lld bytes, %s\n", asientoPdf,
-                static_cast<long long>(QFileInfo(asiento).size()), ok ? "written" : "NOT written");
+    std::printf("entry of 2,000 lines into a PDF file: best %.1f ms, %lld bytes, %d pages, %s\n", asientoPdf,
+                static_cast<long long>(QFileInfo(asiento).size()), paginas(asiento), ok ? "written" : "NOT written");
     std::printf("peak memory: %.1f MiB\n", picoMemoriaMiB());
     startup::LiberarMotorImpresion();
     suite::LiberarInstancias();
