@@ -1,19 +1,27 @@
 // Times the print data of one invoice of 500 item lines with lots and dispatch data, and of
 // one collection receipt of 200 applications, on a new SQLite file built from the schema with
 // those two vouchers and what they read. Prints, for each, the best time of the runs, the
-// statements one run executes and the rows it writes.
+// statements one run executes and the rows it writes. Then times the invoice printed into a
+// PDF file (print data, form and file, from the call to the closed file) and an accounting
+// entry of 2,000 lines printed into a PDF file, and the peak memory of the process.
 //
 //   bench_impresion SCHEMA.sql WORKDIR [--repeat N]
 
 #include "BaseBench.h"
 
 #include "printing/DatosImpresion.h"
+#include "printing/ImpresionComprobante.h"
+#include "printing/ImpresionAsientos.h"
 
 #include "platform/ado/Ado.h"
+#include "startup/MotorImpresion.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
 
-#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QImage>
 
@@ -109,6 +117,14 @@ void cargarDatos(ado::Connection& c)
     sql("INSERT INTO V_MV_Cpte (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, IMPORTE) VALUES ('CB', ?, 1, "
         "'2025-03-20 00:00:00', '1120100001', 20000)",
         {recibo});
+
+    // An entry of 2,000 lines (NCPE 0099-00000001 A, entry 7 of March 2025).
+    for (int i = 0; i < 2000; ++i) {
+        sql("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, FECHA, PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], "
+            "CUENTA, [DEBE-HABER], IMPORTE, DETALLE) VALUES ('NCPE', '0099', '00000001', 'A', ?, '2025-03-20 00:00:00', 2025, 3, "
+            "7, ?, ?, 12.34, 'Renglón')",
+            {i + 1, i % 2 ? QStringLiteral("1110100001") : QStringLiteral("1120100001"), i % 2 ? QStringLiteral("H") : QStringLiteral("D")});
+    }
     c.CommitTrans();
 }
 
@@ -137,18 +153,55 @@ void imprimir(const char* nombre, const Cifras& c)
                 qPrintable(c.resultado.motivos.join(QStringLiteral("; "))));
 }
 
+// The peak resident memory of the process, in MiB (VmHWM).
+double picoMemoriaMiB()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) { return -1; }
+    for (const QByteArray& l : f.readAll().split('\n')) {
+        if (l.startsWith("VmHWM:")) { return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0; }
+    }
+    return -1;
+}
+
+// The pages of a PDF file as its page objects count them.
+int paginas(const QString& pdf)
+{
+    QFile f(pdf);
+    if (!f.open(QIODevice::ReadOnly)) { return -1; }
+    const QByteArray b = f.readAll();
+    return int(b.count("/Type /Page") - b.count("/Type /Pages"));
+}
+
+double mejorMs(int repeticiones, const std::function<bool()>& corrida, bool& ok)
+{
+    double mejor = -1;
+    ok = true;
+    for (int i = 0; i < repeticiones; ++i) {
+        QElapsedTimer t;
+        t.start();
+        ok = corrida() && ok;
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (mejor < 0 || ms < mejor) { mejor = ms; }
+    }
+    return mejor;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("TZ")) { qputenv("TZ", ":/etc/localtime"); }
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+    QGuiApplication app(argc, argv);
     const auto argumentos = bench::leerArgumentos("bench_impresion", app.arguments());
     if (!argumentos) { return 2; }
     const int repeticiones = argumentos->repeticiones;
     const QString carpeta = argumentos->carpeta;
     if (!bench::prepararBase("bench_impresion", *argumentos, QStringLiteral("impresion.db"), cargarDatos)) { return 1; }
     startup::sesion().Estacion = QStringLiteral("BENCH|IMPRESION");
+    // The machine pair that the invoice's selection names is the station's, as at start-up.
+    suite::Sistema().setIdentidad(QStringLiteral("BENCH"), QStringLiteral("IMPRESION"));
     startup::sesion().CantidadDecimales = QStringLiteral("2");
     startup::setCarpetaDelPrograma(carpeta);
     // The tax authority's picture of the program folder, which the electronic invoice carries.
@@ -165,6 +218,42 @@ int main(int argc, char** argv)
     });
     imprimir("invoice, 500 item lines with lots and dispatches", factura);
     imprimir("receipt, 200 applications", recibo);
+
+    // The forms the build puts next to this program, in the program folder.
+    const QDir bin(QCoreApplication::applicationDirPath());
+    for (const QString& f : bin.entryList({QStringLiteral("*.rpt")}, QDir::Files)) {
+        QFile::remove(carpeta + QLatin1Char('/') + f);
+        QFile::copy(bin.filePath(f), carpeta + QLatin1Char('/') + f);
+    }
+    startup::MotorImpresion().setCarpetaReportes(carpeta);
+    const QString pdf = carpeta + QStringLiteral("/factura.pdf");
+    QStringList motivos;
+    bool ok = false;
+    const double facturaPdf = mejorMs(repeticiones, [&] {
+        const printing::ResultadoImpresion r = printing::ImprimirComprobanteEnPdf(QStringLiteral("FC"), QStringLiteral("009900000001A"), pdf);
+        motivos = r.motivos;
+        return r.impreso;
+    }, ok);
+    std::printf("invoice of 500 item lines into a PDF file: best %.1f ms, %lld bytes, %d pages, %s%s\n", facturaPdf,
+                static_cast<long long>(QFileInfo(pdf).size()), paginas(pdf), ok ? "written" : "NOT written: ",
+                qPrintable(motivos.join(QStringLiteral("; "))));
+
+    ImpresorReportes& motor = startup::MotorImpresion();
+    const QString asiento = carpeta + QStringLiteral("/asiento.pdf");
+    const double asientoPdf = mejorMs(repeticiones, [&] {
+        QFile::remove(asiento);
+        motor.setDestino(motor.DestinoArchivo());
+        motor.OpcionExportacion(QStringLiteral("PrintFileName"), asiento);
+        motor.OpcionExportacion(QStringLiteral("PrintFileType"), ImpresorReportes::FormatoPdf);
+        printing::AsientoImpreso a{QStringLiteral("NCPE"), QStringLiteral("0099"), QStringLiteral("00000001"), QStringLiteral("A"),
+                                   QStringLiteral("3"), QStringLiteral("7"), 2025};
+        printing::ImprimirReporteAsiento(motor, QStringLiteral("Asientos"), printing::FormulaSeleccionAsiento(a, true));
+        return QFileInfo::exists(asiento);
+    }, ok);
+    std::printf("entry of 2,000 lines into a PDF file: best %.1f ms, %lld bytes, %d pages, %s\n", asientoPdf,
+                static_cast<long long>(QFileInfo(asiento).size()), paginas(asiento), ok ? "written" : "NOT written");
+    std::printf("peak memory: %.1f MiB\n", picoMemoriaMiB());
+    startup::LiberarMotorImpresion();
     suite::LiberarInstancias();
     return 0;
 }

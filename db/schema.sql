@@ -987,6 +987,64 @@ CREATE TABLE AUX_MV_CPTEQR (
 CREATE INDEX IX_AUX_MV_CPTEQR_ESTACION ON AUX_MV_CPTEQR (USUARIO, TC, IDCOMPROBANTE);
 
 -- ============================================================================================
+-- Voucher and entry printing: report forms, printer settings, kitchen tickets
+-- ============================================================================================
+
+-- The report forms of a report name (FC-A, LiqOPG, ...), or of one station when NOMBRE is
+-- "MACHINE|USER|name": the form of the main print and copy 1, and of copies 2 to 4. A bare
+-- name is a file of the program folder; a Windows path is mapped to a local folder.
+CREATE TABLE TA_REPORTES (
+    NOMBRE              VARCHAR(255) COLLATE CIRT NOT NULL,
+    ARCHIVO             VARCHAR(255) COLLATE CIRT,
+    ARCHIVO2            VARCHAR(255) COLLATE CIRT,
+    ARCHIVO3            VARCHAR(255) COLLATE CIRT,
+    ARCHIVO4            VARCHAR(255) COLLATE CIRT
+);
+CREATE INDEX IX_TA_REPORTES_NOMBRE ON TA_REPORTES (NOMBRE);
+
+-- How a station prints a voucher type and letter (USUARIO "MACHINE|USER"), or every station
+-- (USUARIO NULL): the printer ("name|port"), copies and lines (numbers, or texts that begin
+-- with one) and the destination ("Pantalla", "Impresora", "E-M@ail", "Ninguno", "Selectivo",
+-- "Controlador Fiscal:", or a kitchen printer's name containing "Comandera").
+CREATE TABLE TA_CONFIG_IMP_CPTE (
+    TC                  VARCHAR(4)   COLLATE CIRT NOT NULL,
+    LETRA               VARCHAR(1)   COLLATE CIRT NOT NULL,
+    USUARIO             VARCHAR(255) COLLATE CIRT,
+    IMPRESORA           VARCHAR(255) COLLATE CIRT,
+    CANTCOPIAS          VARCHAR(20)  COLLATE CIRT,
+    CANTLINEAS          VARCHAR(20)  COLLATE CIRT,
+    DESTINODEFAULT      VARCHAR(100) COLLATE CIRT
+);
+CREATE INDEX IX_TA_CONFIG_IMP_CPTE ON TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO);
+
+-- VAT conditions (the company's is the setting CONDIVA).
+CREATE TABLE TA_CONDIVA (
+    CODIGO              VARCHAR(4)   COLLATE CIRT NOT NULL PRIMARY KEY,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT
+);
+
+-- A business unit's own company name and tax number on its vouchers, its point of sale, whether
+-- it issues electronic vouchers and the folder of its own report forms.
+ALTER TABLE V_TA_UnidadNegocio ADD COLUMN RAZON_SOCIAL VARCHAR(60) COLLATE CIRT;
+ALTER TABLE V_TA_UnidadNegocio ADD COLUMN CUIT VARCHAR(13) COLLATE CIRT;
+ALTER TABLE V_TA_UnidadNegocio ADD COLUMN PDV VARCHAR(4) COLLATE CIRT;
+ALTER TABLE V_TA_UnidadNegocio ADD COLUMN USAEFC BIT NOT NULL DEFAULT 0;
+ALTER TABLE V_TA_UnidadNegocio ADD COLUMN RUTA_REPORTE VARCHAR(255) COLLATE CIRT;
+
+-- The date of an electronic voucher (its form before the QR start date has no QR).
+ALTER TABLE V_MV_CPTE_ELECTRONICOS ADD COLUMN FECHA_CPTE DATETIME;
+
+-- Restaurant orders: the table, and per item what the kitchen has prepared and the bar served;
+-- the article's category, whether it is sold by weight, and where it is made ("C" kitchen,
+-- "B" bar in TALLEDEFAULT).
+ALTER TABLE V_MV_Cpte ADD COLUMN TRANSPORTE VARCHAR(20) COLLATE CIRT;
+ALTER TABLE V_MV_CPTEInsumos ADD COLUMN CANTIDADPREPARADA DECIMAL(18,4);
+ALTER TABLE V_MV_CPTEInsumos ADD COLUMN CANTIDADAFACTURAR DECIMAL(18,4);
+ALTER TABLE V_MA_ARTICULOS ADD COLUMN IDRUBRO VARCHAR(4) COLLATE CIRT;
+ALTER TABLE V_MA_ARTICULOS ADD COLUMN PESABLE BIT NOT NULL DEFAULT 0;
+ALTER TABLE V_MA_ARTICULOS ADD COLUMN TALLEDEFAULT VARCHAR(10) COLLATE CIRT;
+
+-- ============================================================================================
 -- Paged data grid: saved column choice
 -- ============================================================================================
 

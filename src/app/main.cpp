@@ -5,6 +5,7 @@
 #include "differences/frmControlDiferencias.h"
 #include "lookups/Servicios.h"
 #include "platform/base/Servicio.h"
+#include "sending/ImpresionComprobantePrograma.h"
 #include "sending/ServicioEnvio.h"
 #include "startup/Inicio.h"
 #include "startup/Sesion.h"
@@ -37,6 +38,9 @@ int main(int argc, char** argv)
     // The send window, for the pages' mail buttons.
     sending::ServicioEnvio envio;
     Servicio<pages::ServiciosEnvio>::Instalar(&envio);
+    // Voucher printing, for the automatic mail of a voucher.
+    sending::ImpresionComprobantePrograma impresionComprobante;
+    Servicio<sending::ImpresionComprobanteCorreo>::Instalar(&impresionComprobante);
 
     // The entry form behind the list's "modify" links.
     differences::FormularioAsientoPendiente formularioAsiento;

@@ -2,27 +2,30 @@
 
 #include "differences/DifferencesLog.h"
 #include "platform/base/Vb.h"
+#include "printing/ImpresionAsientos.h"
 #include "platform/report/SelectorImpresora.h"
-#include "startup/Configuracion.h"
 #include "startup/MotorImpresion.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
 
 namespace differences {
 
+namespace {
+
+printing::AsientoImpreso asiento(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& letra,
+                                 const QString& Mes_Operativo, const QString& AsientoActual, const QVariant& Periodo)
+{
+    return printing::AsientoImpreso{TC, Sucursal, Numero, letra, Mes_Operativo, AsientoActual, Periodo};
+}
+
+} // namespace
+
 QString FormulaSeleccionAsiento(const QString& TC, const QString& Sucursal, const QString& Numero,
                                 const QString& letra, const QString& Mes_Operativo, const QString& AsientoActual,
                                 const QVariant& Periodo)
 {
-    const suite::ConexionBaseDatos& cn = suite::Conexion();
-    const QString comilla = QStringLiteral("'");
-    return QStringLiteral("{MV_ASIENTOS.PERIODO} = ") + cn.FormatoValor(Periodo, comilla) +
-           QStringLiteral(" AND {MV_ASIENTOS.TC} = ") + cn.FormatoValor(vb::Trim(TC), comilla) +
-           QStringLiteral(" AND {MV_ASIENTOS.SUCURSAL} = ") + cn.FormatoValor(vb::Trim(Sucursal), comilla) +
-           QStringLiteral(" AND {MV_ASIENTOS.NUMERO} = ") + cn.FormatoValor(vb::Trim(Numero), comilla) +
-           QStringLiteral(" AND {MV_ASIENTOS.LETRA} = ") + cn.FormatoValor(vb::Trim(letra), comilla) +
-           QStringLiteral(" AND {MV_ASIENTOS.MES_OPERATIVO} = ") + Mes_Operativo +
-           QStringLiteral(" AND {MV_ASIENTOS.NUMERO ASIENTO} = ") + vb::Trim(AsientoActual);
+    // The entry as the window saved it: always by its period, month and number.
+    return printing::FormulaSeleccionAsiento(asiento(TC, Sucursal, Numero, letra, Mes_Operativo, AsientoActual, Periodo), false);
 }
 
 void ImprimirAsiento(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& letra,
@@ -38,12 +41,8 @@ void ImprimirAsiento(const QString& TC, const QString& Sucursal, const QString& 
         selector.Mostrar(padre);
         if (!selector.Aceptado()) { return; }
         motor.setDestino(motor.DestinoImpresora());
-        const QString empresa = startup::Cfg(QStringLiteral("NOMBRE"));
         qCDebug(lcDifferences).noquote() << "entry print:" << formula;
-        motor.Imprimir(QStringLiteral("Asientos"), QStringList{QString()}, formula, startup::sesion().CadenaDSN,
-                       QStringLiteral("EMPRESA = '") + empresa + QLatin1Char('\''),
-                       QStringLiteral("ENQUEMONEDA = '1'"));
-        motor.setOpcionFinal(10);
+        printing::ImprimirReporteAsiento(motor, QStringLiteral("Asientos"), formula);
     } catch (const std::exception& e) {
         suite::Utilidades().MostrarError(e, QStringLiteral("ImprimirAsientos"));
     }

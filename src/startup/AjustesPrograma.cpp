@@ -42,10 +42,30 @@ AjustesPrograma leer()
     a.TlsObligatorioFtp = si("FTP/TlsObligatorio");
     a.TlsObligatorioCorreo = si("Correo/TlsObligatorio");
     a.ClaveSinTlsCorreo = si("Correo/ClaveSinTls");
+    // A value with commas and no quotes reads as a list.
+    const QVariant rutas = s.value(QStringLiteral("Reportes/Rutas"));
+    a.RutasReportes = LeerRutas(rutas.typeId() == QMetaType::QStringList ? rutas.toStringList().join(QLatin1Char(','))
+                                                                          : rutas.toString());
+    s.beginGroup(QStringLiteral("PuertosSerie"));
+    for (const QString& clave : s.childKeys()) { a.PuertosSerie.insert(clave.trimmed().toUpper(), s.value(clave).toString().trimmed()); }
+    s.endGroup();
     return a;
 }
 
 } // namespace
+
+QList<std::pair<QString, QString>> LeerRutas(const QString& texto)
+{
+    QList<std::pair<QString, QString>> rutas;
+    for (const QString& par : texto.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const qsizetype igual = par.indexOf(QLatin1Char('='));
+        if (igual <= 0) { continue; }
+        const QString windows = par.left(igual).trimmed();
+        const QString local = par.mid(igual + 1).trimmed();
+        if (!windows.isEmpty() && !local.isEmpty()) { rutas.append({windows, local}); }
+    }
+    return rutas;
+}
 
 const AjustesPrograma& ajustesPrograma()
 {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QList>
+#include <QMap>
 #include <QString>
+
+#include <utility>
 
 namespace startup {
 
@@ -60,9 +64,20 @@ struct AjustesPrograma {
     // [Correo] EsquemaEnlaces: the scheme of the links to uploaded documents
     // ("https" where the web file area serves it).
     QString EsquemaEnlaces = QStringLiteral("http");
+
+    // [Reportes] Rutas: the local folders of the Windows folders that the database
+    // names for report files: pairs "windows folder=local folder" separated by
+    // ";", the Windows folder written with "/" ("C:/Sistema/Reportes=/opt/lupario/
+    // reportes;//SERVIDOR/Formularios=/mnt/formularios"). Letter case is ignored.
+    QList<std::pair<QString, QString>> RutasReportes;
+    // [PuertosSerie] COM1=/dev/ttyUSB0 ...: the device of a serial port that the
+    // kitchen-printer file names COMn; a port not listed is /dev/ttyS{n-1}.
+    QMap<QString, QString> PuertosSerie;
 };
 
 const AjustesPrograma& ajustesPrograma();
+// The pairs of a [Reportes] Rutas text; pairs without both sides are left out.
+QList<std::pair<QString, QString>> LeerRutas(const QString& texto);
 // Replaces the values for the rest of the run (tests).
 void setAjustesPrograma(const AjustesPrograma& ajustes);
 

@@ -37,4 +37,10 @@ ImpresorReportes& MotorImpresion()
 
 void LiberarMotorImpresion() { motor().reset(); }
 
+void InstalarMotorImpresion(std::unique_ptr<ImpresorReportes> otro)
+{
+    motor() = std::move(otro);
+    if (motor() && !motor()->OrigenDatos()) { motor()->setOrigenDatos(std::make_shared<OrigenConexion>()); }
+}
+
 } // namespace startup

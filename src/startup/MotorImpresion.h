@@ -2,6 +2,8 @@
 
 #include "platform/report/ImpresorReportes.h"
 
+#include <memory>
+
 namespace startup {
 
 // The program's report printer, created on first use. Its rows come through the
@@ -10,5 +12,8 @@ namespace startup {
 ImpresorReportes& MotorImpresion();
 // Releases it (at shutdown); a later use creates a new one.
 void LiberarMotorImpresion();
+// Puts another report printer in its place until it is released (tests record
+// what is printed with one of their own); it gets the program's rows too.
+void InstalarMotorImpresion(std::unique_ptr<ImpresorReportes> motor);
 
 } // namespace startup

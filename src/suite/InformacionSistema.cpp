@@ -76,12 +76,14 @@ InformacionSistema::InformacionSistema()
 
 QString InformacionSistema::NombreEquipo() const
 {
+    if (!m_equipo.isEmpty()) { return m_equipo; }
     const QString nombre = QSysInfo::machineHostName();
     return nombre.isEmpty() ? QStringLiteral("localhost") : nombre;
 }
 
 QString InformacionSistema::UsuarioSesion() const
 {
+    if (!m_usuario.isEmpty()) { return m_usuario; }
     if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name && *pw->pw_name) {
         return QString::fromLocal8Bit(pw->pw_name);
     }

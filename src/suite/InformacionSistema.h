@@ -29,6 +29,13 @@ public:
 
     QString NombreEquipo() const;
     QString UsuarioSesion() const;
+    // Another machine name and session user for the rest of the run (tests, and a
+    // station that must pass for another); empty texts go back to the real ones.
+    void setIdentidad(const QString& equipo, const QString& usuario)
+    {
+        m_equipo = equipo;
+        m_usuario = usuario;
+    }
 
     // The user's own temporary folder, with a trailing '/': $XDG_RUNTIME_DIR/lupario
     // when that runtime folder exists, else <temp>/lupario-<uid>. It is created with
@@ -52,6 +59,8 @@ public:
     void setLanzador(Lanzador lanzador) { m_lanzador = std::move(lanzador); }
 
 private:
+    QString m_equipo;
+    QString m_usuario;
     Abridor m_abridor;
     Lanzador m_lanzador;
 };

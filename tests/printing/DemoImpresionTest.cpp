@@ -3,19 +3,35 @@
 
 #include "printing/DatosImpresion.h"
 #include "printing/ImagenQR.h"
+#include "printing/ImpresionComprobante.h"
 
 #include "DecodificarQR.h"
 #include "PruebaImpresion.h"
 
+#include "startup/MotorImpresion.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
 #include "support/TestDb.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
 
 using namespace printing;
 
 namespace {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
+
+// The text of a PDF as pdftotext (poppler-utils) reads it.
+QString textoPdf(const QString& pdf)
+{
+    QProcess p;
+    p.start(q("pdftotext"), {pdf, q("-")});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) { return q("<pdftotext failed>"); }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 class DemoImpresionTest : public PruebaImpresion {
 protected:
@@ -150,3 +166,45 @@ TEST_F(DemoImpresionTest, ThePayment)
 }
 
 } // namespace
+
+// Every voucher family of the demo company prints to a PDF with its form and the company's
+// formulas, without a dialog, through the real report printer.
+TEST_F(DemoImpresionTest, EveryFamilyPrintsToAPdfFile)
+{
+    // The forms the build puts next to the program.
+    const QDir bin(QCoreApplication::applicationDirPath());
+    for (const QString& f : bin.entryList({q("*.rpt")}, QDir::Files)) {
+        ASSERT_TRUE(QFile::copy(bin.filePath(f), carpetaPrograma + QLatin1Char('/') + f));
+    }
+    startup::LiberarMotorImpresion();
+    startup::MotorImpresion().setCarpetaReportes(carpetaPrograma);
+    // The station of the session is this machine's pair, as start-up makes it.
+    suite::Sistema().setIdentidad(q("pc-caja"), q("ana"));
+    const QString proveedor = escalar(q("SELECT CUENTA FROM C_MV_Cpte WHERE TC = 'OPG' AND IDCOMPROBANTE = '000900000001X'")).toString();
+    const QString carpeta = prueba::carpetaNueva();
+    struct Caso {
+        const char* tc;
+        QString id;
+        QString cuenta;
+    };
+    const auto primero = [this](const char* tc) {
+        return escalar(q("SELECT MIN(IDCOMPROBANTE) FROM V_MV_Cpte WHERE TC = '%1'").arg(q(tc))).toString();
+    };
+    for (const Caso& c : {Caso{"FC", q("000900000001A"), {}}, Caso{"NC", primero("NC"), {}}, Caso{"NP", primero("NP"), {}},
+                          Caso{"RM", q("000900000001R"), {}}, Caso{"CB", q("000900000001X"), {}},
+                          Caso{"OPG", q("000900000001X"), proveedor}}) {
+        ASSERT_FALSE(c.id.isEmpty()) << c.tc;
+        const QString pdf = carpeta + QLatin1Char('/') + q(c.tc) + q(".pdf");
+        const ResultadoImpresion r = ImprimirComprobanteEnPdf(q(c.tc), c.id, pdf, c.cuenta);
+        EXPECT_TRUE(r.impreso) << c.tc << " " << r.motivos.join(QLatin1Char('\n')).toStdString();
+        const QString texto = textoPdf(pdf);
+        EXPECT_TRUE(texto.contains(q("Distribuidora Andina S.A."))) << c.tc << texto.toStdString();
+        EXPECT_TRUE(texto.contains(q(c.tc) + QLatin1Char(' ') + c.id)) << c.tc << texto.toStdString();
+    }
+    // The invoice's copy label and payment footer came with it.
+    const QString factura = textoPdf(carpeta + q("/FC.pdf"));
+    EXPECT_TRUE(factura.contains(q("ORIGINAL"))) << factura.toStdString();
+    EXPECT_TRUE(factura.contains(q("Su pago:"))) << factura.toStdString();
+    startup::LiberarMotorImpresion();
+    suite::Sistema().setIdentidad(QString(), QString());
+}

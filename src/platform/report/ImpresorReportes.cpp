@@ -1,6 +1,7 @@
 #include "platform/report/ImpresorReportes.h"
 
 #include "platform/base/VbError.h"
+#include "platform/report/ReportFiles.h"
 #include "platform/report/ReportLayout.h"
 #include "platform/report/ReportOutput.h"
 
@@ -49,6 +50,14 @@ void ImpresorReportes::Imprimir(const QString& reporte, const QStringList& orden
     const QString file = report::findReportFile(m_carpeta, reporte);
     if (file.isEmpty()) {
         fail(ErrNumber::FileNotFound, QStringLiteral("No se encuentra el reporte «%1» en %2.").arg(reporte, m_carpeta));
+    }
+    if (report::isSavedReport(file)) {
+        // A report saved before: its pages as they were, without the database.
+        const report::LaidOutReport saved = report::readSavedReport(file);
+        const std::unique_ptr<report::ReportOutput> salida = salidaDelDestino();
+        salida->check();
+        salida->send(saved, QApplication::activeWindow());
+        return;
     }
     const report::ReportDefinition def = report::ReportDefinition::load(file);
 

@@ -53,11 +53,12 @@ public:
     // The formulas of the next prints, "Name = 'value'" each; replaces the
     // earlier list. Empty entries (the list ends with one) are skipped; the
     // second argument is accepted and not used.
-    void CargarFormulas(const QStringList& formulas, int reservado = 0);
+    virtual void CargarFormulas(const QStringList& formulas, int reservado = 0);
     QStringList FormulasCargadas() const { return m_formulas; }
 
     // Export options of the file destination: "PrintFileName" (the file to
-    // write) and "PrintFileType" (31: PDF).
+    // write) and "PrintFileType" (report::ExportFormat: 31 PDF, 22 HTML, 15 RTF,
+    // 25 spreadsheet, 7 saved report).
     void OpcionExportacion(const QString& opcion, const QVariant& valor);
     QString ArchivoExportacion() const { return m_archivo; }
     int TipoExportacion() const { return m_tipoArchivo; }
@@ -68,6 +69,7 @@ public:
     void setImpresoraDispositivo(const QString& dispositivo) { m_impresoraDispositivo = dispositivo.trimmed(); }
     void setImpresoraPuerto(const QString& puerto) { m_impresoraPuerto = puerto.trimmed(); }
     QString ImpresoraNombre() const { return m_impresoraNombre; }
+    QString ImpresoraDispositivo() const { return m_impresoraDispositivo; }
     QString ImpresoraPuerto() const { return m_impresoraPuerto; }
 
     // Written by the callers after printing; kept, with no effect on printing.
@@ -81,7 +83,8 @@ public:
     std::shared_ptr<report::DataSource> OrigenDatos() const { return m_origen; }
 
     // Prints one report to the current destination. reporte: a name of the
-    // report folder or a path; orden: sort entries "+{V.C}"; seleccion: the
+    // report folder or a path, of a report definition or of a saved report (whose
+    // pages go out as they were saved, without the database); orden: sort entries "+{V.C}"; seleccion: the
     // selection formula; cadenaConexion: accepted and not used (the rows come
     // through the data source); formula1..5: further "Name = 'value'" texts
     // that override the loaded ones for this print; subreporte1..3: reports

@@ -307,7 +307,9 @@ QSizeF ReportDefinition::pageSizeMm() const
     return pageLayout().fullRect(QPageLayout::Millimeter).size();
 }
 
-ReportDefinition ReportDefinition::load(const QString& path)
+namespace {
+
+QByteArray readDefinitionFile(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
@@ -315,7 +317,36 @@ ReportDefinition ReportDefinition::load(const QString& path)
                            QStringLiteral("No se puede leer el reporte %1: %2").arg(path, f.errorString()),
                            QStringLiteral("ImpresorReportes"));
     }
-    ReportDefinition def = parse(f.readAll(), path);
+    return f.readAll();
+}
+
+// A definition that names a "base" takes every key of that report (of the same
+// folder) that it does not set itself.
+QByteArray withBase(const QByteArray& json, const QString& path, int depth)
+{
+    const QJsonDocument doc = QJsonDocument::fromJson(json);
+    if (!doc.isObject() || !doc.object().contains(QLatin1String("base"))) { return json; }
+    const Reader r(path);
+    QJsonObject own = doc.object();
+    const QString baseName = r.text(own, "base", QString(), true);
+    if (depth > 4) { r.fail(QStringLiteral("base"), QStringLiteral("demasiadas bases encadenadas")); }
+    const QString basePath = findReportFile(QFileInfo(path).absolutePath(), baseName);
+    if (basePath.isEmpty() || QFileInfo(basePath) == QFileInfo(path)) {
+        r.fail(QStringLiteral("base"), QStringLiteral("no se encuentra el reporte base «%1»").arg(baseName));
+    }
+    const QJsonDocument base = QJsonDocument::fromJson(withBase(readDefinitionFile(basePath), basePath, depth + 1));
+    if (!base.isObject()) { r.fail(QStringLiteral("base"), QStringLiteral("el reporte base «%1» no es válido").arg(baseName)); }
+    own.remove(QLatin1String("base"));
+    QJsonObject merged = base.object();
+    for (auto it = own.begin(); it != own.end(); ++it) { merged.insert(it.key(), it.value()); }
+    return QJsonDocument(merged).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+ReportDefinition ReportDefinition::load(const QString& path)
+{
+    ReportDefinition def = parse(withBase(readDefinitionFile(path), path, 0), path);
     def.path = path;
     return def;
 }

@@ -163,7 +163,16 @@ void ReportLayout::emitSection(const Section& section, const Scope& scope)
             break;
         default:
             out.kind = LaidOutItem::Kind::Text;
-            out.text = itemText(item, scope);
+            out.value = itemValue(item, scope);
+            // A sum is added up once, for its value and its text alike.
+            out.text = item.kind == ReportItem::Kind::Sum || item.kind == ReportItem::Kind::Count
+                           ? numberText(out.value.toDouble(), item.format, item.blankWhenZero)
+                           : itemText(item, scope);
+            if (out.text.isEmpty()) {
+                out.value = QVariant();
+            } else {
+                out.format = item.format;
+            }
             break;
         }
         page.items.append(out);
@@ -230,23 +239,39 @@ QImage ReportLayout::itemImage(const ReportItem& item, const Scope& scope)
     return image;
 }
 
+Currency ReportLayout::sumOf(const ReportItem& item, const Scope& scope)
+{
+    Currency total;
+    if (scope.data) {
+        for (int r = scope.from; r < scope.to && r < scope.data->rows.size(); ++r) {
+            const QVariantList& row = scope.data->rows[r];
+            if (item.field < row.size()) { total += Currency::fromVariant(row[item.field]); }
+        }
+    }
+    return total;
+}
+
 QString ReportLayout::itemText(const ReportItem& item, const Scope& scope) const
 {
     switch (item.kind) {
     case ReportItem::Kind::Text: return partsText(item.parts, scope);
     case ReportItem::Kind::Field: return formatValue(fieldValue(scope, item.field), item.format, item.blankWhenZero);
-    case ReportItem::Kind::Sum: {
-        Currency total;
-        if (scope.data) {
-            for (int r = scope.from; r < scope.to && r < scope.data->rows.size(); ++r) {
-                const QVariantList& row = scope.data->rows[r];
-                if (item.field < row.size()) { total += Currency::fromVariant(row[item.field]); }
-            }
-        }
-        return numberText(total.toDouble(), item.format, item.blankWhenZero);
+    default: return {};
     }
-    case ReportItem::Kind::Count:
-        return numberText(double(std::max(0, scope.to - scope.from)), item.format, item.blankWhenZero);
+}
+
+QVariant ReportLayout::itemValue(const ReportItem& item, const Scope& scope) const
+{
+    switch (item.kind) {
+    case ReportItem::Kind::Field: {
+        const QVariant v = fieldValue(scope, item.field);
+        if (v.isNull()) { return {}; }
+        if (isNumber(v)) { return toDouble(v); }
+        if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) { return v; }
+        return {};
+    }
+    case ReportItem::Kind::Sum: return sumOf(item, scope).toDouble();
+    case ReportItem::Kind::Count: return double(std::max(0, scope.to - scope.from));
     default: return {};
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/base/Currency.h"
 #include "platform/report/FormulaValues.h"
 #include "platform/report/ReportData.h"
 #include "platform/report/ReportDefinition.h"
@@ -12,6 +13,7 @@
 #include <QRectF>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 
 namespace report {
 
@@ -23,6 +25,10 @@ struct LaidOutItem {
     QRectF rect;
     QString text;
     QImage image;       // Image: drawn as large as fits its box, keeping its proportions
+    // Field, sum and count items: the number or date behind the text (null for
+    // texts and blanks), so that a spreadsheet keeps it as a number or a date.
+    QVariant value;
+    QString format;     // the number or date mask the text was written with
     Qt::Alignment align = Qt::AlignLeft;
     FontSpec font;
     double lineWidth = 0.2;
@@ -77,6 +83,8 @@ private:
     static QVariant fieldValue(const Scope& scope, int field);
     QString partsText(const QList<TextPart>& parts, const Scope& scope) const;
     QString itemText(const ReportItem& item, const Scope& scope) const;
+    QVariant itemValue(const ReportItem& item, const Scope& scope) const;
+    static Currency sumOf(const ReportItem& item, const Scope& scope);
     QImage itemImage(const ReportItem& item, const Scope& scope);
     void repeatHeaders();
 

@@ -2,6 +2,7 @@
 
 #include "platform/base/VbError.h"
 #include "platform/dialogs/PrintDialogs.h"
+#include "platform/report/ReportFiles.h"
 #include "platform/report/ReportPainter.h"
 
 #include <QPrinter>
@@ -22,6 +23,12 @@ void PdfOutput::send(const LaidOutReport& pages, QWidget* parent)
 {
     Q_UNUSED(parent);
     writePdf(pages, m_path);
+}
+
+void FileOutput::send(const LaidOutReport& pages, QWidget* parent)
+{
+    Q_UNUSED(parent);
+    m_writer(pages, m_path);
 }
 
 void PrinterOutput::send(const LaidOutReport& pages, QWidget* parent)
@@ -60,11 +67,10 @@ std::unique_ptr<ReportOutput> fileOutput(int formatCode, const QString& path)
     }
     switch (static_cast<ExportFormat>(formatCode)) {
     case ExportFormat::Pdf: return std::make_unique<PdfOutput>(path);
-    case ExportFormat::SavedReport:
-    case ExportFormat::RichText:
-    case ExportFormat::Html:
-    case ExportFormat::Spreadsheet:
-        break;   // not written by this program yet
+    case ExportFormat::SavedReport: return std::make_unique<FileOutput>(&writeSavedReport, path);
+    case ExportFormat::RichText: return std::make_unique<FileOutput>(&writeRtf, path);
+    case ExportFormat::Html: return std::make_unique<FileOutput>(&writeHtml, path);
+    case ExportFormat::Spreadsheet: return std::make_unique<FileOutput>(&writeSpreadsheet, path);
     }
     return std::make_unique<UnavailableOutput>(
         QStringLiteral("El formato de exportación %1 no está disponible.").arg(formatCode));

@@ -35,6 +35,18 @@ private:
     QString m_path;
 };
 
+// A file of an export format, written by its writer (see ReportFiles.h).
+class FileOutput : public ReportOutput {
+public:
+    using Writer = void (*)(const LaidOutReport& report, const QString& path);
+    FileOutput(Writer writer, QString path) : m_writer(writer), m_path(std::move(path)) {}
+    void send(const LaidOutReport& pages, QWidget* parent) override;
+
+private:
+    Writer m_writer;
+    QString m_path;
+};
+
 // A printer: the station printer when one is named (it must be installed),
 // after the printer dialog when asked for.
 class PrinterOutput : public ReportOutput {
@@ -73,8 +85,9 @@ private:
 // The export formats of the file destination, by the codes the callers set.
 enum class ExportFormat : int { SavedReport = 7, RichText = 15, Html = 22, Spreadsheet = 25, Pdf = 31 };
 
-// The output that writes the report to a file of the given format code; a
-// missing file name or a format not served gives an UnavailableOutput.
+// The output that writes the report to a file of the given format code (PDF,
+// HTML, RTF, spreadsheet, saved report); a missing file name or an unknown code
+// gives an UnavailableOutput.
 std::unique_ptr<ReportOutput> fileOutput(int formatCode, const QString& path);
 
 // The printer that the next printed or previewed report goes to: the one last

@@ -2,7 +2,9 @@
 #include "platform/dialogs/PrintDialogs.h"
 #include "platform/report/SelectorImpresora.h"
 
+#include "platform/base/Cp1252.h"
 #include "platform/base/VbError.h"
+#include "platform/report/ReportFiles.h"
 
 #include "PdfText.h"
 #include "fakes/SqliteSource.h"
@@ -10,13 +12,24 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSet>
 #include <QPrinter>
 #include <QRegularExpression>
 #include <QUuid>
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 // Two entries of one voucher (42 and 43) and one of another voucher.
 const char* const kEntries = R"(
@@ -257,6 +270,148 @@ TEST_F(Impresor, TheSheetOfTheReportGoesToPrinterAndFile)
     EXPECT_LT(text.indexOf(QStringLiteral("1110100001")), text.indexOf(QStringLiteral("2110100015")));
 }
 
+// The texts of an RTF file: control words dropped, hex and unicode escapes read,
+// the picture, font and information groups left out.
+QString rtfText(const QByteArray& rtf)
+{
+    QString out;
+    QList<bool> skip{false};
+    QByteArray hexBytes;
+    for (qsizetype i = 0; i < rtf.size(); ++i) {
+        const char c = rtf[i];
+        if (c == '{') {
+            const bool skipped = rtf.mid(i, 9) == "{\\fonttbl" || rtf.mid(i, 6) == "{\\pict" || rtf.mid(i, 6) == "{\\info";
+            skip.append(skip.last() || skipped);
+        } else if (c == '}') {
+            skip.removeLast();
+        } else if (c == '\\') {
+            const char n = rtf[i + 1];
+            if (n == '\\' || n == '{' || n == '}') {
+                if (!skip.last()) { out += QLatin1Char(n); }
+                ++i;
+            } else if (n == '\'') {
+                if (!skip.last()) { out += Cp1252::decode(QByteArray::fromHex(rtf.mid(i + 2, 2))); }
+                i += 3;
+            } else {
+                qsizetype j = i + 1;
+                while (j < rtf.size() && std::isalpha(uchar(rtf[j]))) { ++j; }
+                const QByteArray word = rtf.mid(i + 1, j - i - 1);
+                qsizetype k = j;
+                if (k < rtf.size() && rtf[k] == '-') { ++k; }
+                while (k < rtf.size() && std::isdigit(uchar(rtf[k]))) { ++k; }
+                const QByteArray arg = rtf.mid(j, k - j);
+                if (k < rtf.size() && rtf[k] == ' ') { ++k; }
+                if (!skip.last()) {
+                    if (word == "par" || word == "page") { out += QLatin1Char('\n'); }
+                    if (word == "tab") { out += QLatin1Char('\t'); }
+                    if (word == "u") {
+                        out += QChar(ushort(arg.toShort()));
+                        if (k < rtf.size() && rtf[k] == '?') { ++k; }
+                    }
+                }
+                i = k - 1;
+            }
+        } else if (c != '\r' && c != '\n' && !skip.last()) {
+            out += QLatin1Char(c);
+        }
+    }
+    return out;
+}
+
+// The cells of the first sheet of a workbook, as openpyxl reads them: one line
+// per cell, "A1<TAB>type<TAB>value<TAB>number format".
+QStringList workbookCells(const QString& file)
+{
+    // openpyxl goes by the file's extension; the writer does not.
+    const QString xlsx = file + QStringLiteral(".xlsx");
+    QFile::remove(xlsx);
+    if (!QFile::copy(file, xlsx)) { return {QStringLiteral("<no copy>")}; }
+    // The system's Python, which has the distribution's openpyxl.
+    const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
+                                                                                 : QStringLiteral("python3");
+    QProcess p;
+    p.start(python,
+            {QStringLiteral("-c"),
+             QStringLiteral("import sys, openpyxl\n"
+                            "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
+                            "for row in ws.iter_rows():\n"
+                            "    for c in row:\n"
+                            "        if c.value is not None:\n"
+                            "            print('%s\\t%s\\t%s\\t%s' % (c.coordinate, type(c.value).__name__, c.value, c.number_format))\n"),
+             xlsx});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) { return {QString::fromUtf8(p.readAllStandardError())}; }
+    return QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
+TEST_F(Impresor, TheExportFormatsCarryTheReport)
+{
+    const auto exportTo = [this](const QString& name, int code) {
+        const QString path = pdfPath(name);
+        motor.setDestino(motor.DestinoArchivo());
+        motor.OpcionExportacion(QStringLiteral("PrintFileName"), path);
+        motor.OpcionExportacion(QStringLiteral("PrintFileType"), code);
+        // A character Windows-1252 lacks, and markup that must stay text.
+        motor.Imprimir(QStringLiteral("Asientos"), QStringList{QString()}, kEntry42, kConnectionText,
+                       QStringLiteral("EMPRESA = 'Acme SA <b>漢</b>'"), QStringLiteral("ENQUEMONEDA = '1'"));
+        return path;
+    };
+
+    const QByteArray html = fileBytes(exportTo(QStringLiteral("asiento.htm"), 22));
+    const QString page = Cp1252::decode(html);
+    EXPECT_TRUE(html.contains("charset=windows-1252"));
+    EXPECT_TRUE(html.contains("Acme SA &lt;b&gt;&#28450;&lt;/b&gt;")) << page.toStdString();
+    EXPECT_TRUE(html.contains("Cr\xe9" "dito"));
+    EXPECT_EQ(html.count("\n"), html.count("\r\n"));
+    QString shown = page;
+    shown.remove(QRegularExpression(QStringLiteral("<[^>]*>"))).replace(QStringLiteral("&lt;"), QStringLiteral("<"));
+    expectEntry42(shown);
+
+    const QString rtf = rtfText(fileBytes(exportTo(QStringLiteral("asiento.rtf"), 15)));
+    expectEntry42(rtf);
+    EXPECT_TRUE(rtf.contains(QStringLiteral("Acme SA <b>漢</b>"))) << rtf.toStdString();
+    // One line of the entry, its texts at their tab stops.
+    EXPECT_TRUE(rtf.contains(QStringLiteral("2110100015\tDistribuidora Sur SA\t1.234,50\n"))) << rtf.toStdString();
+
+    const QStringList cells = workbookCells(exportTo(QStringLiteral("asiento.xls"), 25));
+    const QString all = cells.join(QLatin1Char('\n'));
+    EXPECT_TRUE(all.contains(QStringLiteral("\tstr\tDistribuidora Sur SA\t"))) << all.toStdString();
+    // Amounts stay numbers with the report's mask; the date stays a date.
+    EXPECT_TRUE(all.contains(QStringLiteral("\tfloat\t1234.5\t###,##0.00"))) << all.toStdString();
+    EXPECT_TRUE(all.contains(QStringLiteral("\tdatetime\t2024-03-15 00:00:00\tdd/mm/yyyy"))) << all.toStdString();
+    EXPECT_FALSE(all.contains(QStringLiteral("77.77")));
+}
+
+TEST_F(Impresor, ASavedReportPrintsAndExportsWithoutTheDatabase)
+{
+    const QString saved = pdfPath(QStringLiteral("asiento1.RPT"));
+    motor.setDestino(motor.DestinoArchivo());
+    motor.OpcionExportacion(QStringLiteral("PrintFileName"), saved);
+    motor.OpcionExportacion(QStringLiteral("PrintFileType"), 7);
+    printEntry42();
+    ASSERT_TRUE(report::isSavedReport(saved));
+    EXPECT_FALSE(report::isSavedReport(folder + QStringLiteral("/Asientos.rpt")));
+
+    // No database: the saved pages are all there is.
+    motor.setOrigenDatos(nullptr);
+    const QString pdf = pdfPath(QStringLiteral("asiento1.PDF"));
+    report::exportSavedReport(saved, 31, pdf);
+    expectEntry42(pdfText(pdf));
+    EXPECT_EQ(pdfInfo(pdf).contains(QRegularExpression(QStringLiteral("Page size:\\s+595(\\.\\d+)? x 84[12](\\.\\d+)? pts"))), true) << pdfInfo(pdf).toStdString();
+
+    const QString again = pdfPath(QStringLiteral("otra.pdf"));
+    toFile(again);
+    motor.Imprimir(saved, QStringList{QString()}, QString(), kConnectionText);
+    expectEntry42(pdfText(again));
+
+    // A report definition is no saved report.
+    try {
+        report::exportSavedReport(folder + QStringLiteral("/Asientos.rpt"), 31, pdfPath(QStringLiteral("x.pdf")));
+        FAIL() << "exported";
+    } catch (const RuntimeError& e) {
+        EXPECT_TRUE(e.err().Description.contains(QStringLiteral("no es un reporte guardado"))) << e.what();
+    }
+}
+
 struct Failure {
     const char* what;
     std::function<void(ImpresorReportes&)> arrange;
@@ -288,14 +443,6 @@ TEST_P(ImpresorFailures, RaiseAClearError)
 
 const auto nothing = [](ImpresorReportes&) {};
 
-// A file format the report printer does not write (yet).
-Failure unservedFormat(const char* what, int code)
-{
-    return Failure{what, [code](ImpresorReportes& m) { m.OpcionExportacion(QStringLiteral("PrintFileType"), code); },
-                   QStringLiteral("Asientos"), kEntry42, ErrNumber::InvalidProcedureCall,
-                   QStringLiteral("formato de exportación %1 no está disponible").arg(code)};
-}
-
 INSTANTIATE_TEST_SUITE_P(
     ImpresorReportes, ImpresorFailures,
     ::testing::Values(
@@ -311,8 +458,9 @@ INSTANTIATE_TEST_SUITE_P(
                 ErrNumber::InvalidProcedureCall, QStringLiteral("correo no está disponible")},
         Failure{"unknown destination", [](ImpresorReportes& m) { m.setDestino(9); }, QStringLiteral("Asientos"), kEntry42,
                 ErrNumber::InvalidProcedureCall, QStringLiteral("Destino de impresión desconocido: 9")},
-        unservedFormat("html export", 22), unservedFormat("rich text export", 15),
-        unservedFormat("spreadsheet export", 25), unservedFormat("saved report", 7),
+        Failure{"unknown export format", [](ImpresorReportes& m) { m.OpcionExportacion(QStringLiteral("PrintFileType"), 99); },
+                QStringLiteral("Asientos"), kEntry42, ErrNumber::InvalidProcedureCall,
+                QStringLiteral("formato de exportación 99 no está disponible")},
         Failure{"no file name", [](ImpresorReportes& m) { m.OpcionExportacion(QStringLiteral("PrintFileName"), QString()); },
                 QStringLiteral("Asientos"), kEntry42, ErrNumber::InvalidProcedureCall, QStringLiteral("Falta el nombre del archivo")},
         Failure{"no data source", [](ImpresorReportes& m) { m.setOrigenDatos(nullptr); }, QStringLiteral("Asientos"), kEntry42,
