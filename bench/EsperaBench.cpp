@@ -24,8 +24,13 @@
 #include "support/EnlaceEnPagina.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QVBoxLayout>
 #include <QLoggingCategory>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -36,6 +41,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <vector>
 
@@ -46,6 +52,20 @@ double ahoraMs()
     return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
 }
 
+// Runs events until hecho() holds or the time is up. An event loop, not QTest::qWaitFor:
+// its sleeps between rounds hold up every task the web engine posts to this thread.
+bool esperar(const std::function<bool()>& hecho, int ms)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    QEventLoop bucle;
+    QTimer tic;
+    QObject::connect(&tic, &QTimer::timeout, &bucle, &QEventLoop::quit);
+    tic.start(2);
+    while (!hecho() && reloj.elapsed() < ms) { bucle.exec(); }
+    return hecho();
+}
+
 // The system-clock time of the page's first contentful paint; 0 when it does not come.
 double pintado(QWebEnginePage* pagina)
 {
@@ -53,15 +73,14 @@ double pintado(QWebEnginePage* pagina)
         "(function(){var e=performance.getEntriesByName('first-contentful-paint');"
         "return e.length?performance.timeOrigin+e[0].startTime:0;})()");
     double cuando = 0;
-    QTest::qWaitFor(
+    esperar(
         [&] {
             bool listo = false;
             pagina->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
                 cuando = v.toDouble();
                 listo = true;
             });
-            QTest::qWaitFor([&] { return listo; }, 5000);
-            if (cuando <= 0) { QTest::qWait(2); }
+            esperar([&] { return listo; }, 5000);
             return cuando > 0;
         },
         20000);
@@ -73,7 +92,7 @@ bool cargar(QWebEngineView& v, const QString& archivo)
     bool fin = false, ok = false;
     auto c = QObject::connect(v.page(), &QWebEnginePage::loadFinished, [&](bool b) { fin = true; ok = b; });
     v.load(QUrl::fromLocalFile(archivo));
-    QTest::qWaitFor([&] { return fin; }, 30000);
+    esperar([&] { return fin; }, 60000);
     QObject::disconnect(c);
     return ok;
 }
@@ -124,6 +143,7 @@ int main(int argc, char** argv)
     const int repeticiones = args.size() > 3 && args[2] == QLatin1String("--repeat") ? std::max(1, args[3].toInt()) : 7;
     QLoggingCategory::setFilterRules(QStringLiteral("lupario.*.debug=false\nqt.webenginecontext.debug=false"));
     ui::MessageService::instance().setScripted(true);
+    const bool detallar = !qEnvironmentVariableIsEmpty("BENCH_DETAIL");
     Regional::set(RegionalSettings{});
 
     QTemporaryDir programa, temporal;
@@ -145,11 +165,22 @@ int main(int argc, char** argv)
         if (!QTest::qWaitForWindowExposed(&ventana)) { return 1; }
         const QSize tamanio = ventana.wbExplorer->view()->size();
 
-        QWebEngineView desnuda;
-        desnuda.resize(tamanio);
-        desnuda.show();
-        QTest::qWaitForWindowExposed(&desnuda);
-        const QString copia = temporal.path() + QStringLiteral("/lista.htm");
+        // The bare view fills a plain window, as the program's view fills its window.
+        QWidget marco;
+        auto* capa = new QVBoxLayout(&marco);
+        capa->setContentsMargins(0, 0, 0, 0);
+        auto* vista = new QWebEngineView(&marco);
+        capa->addWidget(vista);
+        QWebEngineView& desnuda = *vista;
+        marco.resize(tamanio);
+        marco.show();
+        QTest::qWaitForWindowExposed(&marco);
+        // Copies sit beside the originals, where the pages' style sheets are.
+        auto junto = [](const QString& ruta) {
+            const QFileInfo f(ruta);
+            return f.absolutePath() + QStringLiteral("/bench-") + f.fileName();
+        };
+        const QString copia = junto(ventana.ArchivoReporte());
 
         std::vector<double> f9, f9Desnuda;
         for (int i = 0; i < repeticiones + 1; ++i) {   // the first round warms both sides and is not counted
@@ -161,7 +192,9 @@ int main(int argc, char** argv)
             QFile::copy(ventana.ArchivoReporte(), copia);
             t0 = ahoraMs();
             if (!cargar(desnuda, copia)) { return 1; }
+            const double cargada = ahoraMs() - t0;
             const double b = pintado(desnuda.page()) - t0;
+            if (detallar) { std::fprintf(stderr, "F9 %.1f | bare loaded %.1f painted %.1f\n", a, cargada, b); }
             if (i > 0) { f9.push_back(a); f9Desnuda.push_back(b); }
         }
         QFile lista(ventana.ArchivoReporte());
@@ -183,7 +216,7 @@ int main(int argc, char** argv)
             QTest::mouseMove(superficie, *punto);
             double t0 = ahoraMs();
             QTest::mouseClick(superficie, Qt::LeftButton, {}, *punto);
-            if (!QTest::qWaitFor([] { return visible<detail::FrmControlDiferenciasCBTEDetalle>() != nullptr; }, 20000)) {
+            if (!esperar([] { return visible<detail::FrmControlDiferenciasCBTEDetalle>() != nullptr; }, 20000)) {
                 std::fprintf(stderr, "bench_espera: the detail window did not open\n");
                 return 1;
             }
@@ -191,7 +224,7 @@ int main(int argc, char** argv)
             if (!ficha->wbExplorer()->waitForLoad(30000)) { return 1; }
             const double a = pintado(ficha->wbExplorer()->page()) - t0;
             const QSize tamanioFicha = ficha->wbExplorer()->view()->size();
-            const QString copiaFicha = temporal.path() + QStringLiteral("/ficha.htm");
+            const QString copiaFicha = junto(ficha->RutaPagina());
             QFile::remove(copiaFicha);
             QFile::copy(ficha->RutaPagina(), copiaFicha);
             detail::LiberarVentanasDetalle();
@@ -200,9 +233,14 @@ int main(int argc, char** argv)
             t0 = ahoraMs();
             double b = 0;
             {
-                QWebEngineView v;
-                v.resize(tamanioFicha);
-                v.show();
+                QWidget ventanaDesnuda;
+                auto* capaDesnuda = new QVBoxLayout(&ventanaDesnuda);
+                capaDesnuda->setContentsMargins(0, 0, 0, 0);
+                auto* vistaDesnuda = new QWebEngineView(&ventanaDesnuda);
+                capaDesnuda->addWidget(vistaDesnuda);
+                QWebEngineView& v = *vistaDesnuda;
+                ventanaDesnuda.resize(tamanioFicha);
+                ventanaDesnuda.show();
                 if (!cargar(v, copiaFicha)) { return 1; }
                 b = pintado(v.page()) - t0;
             }

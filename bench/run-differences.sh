@@ -48,7 +48,7 @@ for scale in "${scales[@]}"; do
 
   ours=() shell=()
   for _ in $(seq "$repeat"); do
-    ours+=("$(timed /dev/null "$program" "$db" "$page")")
+    ours+=("$(timed /dev/null "$program" "$db" "$page" --quiet)")
     shell+=("$(timed "$work/sqlite3-$scale.html" sqlite3 -html -cmd ".load $ext" "$db" ".read $sql")")
   done
   col() { printf '%s\n' "$@" | awk -v c="$COL" '{ if (c == "cpu") print $2 + $3; else if (c == "mb") printf "%.1f\n", $4 / 1024; else print $1 }'; }
