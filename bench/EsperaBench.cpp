@@ -97,6 +97,13 @@ bool cargar(QWebEngineView& v, const QString& archivo)
     return ok;
 }
 
+void activar(QWidget* w)
+{
+    w->raise();
+    w->activateWindow();
+    esperar([w] { return QApplication::activeWindow() == w; }, 2000);
+}
+
 double mediana(std::vector<double> v)
 {
     if (v.empty()) { return 0; }
@@ -184,12 +191,15 @@ int main(int argc, char** argv)
 
         std::vector<double> f9, f9Desnuda;
         for (int i = 0; i < repeticiones + 1; ++i) {   // the first round warms both sides and is not counted
+            // Each side's window is the active one while it is timed, as the user's would be.
+            activar(&ventana);
             double t0 = ahoraMs();
             QTest::keyClick(ventana.Caja(QStringLiteral("Nombre")), Qt::Key_F9);
             if (!ventana.wbExplorer->waitForLoad(60000)) { return 1; }
             const double a = pintado(ventana.wbExplorer->page()) - t0;
             QFile::remove(copia);
             QFile::copy(ventana.ArchivoReporte(), copia);
+            activar(&marco);
             t0 = ahoraMs();
             if (!cargar(desnuda, copia)) { return 1; }
             const double cargada = ahoraMs() - t0;
@@ -241,11 +251,13 @@ int main(int argc, char** argv)
                 QWebEngineView& v = *vistaDesnuda;
                 ventanaDesnuda.resize(tamanioFicha);
                 ventanaDesnuda.show();
+                ventanaDesnuda.raise();
+                ventanaDesnuda.activateWindow();
                 if (!cargar(v, copiaFicha)) { return 1; }
                 b = pintado(v.page()) - t0;
             }
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            ventana.activateWindow();
+            activar(&ventana);
             if (i > 0) { detalle.push_back(a); detalleDesnuda.push_back(b); }
         }
         informar("link to detail window painted", detalle, detalleDesnuda);

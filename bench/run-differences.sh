@@ -37,6 +37,9 @@ timed() {
   { /usr/bin/time -f "%e %U %S %M" "$@" >"$out"; } 2>&1 | tail -1
 }
 
+# An older writer may not know --quiet; it then reads its page back to count the rows.
+quiet=(--quiet)
+"$program" 2>&1 | grep -q -- --quiet || quiet=()
 first=1
 for scale in "${scales[@]}"; do
   db="$work/demo-$scale-$schema_id.db"
@@ -48,14 +51,14 @@ for scale in "${scales[@]}"; do
 
   ours=() shell=()
   for _ in $(seq "$repeat"); do
-    ours+=("$(timed /dev/null "$program" "$db" "$page" --quiet)")
+    ours+=("$(timed /dev/null "$program" "$db" "$page" "${quiet[@]}")")
     shell+=("$(timed "$work/sqlite3-$scale.html" sqlite3 -html -cmd ".load $ext" "$db" ".read $sql")")
   done
   col() { printf '%s\n' "$@" | awk -v c="$COL" '{ if (c == "cpu") print $2 + $3; else if (c == "mb") printf "%.1f\n", $4 / 1024; else print $1 }'; }
   wall=$(COL=wall col "${ours[@]}" | median);  shell_wall=$(COL=wall col "${shell[@]}" | median)
   cpu=$(COL=cpu col "${ours[@]}" | median);    shell_cpu=$(COL=cpu col "${shell[@]}" | median)
   peak=$(COL=mb col "${ours[@]}" | maximum);   shell_peak=$(COL=mb col "${shell[@]}" | maximum)
-  rows=$(grep -c '^<TR>' "$page" || true)
+  rows=$(grep -c $'^<TR>\r$' "$page" || true)
   shell_rows=$(grep -c '^<TR>' "$work/sqlite3-$scale.html" || true)
   ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
   printf 'scale %-4s rows %-7s page %6.3f s wall %6.3f s cpu, peak %5s MB (%s bytes) | sqlite3 -html %6.3f s wall %6.3f s cpu, peak %5s MB (%s rows) | ratio wall %s cpu %s (medians of %s)\n' \
