@@ -2,7 +2,8 @@
 // the main window's [F9] with no state selected asks for it. Prints the seconds,
 // the rows and bytes written and the process's peak resident memory; with
 // --sql FILE it also writes the statement as SQLite runs it, so the same query
-// can be timed in the sqlite3 shell.
+// can be timed in the sqlite3 shell. With --quiet it only writes the page, for
+// timing the whole process (the rows are not counted by reading the page back).
 
 #include "differences/ConsultaDiferencias.h"
 #include "differences/clsViviDiri_HTM.h"
@@ -24,7 +25,7 @@ namespace {
 
 int uso()
 {
-    std::fprintf(stderr, "usage: bench_differences DATABASE OUTPUT.htm [--sql FILE] [--repeat N]\n");
+    std::fprintf(stderr, "usage: bench_differences DATABASE OUTPUT.htm [--sql FILE] [--repeat N] [--quiet]\n");
     return 2;
 }
 
@@ -56,9 +57,12 @@ int main(int argc, char** argv)
     const QString salida = args[2];
     QString archivoSql;
     int repeticiones = 1;
+    bool callado = false;
     for (int i = 3; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--sql") && i + 1 < args.size()) {
             archivoSql = args[++i];
+        } else if (args[i] == QLatin1String("--quiet")) {
+            callado = true;
         } else if (args[i] == QLatin1String("--repeat") && i + 1 < args.size()) {
             repeticiones = std::max(1, args[++i].toInt());
         } else {
@@ -109,6 +113,7 @@ int main(int argc, char** argv)
         if (mejorCpu < 0 || cpu < mejorCpu) { mejorCpu = cpu; }
     }
     if (fallas) { return 1; }
+    if (callado) { return 0; }
 
     long filas = 0;
     QFile pagina(salida);

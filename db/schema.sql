@@ -500,8 +500,10 @@ CREATE TABLE MV_ASIENTOS (
 );
 -- The lines of a voucher (entry pages, deletes and state changes).
 CREATE INDEX IX_MV_ASIENTOS_CPTE ON MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA);
--- The differences list: TC 'NCPE', first line, not reconciled, newest first.
-CREATE INDEX IX_MV_ASIENTOS_DIFERENCIAS ON MV_ASIENTOS (TC, SECUENCIA, CONCILIADO, FECHA);
+-- The differences list: TC 'NCPE', first line, not reconciled, newest first. It carries every
+-- column the list shows, so the list is read from the index alone, without a row lookup each.
+CREATE INDEX IX_MV_ASIENTOS_DIFERENCIAS ON MV_ASIENTOS (TC, SECUENCIA, CONCILIADO, FECHA, ESTADO, TC_ORIGEN,
+    CPTE_ORIGEN, CABCUENTA, CABNOMBRE, IMPORTE, SUCURSAL, NUMERO, LETRA);
 -- Entries found by their origin voucher.
 CREATE INDEX IX_MV_ASIENTOS_ORIGEN ON MV_ASIENTOS (TC_ORIGEN, CPTE_ORIGEN);
 -- The next entry number of a register and month.

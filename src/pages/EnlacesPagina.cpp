@@ -18,6 +18,8 @@ constexpr QLatin1String kPalabrasMarcador[] = {
 bool esPalabraMarcador(QStringView valor)
 {
     if (valor.size() < 2 || valor.size() > 12) { return false; }
+    // Every word starts with a letter; most values (numbers, codes) start with a digit.
+    if (!valor[0].isLetter()) { return false; }
     for (QLatin1String p : kPalabrasMarcador) {
         if (valor.compare(p, Qt::CaseInsensitive) == 0) { return true; }
     }

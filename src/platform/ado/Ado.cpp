@@ -283,6 +283,15 @@ QVariant RecordsetData::currentValue(int index) const
     return rows[pos][index];
 }
 
+QVariant RecordsetData::storedValue(int index) const
+{
+    if (streaming && pending.mode == PendingRow::Mode::None) {
+        requireRow();
+        return cursor->storedValue(index);
+    }
+    return currentValue(index);
+}
+
 int RecordsetData::fieldIndex(const QString& name) const
 {
     const QString wanted = name.trimmed();
@@ -429,6 +438,7 @@ RecordsetData& dataOf(const std::shared_ptr<RecordsetData>& d)
 QString Field::Name() const { return dataOf(m_data).columns.at(m_index).name; }
 
 QVariant Field::Value() const { return dataOf(m_data).currentValue(m_index); }
+QVariant Field::StoredValue() const { return dataOf(m_data).storedValue(m_index); }
 
 DataType Field::Type() const
 {

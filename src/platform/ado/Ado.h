@@ -113,6 +113,9 @@ class Field {
 public:
     QString Name() const;
     QVariant Value() const;            // null QVariant for SQL NULL
+    // The value as the engine gave it, before the column's conversion: a date that
+    // SQLite keeps as text is that text. Value() for rows held in memory.
+    QVariant StoredValue() const;
     DataType Type() const;
     long DefinedSize() const;          // declared length of a text column, else 0
     bool IsNull() const;

@@ -43,6 +43,8 @@ public:
     // Advances to the next row; false at the end (or on an error, see error()).
     virtual bool next() = 0;
     virtual QVariant value(int index) const = 0;   // of the current row, converted
+    // The same before the column's conversion (a date SQLite keeps as text stays text).
+    virtual QVariant storedValue(int index) const { return value(index); }
     // Back before the first row, to run the statement again.
     virtual bool rewind() = 0;
     virtual std::optional<Error> error() const = 0;
@@ -83,6 +85,7 @@ public:
     bool isBof() const;
     bool isEof() const;
     QVariant currentValue(int index) const;
+    QVariant storedValue(int index) const;
     void requireOpen() const;
     void requireRow() const;
     int fieldIndex(const QString& name) const;

@@ -73,23 +73,25 @@ public:
 
     QVariant value(int index) const override
     {
-        QVariant raw;
+        const QVariant raw = storedValue(index);
+        return raw.isValid() ? convertOut(raw, m_columns[index].kind) : raw;
+    }
+
+    QVariant storedValue(int index) const override
+    {
         switch (sqlite3_column_type(m_st, index)) {
-        case SQLITE_INTEGER: raw = QVariant(qlonglong(sqlite3_column_int64(m_st, index))); break;
-        case SQLITE_FLOAT: raw = QVariant(sqlite3_column_double(m_st, index)); break;
+        case SQLITE_INTEGER: return QVariant(qlonglong(sqlite3_column_int64(m_st, index)));
+        case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_st, index));
         case SQLITE_TEXT: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_st, index));
-            raw = QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_st, index)));
-            break;
+            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_st, index)));
         }
         case SQLITE_BLOB: {
             const auto* blob = static_cast<const char*>(sqlite3_column_blob(m_st, index));
-            raw = QVariant(QByteArray(blob, sqlite3_column_bytes(m_st, index)));
-            break;
+            return QVariant(QByteArray(blob, sqlite3_column_bytes(m_st, index)));
         }
         default: return QVariant();
         }
-        return convertOut(raw, m_columns[index].kind);
     }
 
     bool rewind() override

@@ -5,6 +5,10 @@
 #include <cstdint>
 #include <cstring>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Code points of bytes 0x80..0x9F; 0 marks the five undefined bytes,
@@ -42,6 +46,20 @@ void encodeAppend(QByteArray& out, QStringView text, Missing missing)
     qsizetype n = 0;
     qsizetype i = 0;
     while (i < size) {
+#ifdef __SSE2__
+        // Sixteen ASCII characters at a time, narrowed by the vector unit.
+        if (i + 16 <= size) {
+            const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+            const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i + 8));
+            const __m128i alto = _mm_and_si128(_mm_or_si128(a, b), _mm_set1_epi16(short(0xFF80)));
+            if (_mm_movemask_epi8(_mm_cmpeq_epi16(alto, _mm_setzero_si128())) == 0xFFFF) {
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(p + n), _mm_packus_epi16(a, b));
+                n += 16;
+                i += 16;
+                continue;
+            }
+        }
+#endif
         // Four ASCII characters at a time, the common case, narrowed in one step.
         if (i + 4 <= size) {
             std::uint64_t v;

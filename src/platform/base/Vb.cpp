@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <charconv>
 #include <cmath>
 #include <stdexcept>
 
@@ -70,6 +71,38 @@ std::int32_t CLng(double value)
     return static_cast<std::int32_t>(r);
 }
 
+namespace {
+
+// The number as QString::number(v, 'g', 15) writes it, with the regional decimal
+// separator. The shortest text that reads back as v is that text whenever it has
+// at most 15 significant digits in plain notation, the common case of an amount:
+// written here without the locale machinery (pages write one per row).
+QString textoNumero(double v)
+{
+    const QChar separador = Regional::current().decimalSeparator;
+    const double a = std::fabs(v);
+    if (a >= 1e-3 && a < 1e14) {
+        char b[48];
+        const auto r = std::to_chars(b, b + sizeof b, v, std::chars_format::fixed);
+        int significativas = 0;
+        bool desde = false;
+        for (const char* p = b; p < r.ptr; ++p) {
+            if (*p >= '1' && *p <= '9') { desde = true; }
+            if (desde && *p >= '0' && *p <= '9') { ++significativas; }
+        }
+        if (r.ec == std::errc() && significativas <= 15) {
+            QString s(r.ptr - b, Qt::Uninitialized);
+            QChar* d = s.data();
+            for (const char* p = b; p < r.ptr; ++p) { *d++ = *p == '.' ? separador : QLatin1Char(*p); }
+            return s;
+        }
+    }
+    QString s = QString::number(v, 'g', 15);
+    return s.replace(QLatin1Char('.'), separador);
+}
+
+} // namespace
+
 QString CStr(const QVariant& value)
 {
     if (!value.isValid() || value.isNull()) { return {}; }
@@ -77,10 +110,8 @@ QString CStr(const QVariant& value)
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
     case QMetaType::Double:
-    case QMetaType::Float: {
-        QString s = QString::number(value.toDouble(), 'g', 15);
-        return s.replace(QLatin1Char('.'), Regional::current().decimalSeparator);
-    }
+    case QMetaType::Float:
+        return textoNumero(value.toDouble());
     case QMetaType::QDate:
         return Regional::shortDate(value.toDate());
     case QMetaType::QDateTime: {

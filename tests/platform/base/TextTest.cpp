@@ -18,10 +18,11 @@ TEST(Cp1252, EncodesTheSpanishLettersAndTheEuroSign)
 
 TEST(Cp1252, AppendsInPlaceWhateverPositionTheWideCharactersTake)
 {
-    // Non-ASCII letters and a surrogate pair at every offset of a run of ASCII.
-    for (int at = 0; at < 9; ++at) {
+    // Non-ASCII letters and a surrogate pair at every offset of a run of ASCII longer
+    // than the blocks narrowed at once.
+    for (int at = 0; at <= 40; ++at) {
         for (const QString& especial : {QStringLiteral("ñ"), QStringLiteral("€"), QStringLiteral("\U0001F600")}) {
-            QString texto = QStringLiteral("abcdefghij");
+            QString texto = QStringLiteral("abcdefghijklmnopqrstuvwxyz0123456789ABCD");
             texto.insert(at, especial);
             QByteArray esperado = texto.left(at).toLatin1();
             esperado += especial == QStringLiteral("ñ") ? QByteArray("\xf1") : especial == QStringLiteral("€") ? QByteArray("\x80") : QByteArray("?");

@@ -45,6 +45,20 @@ TEST(Vb, NumberMasksUseTheRegionalSeparators)
     }
 }
 
+// Amounts as CStr writes them: 15 significant digits as QString::number gives them, the
+// regional decimal separator; the exact binary halves, the tiny and the huge included.
+TEST(Vb, CStrOfANumberIsFifteenSignificantDigits)
+{
+    Regional::set(RegionalSettings{});
+    const double cases[] = {25817.41, -8047.77, 0.1, 1.0 / 3, 100,      70367496618.65625, -24273699574.90625,
+                            1e-7,     123456789012345.6, 1e20, 0.001,  99999999999999.99, 2.5e-4, 0};
+    for (const double v : cases) {
+        const QString want = QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
+        EXPECT_EQ(vb::CStr(QVariant(v)), want) << v;
+    }
+    EXPECT_EQ(vb::CStr(QVariant(25817.41)), QStringLiteral("25817,41"));
+}
+
 TEST(Vb, DateMasks)
 {
     Regional::set(RegionalSettings{});

@@ -1,0 +1,270 @@
+// What the user waits for, on a demo database: [F9] in the differences window
+// until its page is painted, and a click on an origin voucher's link until the
+// detail window it opens has painted its page; each beside a bare QWebEngineView
+// loading the same file (for the detail, a new bare view in a new window, as the
+// detail window is new). The two sides run in turn and the medians are printed.
+// "Painted" is the page's first contentful paint as the engine records it
+// (performance.timeOrigin + its start time, on the system clock), read by a
+// script of the program's own world once the page has loaded.
+//   bench_espera DATABASE [--repeat N]
+
+#include "detail/AperturaVentanas.h"
+#include "detail/FrmControlDiferenciasCBTEDetalle.h"
+#include "differences/frmControlDiferencias.h"
+#include "pages/ServiciosDetalle.h"
+#include "platform/base/Regional.h"
+#include "platform/base/Servicio.h"
+#include "platform/browser/BrowserPage.h"
+#include "platform/browser/WebBrowser.h"
+#include "platform/dialogs/DefaultInstance.h"
+#include "platform/dialogs/MessageService.h"
+#include "startup/Inicio.h"
+#include "startup/Sesion.h"
+#include "suite/Instancias.h"
+#include "support/EnlaceEnPagina.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QTimer>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QVBoxLayout>
+#include <QLoggingCategory>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QWebEnginePage>
+#include <QWebEngineScript>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+double ahoraMs()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// Runs events until hecho() holds or the time is up. An event loop, not QTest::qWaitFor:
+// its sleeps between rounds hold up every task the web engine posts to this thread.
+bool esperar(const std::function<bool()>& hecho, int ms)
+{
+    QElapsedTimer reloj;
+    reloj.start();
+    QEventLoop bucle;
+    QTimer tic;
+    QObject::connect(&tic, &QTimer::timeout, &bucle, &QEventLoop::quit);
+    tic.start(2);
+    while (!hecho() && reloj.elapsed() < ms) { bucle.exec(); }
+    return hecho();
+}
+
+// The system-clock time of the page's first contentful paint; 0 when it does not come.
+double pintado(QWebEnginePage* pagina)
+{
+    static const QString script = QStringLiteral(
+        "(function(){var e=performance.getEntriesByName('first-contentful-paint');"
+        "return e.length?performance.timeOrigin+e[0].startTime:0;})()");
+    double cuando = 0;
+    esperar(
+        [&] {
+            bool listo = false;
+            pagina->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
+                cuando = v.toDouble();
+                listo = true;
+            });
+            esperar([&] { return listo; }, 5000);
+            return cuando > 0;
+        },
+        20000);
+    return cuando;
+}
+
+bool cargar(QWebEngineView& v, const QString& archivo)
+{
+    bool fin = false, ok = false;
+    auto c = QObject::connect(v.page(), &QWebEnginePage::loadFinished, [&](bool b) { fin = true; ok = b; });
+    v.load(QUrl::fromLocalFile(archivo));
+    esperar([&] { return fin; }, 60000);
+    QObject::disconnect(c);
+    return ok;
+}
+
+void activar(QWidget* w)
+{
+    w->raise();
+    w->activateWindow();
+    esperar([w] { return QApplication::activeWindow() == w; }, 2000);
+}
+
+double mediana(std::vector<double> v)
+{
+    if (v.empty()) { return 0; }
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+void informar(const char* que, const std::vector<double>& programa, const std::vector<double>& desnuda)
+{
+    const double a = mediana(programa), b = mediana(desnuda);
+    std::printf("%-34s program %7.1f ms | bare view %7.1f ms | ratio %.2f (medians of %zu)\n", que, a, b,
+                b > 0 ? a / b : 0.0, programa.size());
+    std::fflush(stdout);
+}
+
+template <class W>
+W* visible()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (auto* x = qobject_cast<W*>(w); x && x->isVisible()) { return x; }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("TZ")) { qputenv("TZ", ":/etc/localtime"); }
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen") : qgetenv("QT_QPA_PLATFORM"));
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_CHROMIUM_FLAGS")) {
+        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--no-sandbox --disable-gpu");
+    }
+    if (qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) { qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Lupario"));
+    const QStringList args = app.arguments();
+    if (args.size() < 2) {
+        std::fprintf(stderr, "usage: bench_espera DATABASE [--repeat N]\n");
+        return 2;
+    }
+    const int repeticiones = args.size() > 3 && args[2] == QLatin1String("--repeat") ? std::max(1, args[3].toInt()) : 7;
+    QLoggingCategory::setFilterRules(QStringLiteral("lupario.*.debug=false\nqt.webenginecontext.debug=false"));
+    ui::MessageService::instance().setScripted(true);
+    const bool detallar = !qEnvironmentVariableIsEmpty("BENCH_DETAIL");
+    Regional::set(RegionalSettings{});
+
+    QTemporaryDir programa, temporal;
+    startup::setCarpetaDelPrograma(programa.path());
+    suite::ArchivoIni().setCarpetaPrograma(programa.path());
+    qputenv("TEMP", temporal.path().toUtf8());
+    startup::setFinPrograma([](int) {});
+    startup::setLineaComandos(QStringLiteral("@server=sqlite; @dbname=%1; @usuario=demo; @Password=; @UsuarioLogeado=demo; "
+                                             "@Caja=1;")
+                                  .arg(args[1]));
+    detail::InstalarVentanasDetalle();
+
+    int codigo = 0;
+    {
+        frmControlDiferencias ventana;
+        if (!ventana.Cargar()) { return 1; }
+        ventana.resize(1200, 700);
+        ventana.show();
+        if (!QTest::qWaitForWindowExposed(&ventana)) { return 1; }
+        const QSize tamanio = ventana.wbExplorer->view()->size();
+
+        // The bare view fills a plain window, as the program's view fills its window.
+        QWidget marco;
+        auto* capa = new QVBoxLayout(&marco);
+        capa->setContentsMargins(0, 0, 0, 0);
+        auto* vista = new QWebEngineView(&marco);
+        capa->addWidget(vista);
+        QWebEngineView& desnuda = *vista;
+        marco.resize(tamanio);
+        marco.show();
+        QTest::qWaitForWindowExposed(&marco);
+        // Copies sit beside the originals, where the pages' style sheets are.
+        auto junto = [](const QString& ruta) {
+            const QFileInfo f(ruta);
+            return f.absolutePath() + QStringLiteral("/bench-") + f.fileName();
+        };
+        const QString copia = junto(ventana.ArchivoReporte());
+
+        std::vector<double> f9, f9Desnuda;
+        for (int i = 0; i < repeticiones + 1; ++i) {   // the first round warms both sides and is not counted
+            // Each side's window is the active one while it is timed, as the user's would be.
+            activar(&ventana);
+            double t0 = ahoraMs();
+            QTest::keyClick(ventana.Caja(QStringLiteral("Nombre")), Qt::Key_F9);
+            if (!ventana.wbExplorer->waitForLoad(60000)) { return 1; }
+            const double a = pintado(ventana.wbExplorer->page()) - t0;
+            QFile::remove(copia);
+            QFile::copy(ventana.ArchivoReporte(), copia);
+            activar(&marco);
+            t0 = ahoraMs();
+            if (!cargar(desnuda, copia)) { return 1; }
+            const double cargada = ahoraMs() - t0;
+            const double b = pintado(desnuda.page()) - t0;
+            if (detallar) { std::fprintf(stderr, "F9 %.1f | bare loaded %.1f painted %.1f\n", a, cargada, b); }
+            if (i > 0) { f9.push_back(a); f9Desnuda.push_back(b); }
+        }
+        QFile lista(ventana.ArchivoReporte());
+        lista.open(QIODevice::ReadOnly);
+        const long filas = QString::fromLatin1(lista.readAll()).count(QStringLiteral("<TR>\r\n"));
+        informar(qPrintable(QStringLiteral("F9 to page painted, %1 rows").arg(filas)), f9, f9Desnuda);
+
+        // An origin voucher of the list.
+        static const QRegularExpression origen(QStringLiteral("_TCorigen_FCC_CpteOrigen_\\w{13}_Cuenta_\\w+>"));
+        lista.seek(0);
+        const auto m = origen.match(QString::fromLatin1(lista.readAll()));
+        if (!m.hasMatch()) { return 1; }
+        const QString enlace = m.captured(0).chopped(1);
+        std::vector<double> detalle, detalleDesnuda;
+        for (int i = 0; i < repeticiones + 1; ++i) {
+            const auto punto = testweb::centroDeEnlace(ventana.wbExplorer, enlace);
+            if (!punto) { return 1; }
+            QWidget* superficie = ventana.wbExplorer->view()->focusProxy();
+            QTest::mouseMove(superficie, *punto);
+            double t0 = ahoraMs();
+            QTest::mouseClick(superficie, Qt::LeftButton, {}, *punto);
+            if (!esperar([] { return visible<detail::FrmControlDiferenciasCBTEDetalle>() != nullptr; }, 20000)) {
+                std::fprintf(stderr, "bench_espera: the detail window did not open\n");
+                return 1;
+            }
+            auto* ficha = visible<detail::FrmControlDiferenciasCBTEDetalle>();
+            if (!ficha->wbExplorer()->waitForLoad(30000)) { return 1; }
+            const double a = pintado(ficha->wbExplorer()->page()) - t0;
+            const QSize tamanioFicha = ficha->wbExplorer()->view()->size();
+            const QString copiaFicha = junto(ficha->RutaPagina());
+            QFile::remove(copiaFicha);
+            QFile::copy(ficha->RutaPagina(), copiaFicha);
+            detail::LiberarVentanasDetalle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+            t0 = ahoraMs();
+            double b = 0;
+            {
+                QWidget ventanaDesnuda;
+                auto* capaDesnuda = new QVBoxLayout(&ventanaDesnuda);
+                capaDesnuda->setContentsMargins(0, 0, 0, 0);
+                auto* vistaDesnuda = new QWebEngineView(&ventanaDesnuda);
+                capaDesnuda->addWidget(vistaDesnuda);
+                QWebEngineView& v = *vistaDesnuda;
+                ventanaDesnuda.resize(tamanioFicha);
+                ventanaDesnuda.show();
+                ventanaDesnuda.raise();
+                ventanaDesnuda.activateWindow();
+                if (!cargar(v, copiaFicha)) { return 1; }
+                b = pintado(v.page()) - t0;
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            activar(&ventana);
+            if (i > 0) { detalle.push_back(a); detalleDesnuda.push_back(b); }
+        }
+        informar("link to detail window painted", detalle, detalleDesnuda);
+    }
+    if (pages::ServiciosDetalle* s = Servicio<pages::ServiciosDetalle>::Instalado()) { s->LiberarVentanas(); }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    Servicio<pages::ServiciosDetalle>::Instalar(nullptr);
+    suite::LiberarInstancias();
+    return codigo;
+}
