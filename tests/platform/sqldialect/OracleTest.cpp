@@ -2,6 +2,8 @@
 
 #include "SqlTestDb.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 using namespace sqldialect;
@@ -84,6 +86,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, OracleText, ::testing::Values(
     OracleCase{"SELECT Codigo FROM (SELECT TOP 10 *  FROM MA_CUENTAS ORDER BY codigo) AS Paginacion",
                "SELECT Codigo FROM (SELECT * FROM (SELECT  *  FROM MA_CUENTAS ORDER BY codigo) WHERE ROWNUM <= 10)  Paginacion"},
     OracleCase{"COMMIT TRANSACTION", "COMMIT"},
-    OracleCase{"BEGIN TRANSACTION", ""}));
+    OracleCase{"BEGIN TRANSACTION", ""}), CaseName<&OracleCase::in>());
 
 } // namespace

@@ -3,6 +3,8 @@
 
 #include "SqlTestDb.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Plus, Functions, ::testing::Values(
     Case{"tsql_tonumber('0001')", "1"},
     Case{"tsql_tonumber('12.5')", "12.5"},
     Case{"tsql_tonumber(7)", "7"},
-    Case{"tsql_tonumber('X')", "ERROR"}));
+    Case{"tsql_tonumber('X')", "ERROR"}), CaseName<&Case::expression>());
 
 INSTANTIATE_TEST_SUITE_P(Strings, Functions, ::testing::Values(
     Case{"charindex('NCPE', 'NCPE')", "1"},
@@ -106,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Strings, Functions, ::testing::Values(
     Case{"'A' = 'A ' COLLATE CIRT", "1"},
     Case{"' A' = 'A' COLLATE CIRT", "0"},              // leading blanks count
     Case{"'a' < 'B' COLLATE CIRT", "1"},
-    Case{"'ab' > 'a' COLLATE CIRT", "1"}));
+    Case{"'ab' > 'a' COLLATE CIRT", "1"}), CaseName<&Case::expression>());
 
 INSTANTIATE_TEST_SUITE_P(Like, Functions, ::testing::Values(
     Case{"'TRANSPORTES' LIKE '%port%'", "1"},
@@ -132,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Like, Functions, ::testing::Values(
     Case{"'abcabd' LIKE '%ab_'", "1"},
     Case{"'aaa' LIKE '%a%a%a%a'", "0"},
     Case{"NULL LIKE 'a'", "NULL"},
-    Case{"'a' NOT LIKE 'b'", "1"}));
+    Case{"'a' NOT LIKE 'b'", "1"}), CaseName<&Case::expression>());
 
 INSTANTIATE_TEST_SUITE_P(Dates, Functions, ::testing::Values(
     Case{"length(getdate())", "19"},
@@ -197,6 +199,6 @@ INSTANTIATE_TEST_SUITE_P(Dates, Functions, ::testing::Values(
     Case{"tsql_convert('2026-03-05 14:07:09', 999)", "ERROR"},
     Case{"tsql_convert('ABC', 103)", "ABC"},                 // not a date: the text as it is
     Case{"tsql_convert(254.5, 103)", "254.5"},
-    Case{"tsql_convert(NULL, 103)", "NULL"}));
+    Case{"tsql_convert(NULL, 103)", "NULL"}), CaseName<&Case::expression>());
 
 } // namespace
