@@ -169,6 +169,9 @@ Rewriter::CoreInfo Rewriter::selectCore(int b, int e, const Scope* outer, const 
     if (where < coreEnd) {
         core.where = where;
         core.whereEnd = std::min({group, having, coreEnd});
+        if (where + 1 >= core.whereEnd) {
+            unsupported(QStringLiteral("falta la condición de WHERE"), tk(where), m_text);
+        }
         int w = where + 1;
         parseOr(w, core.whereEnd, &sc);
         generic(w, core.whereEnd, &sc);

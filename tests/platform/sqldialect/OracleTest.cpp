@@ -2,6 +2,8 @@
 
 #include "SqlTestDb.h"
 
+#include "platform/base/VbError.h"
+
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>
@@ -87,5 +89,25 @@ INSTANTIATE_TEST_SUITE_P(Texts, OracleText, ::testing::Values(
                "SELECT Codigo FROM (SELECT * FROM (SELECT  *  FROM MA_CUENTAS ORDER BY codigo) WHERE ROWNUM <= 10)  Paginacion"},
     OracleCase{"COMMIT TRANSACTION", "COMMIT"},
     OracleCase{"BEGIN TRANSACTION", ""}), CaseName<&OracleCase::in>());
+
+} // namespace
+
+namespace {
+
+// A WHERE with nothing after it is a syntax error, not a condition to put ROWNUM beside.
+TEST(OracleErrors, TopBeforeAnEmptyWhereIsASyntaxError)
+{
+    FixedSchema schema;
+    Translator t(Target::Oracle, &schema);
+    for (const char* text : {"SELECT TOP 1 * FROM MV_ASIENTOS WHERE", "SELECT TOP 1 * FROM MV_ASIENTOS WHERE GROUP BY TC"}) {
+        try {
+            t.translate(QString::fromUtf8(text));
+            ADD_FAILURE() << "no error for " << text;
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.err().Number, 102) << text;
+            EXPECT_TRUE(e.err().Description.contains(QLatin1String("WHERE"))) << e.err().Description.toStdString();
+        }
+    }
+}
 
 } // namespace

@@ -262,6 +262,7 @@ INSTANTIATE_TEST_SUITE_P(Malformed, SqliteErrors, ::testing::Values(
     ErrorCase{"SELECT N /* sin cerrar FROM T", 102, "*/"},
     ErrorCase{"SELECT CASE WHEN N = 1 THEN 2 FROM T", 102, "END"},
     ErrorCase{"SELECT TOP 10 PERCENT N FROM T", 102, "PERCENT"},
+    ErrorCase{"SELECT TOP 1 * FROM T WHERE", 102, "falta la condición de WHERE"},
     ErrorCase{"IF EXISTS (SELECT * FROM T) SELECT 1 ELSE SELECT 2", 102, "ELSE"},
     ErrorCase{"IF EXISTS (SELECT * FROM T) BEGIN SELECT 1 END", 102, "BEGIN"},
     ErrorCase{"SELECT DATEADD(fortnight, 1, F) FROM T", 102, "fortnight"},
