@@ -265,6 +265,13 @@ public:
     std::unique_ptr<Cursor> run(ConnectionData& cd, const QString& original, const QString& text, const QVariantList& params,
                                 long* rowsAffected, bool wantRows) override
     {
+        // SQLite reads a text only up to a NUL and would leave the rest unread (and this loop without progress).
+        if (const qsizetype nul = original.indexOf(QChar(0)); nul >= 0 || text.contains(QChar(0))) {
+            cd.addError(NativeError::Syntax,
+                        QStringLiteral("El texto de la sentencia contiene un carácter nulo (posición %1).").arg(std::max<qsizetype>(nul, 0) + 1),
+                        original);
+            return nullptr;
+        }
         const QByteArray utf8 = text.toUtf8();
         const char* tail = utf8.constData();
         const char* end = utf8.constData() + utf8.size();

@@ -111,6 +111,27 @@ TEST_F(AdoTest, MalformedTextEndsInErrorsNeverACrash)
     EXPECT_FALSE(conn.errors().isEmpty());
 }
 
+// SQLite stops reading at a NUL; the text is refused whole, none of it runs.
+TEST_F(AdoTest, NulCharacterInTheTextIsASyntaxErrorAndNothingRuns)
+{
+    const QString nul(QChar(0));
+    const QString texts[] = {
+        QStringLiteral("UPDATE CLIENTES SET SALDO = 99 WHERE CODIGO = 'C1'") + nul + QStringLiteral(" SELECT 1"),
+        QStringLiteral("UPDATE CLIENTES SET SALDO = 99 ") + nul + QStringLiteral("WHERE CODIGO = 'C1'"),
+        QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'a") + nul + QStringLiteral("b' WHERE CODIGO = 'C1'"),
+        nul,
+    };
+    for (const QString& text : texts) {
+        conn.Execute(text);
+        ASSERT_EQ(conn.errors().Count(), 1) << text.size();
+        EXPECT_EQ(conn.errors()[0].NativeError, NativeError::Syntax);
+        EXPECT_TRUE(conn.errors()[0].Description.contains(QLatin1String("nulo"))) << conn.errors()[0].Description.toStdString();
+        EXPECT_THROW(conn.OpenRecordset(text), RuntimeError);
+    }
+    EXPECT_EQ(count(QStringLiteral("SALDO = 99")), 0);
+    EXPECT_EQ(count(QStringLiteral("CODIGO = 'C1' AND NOMBRE = 'Ana'")), 1);
+}
+
 TEST_F(AdoTest, TransactionTextsWorkInsideAndAcrossCalls)
 {
     conn.Execute(QStringLiteral("BEGIN TRANSACTION \r\r\rDELETE FROM CLIENTES WHERE CODIGO = 'C1'\rINSERT INTO CLIENTES (CODIGO) VALUES ('C7')\r"));
