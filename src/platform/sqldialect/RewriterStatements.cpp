@@ -42,18 +42,30 @@ Rewriter::StmtInfo Rewriter::statement(int b, int e)
 void Rewriter::transactionStatement(int b, int e)
 {
     const Token& t = tk(b);
-    const bool tran = isWord(b + 1, e, "TRAN") || isWord(b + 1, e, "TRANSACTION") || isWord(b + 1, e, "WORK");
+    int p = b + 1;
+    if (t.is("BEGIN") && isWord(p, e, "DISTRIBUTED")) { ++p; }
+    const bool tran = isWord(p, e, "TRAN") || isWord(p, e, "TRANSACTION");
+    if (t.is("BEGIN") && !tran) {
+        unsupported(QStringLiteral("los bloques BEGIN ... END no se pueden traducir"), t, m_text);
+    }
+    if (tran || isWord(p, e, "WORK")) { ++p; }
+    int name = -1;
+    if (tran && (isName(p, e) || isKind(p, e, TokenKind::Variable))) { name = p++; }
+    QString command;
     if (t.is("BEGIN")) {
-        const int k = isWord(b + 1, e, "DISTRIBUTED") ? b + 2 : b + 1;
-        if (!isWord(k, e, "TRAN") && !isWord(k, e, "TRANSACTION")) {
-            unsupported(QStringLiteral("los bloques BEGIN ... END no se pueden traducir"), t, m_text);
-        }
         // Oracle opens a transaction by itself at the first change.
-        replaceRange(b, e - 1, sqlite() ? QStringLiteral("BEGIN TRANSACTION") : QString());
+        command = sqlite() ? QStringLiteral("BEGIN TRANSACTION") : QString();
     } else if (t.is("SAVE")) {
-        if (tran && b + 2 < e) { replaceRange(b, e - 1, QStringLiteral("SAVEPOINT ") + tk(b + 2).text); }
-    } else if (tran || b + 1 == e) {
-        replaceRange(b, e - 1, t.is("COMMIT") ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK"));
+        if (name < 0) { return; }
+        command = QStringLiteral("SAVEPOINT ") + tk(name).text;
+    } else {
+        command = t.is("COMMIT") ? QStringLiteral("COMMIT") : QStringLiteral("ROLLBACK");
+    }
+    replaceRange(b, p - 1, command);
+    // SQL Server reads a statement written right after the command as the next one.
+    if (p < e) {
+        if (!command.isEmpty()) { append(p - 1, QStringLiteral(";")); }
+        statement(p, e);
     }
 }
 

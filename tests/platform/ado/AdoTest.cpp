@@ -132,6 +132,29 @@ TEST_F(AdoTest, NulCharacterInTheTextIsASyntaxErrorAndNothingRuns)
     EXPECT_EQ(count(QStringLiteral("CODIGO = 'C1' AND NOMBRE = 'Ana'")), 1);
 }
 
+// Transactions are counted by the connection; a transaction command that reaches the
+// engine inside another call would open or end one behind its back.
+TEST_F(AdoTest, TransactionCommandsInsideAStatementAreRefusedAndChangeNothing)
+{
+    sqlite3* db = conn.sqliteHandle();
+    EXPECT_THROW(conn.OpenRecordset(QStringLiteral("BEGIN TRANSACTION")), RuntimeError);
+    EXPECT_THROW(conn.OpenRecordset(QStringLiteral("BEGIN TRANSACTION\r\nINSERT INTO CLIENTES (CODIGO) VALUES ('C8')")),
+                 RuntimeError);
+    EXPECT_THROW(conn.ExecuteBound(QStringLiteral("BEGIN TRAN Graba DELETE CLIENTES"), {}), RuntimeError);
+    conn.Execute(QStringLiteral("SAVE TRANSACTION punto"));
+    EXPECT_EQ(conn.errors().Count(), 1);
+    EXPECT_EQ(conn.TransactionLevel(), 0);
+    EXPECT_NE(sqlite3_get_autocommit(db), 0);
+    EXPECT_EQ(count(), 3);
+
+    conn.BeginTrans();
+    EXPECT_THROW(conn.ExecuteBound(QStringLiteral("COMMIT TRANSACTION UPDATE CLIENTES SET SALDO = 5"), {}), RuntimeError);
+    EXPECT_EQ(conn.TransactionLevel(), 1);
+    EXPECT_EQ(sqlite3_get_autocommit(db), 0);
+    conn.RollbackTrans();
+    EXPECT_EQ(count(QStringLiteral("SALDO = 5")), 0);
+}
+
 TEST_F(AdoTest, TransactionTextsWorkInsideAndAcrossCalls)
 {
     conn.Execute(QStringLiteral("BEGIN TRANSACTION \r\r\rDELETE FROM CLIENTES WHERE CODIGO = 'C1'\rINSERT INTO CLIENTES (CODIGO) VALUES ('C7')\r"));

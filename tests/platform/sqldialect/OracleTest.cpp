@@ -88,6 +88,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, OracleText, ::testing::Values(
     OracleCase{"SELECT Codigo FROM (SELECT TOP 10 *  FROM MA_CUENTAS ORDER BY codigo) AS Paginacion",
                "SELECT Codigo FROM (SELECT * FROM (SELECT  *  FROM MA_CUENTAS ORDER BY codigo) WHERE ROWNUM <= 10)  Paginacion"},
     OracleCase{"COMMIT TRANSACTION", "COMMIT"},
+    OracleCase{"BEGIN TRANSACTION\r\nDELETE V_MV_CTROL_CPTE", "DELETE FROM V_MV_CTROL_CPTE"},
     OracleCase{"BEGIN TRANSACTION", ""}), CaseName<&OracleCase::in>());
 
 } // namespace

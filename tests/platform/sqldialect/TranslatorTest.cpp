@@ -119,6 +119,12 @@ INSTANTIATE_TEST_SUITE_P(Statements, SqliteText, ::testing::Values(
     TextCase{"BEGIN TRAN", "BEGIN TRANSACTION"},
     TextCase{"COMMIT TRANSACTION", "COMMIT"},
     TextCase{"ROLLBACK TRAN", "ROLLBACK"},
+    TextCase{"BEGIN TRAN GrabaAsiento", "BEGIN TRANSACTION"},
+    // a statement written after the transaction command is kept, as its own statement
+    TextCase{"BEGIN TRANSACTION\r\nINSERT INTO U (S) VALUES ('a')", "BEGIN TRANSACTION;\r\nINSERT INTO U (S) VALUES ('a')"},
+    TextCase{"BEGIN TRAN Graba DELETE T", "BEGIN TRANSACTION; DELETE FROM T"},
+    TextCase{"COMMIT TRANSACTION SELECT TOP 1 N FROM T", "COMMIT; SELECT  N FROM T LIMIT 1"},
+    TextCase{"ROLLBACK UPDATE T SET N = 1", "ROLLBACK; UPDATE T SET N = 1"},
     TextCase{"SET DATEFORMAT dmy", ""},
     TextCase{"SET NOCOUNT ON", ""},
     TextCase{"IF NOT EXISTS (SELECT * FROM U WHERE S = 'a') INSERT INTO U (S) VALUES ('a')",
