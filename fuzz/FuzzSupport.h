@@ -6,6 +6,7 @@
 // some code needs.
 
 #include <QCoreApplication>
+#include <QLoggingCategory>
 #include <QString>
 
 #include <algorithm>
@@ -83,6 +84,16 @@ inline void ensureApplication()
     static char* argv[] = {name, nullptr};
     static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
     (void)app;
+}
+
+// The program's log lines, written for every rejected input, only slow the run down.
+inline void quiet()
+{
+    static const bool once = [] {
+        QLoggingCategory::setFilterRules(QStringLiteral("lupario.*=false"));
+        return true;
+    }();
+    (void)once;
 }
 
 } // namespace fuzz

@@ -59,6 +59,8 @@ struct Fixture {
         QFile f(QStringLiteral(LUPARIO_SOURCE_DIR "/db/schema.sql"));
         FUZZ_CHECK(f.open(QIODevice::ReadOnly));
         conn.ExecuteNative(QString::fromUtf8(f.readAll()) + QString::fromUtf8(kRows));
+        // Nothing here needs to survive a power cut: spare the disk its flushes.
+        sqlite3_exec(conn.sqliteHandle(), "PRAGMA synchronous = OFF", nullptr, nullptr, nullptr);
         sqlite3_open(":memory:", &pristine);
         copy(conn.sqliteHandle(), pristine);
         sqlite3_limit(conn.sqliteHandle(), SQLITE_LIMIT_LENGTH, 1 << 20);
@@ -98,6 +100,7 @@ void readAll(ado::Recordset& rs)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    fuzz::quiet();
     if (size > 4096) { return 0; }
     static Fixture fx;
     const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));

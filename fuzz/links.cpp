@@ -80,6 +80,7 @@ void readAnything(const QString& text)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    fuzz::quiet();
     if (size > 4096) { return 0; }
     fuzz::Input in(data, size);
     const int mode = in.byte() % 4;

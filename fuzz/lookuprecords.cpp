@@ -32,6 +32,7 @@ QString file()
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
+    fuzz::quiet();
     if (size > 8 * LargoRegistro) { return 0; }
     fuzz::ensureApplication();
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
