@@ -1,28 +1,52 @@
 // The links of the pages: any clicked text reads without fault in every reader
-// (the differences router's, the detail windows' routers, the browser's link
-// text); and a link written from any values, resolved by the browser against
-// its page, reads back to those values wherever each marker word first occurs
-// where the writer put it (a marker inside a value moves the cut by design).
+// (the link layer's, the differences router's and the detail windows' routers,
+// the browser's page link); and a link written from any values, resolved by
+// the browser against its page, reads back to exactly those values, each
+// marker first found where the writer put it.
 
 #include "FuzzSupport.h"
 
 #include "detail/EnlacesDetalle.h"
-#include "differences/ProtocoloEnlaces.h"
+#include "differences/EnrutadorDiferencias.h"
+#include "pages/EnlacesPagina.h"
+#include "pages/RegistroEnlaces.h"
 #include "platform/browser/LinkText.h"
 
 #include <QUrl>
 
-#include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace {
 
-using namespace differences;
+using namespace pages;
 
 const QUrl& page()
 {
     static const QUrl p = QUrl::fromLocalFile(QStringLiteral("/tmp/lupario-fuzz/Diferencias.htm"));
     return p;
+}
+
+const detail::VentanaDetalle kVentanas[] = {detail::VentanaDetalle::Asiento, detail::VentanaDetalle::Comprobante,
+                                            detail::VentanaDetalle::Recibo, detail::VentanaDetalle::Stock,
+                                            detail::VentanaDetalle::PopUp};
+
+struct Routers {
+    differences::EnrutadorDiferencias differences{differences::EnrutadorDiferencias::Acciones{}};
+    std::vector<std::unique_ptr<RegistroEnlaces>> detail;
+    Routers()
+    {
+        for (auto v : kVentanas) {
+            detail.push_back(std::make_unique<RegistroEnlaces>());
+            detail::RegistrarEnlacesDetalle(*detail.back(), v, [](const detail::DecisionEnlace&) {});
+        }
+    }
+};
+
+Routers& routers()
+{
+    static Routers r;
+    return r;
 }
 
 // A link built value by value, with where each marker went.
@@ -33,47 +57,34 @@ struct Written {
     {
         markers.emplace_back(marker, text.size());
         text += marker;
-        text += CodificarValorEnlace(value);
-    }
-    // Every marker first occurs where it was written, and the others not at all.
-    bool unambiguous(std::initializer_list<QLatin1String> absent) const
-    {
-        for (const auto& [m, at] : markers) {
-            if (PosicionMarcador(text, m) != at) { return false; }
-        }
-        for (QLatin1String m : absent) {
-            if (PosicionMarcador(text, m) >= 0) { return false; }
-        }
-        return true;
+        AgregarValorEnlace(text, value);
     }
 };
 
-// What the router sees of a link clicked on the page.
-QString clicked(const QString& link)
+// The link as a window gets it when the page's anchor is clicked.
+QString clicked(const Written& w)
 {
-    const QUrl url = page().resolved(QUrl(link));
-    const std::optional<QString> relative = detail::EnlaceRelativo(url, page());
-    FUZZ_CHECK(relative.has_value());
-    FUZZ_CHECK(*relative == link);
-    FUZZ_CHECK(browser::linkText(url, page()) == browser::decodePercent(link));
-    return *relative;
+    const browser::PageLink l = browser::pageLink(page().resolved(QUrl(w.text)), page());
+    FUZZ_CHECK(l.inPage);
+    FUZZ_CHECK(l.written == w.text);
+    for (const auto& [marker, at] : w.markers) { FUZZ_CHECK(PosicionMarcador(l.written, marker) == at); }
+    return l.written;
 }
 
 void readAnything(const QString& text)
 {
-    TipoDeEnlace(text);
     LeerEnlaceDiferencia(text);
     LeerEnlaceOrigen(text);
     LeerEnlaceVerAsiento(text);
-    FUZZ_CHECK(DecodificarValorEnlace(text) == browser::decodePercent(text));
-    for (auto v : {detail::VentanaDetalle::Asiento, detail::VentanaDetalle::Comprobante, detail::VentanaDetalle::Recibo,
-                   detail::VentanaDetalle::Stock, detail::VentanaDetalle::PopUp}) {
-        detail::DecidirEnlace(v, text);
-    }
+    if (const auto d = LeerEnlaceDiferencia(text)) { ProblemaDiferencia(*d); }
+    MarcadorRepetido(text, {Marcador::TC, Marcador::Sucursal, Marcador::Numero, Marcador::Letra});
+    browser::decodePercent(text);
+    routers().differences.TipoDeEnlace(text);
+    for (const auto& r : routers().detail) { r->Leer(text); }
+    for (auto v : kVentanas) { detail::DecidirEnlace(v, text); }
     const QUrl url(text);
-    browser::linkText(url, page());
-    detail::EnlaceRelativo(url, page());
-    detail::EnlaceRelativo(page().resolved(url), page());
+    browser::pageLink(url, page());
+    browser::pageLink(page().resolved(url), page()).text();
 }
 
 } // namespace
@@ -81,6 +92,7 @@ void readAnything(const QString& text)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     fuzz::quiet();
+    fuzz::ensureApplication();
     if (size > 4096) { return 0; }
     fuzz::Input in(data, size);
     const int mode = in.byte() % 4;
@@ -95,8 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const DatosDiferencia d{v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8]};
         const bool modify = v[0].size() % 2;
         Written w;
-        const QLatin1String first = modify ? Marcador::Modificar : Marcador::CambioEstado;
-        w.add(first, d.Estado);
+        w.add(modify ? Marcador::Modificar : Marcador::CambioEstado, d.Estado);
         w.add(Marcador::TC, d.TC);
         w.add(Marcador::Sucursal, d.Sucursal);
         w.add(Marcador::Numero, d.Numero);
@@ -106,12 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         w.add(Marcador::CabCuenta, d.CabCuenta);
         w.add(Marcador::CabNombre, d.CabNombre);
         FUZZ_CHECK(w.text == (modify ? EnlaceModificar(d) : EnlaceCambioEstado(d)));
-        const QString link = clicked(w.text);
-        if (!w.unambiguous({modify ? Marcador::CambioEstado : Marcador::Modificar, Marcador::TCorigen,
-                            Marcador::VerAsientoTC})) {
-            return 0;
-        }
-        FUZZ_CHECK(TipoDeEnlace(link) == (modify ? TipoEnlace::Modificar : TipoEnlace::CambioEstado));
+        const QString link = clicked(w);
+        FUZZ_CHECK(routers().differences.TipoDeEnlace(link) == (modify ? Marcador::Modificar : Marcador::CambioEstado));
         const std::optional<DatosDiferencia> r = LeerEnlaceDiferencia(link);
         FUZZ_CHECK(r.has_value());
         FUZZ_CHECK(r->Estado == d.Estado && r->TC == d.TC && r->Sucursal == d.Sucursal && r->Numero == d.Numero);
@@ -124,9 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         w.add(Marcador::CpteOrigen, d.CpteOrigen);
         w.add(Marcador::Cuenta, d.Cuenta);
         FUZZ_CHECK(w.text == EnlaceOrigen(d));
-        const QString link = clicked(w.text);
-        if (!w.unambiguous({Marcador::CambioEstado})) { return 0; }
-        FUZZ_CHECK(TipoDeEnlace(link) == TipoEnlace::Origen);
+        const QString link = clicked(w);
+        FUZZ_CHECK(routers().differences.TipoDeEnlace(link) == Marcador::TCorigen);
         const std::optional<DatosOrigen> r = LeerEnlaceOrigen(link);
         FUZZ_CHECK(r.has_value());
         FUZZ_CHECK(r->TcOrigen == d.TcOrigen && r->CpteOrigen == d.CpteOrigen && r->Cuenta == d.Cuenta);
@@ -139,9 +145,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         w.add(Marcador::Letra, d.Letra);
         w.add(Marcador::Cuenta, d.Cuenta);
         FUZZ_CHECK(w.text == EnlaceVerAsiento(d));
-        const QString link = clicked(w.text);
-        if (!w.unambiguous({Marcador::CambioEstado, Marcador::TCorigen})) { return 0; }
-        FUZZ_CHECK(TipoDeEnlace(link) == TipoEnlace::VerAsiento);
+        const QString link = clicked(w);
+        FUZZ_CHECK(routers().differences.TipoDeEnlace(link) == Marcador::VerAsientoTC);
         const std::optional<DatosAsiento> r = LeerEnlaceVerAsiento(link);
         FUZZ_CHECK(r.has_value());
         FUZZ_CHECK(r->TC == d.TC && r->Sucursal == d.Sucursal && r->Numero == d.Numero && r->Letra == d.Letra);

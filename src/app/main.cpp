@@ -4,6 +4,7 @@
 #include "differences/FormularioAsientoPendiente.h"
 #include "differences/frmControlDiferencias.h"
 #include "lookups/Servicios.h"
+#include "platform/base/Servicio.h"
 #include "startup/Inicio.h"
 #include "startup/Sesion.h"
 
@@ -33,7 +34,7 @@ int main(int argc, char** argv)
 
     // The entry form behind the list's "modify" links.
     differences::FormularioAsientoPendiente formularioAsiento;
-    InstalarServiciosAsientoPendiente(&formularioAsiento);
+    Servicio<ServiciosAsientoPendiente>::Instalar(&formularioAsiento);
 
     // The differences window is the start window: its load connects, and its
     // unload ends the program.

@@ -33,6 +33,9 @@ bool CopiarArchivo(const QString& origen, const QString& destino)
 {
     if (!ExisteArchivoSinComillas(origen)) { return false; }
     QFile entrada(QString(origen).remove(QLatin1Char('"')));
+    // A file copied onto itself (another spelling of its path) would be emptied.
+    const QString mismo = QFileInfo(entrada.fileName()).canonicalFilePath();
+    if (!mismo.isEmpty() && mismo == QFileInfo(destino).canonicalFilePath()) { return true; }
     QFile salida(destino);
     if (!entrada.open(QIODevice::ReadOnly)) { return false; }
     if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) { return false; }
@@ -127,10 +130,7 @@ QDateTime FechaServidor()
         }
     }
     if (!resultado.isValid()) { resultado = Ahora(); }
-    try {
-        conexion.CerrarRecordset(rs);
-    } catch (...) {
-    }
+    runIgnoringErrors([&] { conexion.CerrarRecordset(rs); });
     return resultado;
 }
 
@@ -174,7 +174,7 @@ void escribirLinea(const QString& texto)
 {
     Temporal& t = temporal();
     if (!t.archivo || !t.archivo->isOpen()) {
-        throw RuntimeError(52, QStringLiteral("Nombre o número de archivo incorrecto"), QStringLiteral("ArchivoTemporal"));
+        throw RuntimeError(ErrNumber::BadFileNameOrNumber, QStringLiteral("Nombre o número de archivo incorrecto"), QStringLiteral("ArchivoTemporal"));
     }
     const QString fin = t.ruta.endsWith(QStringLiteral("xls"), Qt::CaseInsensitive) ? QStringLiteral("\r\n")
                                                                                       : QStringLiteral("\r\r\n");
@@ -191,7 +191,7 @@ void ArchivoTemporal(int accion, const QString& texto, QString& extension, QStri
 {
     Temporal& t = temporal();
     ui::ErrorSteps pasos(QStringLiteral("ArchivoTemporal"), [](const ErrObject& e) {
-        if (e.Number == 52) { return int(ui::vbAbort); }   // no file open: leave quietly
+        if (e.Number == ErrNumber::BadFileNameOrNumber) { return int(ui::vbAbort); }   // no file open: leave quietly
         return InformarError(e);
     });
     switch (accion) {

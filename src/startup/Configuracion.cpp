@@ -2,6 +2,7 @@
 
 #include "platform/ado/Ado.h"
 #include "platform/base/Vb.h"
+#include "platform/base/VbError.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/InformeErrores.h"
 #include "startup/Sesion.h"
@@ -47,10 +48,7 @@ QString leer(suite::ConexionBaseDatos& conexion, const QString& rutina, bool pro
             ValorAux = suite::Utilidades().Nz(rs.Fields(QStringLiteral("ValorAux"))).toString();
         }
     });
-    try {
-        conexion.CerrarRecordset(rs);
-    } catch (...) {
-    }
+    runIgnoringErrors([&] { conexion.CerrarRecordset(rs); });
     if (pasos.left()) { return {}; }
     if (Clave.toUpper() == QLatin1String("THEME") && vb::Trim(valor).isEmpty()) { valor = QStringLiteral("1"); }
     return valor;
@@ -59,40 +57,32 @@ QString leer(suite::ConexionBaseDatos& conexion, const QString& rutina, bool pro
 bool grabar(suite::ConexionBaseDatos& conexion, const QString& Clave, const QVariant& Valor, const QString& ValorAux,
             bool PoliticaNegocio, const QString& Grupo, bool RecortarValor)
 {
-    auto paso = [](auto&& f) {
-        try {
-            f();
-            return true;
-        } catch (...) {
-            return false;
-        }
-    };
     ado::Recordset rs;
     // A write before any read would otherwise go to a table without a name and be lost.
     if (vb::Trim(sesion().TablaConfiguracion).isEmpty()) { sesion().TablaConfiguracion = QStringLiteral("TA_CONFIGURACION"); }
     // The key is looked up in the form it is stored in, so that a key written
     // with blanks around it finds its row instead of adding a second one.
-    paso([&] {
+    runIgnoringErrors([&] {
         const QString sql = QStringLiteral("select * from ") + sesion().TablaConfiguracion
             + QStringLiteral(" with(nolock) where CLAVE = ") + suite::Utilidades().TextoParaSQL(vb::Trim(Clave));
         conexion.AbrirRecordset(sql, rs, &conexion.ConexionAdo(), ado::adOpenDynamic, ado::adLockOptimistic, true, true);
     });
-    paso([&] {
+    runIgnoringErrors([&] {
         if (rs.Bof()) { rs.AddNew(); }
         else { rs.MoveFirst(); }
     });
-    paso([&] { rs.Fields(QStringLiteral("Grupo")) = Grupo; });
-    paso([&] { rs.Fields(QStringLiteral("Clave")) = vb::Trim(Clave).toUpper(); });
-    paso([&] {
+    runIgnoringErrors([&] { rs.Fields(QStringLiteral("Grupo")) = Grupo; });
+    runIgnoringErrors([&] { rs.Fields(QStringLiteral("Clave")) = vb::Trim(Clave).toUpper(); });
+    runIgnoringErrors([&] {
         const QString texto = vb::CStr(Valor);
         rs.Fields(QStringLiteral("Valor")) = RecortarValor ? vb::Trim(texto) : texto;
     });
-    paso([&] { rs.Fields(QStringLiteral("PoliticaNegocio")) = PoliticaNegocio; });
-    paso([&] {
+    runIgnoringErrors([&] { rs.Fields(QStringLiteral("PoliticaNegocio")) = PoliticaNegocio; });
+    runIgnoringErrors([&] {
         if (!ValorAux.isEmpty()) { rs.Fields(QStringLiteral("ValorAux")) = vb::Trim(ValorAux); }
     });
-    const bool escrito = paso([&] { rs.Update(); });
-    paso([&] { conexion.CerrarRecordset(rs); });
+    const bool escrito = runIgnoringErrors([&] { rs.Update(); });
+    runIgnoringErrors([&] { conexion.CerrarRecordset(rs); });
     return escrito;
 }
 

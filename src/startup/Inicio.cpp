@@ -1,7 +1,9 @@
 #include "startup/Inicio.h"
 
 #include "platform/ado/Ado.h"
+#include "platform/base/Servicio.h"
 #include "platform/base/Vb.h"
+#include "platform/base/VbError.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/AjustesPrograma.h"
 #include "startup/AyudasComunes.h"
@@ -50,38 +52,32 @@ void ConectarEstadisticas()
     Sesion& s = sesion();
     suite::ConexionBaseDatos& principal = suite::Conexion();
     suite::ConexionBaseDatos& estadisticas = suite::ConexionEstadisticas();
-    auto paso = [](auto&& f) {
-        try {
-            f();
-        } catch (...) {
-        }
-    };
     s.TimeOutComandos = 360;
-    paso([&] {
+    runIgnoringErrors([&] {
         if (estadisticas.Conectado()) { estadisticas.Desconectar(); }
     });
-    paso([&] {
+    runIgnoringErrors([&] {
         estadisticas.setProveedor(principal.ProveedorOrigen());
         estadisticas.setServidor(principal.Servidor());
     });
-    paso([&] {
+    runIgnoringErrors([&] {
         const AjustesPrograma& a = ajustesPrograma();
         const bool embebida = principal.Conectado() && principal.ConexionAdo().engine() == ado::Engine::SQLite;
         estadisticas.setBaseDatos(embebida ? archivoEstadisticas(principal.BaseDatos(), a.BaseEstadisticas) : a.BaseEstadisticas);
         estadisticas.setUsuario(a.BaseEstadisticas);
         estadisticas.setClave(a.ClaveEstadisticas);
     });
-    paso([&] {
+    runIgnoringErrors([&] {
         QString texto;
         estadisticas.Conectar(false, suite::MotorAutomatico, texto, true, false);
     });
-    paso([&] {
+    runIgnoringErrors([&] {
         if (!estadisticas.Conectado()) {
             qCInfo(lcStartup) << "statistics database not reachable; command time-out stays at 360 s";
             return;
         }
-        paso([&] { estadisticas.ConexionAdo().setDefaultDatabase(ajustesPrograma().BaseEstadisticas); });
-        paso([&] {
+        runIgnoringErrors([&] { estadisticas.ConexionAdo().setDefaultDatabase(ajustesPrograma().BaseEstadisticas); });
+        runIgnoringErrors([&] {
             s.TimeOutComandos = static_cast<std::int16_t>(vb::CInt(vb::Val(CfgQM(QStringLiteral("TimeOut")))));
             if (s.TimeOutComandos == 0) {
                 GrabaCfgQM(QStringLiteral("TimeOut"), int(s.TimeOutComandos), QString(), false,
@@ -216,9 +212,8 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
     });
     pasos([&] {
         const QString archivo = suite::Consultas().ArchivoConsultas();
-        if (!ExisteArchivo(archivo) && serviciosExternos().CrearConsultasPredeterminadas) {
-            serviciosExternos().CrearConsultasPredeterminadas(archivo);
-        }
+        ServiciosExternos* externos = Servicio<ServiciosExternos>::Instalado();
+        if (!ExisteArchivo(archivo) && externos) { externos->CrearConsultasPredeterminadas(archivo); }
     });
     pasos([&] {
         if (!conexion.BaseDatos().isEmpty()) { CargarConfiguracion(s.CarpetaPrograma); }

@@ -764,8 +764,7 @@ void Connection::Close()
     forgetLive(*m_data);
     if (m_data->open) {
         if (m_data->transactionLevel > 0) {
-            m_data->backend->rollback(*m_data);   // an unfinished transaction is never written
-            m_data->transactionLevel = 0;
+            rollbackTx(*m_data, QStringLiteral("ROLLBACK TRANSACTION"));   // an unfinished transaction is never written
         }
         m_data->backend->close();
     }
@@ -806,59 +805,14 @@ ConnectionData& requireOpenConnection(const std::shared_ptr<ConnectionData>& d)
     return *d;
 }
 
-void beginTx(ConnectionData& d)
-{
-    if (d.transactionLevel == 0) { d.backend->begin(d); }
-    ++d.transactionLevel;
-}
-
-// Returns false (with the error added) when there was nothing to commit.
-bool commitTx(ConnectionData& d, const QString& statement)
-{
-    if (d.transactionLevel == 0) {
-        d.addError(3902, QStringLiteral("La solicitud COMMIT TRANSACTION no tiene la correspondiente BEGIN TRANSACTION."), statement);
-        return false;
-    }
-    if (--d.transactionLevel == 0) {
-        const int before = d.errors.Count();
-        d.backend->commit(d);
-        d.transactionEnded = false;
-        if (d.errors.Count() == before) { return true; }
-        // An engine may keep a refused commit's transaction open (SQLite on a busy
-        // file): undo it now, or what runs next would join it and be lost with it.
-        d.backend->rollback(d);
-        return false;
-    }
-    return true;
-}
-
-bool rollbackTx(ConnectionData& d, const QString& statement)
-{
-    if (d.transactionLevel == 0) {
-        d.addError(3903, QStringLiteral("La solicitud ROLLBACK TRANSACTION no tiene la correspondiente BEGIN TRANSACTION."), statement);
-        return false;
-    }
-    d.transactionLevel = 0;
-    d.transactionEnded = false;
-    d.backend->rollback(d);
-    return true;
-}
-
 // After a failed statement: SQLite rolls the whole transaction back on some
 // failures (RAISE(ROLLBACK), a full disk). What follows must not then be written
 // on its own while the caller still counts on its COMMIT or ROLLBACK.
 void noteEngineEnd(ConnectionData& d)
 {
-    if (d.transactionLevel > 0 && !d.transactionEnded && d.backend->transactionEndedByEngine()) {
-        d.transactionEnded = true;
+    if (d.transactionLevel > 0 && d.transactionEnded == ConnectionData::Ended::No && d.backend->transactionEndedByEngine()) {
+        d.transactionEnded = ConnectionData::Ended::ByEngine;
     }
-}
-
-void addEndedError(ConnectionData& d, const QString& statement)
-{
-    d.addError(3930, QStringLiteral("La transacción fue anulada por el motor; no se ejecutó la sentencia. "
-                                    "Deshaga la transacción antes de seguir."),
-               statement);
 }
 
 Recordset bufferedFrom(const std::shared_ptr<ConnectionData>& cd, std::unique_ptr<Cursor> cursor, const QString& source,
@@ -887,6 +841,72 @@ Recordset bufferedFrom(const std::shared_ptr<ConnectionData>& cd, std::unique_pt
 }
 
 } // namespace
+
+void beginTx(ConnectionData& d)
+{
+    if (d.transactionLevel == 0) {
+        d.backend->begin(d);
+        ++d.transactionSerial;
+    }
+    ++d.transactionLevel;
+}
+
+bool commitTx(ConnectionData& d, const QString& statement)
+{
+    if (d.transactionLevel == 0) {
+        d.addError(NativeError::CommitWithoutBegin,
+                   QStringLiteral("La solicitud COMMIT TRANSACTION no tiene la correspondiente BEGIN TRANSACTION."), statement);
+        return false;
+    }
+    if (--d.transactionLevel > 0) { return true; }
+    if (d.transactionEnded == ConnectionData::Ended::ByInnerPart) {
+        // Already undone in the engine when its inner part rolled back.
+        d.transactionEnded = ConnectionData::Ended::No;
+        d.addError(NativeError::CommitWithoutBegin,
+                   QStringLiteral("Una parte de la transacción falló y se deshizo toda; no se grabó nada."), statement);
+        return false;
+    }
+    const int before = d.errors.Count();
+    d.backend->commit(d);
+    d.transactionEnded = ConnectionData::Ended::No;
+    if (d.errors.Count() == before) { return true; }
+    // An engine may keep a refused commit's transaction open (SQLite on a busy
+    // file): undo it now, or what runs next would join it and be lost with it.
+    d.backend->rollback(d);
+    return false;
+}
+
+bool rollbackTx(ConnectionData& d, const QString& statement)
+{
+    if (d.transactionLevel == 0) {
+        d.addError(NativeError::RollbackWithoutBegin,
+                   QStringLiteral("La solicitud ROLLBACK TRANSACTION no tiene la correspondiente BEGIN TRANSACTION."), statement);
+        return false;
+    }
+    const bool undone = d.transactionEnded == ConnectionData::Ended::ByInnerPart;
+    d.transactionLevel = 0;
+    d.transactionEnded = ConnectionData::Ended::No;
+    if (!undone) { d.backend->rollback(d); }
+    return true;
+}
+
+void undoFromInnerPart(ConnectionData& d)
+{
+    if (d.transactionEnded != ConnectionData::Ended::No) { return; }   // nothing of it is left in the engine
+    d.backend->rollback(d);
+    d.transactionEnded = ConnectionData::Ended::ByInnerPart;
+}
+
+void addEndedError(ConnectionData& d, const QString& statement)
+{
+    d.addError(NativeError::TransactionEnded,
+               d.transactionEnded == ConnectionData::Ended::ByInnerPart
+                   ? QStringLiteral("Una parte de la transacción falló y se deshizo toda; no se ejecutó la sentencia. "
+                                    "Termine la transacción antes de seguir.")
+                   : QStringLiteral("La transacción fue anulada por el motor; no se ejecutó la sentencia. "
+                                    "Deshaga la transacción antes de seguir."),
+               statement);
+}
 
 namespace {
 
@@ -926,7 +946,7 @@ Recordset Connection::Execute(const QString& sql, long* rowsAffected)
         case sqldialect::TxCommand::Rollback: rollbackTx(d, statement); continue;
         case sqldialect::TxCommand::None: break;
         }
-        if (d.transactionEnded) {
+        if (d.transactionEnded != ConnectionData::Ended::No) {
             addEndedError(d, statement);   // each statement left out is named
             continue;
         }
@@ -1021,7 +1041,7 @@ long Connection::ExecuteBound(const QString& sql, const QVariantList& params)
 {
     ConnectionData& d = requireOpenConnection(m_data);
     d.errors.Clear();
-    if (d.transactionEnded) {
+    if (d.transactionEnded != ConnectionData::Ended::No) {
         addEndedError(d, sql);
         throw RuntimeError(ErrNumber::DatabaseError, d.errors.Item(0).Description, QStringLiteral("ADO"));
     }

@@ -96,10 +96,15 @@ public:
     bool open = false;
     Errors errors;
     int transactionLevel = 0;
-    // The engine ended the open transaction on its own after a failure: until
-    // its COMMIT or ROLLBACK, statements are refused instead of being written
-    // outside it.
-    bool transactionEnded = false;
+    // The open transaction was undone before its outermost end: by the engine
+    // on its own after a failure, or by an inner part of it that rolled back
+    // (ado::Transaction). Until its COMMIT or ROLLBACK, statements are refused
+    // instead of being written outside it.
+    enum class Ended { No, ByEngine, ByInnerPart };
+    Ended transactionEnded = Ended::No;
+    // Counts the outermost transactions begun, so that a guard can tell the one
+    // it joined from a later one.
+    quint64 transactionSerial = 0;
     int commandTimeout = 30;
     int isolationLevel = adXactReadCommitted;
     QString defaultDatabase;
@@ -110,7 +115,7 @@ public:
     std::vector<std::weak_ptr<RecordsetData>> live;   // streaming recordsets
 
     void addError(long native, const QString& description, const QString& statement, const QString& sqlState = {});
-    // The text to hand to the engine; throws RuntimeError(102) for a text the translator cannot read.
+    // The text to hand to the engine; throws RuntimeError (NativeError::Syntax) for a text the translator cannot read.
     QString prepareText(const QString& statement);
 };
 
@@ -140,6 +145,19 @@ public:
     virtual QString updatableText(const QString& text, QString* table) = 0;
     virtual QString rowidName() const = 0;
 };
+
+// Transactions of the API and of batch texts, nesting as SQL Server's do.
+void beginTx(ConnectionData& d);
+// Returns false (with the error added) when nothing was written: no transaction
+// open, the engine refused the commit or the transaction had been undone.
+bool commitTx(ConnectionData& d, const QString& statement);
+// Returns false (with the error added) when no transaction was open.
+bool rollbackTx(ConnectionData& d, const QString& statement);
+// Undoes the whole transaction an inner part belongs to, leaving its levels
+// open: what follows is refused until the outermost level ends.
+void undoFromInnerPart(ConnectionData& d);
+// The refusal of a statement while the open transaction is undone.
+void addEndedError(ConnectionData& d, const QString& statement);
 
 std::unique_ptr<Backend> makeSqliteBackend();
 std::unique_ptr<Backend> makeOdbcBackend();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/Cp1252.h"
+
 #include <QFile>
 #include <QString>
 
@@ -21,6 +23,9 @@ public:
     void write(QStringView text);              // no line end
     bool close();                               // flushes; false when anything failed
 
+    // How characters the code page lacks are written (default '?').
+    void setMissing(Cp1252::Missing missing) { m_missing = missing; }
+
     bool ok() const { return m_error.isEmpty(); }
     const QString& errorString() const { return m_error; }
     const QString& path() const { return m_path; }
@@ -32,4 +37,5 @@ private:
     QByteArray m_buffer;
     QString m_path;
     QString m_error;
+    Cp1252::Missing m_missing = Cp1252::Missing::Question;
 };

@@ -2,7 +2,6 @@
 
 #include "platform/browser/BrowserPage.h"
 #include "platform/browser/FindBar.h"
-#include "platform/browser/LinkText.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -22,12 +21,6 @@ Q_LOGGING_CATEGORY(lcBrowser, "lupario.browser")
 namespace browser {
 
 namespace {
-
-PrintDialogs& processDialogs()
-{
-    static PrintDialogs dialogs;
-    return dialogs;
-}
 
 // Runs events until done() holds or the time is up.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
@@ -60,9 +53,9 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent), m_printer(std::make_u
 
     m_page->setLinkHandler([this](const QUrl& url) {
         bool cancel = false;
-        const QString link = linkText(url);
-        emit beforeNavigate(url, link, &cancel);
-        qCDebug(lcBrowser).noquote() << "link" << link << (cancel ? "handled" : "followed");
+        const PageLink link = pageLink(url, m_page->url());
+        emit beforeNavigate(link, &cancel);
+        qCDebug(lcBrowser).noquote() << "link" << link.written << (cancel ? "handled" : "followed");
         if (cancel) {
             m_cancelledUrl = url;
             if (m_loadingUrl == url) { m_loading = false; m_loadingUrl.clear(); }
@@ -148,8 +141,6 @@ void WebBrowser::Navigate(const QUrl& url)
 
 QUrl WebBrowser::LocationURL() const { return m_page->url(); }
 
-QString WebBrowser::linkText(const QUrl& url) const { return browser::linkText(url, m_page->url()); }
-
 bool WebBrowser::waitForLoad(int timeoutMs)
 {
     return waitUntil([this] { return !m_loading; }, timeoutMs) && m_lastLoadOk;
@@ -160,18 +151,7 @@ bool WebBrowser::waitForPrint(int timeoutMs)
     return waitUntil([this] { return !m_printing; }, timeoutMs);
 }
 
-void WebBrowser::setDefaultPrintDialogs(PrintDialogs dialogs) { processDialogs() = std::move(dialogs); }
-
-PrintDialogs WebBrowser::dialogs() const
-{
-    PrintDialogs d = m_dialogs;
-    const PrintDialogs& process = processDialogs();
-    const PrintDialogs standard = PrintDialogs::standard();
-    if (!d.choosePrinter) { d.choosePrinter = process.choosePrinter ? process.choosePrinter : standard.choosePrinter; }
-    if (!d.pageSetup) { d.pageSetup = process.pageSetup ? process.pageSetup : standard.pageSetup; }
-    if (!d.preview) { d.preview = process.preview ? process.preview : standard.preview; }
-    return d;
-}
+ui::PrintDialogs WebBrowser::dialogs() const { return m_dialogs.over(ui::printDialogs()); }
 
 QPrinter& WebBrowser::printer() { return *m_printer; }
 

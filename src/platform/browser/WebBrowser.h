@@ -1,6 +1,7 @@
 #pragma once
 
-#include "platform/browser/PrintDialogs.h"
+#include "platform/browser/LinkText.h"
+#include "platform/dialogs/PrintDialogs.h"
 
 #include <QUrl>
 #include <QVariant>
@@ -57,9 +58,6 @@ public:
     bool TheaterMode() const { return m_theaterMode; }
     void setTheaterMode(bool on) { m_theaterMode = on; }
 
-    // The link text of a URL relative to the page now shown (see linkText()).
-    QString linkText(const QUrl& url) const;
-
     void showFind();
     FindBar* findBar() const { return m_findBar; }
     QWebEngineView* view() const { return m_view; }
@@ -70,23 +68,22 @@ public:
     bool waitForLoad(int timeoutMs = 15000);
     bool isLoading() const { return m_loading; }
 
-    // The print dialogs of this browser; empty members use the process default,
-    // which setDefaultPrintDialogs changes (tests, unattended runs).
-    void setPrintDialogs(PrintDialogs dialogs) { m_dialogs = std::move(dialogs); }
-    static void setDefaultPrintDialogs(PrintDialogs dialogs);
+    // The print dialogs of this browser; empty members use the program's
+    // (ui::printDialogs).
+    void setPrintDialogs(ui::PrintDialogs dialogs) { m_dialogs = std::move(dialogs); }
 
 signals:
-    // A clicked link, before it is followed: url as the engine resolved it, link
-    // as the page wrote it (linkText). Setting *cancel keeps the page shown.
-    // Connect directly (same thread); the flag is read when the signal returns.
-    void beforeNavigate(const QUrl& url, const QString& link, bool* cancel);
+    // A clicked link, before it is followed, worked out once against the page
+    // now shown (see PageLink). Setting *cancel keeps the page shown. Connect
+    // directly (same thread); the flag is read when the signal returns.
+    void beforeNavigate(const browser::PageLink& link, bool* cancel);
     // A navigation has finished (ok false: the page could not be loaded).
     void navigateComplete(const QUrl& url, bool ok);
     // A print started by print() has finished.
     void printFinished(bool ok);
 
 private:
-    PrintDialogs dialogs() const;
+    ui::PrintDialogs dialogs() const;
     void find(const QString& text, bool backward);
     void renderAndWait(QPrinter* printer);
 
@@ -94,7 +91,7 @@ private:
     BrowserPage* m_page = nullptr;
     FindBar* m_findBar = nullptr;
     std::unique_ptr<QPrinter> m_printer;
-    PrintDialogs m_dialogs;
+    ui::PrintDialogs m_dialogs;
     QUrl m_loadingUrl;
     QUrl m_cancelledUrl;
     bool m_loading = false;

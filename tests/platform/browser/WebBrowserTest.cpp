@@ -88,9 +88,10 @@ protected:
     void connect()
     {
         QObject::connect(&browser, &WebBrowser::beforeNavigate, &browser,
-                         [this](const QUrl& url, const QString& link, bool* cancel) {
-                             routedUrls.append(url);
-                             routedLinks.append(link);
+                         [this](const browser::PageLink& link, bool* cancel) {
+                             routedUrls.append(link.url);
+                             routedLinks.append(link.text());
+                             routedWritten.append(link.written);
                              *cancel = cancelLinks;
                          });
     }
@@ -113,6 +114,7 @@ protected:
     WebBrowser browser;
     QList<QUrl> routedUrls;
     QStringList routedLinks;
+    QStringList routedWritten;
     bool cancelLinks = true;
 };
 
@@ -171,6 +173,25 @@ TEST_F(Browser, LinkClicksReachTheHandlerAsWrittenAndCancellingKeepsThePage)
     EXPECT_EQ(browser.LocationURL(), shown);
     EXPECT_FALSE(browser.isLoading());
     EXPECT_TRUE(plainText(browser).contains(QStringLiteral("enlace")));
+}
+
+// What the link codec relies on: the engine hands back the escape of an
+// underscore (or a letter) as the character itself, and keeps the overlong form.
+TEST_F(Browser, TheEngineUndoesTheEscapeOfAnUnderscoreButKeepsItsKeptForm)
+{
+    const QStringList hrefs = {QStringLiteral("_A_x%5Fy%5f%41"), QStringLiteral("_A_x%C1%9Fy"), QStringLiteral("_A_%C1%AEumero%25%5F")};
+    const QStringList written = {QStringLiteral("_A_x_y_A"), QStringLiteral("_A_x%C1%9Fy"), QStringLiteral("_A_%C1%AEumero%25_")};
+    const QStringList decoded = {QStringLiteral("_A_x_y_A"), QStringLiteral("_A_x_y"), QStringLiteral("_A_numero%_")};
+    const QString page = pageFolder() + QStringLiteral("/kept.htm");
+    writePage(page, linkPage(hrefs));
+    ASSERT_TRUE(load(page));
+    for (int i = 0; i < hrefs.size(); ++i) {
+        SCOPED_TRACE(hrefs[i].toStdString());
+        clickBand(i);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return routedLinks.size() == i + 1; }, 10000));
+        EXPECT_EQ(routedWritten.last(), written[i]);
+        EXPECT_EQ(routedLinks.last(), decoded[i]);
+    }
 }
 
 TEST_F(Browser, ALinkNotCancelledIsFollowedAndReportedComplete)
@@ -269,7 +290,7 @@ TEST_F(Browser, PrintGoesThroughThePrinterDialogToAPdf)
     ASSERT_TRUE(load(page));
     const QString pdf = testdb::scratchDir() + QStringLiteral("/pagina.pdf");
     QFile::remove(pdf);
-    browser.setPrintDialogs(browser::PrintDialogs::toPdf(pdf));
+    browser.setPrintDialogs(ui::PrintDialogs::toPdf(pdf));
 
     bool finished = false;
     bool okSeen = false;
@@ -294,7 +315,7 @@ TEST_F(Browser, PageSetUpChangesWhatPrintAndPreviewUse)
     writePage(page, QStringLiteral("<HTML><BODY>hoja apaisada</BODY></HTML>"));
     ASSERT_TRUE(load(page));
     const QString pdf = testdb::scratchDir() + QStringLiteral("/apaisado.pdf");
-    browser::PrintDialogs dialogs = browser::PrintDialogs::toPdf(pdf);
+    ui::PrintDialogs dialogs = ui::PrintDialogs::toPdf(pdf);
     int setUps = 0;
     dialogs.pageSetup = [&](QPrinter& printer, QWidget*) {
         ++setUps;
@@ -320,7 +341,7 @@ TEST_F(Browser, PageSetUpChangesWhatPrintAndPreviewUse)
     // Printing to a PDF file keeps the text, on the same page set-up.
     const QString printed = testdb::scratchDir() + QStringLiteral("/apaisado-impreso.pdf");
     browser.setPrintDialogs([&] {
-        browser::PrintDialogs d = browser::PrintDialogs::toPdf(printed);
+        ui::PrintDialogs d = ui::PrintDialogs::toPdf(printed);
         d.pageSetup = dialogs.pageSetup;
         return d;
     }());
@@ -337,7 +358,7 @@ TEST_F(Browser, ScriptedRunsCancelTheStandardDialogsInsteadOfWaiting)
     const QString page = pageFolder() + QStringLiteral("/cancelar.htm");
     writePage(page, QStringLiteral("<HTML><BODY>x</BODY></HTML>"));
     ASSERT_TRUE(load(page));
-    browser.setPrintDialogs(browser::PrintDialogs::standard());
+    browser.setPrintDialogs(ui::PrintDialogs::standard());
     browser.ExecWB(WebBrowser::OLECMDID_PRINT, 0, 0, 0);
     EXPECT_FALSE(browser.isPrinting());
     browser.ExecWB(WebBrowser::OLECMDID_PRINTPREVIEW);
