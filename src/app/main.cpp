@@ -5,6 +5,7 @@
 #include "differences/frmControlDiferencias.h"
 #include "lookups/Servicios.h"
 #include "platform/base/Servicio.h"
+#include "sending/ServicioEnvio.h"
 #include "startup/Inicio.h"
 #include "startup/Sesion.h"
 
@@ -32,6 +33,10 @@ int main(int argc, char** argv)
     detail::InstalarVentanaConsulta();
     int codigo = 0;
     startup::setFinPrograma([&codigo](int c) { codigo = c; });
+
+    // The send window, for the pages' mail buttons.
+    sending::ServicioEnvio envio;
+    Servicio<pages::ServiciosEnvio>::Instalar(&envio);
 
     // The entry form behind the list's "modify" links.
     differences::FormularioAsientoPendiente formularioAsiento;
