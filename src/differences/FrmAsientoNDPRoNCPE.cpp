@@ -888,8 +888,8 @@ void FrmAsientoNDPRoNCPE::CargarParaModificar(const QString& TComp, const QStrin
             {"SUCURSAL", &a.Sucursal}, {"NUMERO", &a.Numero}, {"LETRA", &a.Letra},
             {"FECHA", &a.FechaFac},    {"CONCEPTO", &a.Concepto}, {"motivo", &a.Motivo},
         };
-        for (const auto& [campo, texto] : cajas) {
-            pasos([&] { Caja(QString::fromLatin1(campo))->setText(*texto); });
+        for (const auto& caja : cajas) {
+            pasos([&] { Caja(QString::fromLatin1(caja.first))->setText(*caja.second); });
         }
         // Saving writes it back on every row: without it the rate would be lost.
         TasaIVA = a.TasaIVA;

@@ -11,6 +11,8 @@
 #include <sqlite3.h>
 
 #include <atomic>
+#include <cctype>
+#include <cstring>
 
 namespace ado {
 
@@ -35,6 +37,34 @@ long nativeNumber(int extended, const QString& message)
         return NativeError::Syntax;
     }
     return extended;
+}
+
+// Whether a prepared statement begins, ends or marks a transaction. The connection
+// counts transactions itself; one of these inside another statement's text would
+// open or close one behind its back.
+bool isTransactionControl(sqlite3_stmt* st)
+{
+    const char* p = sqlite3_sql(st);
+    while (p && *p) {
+        if (*p == ' ' || *p == '\t' || *p == '\r' || *p == '\n' || *p == ';') {
+            ++p;
+        } else if (p[0] == '-' && p[1] == '-') {
+            while (*p && *p != '\n') { ++p; }
+        } else if (p[0] == '/' && p[1] == '*') {
+            const char* end = std::strstr(p + 2, "*/");
+            p = end ? end + 2 : p + std::strlen(p);
+        } else {
+            break;
+        }
+    }
+    if (!p) { return false; }
+    for (const char* word : {"BEGIN", "COMMIT", "END", "ROLLBACK", "SAVEPOINT", "RELEASE"}) {
+        const std::size_t n = std::strlen(word);
+        if (sqlite3_strnicmp(p, word, int(n)) == 0 && !std::isalnum(static_cast<unsigned char>(p[n])) && p[n] != '_') {
+            return true;
+        }
+    }
+    return false;
 }
 
 Error makeError(sqlite3* db, int rc, const QString& statement)
@@ -258,6 +288,13 @@ public:
     std::unique_ptr<Cursor> run(ConnectionData& cd, const QString& original, const QString& text, const QVariantList& params,
                                 long* rowsAffected, bool wantRows) override
     {
+        // SQLite reads a text only up to a NUL and would leave the rest unread (and this loop without progress).
+        if (const qsizetype nul = original.indexOf(QChar(0)); nul >= 0 || text.contains(QChar(0))) {
+            cd.addError(NativeError::Syntax,
+                        QStringLiteral("El texto de la sentencia contiene un carácter nulo (posición %1).").arg(std::max<qsizetype>(nul, 0) + 1),
+                        original);
+            return nullptr;
+        }
         const QByteArray utf8 = text.toUtf8();
         const char* tail = utf8.constData();
         const char* end = utf8.constData() + utf8.size();
@@ -274,6 +311,14 @@ public:
             }
             tail = next;
             if (!st) { continue; }   // only blanks or comments
+            if (isTransactionControl(st)) {
+                sqlite3_finalize(st);
+                cd.addError(NativeError::Syntax,
+                            QStringLiteral("Una instrucción de transacción (BEGIN, COMMIT o ROLLBACK TRANSACTION) va sola "
+                                           "en su línea del lote; la sentencia no se ejecutó."),
+                            original);
+                return rows;
+            }
             // The engine ended an open transaction after a failure of its own: a
             // write now would be kept alone while the rest of the transaction is gone.
             if (cd.transactionLevel > 0 && sqlite3_get_autocommit(m_db) && !sqlite3_stmt_readonly(st)) {

@@ -176,17 +176,22 @@ private:
 
     QString notExpr()
     {
-        if (isWord(peek(), "not")) {
-            next();
-            return QStringLiteral("NOT ") + notExpr();
+        if (!isWord(peek(), "not") && peek().kind != Tok::LParen) { return comparison(); }
+        // Each level is a call: a bound keeps a hostile formula from exhausting the stack.
+        if (m_depth >= kMaxDepth) {
+            fail(m_formula, peek().pos, QStringLiteral("la fórmula anida demasiados niveles (más de %1)").arg(kMaxDepth));
         }
-        if (peek().kind == Tok::LParen) {
-            next();
+        ++m_depth;
+        QString sql;
+        if (next().kind == Tok::LParen) {
             const QString inner = orExpr();
             expect(Tok::RParen, QStringLiteral("«)»"));
-            return QLatin1Char('(') + inner + QLatin1Char(')');
+            sql = QLatin1Char('(') + inner + QLatin1Char(')');
+        } else {
+            sql = QStringLiteral("NOT ") + notExpr();
         }
-        return comparison();
+        --m_depth;
+        return sql;
     }
 
     QString comparison()
@@ -270,9 +275,12 @@ private:
         }
     }
 
+    static constexpr int kMaxDepth = 200;
+
     QString m_formula;
     QList<Token> m_tokens;
     qsizetype m_pos = 0;
+    int m_depth = 0;
     const FieldResolver& m_fields;
     const FormulaLookup& m_formulas;
     QVariantList m_params;

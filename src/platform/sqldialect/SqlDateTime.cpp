@@ -344,10 +344,15 @@ void civilFromDays(std::int64_t days, int& year, int& month, int& day)
     year = int(yoe + era * 400 + (month <= 2 ? 1 : 0));
 }
 
-DateTime fromSqlServerDays(double days)
+bool fromSqlServerDays(double days, DateTime& out)
 {
+    // -53690 is 1753-01-01; 2958464 is 10000-01-01.
+    if (!std::isfinite(days) || days < -53690.0 || days >= 2958464.0) { return false; }
     const std::int64_t base = daysFromCivil(1900, 1, 1) * 86400000LL;
-    return fromTotalMillis(base + std::int64_t(std::llround(days * 86400000.0)));
+    const DateTime dt = fromTotalMillis(base + std::llround(days * 86400000.0));
+    if (dt.year > 9999) { return false; }   // the last milliseconds of 9999 rounded up
+    out = dt;
+    return true;
 }
 
 Part partFromName(std::string_view name)
@@ -394,10 +399,15 @@ const char* partName(Part part)
 bool add(DateTime& dt, Part part, std::int64_t amount)
 {
     std::int64_t ms = 0;
+    std::int64_t unit = 1;
     switch (part) {
     case Part::Year: case Part::Quarter: case Part::Month: {
-        const std::int64_t months = part == Part::Year ? amount * 12 : part == Part::Quarter ? amount * 3 : amount;
-        const std::int64_t index = std::int64_t(dt.year) * 12 + (dt.month - 1) + months;
+        std::int64_t months = 0;
+        std::int64_t index = 0;
+        if (__builtin_mul_overflow(amount, part == Part::Year ? 12 : part == Part::Quarter ? 3 : 1, &months)
+            || __builtin_add_overflow(std::int64_t(dt.year) * 12 + (dt.month - 1), months, &index)) {
+            return false;
+        }
         const std::int64_t year = floorDiv(index, 12);
         if (year < 1 || year > 9999) { return false; }
         dt.year = int(year);
@@ -406,15 +416,17 @@ bool add(DateTime& dt, Part part, std::int64_t amount)
         if (dt.day > last) { dt.day = last; }
         return true;
     }
-    case Part::DayOfYear: case Part::Day: case Part::Weekday: ms = amount * 86400000LL; break;
-    case Part::Week: ms = amount * 7 * 86400000LL; break;
-    case Part::Hour: ms = amount * 3600000LL; break;
-    case Part::Minute: ms = amount * 60000LL; break;
-    case Part::Second: ms = amount * 1000LL; break;
-    case Part::Millisecond: ms = amount; break;
+    case Part::DayOfYear: case Part::Day: case Part::Weekday: unit = 86400000LL; break;
+    case Part::Week: unit = 7 * 86400000LL; break;
+    case Part::Hour: unit = 3600000LL; break;
+    case Part::Minute: unit = 60000LL; break;
+    case Part::Second: unit = 1000LL; break;
+    case Part::Millisecond: unit = 1; break;
     case Part::Invalid: return false;
     }
-    const DateTime result = fromTotalMillis(totalMillis(dt) + ms);
+    std::int64_t total = 0;
+    if (__builtin_mul_overflow(amount, unit, &ms) || __builtin_add_overflow(totalMillis(dt), ms, &total)) { return false; }
+    const DateTime result = fromTotalMillis(total);
     if (result.year < 1 || result.year > 9999) { return false; }
     dt = result;
     return true;

@@ -48,7 +48,9 @@ std::int64_t daysFromCivil(int year, int month, int day);
 void civilFromDays(std::int64_t days, int& year, int& month, int& day);
 
 // SQL Server's day number: days since 1900-01-01 (what a number converts to).
-DateTime fromSqlServerDays(double days);
+// False outside datetime's range, 1753-01-01 to 9999-12-31, as SQL Server's
+// conversion overflows there.
+bool fromSqlServerDays(double days, DateTime& out);
 
 enum class Part { Invalid, Year, Quarter, Month, DayOfYear, Day, Week, Weekday, Hour, Minute, Second, Millisecond };
 
@@ -57,7 +59,7 @@ Part partFromName(std::string_view name);
 // The canonical name of a part ("day" for dd, d, day ...).
 const char* partName(Part part);
 
-// DATEADD: false when the result leaves the years 1 to 9999.
+// DATEADD: false when the result leaves the years 1 to 9999 (however large the amount).
 bool add(DateTime& dt, Part part, std::int64_t amount);
 // DATEDIFF: the number of part boundaries crossed from a to b.
 std::int64_t diff(Part part, const DateTime& a, const DateTime& b);

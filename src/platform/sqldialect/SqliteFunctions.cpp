@@ -191,6 +191,9 @@ bool isTextual(sqlite3_value* v)
 
 const char* const kDateConversionError =
     "Error de conversión al convertir una fecha u hora a partir de una cadena de caracteres.";
+const char* const kDateTimeOverflow =
+    "Error de desbordamiento aritmético al convertir una expresión al tipo de datos datetime.";
+const char* const kIntOverflow = "Error de desbordamiento aritmético al convertir una expresión al tipo de datos int.";
 
 // The storage form written by the program: 'YYYY-MM-DD[ HH:MM[:SS[.fff]]]'.
 bool parseStored(std::string_view s, sqldate::DateTime& dt)
@@ -205,8 +208,9 @@ bool dateArgument(sqlite3_context* ctx, sqlite3_value* v, int style, sqldate::Da
 {
     const int type = sqlite3_value_type(v);
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-        dt = sqldate::fromSqlServerDays(sqlite3_value_double(v));
-        return true;
+        if (sqldate::fromSqlServerDays(sqlite3_value_double(v), dt)) { return true; }
+        resultError(ctx, kDateTimeOverflow);
+        return false;
     }
     const std::string text = valueText(v);
     bool blank = true;
@@ -252,8 +256,13 @@ void fnDateAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqldate::Part part;
     sqldate::DateTime dt;
     if (!partArgument(ctx, argv[0], part) || !dateArgument(ctx, argv[2], -1, dt)) { return; }
-    const double amount = sqlite3_value_double(argv[1]);
-    if (!sqldate::add(dt, part, std::int64_t(std::trunc(amount)))) {
+    // The amount is an int to SQL Server.
+    const double amount = std::trunc(sqlite3_value_double(argv[1]));
+    if (!(amount >= -2147483648.0 && amount <= 2147483647.0)) {
+        resultError(ctx, kIntOverflow);
+        return;
+    }
+    if (!sqldate::add(dt, part, std::int64_t(amount))) {
         resultError(ctx, "Se produjo un desbordamiento al sumar un valor a una fecha (DATEADD).");
         return;
     }
@@ -411,6 +420,11 @@ bool dateArithmetic(sqlite3_context* ctx, sqlite3_value* date, sqlite3_value* da
     if (!parseStored(valueText(date), dt)) { return false; }
     double amount = sqlite3_value_double(days);
     if (subtract) { amount = -amount; }
+    // The number becomes a datetime first: beyond 10,000 years of days it cannot be one.
+    if (!(std::fabs(amount) < 3652500.0)) {
+        resultError(ctx, kDateTimeOverflow);
+        return true;
+    }
     if (!sqldate::add(dt, sqldate::Part::Millisecond, std::llround(amount * 86400000.0))) {
         resultError(ctx, "Se produjo un desbordamiento al sumar un valor a una fecha.");
         return true;
@@ -460,8 +474,8 @@ void fnToInt(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (type == SQLITE_INTEGER) { sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0])); return; }
     if (type == SQLITE_FLOAT) {
         const double d = std::trunc(sqlite3_value_double(argv[0]));
-        if (d < -9.2e18 || d > 9.2e18) {
-            resultError(ctx, "Error de desbordamiento aritmético al convertir una expresión al tipo de datos int.");
+        if (!(d >= -9.2e18 && d <= 9.2e18)) {
+            resultError(ctx, kIntOverflow);
             return;
         }
         sqlite3_result_int64(ctx, std::int64_t(d));
@@ -568,7 +582,8 @@ void fnSubstring(sqlite3_context* ctx, int, sqlite3_value** argv)
     }
     const std::u32string s = valueCodePoints(argv[0]);
     const std::int64_t from = start < 1 ? 1 : start;
-    const std::int64_t to = start + length;   // first position not taken
+    std::int64_t to = 0;   // first position not taken
+    if (__builtin_add_overflow(start, length, &to)) { to = INT64_MAX; }
     if (to <= from || from > std::int64_t(s.size())) { resultText(ctx, std::string()); return; }
     resultText(ctx, encode(s, std::size_t(from - 1), std::size_t(to - from)));
 }

@@ -143,6 +143,50 @@ TEST_F(AdoTest, MalformedTextEndsInErrorsNeverACrash)
     EXPECT_FALSE(conn.errors().isEmpty());
 }
 
+// SQLite stops reading at a NUL; the text is refused whole, none of it runs.
+TEST_F(AdoTest, NulCharacterInTheTextIsASyntaxErrorAndNothingRuns)
+{
+    const QString nul(QChar(0));
+    const QString texts[] = {
+        QStringLiteral("UPDATE CLIENTES SET SALDO = 99 WHERE CODIGO = 'C1'") + nul + QStringLiteral(" SELECT 1"),
+        QStringLiteral("UPDATE CLIENTES SET SALDO = 99 ") + nul + QStringLiteral("WHERE CODIGO = 'C1'"),
+        QStringLiteral("UPDATE CLIENTES SET NOMBRE = 'a") + nul + QStringLiteral("b' WHERE CODIGO = 'C1'"),
+        nul,
+    };
+    for (const QString& text : texts) {
+        conn.Execute(text);
+        ASSERT_EQ(conn.errors().Count(), 1) << text.size();
+        EXPECT_EQ(conn.errors()[0].NativeError, NativeError::Syntax);
+        EXPECT_TRUE(conn.errors()[0].Description.contains(QLatin1String("nulo"))) << conn.errors()[0].Description.toStdString();
+        EXPECT_THROW(conn.OpenRecordset(text), RuntimeError);
+    }
+    EXPECT_EQ(count(QStringLiteral("SALDO = 99")), 0);
+    EXPECT_EQ(count(QStringLiteral("CODIGO = 'C1' AND NOMBRE = 'Ana'")), 1);
+}
+
+// Transactions are counted by the connection; a transaction command that reaches the
+// engine inside another call would open or end one behind its back.
+TEST_F(AdoTest, TransactionCommandsInsideAStatementAreRefusedAndChangeNothing)
+{
+    sqlite3* db = conn.sqliteHandle();
+    EXPECT_THROW(conn.OpenRecordset(QStringLiteral("BEGIN TRANSACTION")), RuntimeError);
+    EXPECT_THROW(conn.OpenRecordset(QStringLiteral("BEGIN TRANSACTION\r\nINSERT INTO CLIENTES (CODIGO) VALUES ('C8')")),
+                 RuntimeError);
+    EXPECT_THROW(conn.ExecuteBound(QStringLiteral("BEGIN TRAN Graba DELETE CLIENTES"), {}), RuntimeError);
+    conn.Execute(QStringLiteral("SAVE TRANSACTION punto"));
+    EXPECT_EQ(conn.errors().Count(), 1);
+    EXPECT_EQ(conn.TransactionLevel(), 0);
+    EXPECT_NE(sqlite3_get_autocommit(db), 0);
+    EXPECT_EQ(count(), 3);
+
+    conn.BeginTrans();
+    EXPECT_THROW(conn.ExecuteBound(QStringLiteral("COMMIT TRANSACTION UPDATE CLIENTES SET SALDO = 5"), {}), RuntimeError);
+    EXPECT_EQ(conn.TransactionLevel(), 1);
+    EXPECT_EQ(sqlite3_get_autocommit(db), 0);
+    conn.RollbackTrans();
+    EXPECT_EQ(count(QStringLiteral("SALDO = 5")), 0);
+}
+
 TEST_F(AdoTest, TransactionTextsWorkInsideAndAcrossCalls)
 {
     conn.Execute(QStringLiteral("BEGIN TRANSACTION \r\r\rDELETE FROM CLIENTES WHERE CODIGO = 'C1'\rINSERT INTO CLIENTES (CODIGO) VALUES ('C7')\r"));

@@ -102,7 +102,7 @@ struct Refusal {
     QString message;   // a part of the error text
 };
 
-void PrintTo(const Refusal& r, std::ostream* os) { *os << r.formula.toStdString(); }
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.formula.left(80).toStdString(); }
 
 class BadSelection : public ::testing::TestWithParam<Refusal> {};
 
@@ -136,7 +136,18 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{QStringLiteral("{T.[C]} = 1"), QStringLiteral("Nombre de campo no válido")},
                       Refusal{QStringLiteral("{T.C} = {@NOPE}"), QStringLiteral("{@NOPE} no tiene valor")},
                       Refusal{QStringLiteral("{T.C} = 'a'; DROP TABLE T"), QStringLiteral("carácter inesperado «;»")},
-                      Refusal{QStringLiteral("{T.C} = 99999999999999999999"), QStringLiteral("número fuera de rango")}));
+                      Refusal{QStringLiteral("{T.C} = 99999999999999999999"), QStringLiteral("número fuera de rango")},
+                      // deep nesting is refused before it can exhaust the stack
+                      Refusal{QString(5000, u'(') + QStringLiteral("{T.C} = 1") + QString(5000, u')'),
+                              QStringLiteral("posición 201: la fórmula anida demasiados niveles")},
+                      Refusal{QStringLiteral("not ").repeated(100000) + QStringLiteral("{T.C} = 1"),
+                              QStringLiteral("anida demasiados niveles")}));
+
+TEST(SelectionFormula, NestingUpToTheLimitIsRead)
+{
+    const SqlFilter f = translate(QString(199, u'(') + QStringLiteral("not {T.C} = 1") + QString(199, u')'));
+    EXPECT_EQ(f.sql, QString(199, u'(') + QStringLiteral("NOT T.[C] = ?") + QString(199, u')'));
+}
 
 TEST(SelectionFormula, BoundConditionsSelectTheRightRows)
 {

@@ -2,6 +2,8 @@
 
 #include "SqlTestDb.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 using namespace sqldialect;
@@ -67,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Batches, SplitBatch, ::testing::Values(
     SplitCase{"BlankBatch", "\r\n\r\n  \r", {}},
     SplitCase{"CommentLinesStayWithTheirStatement", "-- encabezado\r\nSELECT 1\r\n/* fin */",
               {"-- encabezado\r\nSELECT 1\r\n/* fin */"}},
-    SplitCase{"UnclosedQuoteKeepsTheRest", "SELECT 'a\nSELECT 2", {"SELECT 'a\nSELECT 2"}}));
+    SplitCase{"UnclosedQuoteKeepsTheRest", "SELECT 'a\nSELECT 2", {"SELECT 'a\nSELECT 2"}}), [](const auto& info) { return std::string(info.param.name); });
 
 struct TxCase {
     const char* text;
@@ -107,6 +109,6 @@ INSTANTIATE_TEST_SUITE_P(Texts, TransactionCommand, ::testing::Values(
     TxCase{"-- deshacer\r\nROLLBACK TRANSACTION", TxCommand::Rollback},
     TxCase{"SELECT 1", TxCommand::None},
     TxCase{"COMMIT TRANSACTION\r\nSELECT 1", TxCommand::None},
-    TxCase{"", TxCommand::None}));
+    TxCase{"", TxCommand::None}), CaseName<&TxCase::text>());
 
 } // namespace

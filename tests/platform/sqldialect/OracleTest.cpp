@@ -2,6 +2,10 @@
 
 #include "SqlTestDb.h"
 
+#include "platform/base/VbError.h"
+
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 using namespace sqldialect;
@@ -84,6 +88,27 @@ INSTANTIATE_TEST_SUITE_P(Texts, OracleText, ::testing::Values(
     OracleCase{"SELECT Codigo FROM (SELECT TOP 10 *  FROM MA_CUENTAS ORDER BY codigo) AS Paginacion",
                "SELECT Codigo FROM (SELECT * FROM (SELECT  *  FROM MA_CUENTAS ORDER BY codigo) WHERE ROWNUM <= 10)  Paginacion"},
     OracleCase{"COMMIT TRANSACTION", "COMMIT"},
-    OracleCase{"BEGIN TRANSACTION", ""}));
+    OracleCase{"BEGIN TRANSACTION\r\nDELETE V_MV_CTROL_CPTE", "DELETE FROM V_MV_CTROL_CPTE"},
+    OracleCase{"BEGIN TRANSACTION", ""}), CaseName<&OracleCase::in>());
+
+} // namespace
+
+namespace {
+
+// A WHERE with nothing after it is a syntax error, not a condition to put ROWNUM beside.
+TEST(OracleErrors, TopBeforeAnEmptyWhereIsASyntaxError)
+{
+    FixedSchema schema;
+    Translator t(Target::Oracle, &schema);
+    for (const char* text : {"SELECT TOP 1 * FROM MV_ASIENTOS WHERE", "SELECT TOP 1 * FROM MV_ASIENTOS WHERE GROUP BY TC"}) {
+        try {
+            t.translate(QString::fromUtf8(text));
+            ADD_FAILURE() << "no error for " << text;
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.err().Number, 102) << text;
+            EXPECT_TRUE(e.err().Description.contains(QLatin1String("WHERE"))) << e.err().Description.toStdString();
+        }
+    }
+}
 
 } // namespace

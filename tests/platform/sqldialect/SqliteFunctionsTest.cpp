@@ -3,6 +3,8 @@
 
 #include "SqlTestDb.h"
 
+#include "support/CaseName.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -63,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Plus, Functions, ::testing::Values(
     Case{"tsql_tonumber('0001')", "1"},
     Case{"tsql_tonumber('12.5')", "12.5"},
     Case{"tsql_tonumber(7)", "7"},
-    Case{"tsql_tonumber('X')", "ERROR"}));
+    Case{"tsql_tonumber('X')", "ERROR"}), CaseName<&Case::expression>());
 
 INSTANTIATE_TEST_SUITE_P(Strings, Functions, ::testing::Values(
     Case{"charindex('NCPE', 'NCPE')", "1"},
@@ -106,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Strings, Functions, ::testing::Values(
     Case{"'A' = 'A ' COLLATE CIRT", "1"},
     Case{"' A' = 'A' COLLATE CIRT", "0"},              // leading blanks count
     Case{"'a' < 'B' COLLATE CIRT", "1"},
-    Case{"'ab' > 'a' COLLATE CIRT", "1"}));
+    Case{"'ab' > 'a' COLLATE CIRT", "1"}), CaseName<&Case::expression>());
 
 INSTANTIATE_TEST_SUITE_P(Like, Functions, ::testing::Values(
     Case{"'TRANSPORTES' LIKE '%port%'", "1"},
@@ -132,7 +134,7 @@ INSTANTIATE_TEST_SUITE_P(Like, Functions, ::testing::Values(
     Case{"'abcabd' LIKE '%ab_'", "1"},
     Case{"'aaa' LIKE '%a%a%a%a'", "0"},
     Case{"NULL LIKE 'a'", "NULL"},
-    Case{"'a' NOT LIKE 'b'", "1"}));
+    Case{"'a' NOT LIKE 'b'", "1"}), CaseName<&Case::expression>());
 
 INSTANTIATE_TEST_SUITE_P(Dates, Functions, ::testing::Values(
     Case{"length(getdate())", "19"},
@@ -197,6 +199,27 @@ INSTANTIATE_TEST_SUITE_P(Dates, Functions, ::testing::Values(
     Case{"tsql_convert('2026-03-05 14:07:09', 999)", "ERROR"},
     Case{"tsql_convert('ABC', 103)", "ABC"},                 // not a date: the text as it is
     Case{"tsql_convert(254.5, 103)", "254.5"},
-    Case{"tsql_convert(NULL, 103)", "NULL"}));
+    Case{"tsql_convert(NULL, 103)", "NULL"}), CaseName<&Case::expression>());
+
+// What leaves SQL Server's ranges is an overflow error, never a wrapped number or an unchanged date.
+INSTANTIATE_TEST_SUITE_P(Overflow, Functions, ::testing::Values(
+    Case{"dateadd('day', 1e19, '01/03/2026')", "ERROR"},                  // DATEADD's amount is an int
+    Case{"dateadd('year', 9223372036854775807, '01/03/2026')", "ERROR"},
+    Case{"dateadd('ms', -9223372036854775807, '01/03/2026')", "ERROR"},
+    Case{"dateadd('day', 2147483647, '01/03/2026')", "ERROR"},            // an int, but past year 9999
+    Case{"dateadd('ms', 2147483647, '2026-03-01 00:00:00')", "2026-03-25 20:31:23"},
+    Case{"tsql_add('2026-03-01 00:00:00', 1e300)", "ERROR"},
+    Case{"tsql_sub('2026-03-01 00:00:00', 1e12)", "ERROR"},
+    Case{"tsql_add('2026-03-01 00:00:00', 1.5)", "2026-03-02 12:00:00"},
+    Case{"tsql_todate(2958466, -1)", "ERROR"},                            // past 9999-12-31
+    Case{"tsql_todate(2958463.5, -1)", "9999-12-31 12:00:00"},
+    Case{"tsql_todate(-53690, -1)", "1753-01-01 00:00:00"},               // datetime's first day
+    Case{"tsql_todate(-53691, -1)", "ERROR"},
+    Case{"fn_solo_fecha(-1e300)", "ERROR"},
+    Case{"datediff('day', 1e300, '2026-03-01 00:00:00')", "ERROR"},
+    Case{"year(1e300)", "ERROR"},
+    Case{"tsql_substring('abc', 2, 9223372036854775807)", "bc"},
+    Case{"tsql_substring('abc', 9223372036854775807, 9223372036854775807)", ""},
+    Case{"tsql_substring('abc', -9223372036854775807, 9223372036854775807)", ""}), CaseName<&Case::expression>());
 
 } // namespace

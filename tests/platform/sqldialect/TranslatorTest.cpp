@@ -3,6 +3,8 @@
 
 #include "SqlTestDb.h"
 
+#include "support/CaseName.h"
+
 #include "platform/base/VbError.h"
 
 #include <sqlite3.h>
@@ -52,7 +54,7 @@ INSTANTIATE_TEST_SUITE_P(Hints, SqliteText, ::testing::Values(
     TextCase{"SELECT * FROM T x (NOLOCK) JOIN U y WITH(ROWLOCK,UPDLOCK) ON x.S = y.S",
              "SELECT * FROM T x  JOIN U y  ON x.S = y.S"},
     TextCase{"UPDATE T WITH (ROWLOCK) SET N = 1", "UPDATE T  SET N = 1"},
-    TextCase{"WITH c AS (SELECT N FROM T) SELECT * FROM c", "WITH c AS (SELECT N FROM T) SELECT * FROM c"}));
+    TextCase{"WITH c AS (SELECT N FROM T) SELECT * FROM c", "WITH c AS (SELECT N FROM T) SELECT * FROM c"}), CaseName<&TextCase::in>());
 
 INSTANTIATE_TEST_SUITE_P(Top, SqliteText, ::testing::Values(
     TextCase{"select  top 1 * from T  with(nolock) ", "select   * from T LIMIT 1"},
@@ -62,13 +64,13 @@ INSTANTIATE_TEST_SUITE_P(Top, SqliteText, ::testing::Values(
              "SELECT N FROM T WHERE N IN (SELECT  N FROM T ORDER BY N LIMIT 2)"},
     TextCase{"SELECT TOP 1 N FROM T UNION ALL SELECT TOP 1 ID FROM U ORDER BY 1",
              "SELECT * FROM (SELECT  N FROM T LIMIT 1) UNION ALL SELECT * FROM (SELECT  ID FROM U LIMIT 1) ORDER BY 1"},
-    TextCase{"INSERT INTO U (S) SELECT TOP 1 S FROM T", "INSERT INTO U (S) SELECT  S FROM T LIMIT 1"}));
+    TextCase{"INSERT INTO U (S) SELECT TOP 1 S FROM T", "INSERT INTO U (S) SELECT  S FROM T LIMIT 1"}), CaseName<&TextCase::in>());
 
 INSTANTIATE_TEST_SUITE_P(SelectAlias, SqliteText, ::testing::Values(
     TextCase{"SELECT total = N * 2, S FROM T", "SELECT  N * 2 AS total, S FROM T"},
     TextCase{"SELECT [Nro Asiento] = N, 'x' = S FROM T", "SELECT  N AS [Nro Asiento],  S AS 'x' FROM T"},
     TextCase{"SELECT N FROM T WHERE N = 1", "SELECT N FROM T WHERE N = 1"},
-    TextCase{"UPDATE T SET S = 'a' WHERE N = 1", "UPDATE T SET S = 'a' WHERE N = 1"}));
+    TextCase{"UPDATE T SET S = 'a' WHERE N = 1", "UPDATE T SET S = 'a' WHERE N = 1"}), CaseName<&TextCase::in>());
 
 INSTANTIATE_TEST_SUITE_P(Plus, SqliteText, ::testing::Values(
     TextCase{"SELECT N + 1 FROM T", "SELECT N + 1 FROM T"},                 // numbers by the schema: SQLite's '+'
@@ -82,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(Plus, SqliteText, ::testing::Values(
     TextCase{"SELECT a + b + c FROM X", "SELECT tsql_add(tsql_add(a , b) , c) FROM X"},
     TextCase{"SELECT CASE WHEN a > 0 THEN 'x' + a ELSE b END FROM X",
              "SELECT CASE WHEN a > 0 THEN tsql_add('x' , a) ELSE b END FROM X"},
-    TextCase{"SELECT F - 1 FROM T", "SELECT tsql_sub(F , 1) FROM T"}));
+    TextCase{"SELECT F - 1 FROM T", "SELECT tsql_sub(F , 1) FROM T"}), CaseName<&TextCase::in>());
 
 INSTANTIATE_TEST_SUITE_P(Functions, SqliteText, ::testing::Values(
     TextCase{"SELECT ISNULL(S,'') FROM T", "SELECT IFNULL(S,'') FROM T"},
@@ -108,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(Functions, SqliteText, ::testing::Values(
     TextCase{"SELECT @@IDENTITY, SCOPE_IDENTITY(), @@ROWCOUNT", "SELECT last_insert_rowid(), last_insert_rowid(), changes()"},
     TextCase{"SELECT N'año', [a]]b] FROM T", "SELECT 'año', \"a]b\" FROM T"},
     TextCase{"SELECT S COLLATE Modern_Spanish_CI_AS FROM T", "SELECT S COLLATE CIRT FROM T"},
-    TextCase{"SELECT N FROM T -- comentario\r\nWHERE N = 1 /* otro */", "SELECT N FROM T  \r\nWHERE N = 1"}));
+    TextCase{"SELECT N FROM T -- comentario\r\nWHERE N = 1 /* otro */", "SELECT N FROM T  \r\nWHERE N = 1"}), CaseName<&TextCase::in>());
 
 INSTANTIATE_TEST_SUITE_P(Statements, SqliteText, ::testing::Values(
     TextCase{"DELETE T WHERE N = 1", "DELETE FROM T WHERE N = 1"},
@@ -117,6 +119,12 @@ INSTANTIATE_TEST_SUITE_P(Statements, SqliteText, ::testing::Values(
     TextCase{"BEGIN TRAN", "BEGIN TRANSACTION"},
     TextCase{"COMMIT TRANSACTION", "COMMIT"},
     TextCase{"ROLLBACK TRAN", "ROLLBACK"},
+    TextCase{"BEGIN TRAN GrabaAsiento", "BEGIN TRANSACTION"},
+    // a statement written after the transaction command is kept, as its own statement
+    TextCase{"BEGIN TRANSACTION\r\nINSERT INTO U (S) VALUES ('a')", "BEGIN TRANSACTION;\r\nINSERT INTO U (S) VALUES ('a')"},
+    TextCase{"BEGIN TRAN Graba DELETE T", "BEGIN TRANSACTION; DELETE FROM T"},
+    TextCase{"COMMIT TRANSACTION SELECT TOP 1 N FROM T", "COMMIT; SELECT  N FROM T LIMIT 1"},
+    TextCase{"ROLLBACK UPDATE T SET N = 1", "ROLLBACK; UPDATE T SET N = 1"},
     TextCase{"SET DATEFORMAT dmy", ""},
     TextCase{"SET NOCOUNT ON", ""},
     TextCase{"IF NOT EXISTS (SELECT * FROM U WHERE S = 'a') INSERT INTO U (S) VALUES ('a')",
@@ -129,7 +137,7 @@ INSTANTIATE_TEST_SUITE_P(Statements, SqliteText, ::testing::Values(
     TextCase{"IF EXISTS(SELECT * FROM U) DELETE T", "DELETE FROM T WHERE EXISTS(SELECT * FROM U)"},
     TextCase{"IF (SELECT COUNT(*) FROM U) = 0 INSERT INTO U (S) SELECT S FROM T",
              "INSERT INTO U (S) SELECT * FROM (SELECT S FROM T) WHERE (SELECT COUNT(*) FROM U) = 0"},
-    TextCase{"SELECT 1; SELECT 2", "SELECT 1; SELECT 2"}));
+    TextCase{"SELECT 1; SELECT 2", "SELECT 1; SELECT 2"}), CaseName<&TextCase::in>());
 
 INSTANTIATE_TEST_SUITE_P(DateLiterals, SqliteText, ::testing::Values(
     TextCase{"SELECT * FROM T WHERE F = '01/03/2026'", "SELECT * FROM T WHERE F = '2026-03-01 00:00:00'"},
@@ -158,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(DateLiterals, SqliteText, ::testing::Values(
              "INSERT INTO T (F, S) SELECT '2026-03-01 00:00:00', '01/03/2026'"},
     TextCase{"UPDATE T SET F = '05/03/2026 14:07:33', S = '05/03/2026' WHERE F < '01/01/2026'",
              "UPDATE T SET F = '2026-03-05 14:07:33', S = '05/03/2026' WHERE F < '2026-01-01 00:00:00'"},
-    TextCase{"SELECT * FROM T WHERE S = '01/03/2026'", "SELECT * FROM T WHERE S = '01/03/2026'"}));
+    TextCase{"SELECT * FROM T WHERE S = '01/03/2026'", "SELECT * FROM T WHERE S = '01/03/2026'"}), CaseName<&TextCase::in>());
 
 INSTANTIATE_TEST_SUITE_P(Comparisons, SqliteText, ::testing::Values(
     TextCase{"SELECT * FROM T WHERE S = 'a'", "SELECT * FROM T WHERE S = 'a'"},
@@ -169,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Comparisons, SqliteText, ::testing::Values(
     TextCase{"SELECT * FROM T WHERE N = 1 AND S = 1", "SELECT * FROM T WHERE N = 1 AND tsql_tonumber(S) = 1"},
     TextCase{"SELECT * FROM T WHERE LEN(S) > 2", "SELECT * FROM T WHERE LEN(S) > 2"},
     TextCase{"SELECT * FROM T WHERE B = 'False' OR B IN ('TRUE', 0)", "SELECT * FROM T WHERE B = 0 OR B IN (1, 0)"},
-    TextCase{"UPDATE T SET B = 'true', S = 'true'", "UPDATE T SET B = 1, S = 'true'"}));
+    TextCase{"UPDATE T SET B = 'true', S = 'true'", "UPDATE T SET B = 1, S = 'true'"}), CaseName<&TextCase::in>());
 
 // A text the engine runs must give the rows SQL Server gives.
 TEST(SqliteRun, UnionInsideParenthesesRuns)
@@ -260,12 +268,13 @@ INSTANTIATE_TEST_SUITE_P(Malformed, SqliteErrors, ::testing::Values(
     ErrorCase{"SELECT N /* sin cerrar FROM T", 102, "*/"},
     ErrorCase{"SELECT CASE WHEN N = 1 THEN 2 FROM T", 102, "END"},
     ErrorCase{"SELECT TOP 10 PERCENT N FROM T", 102, "PERCENT"},
+    ErrorCase{"SELECT TOP 1 * FROM T WHERE", 102, "falta la condición de WHERE"},
     ErrorCase{"IF EXISTS (SELECT * FROM T) SELECT 1 ELSE SELECT 2", 102, "ELSE"},
     ErrorCase{"IF EXISTS (SELECT * FROM T) BEGIN SELECT 1 END", 102, "BEGIN"},
     ErrorCase{"SELECT DATEADD(fortnight, 1, F) FROM T", 102, "fortnight"},
     ErrorCase{"SELECT * FROM T WHERE N = @n", 137, "@n"},
     ErrorCase{"SELECT * FROM T WHERE F = '31/02/2026'", 241, "31/02/2026"},
-    ErrorCase{"UPDATE T SET F = 'mañana'", 241, "mañana"}));
+    ErrorCase{"UPDATE T SET F = 'mañana'", 241, "mañana"}), CaseName<&ErrorCase::in>());
 
 TEST(TranslatorCache, RepeatedStatementIsNotTranslatedAgain)
 {
@@ -323,7 +332,7 @@ INSTANTIATE_TEST_SUITE_P(Types, DeclaredType, ::testing::Values(
     KindCase{"REAL", ColumnKind::Real}, KindCase{"DOUBLE PRECISION", ColumnKind::Real},
     KindCase{"BIT", ColumnKind::Boolean}, KindCase{"BOOLEAN", ColumnKind::Boolean},
     KindCase{"DATETIME", ColumnKind::DateTime}, KindCase{"smalldatetime", ColumnKind::DateTime},
-    KindCase{"DATE", ColumnKind::Date}, KindCase{"BLOB", ColumnKind::Blob}, KindCase{"", ColumnKind::Unknown}));
+    KindCase{"DATE", ColumnKind::Date}, KindCase{"BLOB", ColumnKind::Blob}, KindCase{"", ColumnKind::Unknown}), CaseName<&KindCase::declared>());
 
 TEST(SqliteSchemaInfo, ReadsTablesViewsAndAttachedDatabases)
 {
