@@ -53,6 +53,7 @@ constexpr long Constraint = 547;        // foreign key, check, not null
 constexpr long Syntax = 102;
 constexpr long InvalidObject = 208;     // no such table
 constexpr long InvalidColumn = 207;
+constexpr long LockTimeout = 1222;      // another connection kept its lock past the wait
 }
 
 // Raised by operations that fail as a whole (opening, a refused recordset).
@@ -192,7 +193,11 @@ public:
     // Opens the connection; throws RuntimeError with a message a user can act on
     // (missing or unreadable file, not an SQLite database, server unreachable,
     // login refused). SQLite connections get the collation and functions of the
-    // SQL Server dialect registered.
+    // SQL Server dialect registered, and a file the connection may write is put
+    // in WAL mode, so that the programs sharing it do not block each other's
+    // reading. While the program waits for the user, no recordset keeps a
+    // statement open in the engine: a forward-only recordset still on a row then
+    // holds the rest of its rows in memory.
     void Open(const ConnectionOptions& options);
     void Close();
     bool IsOpen() const;
@@ -226,6 +231,8 @@ public:
     void ExecuteNative(const QString& script);
 
     // Transactions nest as SQL Server's do: the outermost commit writes, a rollback undoes all.
+    // On SQLite a transaction takes the write lock when it begins; BeginTrans throws
+    // RuntimeError when it cannot get it in time.
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
@@ -234,6 +241,14 @@ public:
     Errors& errors();
     const Errors& errors() const;
 
+    // Seconds an operation may wait, in total, for a lock that another
+    // connection holds (SQLite; SQL Server and Oracle take it per command). An
+    // operation is one call, or one transaction from its begin to its end, or,
+    // while the program's event loop runs, everything one user action does until
+    // the program waits for the user again. When the wait runs out the statement
+    // fails with NativeError::LockTimeout; inside a transaction the engine's
+    // transaction is rolled back, so the rest of it is refused as after any
+    // transaction the engine ended. 0: never wait.
     int CommandTimeout() const;
     void setCommandTimeout(int seconds);
     int IsolationLevel() const;

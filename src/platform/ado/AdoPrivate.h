@@ -5,11 +5,15 @@
 #include "platform/ado/Ado.h"
 #include "platform/sqldialect/Translator.h"
 
+#include <QDeadlineTimer>
+#include <QLoggingCategory>
 #include <QSqlDatabase>
 
 #include <memory>
 #include <optional>
 #include <vector>
+
+Q_DECLARE_LOGGING_CATEGORY(lcAdo)
 
 namespace ado {
 
@@ -69,6 +73,9 @@ public:
     bool streaming = false;
     long streamIndex = 0;                // 0-based row of the cursor; -1 before the first
     bool atEnd = false;
+    // The rest of the rows were read into memory when the program went idle, so
+    // the engine's statement could end; MoveFirst runs the query again.
+    bool parked = false;
 
     std::vector<std::vector<QVariant>> rows;   // buffered recordsets
     long pos = -1;                              // 0-based; -1 = BOF, rows.size() = EOF
@@ -101,6 +108,10 @@ public:
     // outside it.
     bool transactionEnded = false;
     int commandTimeout = 30;
+    // Lock waits: the command time-out is spent once per operation. The budget
+    // starts with the first wait and is forgotten when a new operation begins.
+    bool waitArmed = false;
+    QDeadlineTimer waitDeadline;
     int isolationLevel = adXactReadCommitted;
     QString defaultDatabase;
     QVariant lastInsertId;
@@ -110,6 +121,10 @@ public:
     std::vector<std::weak_ptr<RecordsetData>> live;   // streaming recordsets
 
     void addError(long native, const QString& description, const QString& statement, const QString& sqlState = {});
+    // The engine waits for a lock held by another connection: how many more
+    // milliseconds it may wait in this operation (0: give up now).
+    qint64 lockWaitLeft();
+    void newOperation() { waitArmed = false; }
     // The text to hand to the engine; throws RuntimeError(102) for a text the translator cannot read.
     QString prepareText(const QString& statement);
 };
@@ -124,6 +139,7 @@ public:
     // (positioned before its first row); adds engine errors to cd.errors.
     virtual std::unique_ptr<Cursor> run(ConnectionData& cd, const QString& original, const QString& text,
                                         const QVariantList& params, long* rowsAffected, bool wantRows) = 0;
+    // Opens a transaction; an engine error (a lock not obtained in time) goes to cd.errors.
     virtual void begin(ConnectionData& cd) = 0;
     virtual void commit(ConnectionData& cd) = 0;
     virtual void rollback(ConnectionData& cd) = 0;
