@@ -258,6 +258,8 @@ void frmControlDiferencias::AsignarDatos()
     });
     pasos([&] { Caja(QStringLiteral("Fecha_Desde"))->setText(vb::CStr(m_rs.Fields(QStringLiteral("FechaDesde")).Value())); });
     pasos([&] { Caja(QStringLiteral("Fecha_Hasta"))->setText(vb::CStr(m_rs.Fields(QStringLiteral("FechaHasta")).Value())); });
+    // Other copies of the program share the database: nothing stays open while the window waits.
+    m_rs.Close();
 }
 
 void frmControlDiferencias::Actualizar()

@@ -57,16 +57,21 @@ QString leer(suite::ConexionBaseDatos& conexion, const QString& rutina, bool pro
 }
 
 bool grabar(suite::ConexionBaseDatos& conexion, const QString& Clave, const QVariant& Valor, const QString& ValorAux,
-            bool PoliticaNegocio, const QString& Grupo, bool RecortarValor)
+            bool PoliticaNegocio, const QString& Grupo, bool RecortarValor, QString* Motivo = nullptr)
 {
-    auto paso = [](auto&& f) {
+    // Each failing step is skipped; the first one's reason is kept for the caller.
+    auto paso = [Motivo](auto&& f) {
         try {
             f();
             return true;
+        } catch (const std::exception& e) {
+            if (Motivo && Motivo->isEmpty()) { *Motivo = errFromException(e).Description; }
+            return false;
         } catch (...) {
             return false;
         }
     };
+    if (Motivo) { Motivo->clear(); }
     ado::Recordset rs;
     // A write before any read would otherwise go to a table without a name and be lost.
     if (vb::Trim(sesion().TablaConfiguracion).isEmpty()) { sesion().TablaConfiguracion = QStringLiteral("TA_CONFIGURACION"); }
@@ -92,6 +97,7 @@ bool grabar(suite::ConexionBaseDatos& conexion, const QString& Clave, const QVar
         if (!ValorAux.isEmpty()) { rs.Fields(QStringLiteral("ValorAux")) = vb::Trim(ValorAux); }
     });
     const bool escrito = paso([&] { rs.Update(); });
+    if (escrito && Motivo) { Motivo->clear(); }
     paso([&] { conexion.CerrarRecordset(rs); });
     return escrito;
 }
@@ -126,9 +132,9 @@ QString CfgQM(const QString& Clave)
 }
 
 bool GrabaDfg(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,
-              const QString& Grupo, bool RecortarValor)
+              const QString& Grupo, bool RecortarValor, QString* Motivo)
 {
-    return grabar(suite::Conexion(), Clave, Valor, ValorAux, PoliticaNegocio, Grupo, RecortarValor);
+    return grabar(suite::Conexion(), Clave, Valor, ValorAux, PoliticaNegocio, Grupo, RecortarValor, Motivo);
 }
 
 bool GrabaCfgQM(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,

@@ -56,7 +56,9 @@ void ConectarEstadisticas()
         } catch (...) {
         }
     };
-    s.TimeOutComandos = 360;
+    const bool embebida = principal.Conectado() && principal.ConexionAdo().engine() == ado::Engine::SQLite;
+    const std::int16_t predeterminado = embebida ? TimeOutComandosEmbebida : 360;
+    s.TimeOutComandos = predeterminado;
     paso([&] {
         if (estadisticas.Conectado()) { estadisticas.Desconectar(); }
     });
@@ -66,7 +68,6 @@ void ConectarEstadisticas()
     });
     paso([&] {
         const AjustesPrograma& a = ajustesPrograma();
-        const bool embebida = principal.Conectado() && principal.ConexionAdo().engine() == ado::Engine::SQLite;
         estadisticas.setBaseDatos(embebida ? archivoEstadisticas(principal.BaseDatos(), a.BaseEstadisticas) : a.BaseEstadisticas);
         estadisticas.setUsuario(a.BaseEstadisticas);
         estadisticas.setClave(a.ClaveEstadisticas);
@@ -77,7 +78,7 @@ void ConectarEstadisticas()
     });
     paso([&] {
         if (!estadisticas.Conectado()) {
-            qCInfo(lcStartup) << "statistics database not reachable; command time-out stays at 360 s";
+            qCInfo(lcStartup) << "statistics database not reachable; command time-out stays at" << predeterminado << "s";
             return;
         }
         paso([&] { estadisticas.ConexionAdo().setDefaultDatabase(ajustesPrograma().BaseEstadisticas); });
@@ -89,7 +90,7 @@ void ConectarEstadisticas()
             }
         });
     });
-    if (s.TimeOutComandos == 0) { s.TimeOutComandos = 360; }
+    if (s.TimeOutComandos == 0) { s.TimeOutComandos = predeterminado; }
 }
 
 ResultadoInicio InicializarConexion()

@@ -405,7 +405,8 @@ bool ConexionBaseDatos::BuscarClave(const QString& tabla, const QVariant& valor,
         throw RuntimeError(ErrNumber::ConnectionClosed, QStringLiteral("La conexión con la base de datos no está abierta."));
     }
     qCDebug(lcSuite).noquote() << "programa: buscar" << sql;
-    const auto cursor = soloLectura ? ado::adOpenForwardOnly : ado::adOpenDynamic;
+    // A row handed to the caller is read at once, so no statement stays open with it.
+    const auto cursor = soloLectura ? (rs ? ado::adOpenStatic : ado::adOpenForwardOnly) : ado::adOpenDynamic;
     const auto bloqueo = soloLectura ? ado::adLockReadOnly : ado::adLockOptimistic;
     ado::Recordset encontrado = m_conexion->OpenRecordset(sql, QVariantList{valorLigado(valor, tipo)}, cursor, bloqueo);
     const bool hay = !encontrado.Eof();

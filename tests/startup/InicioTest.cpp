@@ -99,8 +99,8 @@ TEST_F(Inicio, StartsOnTheEmbeddedDatabaseLoadsTheSettingsAndLogsTheAccess)
     EXPECT_EQ(s.Caja, q("3"));
     EXPECT_EQ(s.UsuarioLogeado, q("demo"));
     EXPECT_EQ(s.CadenaDSN, q("DSN=") + base + q("; UID=demo; PWD="));
-    EXPECT_EQ(s.TimeOutComandos, 360) << "no statistics database";
-    EXPECT_EQ(c.ConexionAdo().CommandTimeout(), 360);
+    EXPECT_EQ(s.TimeOutComandos, TimeOutComandosEmbebida) << "no statistics database";
+    EXPECT_EQ(c.ConexionAdo().CommandTimeout(), TimeOutComandosEmbebida);
     EXPECT_EQ(c.ConexionAdo().IsolationLevel(), 256);
     EXPECT_EQ(c.ConexionAdo().DefaultDatabase(), base);
 
@@ -147,8 +147,8 @@ TEST_F(Inicio, CommandTimeOutComesFromTheStatisticsDatabase)
 
     EXPECT_EQ(iniciar(parametros(base)), ResultadoInicio::Conectado);
     EXPECT_TRUE(suite::ConexionEstadisticas().Conectado());
-    EXPECT_EQ(sesion().TimeOutComandos, 360);
-    EXPECT_EQ(suite::Conexion().ConexionAdo().CommandTimeout(), 360);
+    EXPECT_EQ(sesion().TimeOutComandos, TimeOutComandosEmbebida) << "a setting of 0 on the embedded database";
+    EXPECT_EQ(suite::Conexion().ConexionAdo().CommandTimeout(), TimeOutComandosEmbebida);
     ado::Connection& e = suite::ConexionEstadisticas().ConexionAdo();
     EXPECT_EQ(testdb::scalar(e, q("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'TIMEOUT'")).toString(), q("0"))
         << "the missing key is stored with the value 0";
