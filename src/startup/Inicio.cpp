@@ -45,6 +45,12 @@ QString archivoEstadisticas(const QString& baseDatosPrincipal, const QString& no
 
 void setFinPrograma(std::function<void(int)> fin) { finPrograma() = std::move(fin); }
 
+QStringList TablasDelPrograma()
+{
+    return {QStringLiteral("TA_CONFIGURACION"), QStringLiteral("CONTROL_ACCESO"), QStringLiteral("MV_ASIENTOS"),
+            QStringLiteral("MV_APLICACION"),    QStringLiteral("MV_EJERCICIOS"),  QStringLiteral("MA_CUENTAS")};
+}
+
 void ConectarEstadisticas()
 {
     Sesion& s = sesion();
@@ -171,6 +177,7 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
             conexion.setBaseDatos(p.BaseDatos);
             conexion.setClave(p.Clave);
             conexion.setServidor(ObtenerNombreServidor(p.Servidor));
+            conexion.setTablasRequeridas(TablasDelPrograma());
         });
         const bool mostrarLogin = vb::Trim(p.Servidor).isEmpty() || vb::Trim(p.Usuario).isEmpty();
         pasos([&] { conexion.Conectar(mostrarLogin, TipoMotor, TextoConexion, true, mostrarLogin); });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -40,8 +41,14 @@ constexpr std::int16_t TimeOutComandosEmbebida = 5;
 // std::exit). main() and tests set their own.
 void setFinPrograma(std::function<void(int codigo)> fin);
 
-// Exit codes of a start-up that did not connect.
+// Exit codes of a start-up that did not connect (also a database without the
+// program's tables), and of a program that has no temporary folder.
 constexpr int CodigoLoginCancelado = 1;
 constexpr int CodigoSinConexion = 2;
+constexpr int CodigoSinCarpetaTemporal = 3;
+
+// The tables the program cannot start without; the main connection refuses a
+// database that lacks them (another program's file, an empty one).
+QStringList TablasDelPrograma();
 
 } // namespace startup

@@ -177,6 +177,47 @@ TEST_F(Inicio, AnUnreachableDatabaseIsReportedWithoutSecretsAndEndsTheProgram)
     EXPECT_TRUE(sesion().CadenaDSN.isEmpty());
 }
 
+TEST_F(Inicio, ADatabaseWithoutTheProgramsTablesIsToldOnceAndEndsTheProgramUntouched)
+{
+    const QString vacio = carpeta + q("/vacio.db");
+    escribirTexto(vacio, QString());
+    const QString ajena = carpeta + q("/ajena.db");
+    {
+        ado::Connection c;
+        ado::ConnectionOptions o;
+        o.database = ajena;
+        o.createIfMissing = true;
+        c.Open(o);
+        c.ExecuteNative(q("PRAGMA journal_mode=DELETE; CREATE TABLE clientes (id INTEGER); CREATE TABLE MV_ASIENTOS (x INTEGER);"));
+    }
+    const QString incompleta = prueba::nuevaBaseDatos(q("DROP TABLE MV_EJERCICIOS;"));
+    struct Caso {
+        QString archivo;
+        QStringList faltan;
+    };
+    const QStringList todas = TablasDelPrograma();
+    QStringList sinAsientos = todas;
+    sinAsientos.removeAll(q("MV_ASIENTOS"));
+    for (const Caso& caso : {Caso{vacio, todas}, Caso{ajena, sinAsientos}, Caso{incompleta, {q("MV_EJERCICIOS")}}}) {
+        SCOPED_TRACE(caso.archivo.toStdString());
+        prueba::reiniciarTodo();
+        codigoFin = -1;
+        QFile archivo(caso.archivo);
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+        const QByteArray antes = archivo.readAll();
+        archivo.close();
+
+        EXPECT_EQ(iniciar(parametros(caso.archivo)), ResultadoInicio::SinConexion);
+        EXPECT_EQ(codigoFin, CodigoSinConexion);
+        EXPECT_FALSE(suite::Conexion().Conectado());
+        ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
+        const QString texto = ui::MessageService::instance().shown().first().text;
+        EXPECT_TRUE(texto.contains(q("no tiene las tablas del programa: ") + caso.faltan.join(q(", ")) + q("."))) << texto.toStdString();
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+        EXPECT_EQ(archivo.readAll(), antes) << "another program's file is not changed (nor put in WAL mode)";
+    }
+}
+
 TEST_F(Inicio, WithoutParameterTextTheIniNamesTheDatabaseAndTheDefaultPasswordIsASetting)
 {
     const QString seccion = suite::Sistema().NombreEquipo().toUpper() + q("|") + suite::Sistema().UsuarioSesion().toUpper()

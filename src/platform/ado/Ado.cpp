@@ -871,6 +871,32 @@ void forgetLive(ConnectionData& cd)
 }
 } // namespace
 
+namespace {
+
+// The required tables that the engine does not know.
+QStringList missingTables(ConnectionData& d)
+{
+    QStringList missing;
+    for (const QString& table : d.options.requiredTables) {
+        const int before = d.errors.Count();
+        QString text;
+        try {
+            text = d.prepareText(QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE 1 = 0"));
+        } catch (const RuntimeError&) {
+            continue;
+        }
+        d.backend->run(d, text, text, {}, nullptr, true);
+        for (int i = before; i < d.errors.Count(); ++i) {
+            const long n = d.errors.Item(i).NativeError;
+            if (n == NativeError::InvalidObject || n == 942 /* Oracle */) { missing << table; break; }
+        }
+    }
+    d.errors.Clear();
+    return missing;
+}
+
+} // namespace
+
 void Connection::Open(const ConnectionOptions& options)
 {
     Close();
@@ -890,6 +916,15 @@ void Connection::Open(const ConnectionOptions& options)
         topt.adminSchema = options.adminDatabase;
         d->translator = std::make_unique<sqldialect::Translator>(sqldialect::Target::Oracle, d->schema.get(), topt);
     }
+    if (const QStringList missing = missingTables(*d); !missing.isEmpty()) {
+        d->backend->close();
+        d->open = false;
+        throw RuntimeError(ErrNumber::DatabaseError,
+                           QStringLiteral("La base de datos %1 no tiene las tablas del programa: %2.")
+                               .arg(options.database, missing.join(QStringLiteral(", "))),
+                           QStringLiteral("ADO"));
+    }
+    d->backend->shareWithOtherPrograms(*d);
     m_data = std::move(d);
     watchIdle(m_data);
 }

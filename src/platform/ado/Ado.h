@@ -95,6 +95,9 @@ struct ConnectionOptions {
     // same file); SQL Server, a database name (empty: the same database).
     QString adminDatabase;
     bool createIfMissing = false;   // SQLite only: create a missing file (tools and tests)
+    // Tables the caller cannot work without: Open refuses a database that lacks
+    // any of them, naming them, before it changes anything in the file.
+    QStringList requiredTables;
     QString odbcDriver;             // default "FreeTDS" for SQL Server, "Oracle" for Oracle
     int loginTimeoutSeconds = 15;
 };

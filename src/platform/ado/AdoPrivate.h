@@ -134,6 +134,8 @@ class Backend {
 public:
     virtual ~Backend() = default;
     virtual void open(ConnectionData& cd) = 0;
+    // Prepares a file that other programs open at the same time (SQLite: WAL mode).
+    virtual void shareWithOtherPrograms(ConnectionData&) {}
     virtual void close() = 0;
     // Runs one already translated statement. Returns a cursor when it returns rows
     // (positioned before its first row); adds engine errors to cd.errors.

@@ -262,10 +262,15 @@ public:
                                    QStringLiteral("SQLite"));
             }
         }
+        sqlite3_busy_handler(m_db, waitForLock, &cd);
+    }
+
+    void shareWithOtherPrograms(ConnectionData& cd) override
+    {
         // Without waiting: a file that others hold in the old mode keeps it until they let go.
         sqlite3_busy_handler(m_db, nullptr, nullptr);
-        useWal("main", o.database);
-        if (!o.adminDatabase.isEmpty()) { useWal("ADMIN", o.adminDatabase); }
+        useWal("main", cd.options.database);
+        if (!cd.options.adminDatabase.isEmpty()) { useWal("ADMIN", cd.options.adminDatabase); }
         sqlite3_busy_handler(m_db, waitForLock, &cd);
     }
 
