@@ -29,7 +29,13 @@ bool AnsiTextFile::open(const QString& path, Mode mode)
     m_error.clear();
     m_buffer.clear();
     int fd = -1;
-    if (mode == Mode::Truncate) {
+    struct stat existing {};
+    const bool special = ::lstat(QFile::encodeName(path).constData(), &existing) == 0 && !S_ISREG(existing.st_mode)
+        && !S_ISLNK(existing.st_mode) && !S_ISDIR(existing.st_mode);
+    if (special) {
+        // A device or a pipe named on purpose is written to, never replaced.
+        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+    } else if (mode == Mode::Truncate) {
         const QFileInfo target(path);
         QByteArray name = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
         fd = ::mkostemp(name.data(), O_CLOEXEC);

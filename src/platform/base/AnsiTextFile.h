@@ -13,7 +13,7 @@
 // without a failure, so readers see the old file or the whole new one and a
 // link in its place is replaced, never followed; a file appended to (Append)
 // is opened only when it is a plain file of this user, created private when
-// missing.
+// missing. A device or a pipe given as the path is written to as it is.
 class AnsiTextFile {
 public:
     enum class Mode { Truncate, Append };
