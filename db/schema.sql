@@ -713,3 +713,232 @@ CREATE TABLE MV_VIAJES (
     DESCRIPCION         VARCHAR(100) COLLATE CIRT,
     PRIMARY KEY (TC, IDCOMPROBANTE)
 );
+
+
+-- ============================================================================================
+-- Print data of vouchers and receipts
+-- ============================================================================================
+-- The per-station print tables that the voucher and receipt report forms read, what the print
+-- runs read besides the tables above (the suite's views are plain tables here), the columns
+-- they read on those tables, and the tax authority's codes for the QR of an electronic invoice.
+
+-- Columns the print runs read on the tables above. Lines are read in the order of their ID,
+-- which a new row takes from its row number unless it brings one.
+ALTER TABLE V_MV_Cpte ADD COLUMN ID INTEGER;
+ALTER TABLE V_MV_Cpte ADD COLUMN CODCPTEAFIP INTEGER;
+ALTER TABLE V_MV_Cpte ADD COLUMN DOCUMENTOTIPO VARCHAR(10) COLLATE CIRT;
+ALTER TABLE V_MV_Cpte ADD COLUMN DOCUMENTONUMERO VARCHAR(20) COLLATE CIRT;
+ALTER TABLE V_MV_Cpte ADD COLUMN CONDICIONIVA VARCHAR(4) COLLATE CIRT;
+ALTER TABLE V_MV_Cpte ADD COLUMN TCORIGEN VARCHAR(4) COLLATE CIRT;
+ALTER TABLE V_MV_Cpte ADD COLUMN COMPROBANTEORIGEN VARCHAR(13) COLLATE CIRT;
+ALTER TABLE V_MV_Cpte ADD COLUMN RETSUSS_IMPORTE MONEY;
+CREATE TRIGGER TR_V_MV_CPTE_ID AFTER INSERT ON V_MV_Cpte WHEN new.ID IS NULL
+BEGIN
+    UPDATE V_MV_Cpte SET ID = new.rowid WHERE rowid = new.rowid;
+END;
+CREATE INDEX IX_V_MV_CPTE_ID ON V_MV_Cpte (ID);
+
+ALTER TABLE V_MV_CPTEInsumos ADD COLUMN ID INTEGER;
+ALTER TABLE V_MV_CPTEInsumos ADD COLUMN IMPORTE_S_IVA MONEY;
+ALTER TABLE V_MV_CPTEInsumos ADD COLUMN ALICIVA DECIMAL(18,4);
+ALTER TABLE V_MV_CPTEInsumos ADD COLUMN NRO_LOTE VARCHAR(255) COLLATE CIRT;
+ALTER TABLE V_MV_CPTEInsumos ADD COLUMN NRO_SERIE VARCHAR(255) COLLATE CIRT;
+ALTER TABLE V_MV_CPTEInsumos ADD COLUMN PORCDTO DECIMAL(18,4);
+ALTER TABLE V_MV_CPTEInsumos ADD COLUMN IMPUESTOS MONEY;
+ALTER TABLE V_MV_CPTEInsumos ADD COLUMN CONTROLADOPOR DECIMAL(18,4);
+ALTER TABLE V_MV_CPTEInsumos ADD COLUMN CANTIDADUD DECIMAL(18,4);
+ALTER TABLE V_MV_CPTEInsumos ADD COLUMN IDUNIDADBASE VARCHAR(4) COLLATE CIRT;
+ALTER TABLE V_MV_CPTEInsumos ADD COLUMN EQUIV_UDBASE DECIMAL(18,4);
+ALTER TABLE V_MV_CPTEInsumos ADD COLUMN CANTIDAD_ORIGEN DECIMAL(18,4);
+ALTER TABLE V_MV_CPTEInsumos ADD COLUMN UD_PR VARCHAR(20) COLLATE CIRT;
+ALTER TABLE V_MV_CPTEInsumos ADD COLUMN IMPORTE_UD MONEY;
+CREATE TRIGGER TR_V_MV_CPTEINSUMOS_ID AFTER INSERT ON V_MV_CPTEInsumos WHEN new.ID IS NULL
+BEGIN
+    UPDATE V_MV_CPTEInsumos SET ID = new.rowid WHERE rowid = new.rowid;
+END;
+
+ALTER TABLE V_MV_CPTETareas ADD COLUMN ID INTEGER;
+ALTER TABLE V_MV_CPTETareas ADD COLUMN DESCRIPCIONADICIONAL TEXT COLLATE CIRT;
+ALTER TABLE V_MV_CPTETareas ADD COLUMN VALORHORA_S_IVA MONEY;
+CREATE TRIGGER TR_V_MV_CPTETAREAS_ID AFTER INSERT ON V_MV_CPTETareas WHEN new.ID IS NULL
+BEGIN
+    UPDATE V_MV_CPTETareas SET ID = new.rowid WHERE rowid = new.rowid;
+END;
+
+-- Observation lines: TIPO_OBS 'EN' header, 'PP' foot of page, 'OC' other concepts (with two
+-- amounts, a date and a trip number).
+ALTER TABLE V_MV_CPTE_Observ ADD COLUMN ID INTEGER;
+ALTER TABLE V_MV_CPTE_Observ ADD COLUMN IMPORTE_S_IVA MONEY;
+ALTER TABLE V_MV_CPTE_Observ ADD COLUMN FECHAVJ DATETIME;
+ALTER TABLE V_MV_CPTE_Observ ADD COLUMN NROVIAJE VARCHAR(13) COLLATE CIRT;
+CREATE TRIGGER TR_V_MV_CPTE_OBSERV_ID AFTER INSERT ON V_MV_CPTE_Observ WHEN new.ID IS NULL
+BEGIN
+    UPDATE V_MV_CPTE_Observ SET ID = new.rowid WHERE rowid = new.rowid;
+END;
+
+-- The article's code at its supplier, printed on item rows.
+ALTER TABLE V_MA_ARTICULOS ADD COLUMN CODIGOARTPROVEEDOR VARCHAR(25) COLLATE CIRT;
+
+-- Cheque and card details of receipt lines: own cheque, observations (the drawer's tax id),
+-- coupon and member numbers.
+ALTER TABLE MV_ASIENTOS ADD COLUMN CHPROPIO BIT NOT NULL DEFAULT 0;
+ALTER TABLE MV_ASIENTOS ADD COLUMN TJ_OBSERVACIONES VARCHAR(100) COLLATE CIRT;
+ALTER TABLE MV_ASIENTOS ADD COLUMN TJ_NROCUPON VARCHAR(20) COLLATE CIRT;
+ALTER TABLE MV_ASIENTOS ADD COLUMN TJ_NROSOCIO VARCHAR(30) COLLATE CIRT;
+
+-- The receipt or payment an application is printed with: its own rows, and those of the
+-- vouchers used as payment in it (a credit note given with a collection).
+ALTER TABLE MV_APLICACION ADD COLUMN TC_PRINT VARCHAR(4) COLLATE CIRT;
+ALTER TABLE MV_APLICACION ADD COLUMN IDCOMPROBANTE_PRINT VARCHAR(13) COLLATE CIRT;
+CREATE INDEX IX_MV_APLICACION_PRINT ON MV_APLICACION (TC_PRINT, IDCOMPROBANTE_PRINT);
+
+-- The book a voucher type belongs to ('VENTAS', 'COMPRAS', 'CAJA').
+ALTER TABLE V_TA_CPTE ADD COLUMN SISTEMA VARCHAR(20) COLLATE CIRT;
+
+-- The authorisation code (CAE) of an electronic voucher.
+CREATE TABLE V_MV_CPTE_ELECTRONICOS (
+    TC                  VARCHAR(4)   COLLATE CIRT NOT NULL,
+    IDCOMPROBANTE       VARCHAR(13)  COLLATE CIRT NOT NULL,
+    CAE                 VARCHAR(20)  COLLATE CIRT,
+    VENCIMIENTOCAE      DATETIME,
+    PRIMARY KEY (TC, IDCOMPROBANTE)
+);
+
+-- Currencies ('1' the local one) and their exchange rates: one column MONEDA<code> per foreign
+-- currency, the highest ID of a day being that day's rate.
+CREATE TABLE ta_monedas (
+    CODIGO              VARCHAR(4)   COLLATE CIRT NOT NULL PRIMARY KEY,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT
+);
+
+CREATE TABLE TA_COTIZACION (
+    ID                  INTEGER PRIMARY KEY AUTOINCREMENT,
+    FECHA_HORA          DATETIME     NOT NULL,
+    MONEDA2             DECIMAL(18,6),
+    MONEDA3             DECIMAL(18,6)
+);
+CREATE INDEX IX_TA_COTIZACION_FECHA ON TA_COTIZACION (FECHA_HORA);
+
+-- Diary entries of the tasks of a work order (MINUTOS of work).
+CREATE TABLE V_MV_DIARIOS (
+    ID                  INTEGER PRIMARY KEY AUTOINCREMENT,
+    TC                  VARCHAR(4)   COLLATE CIRT NOT NULL,
+    IDCOMPROBANTE       VARCHAR(13)  COLLATE CIRT NOT NULL,
+    IDCOMPLEMENTO       INTEGER      NOT NULL DEFAULT 1,
+    IDTAREA             VARCHAR(10)  COLLATE CIRT,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT,
+    OBSERVACIONES       TEXT         COLLATE CIRT,
+    MINUTOS             INTEGER
+);
+CREATE INDEX IX_V_MV_DIARIOS ON V_MV_DIARIOS (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA);
+
+-- Articles of order notes (TC 'NP') not yet delivered in full.
+CREATE TABLE VT_V_MV_Insumos_NPPendiente (
+    TC                  VARCHAR(4)   COLLATE CIRT NOT NULL,
+    IDCOMPROBANTE       VARCHAR(13)  COLLATE CIRT NOT NULL,
+    IDARTICULO          VARCHAR(25)  COLLATE CIRT NOT NULL,
+    PRIMARY KEY (TC, IDCOMPROBANTE, IDARTICULO)
+);
+
+-- Import dispatches of stock lots: who cleared them and the goods' origin.
+CREATE TABLE stk_despachos (
+    NROLOTE             VARCHAR(50)  COLLATE CIRT NOT NULL,
+    CONTROLADOPOR       VARCHAR(30)  COLLATE CIRT,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT
+);
+CREATE INDEX IX_STK_DESPACHOS_LOTE ON stk_despachos (NROLOTE);
+
+-- Balance still open of each origin voucher, per account.
+CREATE TABLE VE_SALDOAPLICACION (
+    TCO_ORIGEN          VARCHAR(4)   COLLATE CIRT NOT NULL,
+    SUCURSAL_ORIGEN     VARCHAR(4)   COLLATE CIRT NOT NULL,
+    NUMERO_ORIGEN       VARCHAR(8)   COLLATE CIRT NOT NULL,
+    LETRA_ORIGEN        VARCHAR(1)   COLLATE CIRT NOT NULL,
+    CUENTA              VARCHAR(15)  COLLATE CIRT,
+    SALDO               MONEY
+);
+CREATE INDEX IX_VE_SALDOAPLICACION ON VE_SALDOAPLICACION (TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN);
+
+-- The tax authority's codes for the QR of an electronic voucher: voucher type by type, letter
+-- and credit-invoice flag; currency; receiver's document type.
+CREATE TABLE TA_AFIP_COMPROBANTES (
+    TC                  VARCHAR(4)   COLLATE CIRT NOT NULL,
+    LETRA               VARCHAR(1)   COLLATE CIRT NOT NULL,
+    CREDITO             BIT          NOT NULL DEFAULT 0,
+    CODIGOAFIP          INTEGER      NOT NULL,
+    PRIMARY KEY (TC, LETRA, CREDITO)
+);
+
+CREATE TABLE TA_AFIP_MONEDAS (
+    MONEDA              VARCHAR(4)   COLLATE CIRT NOT NULL PRIMARY KEY,
+    CODIGOAFIP          VARCHAR(3)   COLLATE CIRT NOT NULL
+);
+
+CREATE TABLE TA_AFIP_DOCUMENTOS (
+    DOCUMENTOTIPO       VARCHAR(10)  COLLATE CIRT NOT NULL PRIMARY KEY,
+    CODIGOAFIP          INTEGER      NOT NULL
+);
+
+-- The print rows of a voucher or receipt, per station (USUARIO): the report forms select the
+-- station's rows and print them in the order of ID. The first nineteen columns stand in the
+-- order the receipt copies name them.
+CREATE TABLE AUX_MV_CPTE (
+    ID                  INTEGER PRIMARY KEY AUTOINCREMENT,
+    TC                  VARCHAR(4)   COLLATE CIRT,
+    USUARIO             VARCHAR(50)  COLLATE CIRT,
+    TIPO                VARCHAR(2)   COLLATE CIRT,
+    SECCION             TEXT         COLLATE CIRT,
+    IDCOMPROBANTE       VARCHAR(13)  COLLATE CIRT,
+    IDCOMPLEMENTO       INTEGER,
+    COLUMNA1            VARCHAR(255) COLLATE CIRT,
+    COLUMNA2            TEXT         COLLATE CIRT,
+    COLUMNA3            VARCHAR(255) COLLATE CIRT,
+    COLUMNA4            VARCHAR(255) COLLATE CIRT,
+    COLUMNA5            VARCHAR(255) COLLATE CIRT,
+    COLUMNA6            VARCHAR(255) COLLATE CIRT,
+    COLUMNA7            VARCHAR(255) COLLATE CIRT,
+    COLUMNA8            VARCHAR(255) COLLATE CIRT,
+    ENCABEZADO          TEXT         COLLATE CIRT,
+    PIEDEPAGINA         TEXT         COLLATE CIRT,
+    COLUMNA9            VARCHAR(255) COLLATE CIRT,
+    COLUMNA10           VARCHAR(255) COLLATE CIRT,
+    COLUMNA11           VARCHAR(255) COLLATE CIRT,
+    COLUMNA12           VARCHAR(255) COLLATE CIRT,
+    COLUMNA13           VARCHAR(255) COLLATE CIRT,
+    COLUMNA14           VARCHAR(255) COLLATE CIRT,
+    COLUMNA15           VARCHAR(255) COLLATE CIRT,
+    COLUMNA16           VARCHAR(255) COLLATE CIRT,
+    COLUMNA17           VARCHAR(255) COLLATE CIRT,
+    IMPORTEENLETRAS     VARCHAR(400) COLLATE CIRT,
+    CANTIDAD_ORIGEN     VARCHAR(30)  COLLATE CIRT,
+    IDARTICULO          VARCHAR(25)  COLLATE CIRT
+);
+CREATE INDEX IX_AUX_MV_CPTE_ESTACION ON AUX_MV_CPTE (USUARIO, TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO);
+
+-- One row per station and voucher with the pictures of its report form: the QR code of the
+-- electronic voucher, the tax authority's picture and the company logo ('IZ' left, 'CE'
+-- centre, 'NO' none).
+CREATE TABLE AUX_MV_CPTEQR (
+    USUARIO             VARCHAR(50)  COLLATE CIRT NOT NULL,
+    TC                  VARCHAR(4)   COLLATE CIRT NOT NULL,
+    IDCOMPROBANTE       VARCHAR(13)  COLLATE CIRT NOT NULL,
+    MUESTRA_LOGO        VARCHAR(2)   COLLATE CIRT,
+    QR_AFIP             BLOB,
+    IMG_AFIP            BLOB,
+    LOGO_EMPRESA        BLOB
+);
+CREATE INDEX IX_AUX_MV_CPTEQR_ESTACION ON AUX_MV_CPTEQR (USUARIO, TC, IDCOMPROBANTE);
+
+-- ============================================================================================
+-- Paged data grid: saved column choice
+-- ============================================================================================
+
+-- One row per program text, database user and grid (NOMBRE '@QMDBGRID'): the chosen columns
+-- in VALOR, bracketed names separated by '|', the key column last.
+ALTER TABLE TA_CONFIG_FORM ADD COLUMN USUARIO VARCHAR(50) COLLATE CIRT;
+ALTER TABLE TA_CONFIG_FORM ADD COLUMN TIPOOBJETO VARCHAR(50) COLLATE CIRT;
+ALTER TABLE TA_CONFIG_FORM ADD COLUMN NOMBRE VARCHAR(50) COLLATE CIRT;
+ALTER TABLE TA_CONFIG_FORM ADD COLUMN PROPIEDAD VARCHAR(50) COLLATE CIRT;
+ALTER TABLE TA_CONFIG_FORM ADD COLUMN DATAFIELD VARCHAR(50) COLLATE CIRT;
+ALTER TABLE TA_CONFIG_FORM ADD COLUMN VALOR TEXT;
+CREATE INDEX IX_TA_CONFIG_FORM_GRILLA ON TA_CONFIG_FORM (FORMULARIO, USUARIO, NOMBRE);

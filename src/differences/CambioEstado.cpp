@@ -1,6 +1,7 @@
 #include "differences/CambioEstado.h"
 
 #include "differences/DifferencesLog.h"
+#include "platform/ado/Transaction.h"
 #include "platform/base/Vb.h"
 #include "suite/ConexionBaseDatos.h"
 
@@ -54,31 +55,22 @@ std::optional<QString> GrabarCambioEstado(suite::ConexionBaseDatos& conexion, co
 {
     const QStringList sentencias = SentenciasCambioEstado(datos);
     ado::Connection& ado = conexion.ConexionAdo();
-    bool abierta = false;
+    // Returning or throwing before the commit rolls the change back, locks and all.
     try {
-        ado.BeginTrans();
-        abierta = true;
+        ado::Transaction transaccion(ado);
         for (const QString& sql : sentencias) {
             conexion.Ejecutar(sql);
             if (ado.errors().Count() > 0) {
                 const QString descripcion = ado.errors().Item(0).Description;
                 qCWarning(lcDifferences).noquote() << "state change rolled back:" << descripcion;
-                ado.RollbackTrans();
                 return descripcion;
             }
         }
-        ado.CommitTrans();
+        transaccion.Commit();
         return std::nullopt;
     } catch (const std::exception& e) {
         const ErrObject err = errFromException(e);
         qCWarning(lcDifferences).noquote() << "state change rolled back:" << err.Description;
-        if (abierta) {
-            try {
-                ado.RollbackTrans();
-            } catch (const std::exception&) {
-                // The connection is gone; the engine drops the transaction with it.
-            }
-        }
         return err.Description;
     }
 }

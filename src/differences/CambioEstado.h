@@ -41,9 +41,9 @@ struct DatosCambioEstado {
 // entry's application rows.
 QStringList SentenciasCambioEstado(const DatosCambioEstado& datos);
 
-// Runs the statements in one transaction of the connection: all or nothing.
-// Returns the description of the first error (nothing stays written), or
-// nullopt when the change was committed.
+// Runs the statements in one transaction of the connection (joining one the
+// caller has open): all or nothing. Returns the description of the first error
+// (nothing stays written), or nullopt when the change was committed.
 std::optional<QString> GrabarCambioEstado(suite::ConexionBaseDatos& conexion, const DatosCambioEstado& datos);
 
 } // namespace differences

@@ -1,6 +1,7 @@
 #include "differences/FrmAsientoNDPRoNCPE.h"
 
 #include "differences/AsientoNCPE.h"
+#include "differences/CargaAsiento.h"
 #include "differences/SentenciasAsiento.h"
 #include "differences/ServiciosAsiento.h"
 #include "platform/base/Regional.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStyle>
+#include <QStyleOptionFrame>
 #include <QVBoxLayout>
 
 namespace differences {
@@ -288,6 +290,20 @@ QLabel* FrmAsientoNDPRoNCPE::Etiqueta(int linea) const
     return lblFields.at(suite::AyudaFormularios().IndiceControl(QString::number(linea), lblFields));
 }
 
+void FrmAsientoNDPRoNCPE::anchoParaFecha(QLineEdit* caja)
+{
+    // The header's grid would otherwise squeeze the box below a whole date ("12/2026" left of "30/12/2026").
+    QStyleOptionFrame opcion;
+    opcion.initFrom(caja);
+    opcion.lineWidth = caja->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opcion, caja);
+    const QFontMetrics medidas = caja->fontMetrics();
+    const QMargins margenes = caja->textMargins();
+    // The line edit's own inner margin (2 a side) and the cursor.
+    const QSize texto(medidas.horizontalAdvance(QStringLiteral("00/00/0000")) + 4 + 1 + margenes.left() + margenes.right(),
+                      medidas.height());
+    caja->setMinimumWidth(caja->style()->sizeFromContents(QStyle::CT_LineEdit, &opcion, texto, caja).width());
+}
+
 void FrmAsientoNDPRoNCPE::ponerColor(QLineEdit* caja, const QColor& color)
 {
     QPalette p = caja->palette();
@@ -460,6 +476,11 @@ bool FrmAsientoNDPRoNCPE::eventFilter(QObject* objeto, QEvent* evento)
 {
     const int indice = indiceDe(objeto);
     switch (evento->type()) {
+    case QEvent::Polish:
+    case QEvent::FontChange:
+    case QEvent::StyleChange:
+        if (objeto == Caja(QStringLiteral("FECHA"))) { anchoParaFecha(static_cast<QLineEdit*>(objeto)); }
+        break;
     case QEvent::FocusIn:
         if (indice >= 0) { txtfields_GotFocus(indice); }
         break;
@@ -597,7 +618,7 @@ void FrmAsientoNDPRoNCPE::txtfields_LostFocus(int Index)
 void FrmAsientoNDPRoNCPE::CmdConsultar()
 {
     QLineEdit* activo = m_txtActivo;
-    if (!activo) { throw RuntimeError(91, QStringLiteral("Ningún cuadro recibió el foco todavía.")); }
+    if (!activo) { throw RuntimeError(ErrNumber::ObjectVariableNotSet, QStringLiteral("Ningún cuadro recibió el foco todavía.")); }
     const QString tag = suite::PropiedadTexto(activo, "Tag").trimmed();
     if (tag.isEmpty()) { return; }
     if (tag.compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0) {
@@ -835,18 +856,7 @@ bool FrmAsientoNDPRoNCPE::reglaImporte(QLineEdit* caja, const QString& valor, QS
 
 void FrmAsientoNDPRoNCPE::CargarParaModificar(const QString& TComp, const QString& IdCpte)
 {
-    suite::FuncionesComunes& u = suite::Utilidades();
     ui::ErrorSteps pasos(QString(), [](const ErrObject& e) { return reportarErrorDatos(e, QString()); });
-
-    struct Fila {
-        QString nroCai;
-        QString cuenta;
-        QString importe;
-        QString lado;
-    };
-    QList<Fila> filas;
-    QVariant fecha, unegocio, numeroAsiento, lado, cabCuenta, detalle, idMotivo, estado;
-
     pasos([&] { TC = QStringLiteral("NCPE"); });
     pasos([&] {
         CmbTC->addItem(QStringLiteral("NC Pendiente"));
@@ -855,73 +865,34 @@ void FrmAsientoNDPRoNCPE::CargarParaModificar(const QString& TComp, const QStrin
         CmbTC->setEnabled(false);
     });
     pasos([&] { Caja(QStringLiteral("1H"))->setEnabled(true); });
-    ado::Recordset rs;
-    pasos([&] {
-        rs = suite::Conexion().ConexionAdo().OpenRecordset(
-            QStringLiteral("SELECT * FROM @ADMIN_MV_ASIENTOS  with(nolock)  WHERE TC = ? AND SUCURSAL = ? AND NUMERO = ? "
-                           "AND LETRA = ? ORDER BY SECUENCIA"),
-            QVariantList{TComp, vb::Mid(IdCpte, 1, 4), vb::Mid(IdCpte, 5, 8), vb::Mid(IdCpte, 13, 1)});
-    });
-    if (pasos.left()) { return; }
-    const bool hayFilas = rs.IsOpen() && !rs.Bof();
-    if (hayFilas) {
-        pasos([&] {
-            rs.MoveFirst();
-            fecha = rs.Value(QStringLiteral("Fecha"));
-            unegocio = rs.Value(QStringLiteral("UNegocio"));
-            numeroAsiento = rs.Value(QStringLiteral("numero asiento"));
-            lado = rs.Value(QStringLiteral("DEBE-HABER"));
-            cabCuenta = rs.Value(QStringLiteral("CabCuenta"));
-            detalle = rs.Value(QStringLiteral("Detalle"));
-            idMotivo = rs.Value(QStringLiteral("idmotivo"));
-            estado = rs.Value(QStringLiteral("Estado"));
-            while (!rs.Eof()) {
-                filas << Fila{vb::CStr(rs.Value(QStringLiteral("NroCai"))), vb::CStr(rs.Value(QStringLiteral("Cuenta"))),
-                              vb::CStr(rs.Value(QStringLiteral("Importe"))), vb::CStr(rs.Value(QStringLiteral("DEBE-Haber")))};
-                rs.MoveNext();
-            }
-        });
-    }
-    pasos([&] { suite::Conexion().CerrarRecordset(rs); });
-    if (pasos.left()) { return; }
 
-    QList<int> lineas;
-    if (hayFilas) {
-        QList<FilaAsiento> ubicables;
-        for (const Fila& f : std::as_const(filas)) { ubicables << FilaAsiento{f.nroCai, f.lado}; }
-        QString motivo;
-        const std::optional<QList<int>> ubicadas = UbicarFilas(ubicables, &motivo);
-        if (!ubicadas) {
-            // Shown with rows missing or boxes overwritten, and saved so, it would lose lines.
-            m_cargaRechazada = true;
-            ui::MsgBox(motivo + QStringLiteral("\r\nModifíquelo desde Gestión Contable - Registraciones Directas."),
-                       ui::vbCritical, MensajeAsiento::TituloCargaRechazada);
-            return;
+    AsientoCargado a;
+    QString motivo;
+    switch (CargarAsiento(TComp, IdCpte, pasos, a, &motivo)) {
+    case ResultadoCarga::Abandonado: return;
+    case ResultadoCarga::Rechazado:
+        // Shown with rows missing or boxes overwritten, and saved so, it would lose lines.
+        m_cargaRechazada = true;
+        ui::MsgBox(motivo + QStringLiteral("\r\nModifíquelo desde Gestión Contable - Registraciones Directas."),
+                   ui::vbCritical, MensajeAsiento::TituloCargaRechazada);
+        return;
+    case ResultadoCarga::Cargado: break;
+    }
+    if (a.encontrado) {
+        FechaFac = a.FechaFac;
+        UnegFac = a.UnegFac;
+        AstNumero = a.AstNumero;
+        m_ladoFijo = a.LadoFijo;
+        m_cabCuenta = a.CabCuenta;
+        const std::pair<const char*, const QString*> cajas[] = {
+            {"SUCURSAL", &a.Sucursal}, {"NUMERO", &a.Numero}, {"LETRA", &a.Letra},
+            {"FECHA", &a.FechaFac},    {"CONCEPTO", &a.Concepto}, {"motivo", &a.Motivo},
+        };
+        for (const auto& [campo, texto] : cajas) {
+            pasos([&] { Caja(QString::fromLatin1(campo))->setText(*texto); });
         }
-        lineas = *ubicadas;
-        pasos([&] {
-            FechaFac = vb::CStr(u.Nz(fecha));
-            UnegFac = vb::CStr(u.Nz(unegocio));
-        });
-        pasos([&] {
-            if (numeroAsiento.isNull()) {
-                throw RuntimeError(94, QStringLiteral("Uso no válido de Null: el asiento no tiene número."));
-            }
-            AstNumero = vb::CStr(numeroAsiento);
-        });
-        pasos([&] { m_ladoFijo = vb::CStr(u.Nz(lado)); });
-        pasos([&] {
-            if (cabCuenta.isNull()) {
-                throw RuntimeError(94, QStringLiteral("Uso no válido de Null: el asiento no tiene cuenta de cabecera."));
-            }
-            m_cabCuenta = vb::CStr(cabCuenta);
-        });
-        pasos([&] { Caja(QStringLiteral("SUCURSAL"))->setText(vb::Mid(IdCpte, 1, 4)); });
-        pasos([&] { Caja(QStringLiteral("NUMERO"))->setText(vb::Mid(IdCpte, 5, 8)); });
-        pasos([&] { Caja(QStringLiteral("LETRA"))->setText(vb::Mid(IdCpte, 13, 1)); });
-        pasos([&] { Caja(QStringLiteral("FECHA"))->setText(vb::CStr(u.Nz(fecha))); });
-        pasos([&] { Caja(QStringLiteral("CONCEPTO"))->setText(vb::CStr(u.Nz(detalle))); });
-        pasos([&] { Caja(QStringLiteral("motivo"))->setText(vb::Trim(vb::CStr(u.Nz(idMotivo)))); });
+        // Saving writes it back on every row: without it the rate would be lost.
+        TasaIVA = a.TasaIVA;
         pasos([&] {
             for (const char* campo : {"SUCURSAL", "NUMERO", "LETRA", "FECHA"}) {
                 Caja(QString::fromLatin1(campo))->setEnabled(false);
@@ -929,22 +900,22 @@ void FrmAsientoNDPRoNCPE::CargarParaModificar(const QString& TComp, const QStrin
         });
         pasos([&] { Caja(QStringLiteral("CONCEPTO"))->setEnabled(true); });
         pasos([&] {
-            const int posicion = vb::CInt(u.TextoAMoneda(u.Nz(estado)).toDouble());
+            const int posicion = a.PosicionEstado();
             if (posicion < 0 || posicion >= dpdEstadoNuevo->count()) {
-                throw RuntimeError(380, QStringLiteral("Valor de propiedad no válido: estado %1.").arg(posicion));
+                throw RuntimeError(ErrNumber::InvalidPropertyValue,
+                                   QStringLiteral("Valor de propiedad no válido: estado %1.").arg(posicion));
             }
             dpdEstadoNuevo->setCurrentIndex(posicion);
         });
-        for (int i = 0; i < filas.size() && !pasos.left(); ++i) {
-            const Fila& f = filas.at(i);
-            const int linea = lineas.at(i);
+        for (int i = 0; i < a.renglones.size() && !pasos.left(); ++i) {
+            const RenglonCargado& r = a.renglones.at(i);
             pasos([&] {
-                QLineEdit* cuenta = Caja(QString::number(linea));
-                cuenta->setText(f.cuenta);
+                QLineEdit* cuenta = Caja(QString::number(r.linea));
+                cuenta->setText(r.cuenta);
                 int tecla = 13;
                 txtfields_KeyDown(indiceDe(cuenta), tecla, 0);
             });
-            pasos([&] { Caja(QString::number(linea) + vb::Trim(f.lado))->setText(f.importe); });
+            pasos([&] { Caja(QString::number(r.linea) + vb::Trim(r.lado))->setText(r.importe); });
         }
         if (pasos.left()) { return; }
     }

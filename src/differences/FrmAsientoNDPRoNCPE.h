@@ -153,6 +153,7 @@ private:
     void construir();
     void cerrarSinGrabar();
     void ponerColor(QLineEdit* caja, const QColor& color);
+    static void anchoParaFecha(QLineEdit* caja);
     void recalcularTotales();
     void bloquearLadoFijo();
     void validarCampo(QLineEdit* caja);

@@ -73,7 +73,7 @@ QString ObtieneTipoRegCont(const QString& tc)
     hay = false;
     paso([&] {
         if (subdiario.isNull() || !subdiario.isValid()) {
-            throw RuntimeError(94, QStringLiteral("Uso no válido de Null"));
+            throw RuntimeError(ErrNumber::InvalidUseOfNull, QStringLiteral("Uso no válido de Null"));
         }
         conexion.AbrirRecordset(QStringLiteral("SELECT * FROM MA_SUBDIARIOS  with(nolock) WHERE CODIGO = ")
                                     + Literal(vb::CStr(subdiario)),

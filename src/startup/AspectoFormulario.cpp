@@ -1,6 +1,7 @@
 #include "startup/AspectoFormulario.h"
 
 #include "platform/base/Vb.h"
+#include "platform/base/VbError.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
 
@@ -18,15 +19,6 @@
 namespace startup {
 
 namespace {
-
-template <class F>
-void paso(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 // A style sheet from the colours of a look.
 QString hoja(const char* fondo, const char* texto, const char* botonArriba, const char* botonAbajo, const char* borde,
@@ -131,21 +123,21 @@ QString VersionPrograma() { return QStringLiteral("V.") + QStringLiteral(LUPARIO
 void ConfigurarFormulario(QWidget* form)
 {
     if (!form) { return; }
-    paso([&] { form->setWindowIcon(IconoPrograma()); });
-    paso([&] {
+    runIgnoringErrors([&] { form->setWindowIcon(IconoPrograma()); });
+    runIgnoringErrors([&] {
         if (form->windowIcon().isNull()) { form->setWindowIcon(QIcon(QStringLiteral("programa.ico"))); }
     });
     QString tipo = QString::fromLatin1(form->metaObject()->className());
     tipo = tipo.mid(tipo.lastIndexOf(QLatin1Char(':')) + 1);
     if (tipo.compare(QLatin1String("FRMMDI"), Qt::CaseInsensitive) == 0) { return; }
     for (const char* nombre : {"Tesela1", "TBarRep1", "Util0011"}) {
-        paso([&] {
+        runIgnoringErrors([&] {
             if (QObject* barra = form->findChild<QObject*>(QString::fromLatin1(nombre))) {
                 barra->setProperty("StyleBar", sesion().EstiloBarras);
             }
         });
     }
-    paso([] { QCoreApplication::processEvents(); });
+    runIgnoringErrors([] { QCoreApplication::processEvents(); });
 }
 
 void CrearPanelesBarraEstado(QStatusBar* barra)
@@ -164,36 +156,36 @@ void CrearPanelesBarraEstado(QStatusBar* barra)
 void ActualizarBarraEstado(QStatusBar* barra, const QString& mensaje)
 {
     Sesion& s = sesion();
-    paso([&] { panel(barra, "MENSAJE")->setText(mensaje); });
+    runIgnoringErrors([&] { panel(barra, "MENSAJE")->setText(mensaje); });
     bool lleno = false;
-    paso([&] { lleno = !panel(barra, "SERVER")->text().isEmpty(); });
+    runIgnoringErrors([&] { lleno = !panel(barra, "SERVER")->text().isEmpty(); });
     if (lleno) { return; }
     suite::ConexionBaseDatos& conexion = suite::Conexion();
-    paso([&] { panel(barra, "SERVER")->setText(QStringLiteral("Srv: ") + conexion.Servidor()); });
-    paso([&] { panel(barra, "USUARIO")->setText(QStringLiteral("Uid: ") + conexion.Usuario()); });
-    paso([&] {
+    runIgnoringErrors([&] { panel(barra, "SERVER")->setText(QStringLiteral("Srv: ") + conexion.Servidor()); });
+    runIgnoringErrors([&] { panel(barra, "USUARIO")->setText(QStringLiteral("Uid: ") + conexion.Usuario()); });
+    runIgnoringErrors([&] {
         QLabel* l = panel(barra, "BASEDEDATOS");
         l->setText(QStringLiteral("Db: ") + conexion.BaseDatos());
         l->setToolTip(l->text());
     });
     if (s.Caja.isEmpty()) { s.Caja = QStringLiteral("1"); }
     QString descripcion;
-    paso([&] { descripcion = descripcionCaja(QStringLiteral("@Admin_V_TA_Cajas"), s.Caja); });
-    paso([&] {
+    runIgnoringErrors([&] { descripcion = descripcionCaja(QStringLiteral("@Admin_V_TA_Cajas"), s.Caja); });
+    runIgnoringErrors([&] {
         if (!vb::Trim(descripcion).isEmpty()) { return; }
         suite::FuncionesComunes& u = suite::Utilidades();
         conexion.Ejecutar(QStringLiteral("INSERT INTO @Admin_V_TA_Cajas (IDCAJAS, DESCRIPCION) VALUES (")
                           + u.TextoParaSQL(u.RellenarCodigo(vb::Trim(s.Caja), 4)) + QStringLiteral(", ")
                           + u.TextoParaSQL(QStringLiteral("CAJA ") + s.Caja) + QLatin1Char(')'));
     });
-    paso([&] {
+    runIgnoringErrors([&] {
         QString d;
-        paso([&] { d = descripcionCaja(QStringLiteral("V_TA_Cajas"), s.Caja); });
+        runIgnoringErrors([&] { d = descripcionCaja(QStringLiteral("V_TA_Cajas"), s.Caja); });
         panel(barra, "CAJA")->setText(s.Caja + QLatin1Char(' ') + d);
     });
-    paso([&] { panel(barra, "VERSION")->setText(VersionPrograma()); });
+    runIgnoringErrors([&] { panel(barra, "VERSION")->setText(VersionPrograma()); });
     for (const char* clave : {"SERVER", "USUARIO", "BASEDEDATOS", "CAJA"}) {
-        paso([&] {
+        runIgnoringErrors([&] {
             QLabel* l = panel(barra, clave);
             l->setToolTip(l->text());
         });

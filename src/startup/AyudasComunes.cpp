@@ -127,10 +127,7 @@ QDateTime FechaServidor()
         }
     }
     if (!resultado.isValid()) { resultado = Ahora(); }
-    try {
-        conexion.CerrarRecordset(rs);
-    } catch (...) {
-    }
+    runIgnoringErrors([&] { conexion.CerrarRecordset(rs); });
     return resultado;
 }
 
@@ -182,7 +179,7 @@ void escribirLinea(const QString& texto)
 {
     Temporal& t = temporal();
     if (!t.archivo) {
-        throw RuntimeError(52, QStringLiteral("Nombre o número de archivo incorrecto"), QStringLiteral("ArchivoTemporal"));
+        throw RuntimeError(ErrNumber::BadFileNameOrNumber, QStringLiteral("Nombre o número de archivo incorrecto"), QStringLiteral("ArchivoTemporal"));
     }
     const QString fin = t.ruta.endsWith(QStringLiteral("xls"), Qt::CaseInsensitive) ? QStringLiteral("\r\n")
                                                                                       : QStringLiteral("\r\r\n");
@@ -199,7 +196,7 @@ void ArchivoTemporal(int accion, const QString& texto, QString& extension, QStri
 {
     Temporal& t = temporal();
     ui::ErrorSteps pasos(QStringLiteral("ArchivoTemporal"), [](const ErrObject& e) {
-        if (e.Number == 52) { return int(ui::vbAbort); }   // no file open: leave quietly
+        if (e.Number == ErrNumber::BadFileNameOrNumber) { return int(ui::vbAbort); }   // no file open: leave quietly
         return InformarError(e);
     });
     switch (accion) {

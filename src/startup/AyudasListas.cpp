@@ -59,17 +59,11 @@ void LimpiarFilaGrilla(QAbstractItemModel* grilla, long fila, long primeraColumn
 
 void CargarPlantillas(const QString& nombreVentana, QWidget* ventana)
 {
-    auto paso = [](auto&& f) {
-        try {
-            f();
-        } catch (...) {
-        }
-    };
     QComboBox* combo = ventana ? ventana->findChild<QComboBox*>(QStringLiteral("CboPlantilla")) : nullptr;
-    paso([&] {
+    runIgnoringErrors([&] {
         if (combo) { combo->clear(); }
     });
-    paso([&] {
+    runIgnoringErrors([&] {
         suite::ConexionBaseDatos& conexion = suite::Conexion();
         ado::Recordset rs;
         // The window's name is the program's own; its apostrophes are doubled all the same.
@@ -78,13 +72,13 @@ void CargarPlantillas(const QString& nombreVentana, QWidget* ventana)
                                     + QStringLiteral("@%' group by formulario"),
                                 rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, true, true);
         if (rs.Bof()) {
-            paso([&] {
+            runIgnoringErrors([&] {
                 if (combo) { combo->addItem(QStringLiteral("General")); }
             });
         } else {
             const QString marca = QLatin1Char('@') + nombreVentana + QLatin1Char('@');
             while (!rs.Eof()) {
-                paso([&] {
+                runIgnoringErrors([&] {
                     const QString formulario = vb::Trim(rs.Fields(QStringLiteral("Formulario")).toString());
                     const qsizetype pos = formulario.indexOf(marca, 0, Qt::CaseInsensitive);
                     if (combo && pos >= 0) { combo->addItem(formulario.mid(pos + marca.size())); }
@@ -94,7 +88,7 @@ void CargarPlantillas(const QString& nombreVentana, QWidget* ventana)
         }
         conexion.CerrarRecordset(rs);
     });
-    paso([&] {
+    runIgnoringErrors([&] {
         if (combo) {
             combo->setEditable(true);
             combo->setEditText(QStringLiteral("General"));

@@ -2,6 +2,7 @@
 
 #include "platform/ado/Ado.h"
 #include "platform/base/Vb.h"
+#include "platform/base/VbError.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/InformeErrores.h"
 #include "startup/Sesion.h"
@@ -47,10 +48,7 @@ QString leer(suite::ConexionBaseDatos& conexion, const QString& rutina, bool pro
             ValorAux = suite::Utilidades().Nz(rs.Fields(QStringLiteral("ValorAux"))).toString();
         }
     });
-    try {
-        conexion.CerrarRecordset(rs);
-    } catch (...) {
-    }
+    runIgnoringErrors([&] { conexion.CerrarRecordset(rs); });
     if (pasos.left()) { return {}; }
     if (Clave.toUpper() == QLatin1String("THEME") && vb::Trim(valor).isEmpty()) { valor = QStringLiteral("1"); }
     return valor;
@@ -60,45 +58,34 @@ bool grabar(suite::ConexionBaseDatos& conexion, const QString& Clave, const QVar
             bool PoliticaNegocio, const QString& Grupo, bool RecortarValor, QString* Motivo = nullptr)
 {
     // Each failing step is skipped; the first one's reason is kept for the caller.
-    auto paso = [Motivo](auto&& f) {
-        try {
-            f();
-            return true;
-        } catch (const std::exception& e) {
-            if (Motivo && Motivo->isEmpty()) { *Motivo = errFromException(e).Description; }
-            return false;
-        } catch (...) {
-            return false;
-        }
-    };
     if (Motivo) { Motivo->clear(); }
     ado::Recordset rs;
     // A write before any read would otherwise go to a table without a name and be lost.
     if (vb::Trim(sesion().TablaConfiguracion).isEmpty()) { sesion().TablaConfiguracion = QStringLiteral("TA_CONFIGURACION"); }
     // The key is looked up in the form it is stored in, so that a key written
     // with blanks around it finds its row instead of adding a second one.
-    paso([&] {
+    runIgnoringErrors([&] {
         const QString sql = QStringLiteral("select * from ") + sesion().TablaConfiguracion
             + QStringLiteral(" with(nolock) where CLAVE = ") + suite::Utilidades().TextoParaSQL(vb::Trim(Clave));
         conexion.AbrirRecordset(sql, rs, &conexion.ConexionAdo(), ado::adOpenDynamic, ado::adLockOptimistic, true, true);
-    });
-    paso([&] {
+    }, Motivo);
+    runIgnoringErrors([&] {
         if (rs.Bof()) { rs.AddNew(); }
         else { rs.MoveFirst(); }
-    });
-    paso([&] { rs.Fields(QStringLiteral("Grupo")) = Grupo; });
-    paso([&] { rs.Fields(QStringLiteral("Clave")) = vb::Trim(Clave).toUpper(); });
-    paso([&] {
+    }, Motivo);
+    runIgnoringErrors([&] { rs.Fields(QStringLiteral("Grupo")) = Grupo; }, Motivo);
+    runIgnoringErrors([&] { rs.Fields(QStringLiteral("Clave")) = vb::Trim(Clave).toUpper(); }, Motivo);
+    runIgnoringErrors([&] {
         const QString texto = vb::CStr(Valor);
         rs.Fields(QStringLiteral("Valor")) = RecortarValor ? vb::Trim(texto) : texto;
-    });
-    paso([&] { rs.Fields(QStringLiteral("PoliticaNegocio")) = PoliticaNegocio; });
-    paso([&] {
+    }, Motivo);
+    runIgnoringErrors([&] { rs.Fields(QStringLiteral("PoliticaNegocio")) = PoliticaNegocio; }, Motivo);
+    runIgnoringErrors([&] {
         if (!ValorAux.isEmpty()) { rs.Fields(QStringLiteral("ValorAux")) = vb::Trim(ValorAux); }
-    });
-    const bool escrito = paso([&] { rs.Update(); });
+    }, Motivo);
+    const bool escrito = runIgnoringErrors([&] { rs.Update(); }, Motivo);
     if (escrito && Motivo) { Motivo->clear(); }
-    paso([&] { conexion.CerrarRecordset(rs); });
+    runIgnoringErrors([&] { conexion.CerrarRecordset(rs); });
     return escrito;
 }
 

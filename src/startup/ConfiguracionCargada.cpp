@@ -2,6 +2,7 @@
 
 #include "platform/ado/Ado.h"
 #include "platform/base/Vb.h"
+#include "platform/base/VbError.h"
 #include "startup/Configuracion.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
@@ -9,15 +10,6 @@
 namespace startup {
 
 namespace {
-
-template <class F>
-void paso(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 bool esSi(const QString& v) { return v.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
 bool esNo(const QString& v) { return v.compare(QLatin1String("NO"), Qt::CaseInsensitive) == 0; }
@@ -52,15 +44,15 @@ const QStringList& ProgramasDeVenta()
 void CargarConfiguracion(const QString& carpetaPrograma)
 {
     Sesion& s = sesion();
-    auto si = [](const char* clave, bool& destino) { paso([&] { destino = esSi(Cfg(QString::fromLatin1(clave))); }); };
+    auto si = [](const char* clave, bool& destino) { runIgnoringErrors([&] { destino = esSi(Cfg(QString::fromLatin1(clave))); }); };
     auto siRecortado = [](const char* clave, bool& destino) {
-        paso([&] { destino = esSi(vb::Trim(Cfg(QString::fromLatin1(clave)))); });
+        runIgnoringErrors([&] { destino = esSi(vb::Trim(Cfg(QString::fromLatin1(clave)))); });
     };
     auto salvoNo = [](const char* clave, bool& destino) {
-        paso([&] { destino = salvoVacioONo(Cfg(QString::fromLatin1(clave))); });
+        runIgnoringErrors([&] { destino = salvoVacioONo(Cfg(QString::fromLatin1(clave))); });
     };
     auto texto = [](const char* clave, QString& destino) {
-        paso([&] { destino = vb::Trim(Cfg(QString::fromLatin1(clave))); });
+        runIgnoringErrors([&] { destino = vb::Trim(Cfg(QString::fromLatin1(clave))); });
     };
 
     // Step 1, seeding the random generator, has no counterpart: Qt's generator
@@ -73,10 +65,10 @@ void CargarConfiguracion(const QString& carpetaPrograma)
     s.ArchivoDocTareas = carpetaPrograma + QStringLiteral("QMDOCTareas.qmx");
     si("EXIGECLAVECONSULTALIKEARTICULOS", s.ExigeClaveConsultaLikeArticulos);
     si("UsaConsultaLike", s.UsaConsultaLike);
-    paso([&] { s.CantidadDecimales = Cfg(QStringLiteral("CantidadDecimales")); });
+    runIgnoringErrors([&] { s.CantidadDecimales = Cfg(QStringLiteral("CantidadDecimales")); });
     si("SS_CONFIDENCIALIDAD", s.Confidencialidad);
 
-    paso([&] {
+    runIgnoringErrors([&] {
         if (!ProgramasDeVenta().contains(NombreEjecutable(), Qt::CaseInsensitive)) { return; }
         const QString ventas = Cfg(QStringLiteral("CantidadDecimalesVentas"));
         if (vb::Val(ventas) > 0) { s.CantidadDecimales = ventas; }
@@ -87,15 +79,15 @@ void CargarConfiguracion(const QString& carpetaPrograma)
     si("USACCOSTO", s.UsaCentrosCosto);
     si("USA_STK_STOCK_UDKG", s.UsaStockUnidadKg);
 
-    paso([&] {
+    runIgnoringErrors([&] {
         suite::ConexionBaseDatos& conexion = suite::Conexion();
         ado::Recordset rs;
         conexion.AbrirRecordset(QStringLiteral("select * from ta_usuarios with(nolock) where Nombre = ")
                                     + suite::Utilidades().TextoParaSQL(s.UsuarioLogeado),
                                 rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, true, true);
         if (!rs.Bof()) {
-            paso([&] { s.UnidadNegocioUsuario = suite::Utilidades().Nz(rs.Fields(QStringLiteral("UNegocio"))).toString(); });
-            paso([&] {
+            runIgnoringErrors([&] { s.UnidadNegocioUsuario = suite::Utilidades().Nz(rs.Fields(QStringLiteral("UNegocio"))).toString(); });
+            runIgnoringErrors([&] {
                 if (s.UsaFacturaProforma) { s.UsaFacturaProforma = rs.Fields(QStringLiteral("verproforma")).toBool(); }
             });
         }
@@ -106,15 +98,15 @@ void CargarConfiguracion(const QString& carpetaPrograma)
     texto("UNIDADDEMEDIDA_M3", s.UnidadMedidaM3);
     texto("UNIDADDEMEDIDA_BL", s.UnidadMedidaBL);
     texto("UNIDADDEMEDIDA_KG", s.UnidadMedidaKG);
-    paso([&] { s.PeriodoActual = entero16(Cfg(QStringLiteral("PERIODO"))); });
+    runIgnoringErrors([&] { s.PeriodoActual = entero16(Cfg(QStringLiteral("PERIODO"))); });
     siRecortado("RazonSocialPorUneg", s.RazonSocialPorUnidadNegocio);
     siRecortado("VALIDACODIGOBARRA", s.ValidaCodigoBarra);
 
-    paso([&] { s.ColorFondo = color(Cfg(QStringLiteral("CFondo"))); });
-    paso([&] { s.ColorLetra = color(Cfg(QStringLiteral("CLetra"))); });
+    runIgnoringErrors([&] { s.ColorFondo = color(Cfg(QStringLiteral("CFondo"))); });
+    runIgnoringErrors([&] { s.ColorLetra = color(Cfg(QStringLiteral("CLetra"))); });
     if (s.ColorFondo == 0) { s.ColorFondo = 0xFFFF00; }
 
-    paso([&] { s.ModuloOrdenDeTrabajo = !esNo(vb::Trim(Cfg(QStringLiteral("ModuloOrdenDeTrabajo")))); });
+    runIgnoringErrors([&] { s.ModuloOrdenDeTrabajo = !esNo(vb::Trim(Cfg(QStringLiteral("ModuloOrdenDeTrabajo")))); });
     salvoNo("V_ModificaCPrecio", s.V_ModificaCPrecio);
     salvoNo("C_ModificaCPrecio", s.C_ModificaCPrecio);
     salvoNo("MADERERA", s.EsMaderera);
@@ -127,8 +119,8 @@ void CargarConfiguracion(const QString& carpetaPrograma)
     texto("MAD_M2_P2", s.MAD_M2_P2);
     texto("MAD_ML_M2", s.MAD_ML_M2);
     texto("CuentaCtroDist", s.CuentaCtroDist);
-    paso([&] { s.MaxDto = suite::Utilidades().TextoAMoneda(vb::Trim(Cfg(QStringLiteral("MaxDto")))); });
-    paso([&] { s.MaxDtoProforma = suite::Utilidades().TextoAMoneda(vb::Trim(Cfg(QStringLiteral("MaxDtoProforma")))); });
+    runIgnoringErrors([&] { s.MaxDto = suite::Utilidades().TextoAMoneda(vb::Trim(Cfg(QStringLiteral("MaxDto")))); });
+    runIgnoringErrors([&] { s.MaxDtoProforma = suite::Utilidades().TextoAMoneda(vb::Trim(Cfg(QStringLiteral("MaxDtoProforma")))); });
     salvoNo("PideClave_StockNeg", s.PideClave_StockNeg);
     salvoNo("PideClave_MarkUpBase", s.PideClave_MarkUpBase);
     salvoNo("PideClave_LimiteCredito", s.PideClave_LimiteCredito);
@@ -137,13 +129,13 @@ void CargarConfiguracion(const QString& carpetaPrograma)
     si("AsignacionAutomaticaDeLoteING", s.AsignacionAutomaticaLoteIngreso);
     si("AsignacionAutomaticaDeLoteINGOP", s.AsignacionAutomaticaLoteIngresoOP);
 
-    paso([&] {
+    runIgnoringErrors([&] {
         std::int16_t condicion = entero16(Cfg(QStringLiteral("CONDIVAEMPRESA")));
         if (condicion == 0) { condicion = entero16(Cfg(QStringLiteral("CONDIVA"))); }
         if (condicion == 0) { condicion = 1; }
         s.CondIvaEmpresa = condicion;
     });
-    paso([&] {
+    runIgnoringErrors([&] {
         QString tope = Cfg(QStringLiteral("Top_Default"));
         if (vb::Trim(tope).isEmpty()) { tope = QStringLiteral("1000"); }
         s.Top_Default = tope;

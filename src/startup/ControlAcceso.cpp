@@ -2,6 +2,7 @@
 
 #include "platform/ado/Ado.h"
 #include "platform/base/Vb.h"
+#include "platform/base/VbError.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/AjustesPrograma.h"
 #include "startup/ConstructoresSQL.h"
@@ -15,15 +16,6 @@
 namespace startup {
 
 namespace {
-
-template <class F>
-void paso(F&& f)
-{
-    try {
-        f();
-    } catch (...) {
-    }
-}
 
 QString fechaHora() { return vb::FormatDate(Ahora(), FormatoFechaHora()); }
 
@@ -48,7 +40,7 @@ void RegistrarAcceso(const QString& NombreProceso)
     Sesion& s = sesion();
     suite::ConexionBaseDatos& conexion = suite::Conexion();
     QString programa = NombreProceso.isEmpty() ? NombreEjecutable() : NombreProceso;
-    paso([&] { s.UsuarioLogeado = conexion.Usuario(); });
+    runIgnoringErrors([&] { s.UsuarioLogeado = conexion.Usuario(); });
 
     bool buscarTarea = true;
     for (const ProgramaHermano& h : ProgramasHermanos()) {
@@ -60,7 +52,7 @@ void RegistrarAcceso(const QString& NombreProceso)
 
     QString tarea;
     if (buscarTarea) {
-        paso([&] {
+        runIgnoringErrors([&] {
             ado::Recordset rs;
             const QString sql = QStringLiteral(
                                     "SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave, TA_MENU.Nombre "
@@ -85,7 +77,7 @@ void RegistrarAcceso(const QString& NombreProceso)
 
     QStringList sentencias{QString()};
     bool hayError = false;
-    paso([&] {
+    runIgnoringErrors([&] {
         auto valor = [](const QString& campo, QString v, bool nueva) { ValorSQL(campo, v, QStringLiteral("'"), nueva); };
         valor(QStringLiteral("Maquina"), vb::Trim(suite::Sistema().NombreEquipo()).toUpper(), true);
         valor(QStringLiteral("Usuario"), vb::Trim(s.UsuarioLogeado).toUpper(), false);
@@ -122,11 +114,11 @@ void RegistrarEgreso()
 void TerminarAplicacion()
 {
     RegistrarEgreso();
-    paso([] { LiberarCartelGlobal(); });
-    paso([] { LiberarMotorImpresion(); });
+    runIgnoringErrors([] { LiberarCartelGlobal(); });
+    runIgnoringErrors([] { LiberarMotorImpresion(); });
     // The suite's objects: the INI reader, the utilities, the keyboard helpers,
     // the connections, the system information and the lookup engine.
-    paso([] { suite::LiberarInstancias(); });
+    runIgnoringErrors([] { suite::LiberarInstancias(); });
 }
 
 } // namespace startup

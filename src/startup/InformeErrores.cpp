@@ -3,6 +3,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/base/AnsiTextFile.h"
 #include "platform/base/Vb.h"
+#include "platform/base/VbError.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/AyudasComunes.h"
 #include "startup/Sesion.h"
@@ -30,16 +31,6 @@ QString nombreRespuesta(int respuesta)
     }
 }
 
-// Runs one step of a routine whose every error is passed over.
-template <class F>
-void pasoSinErrores(F&& paso)
-{
-    try {
-        paso();
-    } catch (...) {
-    }
-}
-
 } // namespace
 
 QString OcultarSecretos(const QString& texto)
@@ -56,7 +47,7 @@ QString OcultarSecretos(const QString& texto)
     // A password of a few characters would mask unrelated text; those only
     // appear inside the pairs above.
     QString clave;
-    pasoSinErrores([&] { clave = suite::Conexion().Clave(); });
+    runIgnoringErrors([&] { clave = suite::Conexion().Clave(); });
     if (clave.size() >= 4) { t.replace(clave, QStringLiteral("****")); }
     return t;
 }
@@ -81,30 +72,60 @@ QString CarpetaRegistroErrores()
     return carpeta;
 }
 
+namespace {
+
+QString textoError(const ErrObject& ErrorOcurrido)
+{
+    return OcultarSecretos(QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(ErrorOcurrido.Number)
+                           + QStringLiteral(") ") + vb::Trim(ErrorOcurrido.Description));
+}
+
+QString textoRutina(const QString& Rutina) { return Rutina.isEmpty() ? QString() : QStringLiteral(" - ") + Rutina; }
+
+void abrirRegistro(AnsiTextFile& registro)
+{
+    runIgnoringErrors([&] { registro.open(CarpetaRegistroErrores() + QStringLiteral("QMERR.LOG"), AnsiTextFile::Mode::Append); });
+}
+
+// One line of QMERR.LOG; the answer is left out when nothing was asked.
+void escribirLinea(AnsiTextFile& registro, const QString& rutina, const QString& mensaje,
+                   const std::optional<QString>& respuesta)
+{
+    runIgnoringErrors([&] {
+        const QDateTime ahora = Ahora();
+        registro.writeLine(ahora.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ')
+                           + ahora.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") + vb::Trim(rutina)
+                           + QStringLiteral(" Mensaje ") + vb::Trim(mensaje)
+                           + (respuesta ? QStringLiteral(" Respondió : ") + *respuesta : QString()));
+    });
+}
+
+} // namespace
+
 int InformarError(const ErrObject& ErrorOcurrido, std::optional<int> Botones, const QString& Rutina)
 {
     int respuesta = 0;
     AnsiTextFile registro;
-    pasoSinErrores([&] { registro.open(CarpetaRegistroErrores() + QStringLiteral("QMERR.LOG"), AnsiTextFile::Mode::Append); });
-
-    const QString mensaje = OcultarSecretos(QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(ErrorOcurrido.Number)
-                                            + QStringLiteral(") ") + vb::Trim(ErrorOcurrido.Description));
-    const QString textoRutina = Rutina.isEmpty() ? QString() : QStringLiteral(" - ") + Rutina;
-    const QString titulo = ErrorOcurrido.Source + textoRutina + QStringLiteral(" Aviso al operador!!! - 2 ");
+    abrirRegistro(registro);
+    const QString mensaje = textoError(ErrorOcurrido);
+    const QString titulo = ErrorOcurrido.Source + textoRutina(Rutina) + QStringLiteral(" Aviso al operador!!! - 2 ");
     const int estilo = Botones.value_or(ui::vbAbortRetryIgnore | ui::vbCritical);
 
     if (ErrorOcurrido.Number != 0) {
-        pasoSinErrores([&] { respuesta = ui::MsgBox(mensaje, estilo, titulo); });
-        pasoSinErrores([&] {
-            const QDateTime ahora = Ahora();
-            registro.writeLine(ahora.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ')
-                               + ahora.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ")
-                               + vb::Trim(textoRutina) + QStringLiteral(" Mensaje ") + vb::Trim(mensaje)
-                               + QStringLiteral(" Respondió : ") + nombreRespuesta(respuesta));
-        });
+        runIgnoringErrors([&] { respuesta = ui::MsgBox(mensaje, estilo, titulo); });
+        escribirLinea(registro, textoRutina(Rutina), mensaje, nombreRespuesta(respuesta));
     }
-    pasoSinErrores([&] { registro.close(); });
+    runIgnoringErrors([&] { registro.close(); });
     return respuesta;
+}
+
+void AnotarError(const ErrObject& ErrorOcurrido, const QString& Rutina)
+{
+    if (ErrorOcurrido.Number == 0) { return; }
+    AnsiTextFile registro;
+    abrirRegistro(registro);
+    escribirLinea(registro, textoRutina(Rutina), textoError(ErrorOcurrido), std::nullopt);
+    runIgnoringErrors([&] { registro.close(); });
 }
 
 int InformarError(const std::exception& ErrorOcurrido, std::optional<int> Botones, const QString& Rutina)
@@ -117,25 +138,25 @@ void RegistrarErrorSQL(const QString& SQL, const QString& Proceso, long NumeroEr
     const QString proceso = Proceso.isEmpty() ? NombreEjecutable() : Proceso;
     ado::Recordset rs;
     suite::ConexionBaseDatos& conexion = suite::Conexion();
-    pasoSinErrores([&] {
+    runIgnoringErrors([&] {
         conexion.AbrirRecordset(QStringLiteral("select  top 1 * from AUX_ERR  with(nolock) "), rs, nullptr,
                                 ado::adOpenDynamic, ado::adLockOptimistic, true, true);
     });
-    pasoSinErrores([&] { rs.AddNew(); });
-    pasoSinErrores([&] { rs.Fields(QStringLiteral("Proceso")) = proceso; });
-    pasoSinErrores([&] {
+    runIgnoringErrors([&] { rs.AddNew(); });
+    runIgnoringErrors([&] { rs.Fields(QStringLiteral("Proceso")) = proceso; });
+    runIgnoringErrors([&] {
         // The date and time to the minute, the precision of the suite's logs.
         QDateTime ahora = Ahora();
         ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute()));
         rs.Fields(QStringLiteral("Fecha")) = ahora;
     });
-    pasoSinErrores([&] { rs.Fields(QStringLiteral("Error")) = qlonglong(NumeroError); });
-    pasoSinErrores([&] { rs.Fields(QStringLiteral("Descripcion")) = OcultarSecretos(Descripcion).left(250); });
-    pasoSinErrores([&] { rs.Fields(QStringLiteral("SQL")) = OcultarSecretos(SQL); });
-    pasoSinErrores([&] { rs.Fields(QStringLiteral("PC")) = suite::Sistema().NombreEquipo(); });
-    pasoSinErrores([&] { rs.Fields(QStringLiteral("Usuario")) = conexion.Usuario(); });
-    pasoSinErrores([&] { rs.Update(); });
-    pasoSinErrores([&] { conexion.CerrarRecordset(rs); });
+    runIgnoringErrors([&] { rs.Fields(QStringLiteral("Error")) = qlonglong(NumeroError); });
+    runIgnoringErrors([&] { rs.Fields(QStringLiteral("Descripcion")) = OcultarSecretos(Descripcion).left(250); });
+    runIgnoringErrors([&] { rs.Fields(QStringLiteral("SQL")) = OcultarSecretos(SQL); });
+    runIgnoringErrors([&] { rs.Fields(QStringLiteral("PC")) = suite::Sistema().NombreEquipo(); });
+    runIgnoringErrors([&] { rs.Fields(QStringLiteral("Usuario")) = conexion.Usuario(); });
+    runIgnoringErrors([&] { rs.Update(); });
+    runIgnoringErrors([&] { conexion.CerrarRecordset(rs); });
 }
 
 } // namespace startup

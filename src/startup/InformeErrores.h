@@ -19,6 +19,11 @@ int InformarError(const ErrObject& ErrorOcurrido, std::optional<int> Botones = s
 int InformarError(const std::exception& ErrorOcurrido, std::optional<int> Botones = std::nullopt,
                   const QString& Rutina = {});
 
+// Appends the error's line to QMERR.LOG, as InformarError does, without showing
+// anything: for routines that run unattended and pass over what failed. Nothing
+// is written for error number 0. Never throws.
+void AnotarError(const ErrObject& ErrorOcurrido, const QString& Rutina = {});
+
 // Writes one row into AUX_ERR for a failed batch; an empty Proceso takes the
 // program's name. Never throws.
 void RegistrarErrorSQL(const QString& SQL, const QString& Proceso, long NumeroError, const QString& Descripcion);

@@ -2,6 +2,7 @@
 
 #include "platform/ado/Ado.h"
 #include "platform/base/Vb.h"
+#include "platform/base/VbError.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/AjustesPrograma.h"
 #include "startup/AyudasComunes.h"
@@ -56,39 +57,33 @@ void ConectarEstadisticas()
     Sesion& s = sesion();
     suite::ConexionBaseDatos& principal = suite::Conexion();
     suite::ConexionBaseDatos& estadisticas = suite::ConexionEstadisticas();
-    auto paso = [](auto&& f) {
-        try {
-            f();
-        } catch (...) {
-        }
-    };
     const bool embebida = principal.Conectado() && principal.ConexionAdo().engine() == ado::Engine::SQLite;
     const std::int16_t predeterminado = embebida ? TimeOutComandosEmbebida : 360;
     s.TimeOutComandos = predeterminado;
-    paso([&] {
+    runIgnoringErrors([&] {
         if (estadisticas.Conectado()) { estadisticas.Desconectar(); }
     });
-    paso([&] {
+    runIgnoringErrors([&] {
         estadisticas.setProveedor(principal.ProveedorOrigen());
         estadisticas.setServidor(principal.Servidor());
     });
-    paso([&] {
+    runIgnoringErrors([&] {
         const AjustesPrograma& a = ajustesPrograma();
         estadisticas.setBaseDatos(embebida ? archivoEstadisticas(principal.BaseDatos(), a.BaseEstadisticas) : a.BaseEstadisticas);
         estadisticas.setUsuario(a.BaseEstadisticas);
         estadisticas.setClave(a.ClaveEstadisticas);
     });
-    paso([&] {
+    runIgnoringErrors([&] {
         QString texto;
         estadisticas.Conectar(false, suite::MotorAutomatico, texto, true, false);
     });
-    paso([&] {
+    runIgnoringErrors([&] {
         if (!estadisticas.Conectado()) {
             qCInfo(lcStartup) << "statistics database not reachable; command time-out stays at" << predeterminado << "s";
             return;
         }
-        paso([&] { estadisticas.ConexionAdo().setDefaultDatabase(ajustesPrograma().BaseEstadisticas); });
-        paso([&] {
+        runIgnoringErrors([&] { estadisticas.ConexionAdo().setDefaultDatabase(ajustesPrograma().BaseEstadisticas); });
+        runIgnoringErrors([&] {
             s.TimeOutComandos = static_cast<std::int16_t>(vb::CInt(vb::Val(CfgQM(QStringLiteral("TimeOut")))));
             if (s.TimeOutComandos == 0) {
                 GrabaCfgQM(QStringLiteral("TimeOut"), int(s.TimeOutComandos), QString(), false,

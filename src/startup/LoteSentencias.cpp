@@ -2,6 +2,7 @@
 
 #include "platform/ado/Ado.h"
 #include "platform/base/Vb.h"
+#include "platform/base/VbError.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/InformeErrores.h"
 #include "startup/Sesion.h"
@@ -37,15 +38,9 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HayError, long& 
     pasos([&] {
         Lote = texto;
         copiaLote = texto;
-        try {
-            nivelPrevio = conexion.ConexionAdo().TransactionLevel();
-        } catch (...) {
-        }
+        runIgnoringErrors([&] { nivelPrevio = conexion.ConexionAdo().TransactionLevel(); });
         enviado = true;
-        try {
-            conexion.Ejecutar(texto);
-        } catch (...) {
-        }
+        runIgnoringErrors([&] { conexion.Ejecutar(texto); });
     });
     pasos([&] {
         ado::Errors& errores = conexion.ConexionAdo().errors();
@@ -70,10 +65,7 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HayError, long& 
     });
     pasos([&] {
         if (HayError) {
-            try {
-                conexion.Ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
-            } catch (...) {
-            }
+            runIgnoringErrors([&] { conexion.Ejecutar(QStringLiteral("ROLLBACK TRANSACTION")); });
             terminado = true;
             RegistrarErrorSQL(copiaLote, NombreEjecutable(), nativo, detalle);
             if (!vb::Trim(detalle).isEmpty() && MostrarAviso) {
@@ -92,10 +84,7 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HayError, long& 
                     + QStringLiteral("\r\n");
                 DetalleError = detalle;
                 errores.Clear();
-                try {
-                    conexion.Ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
-                } catch (...) {
-                }
+                runIgnoringErrors([&] { conexion.Ejecutar(QStringLiteral("ROLLBACK TRANSACTION")); });
                 RegistrarErrorSQL(copiaLote, NombreEjecutable(), nativo, detalle);
                 if (MostrarAviso) {
                     ui::MsgBox(OcultarSecretos(detalle), ui::vbOKOnly | ui::vbCritical, QStringLiteral("Aviso al Operador!"));

@@ -1,6 +1,7 @@
 #include "startup/ParametrosInicio.h"
 
 #include "platform/base/Vb.h"
+#include "startup/StartupLog.h"
 
 namespace startup {
 
@@ -51,7 +52,12 @@ QString TextoConexionOracle(const QString& baseDatos, const QString& usuario, co
 QString ArmarEstacion(const QString& maquina, const QString& usuario)
 {
     QString estacion = maquina.toUpper() + QLatin1Char('|') + usuario.toUpper();
-    if (vb::Trim(estacion).size() > 50) { estacion = estacion.left(50); }
+    if (vb::Trim(estacion).size() > 50) {
+        // The print tables key their rows on these 50 characters: two stations that share
+        // them share their print rows.
+        qCWarning(lcStartup).noquote() << "La estación" << estacion << "se corta a 50 caracteres:" << estacion.left(50);
+        estacion = estacion.left(50);
+    }
     return estacion;
 }
 

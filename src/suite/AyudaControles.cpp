@@ -51,7 +51,7 @@ int AyudaControles::IndiceControl(const QString& campo, const QList<QWidget*>& c
             }
         }
     }
-    throw RuntimeError(9, QStringLiteral("No hay ningún control del campo \"%1\".").arg(campo));
+    throw RuntimeError(ErrNumber::SubscriptOutOfRange, QStringLiteral("No hay ningún control del campo \"%1\".").arg(campo));
 }
 
 bool AyudaControles::EsTeclaConfirmar(int codigoTecla) const

@@ -1,6 +1,7 @@
 #include "suite/Buscador.h"
 
 #include "platform/base/Cp1252.h"
+#include "platform/sqldialect/Identifiers.h"
 #include "suite/BuscadorDialogo.h"
 #include "suite/ConexionBaseDatos.h"
 #include "suite/Instancias.h"
@@ -103,7 +104,7 @@ QString ordenSinCalificar(const QString& orden)
     return QStringLiteral("ORDER BY ") + items;
 }
 
-QString entreCorchetes(QString nombre) { return QLatin1Char('[') + nombre.replace(QLatin1Char(']'), QLatin1String("]]")) + QLatin1Char(']'); }
+QString entreCorchetes(const QString& nombre) { return sqldialect::quoteIdentifier(nombre); }
 
 bool esSelect(const QString& texto)
 {

@@ -12,10 +12,10 @@
 #include "detail/FrmControlDiferenciasTCSTOCK.h"
 #include "detail/PaginasPropias.h"
 #include "platform/browser/FindBar.h"
-#include "platform/browser/PrintDialogs.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/dialogs/DefaultInstance.h"
 #include "platform/dialogs/MessageService.h"
+#include "platform/dialogs/PrintDialogs.h"
 #include "startup/MenuExes.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
@@ -84,7 +84,7 @@ protected:
         c.setUsuario(QStringLiteral("demo"));
         QString texto;
         ASSERT_TRUE(c.Conectar(false, 3, texto, true, false)) << c.ErrorConexion().Description.toStdString();
-        browser::WebBrowser::setDefaultPrintDialogs(browser::PrintDialogs::toPdf(nuevaCarpeta() + QStringLiteral("/impreso.pdf")));
+        ui::setPrintDialogs(ui::PrintDialogs::toPdf(nuevaCarpeta() + QStringLiteral("/impreso.pdf")));
     }
 
     void TearDown() override
@@ -96,7 +96,7 @@ protected:
         }
         for (const QPointer<FormularioDetalle>& f : abiertas) { delete f.data(); }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        browser::WebBrowser::setDefaultPrintDialogs({});
+        ui::setPrintDialogs({});
         reiniciar();
     }
 

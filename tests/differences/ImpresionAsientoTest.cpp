@@ -2,7 +2,7 @@
 
 #include "DatosPrueba.h"
 #include "platform/dialogs/MessageService.h"
-#include "platform/report/PrintDialogs.h"
+#include "platform/dialogs/PrintDialogs.h"
 #include "platform/report/PdfText.h"
 #include "startup/MotorImpresion.h"
 #include "startup/Sesion.h"
@@ -39,14 +39,14 @@ protected:
     }
     void TearDown() override
     {
-        report::setPrintDialogs(report::PrintDialogs{});
+        ui::setPrintDialogs(ui::PrintDialogs{});
         startup::LiberarMotorImpresion();
     }
 
     // The printer dialog answers as the user would, choosing a PDF file.
     void dialogoImpresora(bool acepta)
     {
-        report::PrintDialogs d;
+        ui::PrintDialogs d;
         d.choosePrinter = [this, acepta](QPrinter& printer, QWidget*) {
             ++dialogos;
             if (!acepta) { return false; }
@@ -54,7 +54,7 @@ protected:
             printer.setOutputFileName(pdf);
             return true;
         };
-        report::setPrintDialogs(d);
+        ui::setPrintDialogs(d);
     }
 
     pruebas::BaseConectada db{pruebas::datosCambioEstado() +

@@ -47,7 +47,7 @@ ErrObject error(long numero, const char* texto, const char* fuente = "Lupario")
 TEST_F(InformarErrorTest, ShowsTheErrorAndAppendsItsLine)
 {
     ui::MessageService::instance().queueAnswer(ui::vbIgnore);
-    EXPECT_EQ(InformarError(error(53, " File not found "), std::nullopt, q("MenuExes")), ui::vbIgnore);
+    EXPECT_EQ(InformarError(error(ErrNumber::FileNotFound, " File not found "), std::nullopt, q("MenuExes")), ui::vbIgnore);
     ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
     const ui::ShownMessage& m = ui::MessageService::instance().shown().first();
     EXPECT_EQ(m.text, q("Ha ocurrido el Siguiente Error (53) File not found"));
@@ -110,7 +110,7 @@ TEST_F(InformarErrorTest, SecretsNeverReachTheLogOrTheScreen)
     setLineaComandos(parametros);
     suite::Conexion().setClave(q("Tr0ub4dor"));
     sesion().CadenaDSN = q("DSN=x.db; UID=ana; PWD=Tr0ub4dor");
-    ErrObject e = error(5, "");
+    ErrObject e = error(ErrNumber::InvalidProcedureCall, "");
     e.Description = q("fallo con ") + sesion().CadenaDSN + q(" y ") + parametros + q(" clave Tr0ub4dor; Password=otra;");
     InformarError(e, std::nullopt, q("Prueba"));
     const QString mostrado = ui::MessageService::instance().shown().last().text;
@@ -127,14 +127,14 @@ TEST_F(RegistrarErrorSQLTest, WritesOneRowWithTheDescriptionCut)
 {
     setReloj([] { return QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)); });
     setNombreEjecutable(q("lupario"));
-    RegistrarErrorSQL(q("INSERT INTO X VALUES (1)"), QString(), 2627, QString(300, QLatin1Char('d')));
-    RegistrarErrorSQL(q("UPDATE Y"), q("Otro"), 547, q("corta"));
+    RegistrarErrorSQL(q("INSERT INTO X VALUES (1)"), QString(), ado::NativeError::DuplicateKey, QString(300, QLatin1Char('d')));
+    RegistrarErrorSQL(q("UPDATE Y"), q("Otro"), ado::NativeError::Constraint, q("corta"));
     setReloj({});
     ado::Recordset rs = ado().OpenRecordset(q("SELECT * FROM AUX_ERR ORDER BY ERROR DESC"));
     ASSERT_FALSE(rs.Eof());
     EXPECT_EQ(rs.Fields(q("Proceso")).toString(), q("lupario"));
     EXPECT_EQ(rs.Fields(q("Fecha")).toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(14, 7)));
-    EXPECT_EQ(rs.Fields(q("Error")).toInt(), 2627);
+    EXPECT_EQ(rs.Fields(q("Error")).toInt(), ado::NativeError::DuplicateKey);
     EXPECT_EQ(rs.Fields(q("Descripcion")).toString(), QString(250, QLatin1Char('d')));
     EXPECT_EQ(rs.Fields(q("SQL")).toString(), q("INSERT INTO X VALUES (1)"));
     EXPECT_EQ(rs.Fields(q("PC")).toString(), suite::Sistema().NombreEquipo());

@@ -70,7 +70,7 @@ TEST_F(LoteSentencias, AFailingThirdStatementLeavesNothingOfTheBatchAndIsLogged)
                               q("INSERT INTO PRUEBA VALUES (1, 'repetido')"), q("INSERT INTO PRUEBA VALUES (3, 'tres')")};
     const Salida s = correr(lote);
     EXPECT_TRUE(s.hayError);
-    EXPECT_EQ(s.nativo, 2627);
+    EXPECT_EQ(s.nativo, ado::NativeError::DuplicateKey);
     EXPECT_TRUE(s.detalle.startsWith(q("2627 : "))) << s.detalle.toStdString();
     EXPECT_TRUE(s.detalle.endsWith(q("\r\n")));
 
@@ -79,7 +79,7 @@ TEST_F(LoteSentencias, AFailingThirdStatementLeavesNothingOfTheBatchAndIsLogged)
     EXPECT_EQ(ado().TransactionLevel(), 0);
 
     ASSERT_EQ(contar(q("AUX_ERR")), 1);
-    EXPECT_EQ(escalar(q("SELECT ERROR FROM AUX_ERR")).toInt(), 2627);
+    EXPECT_EQ(escalar(q("SELECT ERROR FROM AUX_ERR")).toInt(), ado::NativeError::DuplicateKey);
     EXPECT_EQ(escalar(q("SELECT SQL FROM AUX_ERR")).toString(), s.lote);
     EXPECT_EQ(escalar(q("SELECT DESCRIPCION FROM AUX_ERR")).toString(), s.detalle);
 
@@ -93,7 +93,7 @@ TEST_F(LoteSentencias, ToleratedDuplicateKeyIsRolledBackAndLoggedButNotShown)
 {
     const Salida s = correr({q("INSERT INTO PRUEBA VALUES (5, 'cinco')"), q("INSERT INTO PRUEBA VALUES (1, 'otra')")}, true);
     EXPECT_TRUE(s.hayError);
-    EXPECT_EQ(s.nativo, 2627);
+    EXPECT_EQ(s.nativo, ado::NativeError::DuplicateKey);
     EXPECT_FALSE(s.detalle.isEmpty());
     EXPECT_FALSE(s.detalle.startsWith(q("2627"))) << "the description alone";
     EXPECT_EQ(contar(q("PRUEBA")), 1);
@@ -105,11 +105,11 @@ TEST_F(LoteSentencias, ToleratedDuplicateKeyIsRolledBackAndLoggedButNotShown)
 TEST_F(LoteSentencias, ToleranceAppliesOnlyToItsOwnError)
 {
     const Salida restriccion = correr({q("INSERT INTO PRUEBA VALUES (-6, 'menos')")}, false, true);
-    EXPECT_EQ(restriccion.nativo, 547);
+    EXPECT_EQ(restriccion.nativo, ado::NativeError::Constraint);
     EXPECT_TRUE(mostrados().isEmpty());
 
     const Salida otra = correr({q("INSERT INTO PRUEBA VALUES (1, 'x')")}, false, true);
-    EXPECT_EQ(otra.nativo, 2627);
+    EXPECT_EQ(otra.nativo, ado::NativeError::DuplicateKey);
     EXPECT_EQ(mostrados().size(), 1) << "a tolerated constraint does not hide a duplicate key";
 }
 

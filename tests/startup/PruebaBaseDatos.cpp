@@ -41,7 +41,8 @@ QString nuevaBaseDatos(const QString& extra)
     o.database = ruta;
     o.createIfMissing = true;
     c.Open(o);
-    c.ExecuteNative(QString::fromUtf8(esquema.readAll()));
+    // One transaction: a statement each would sync the file once per table.
+    c.ExecuteNative(QStringLiteral("BEGIN;\n") + QString::fromUtf8(esquema.readAll()) + QStringLiteral("\nCOMMIT;"));
     if (!extra.isEmpty()) { testdb::run(c, extra); }
     c.Close();
     return ruta;

@@ -136,7 +136,7 @@ TEST(ConexionBaseDatos, MostrarErrorDatosAnswers)
     svc.clearShown();
     svc.queueAnswer(ui::vbIgnore);
     ConexionBaseDatos c;
-    EXPECT_EQ(c.MostrarErrorDatos(RuntimeError(208, QStringLiteral("no such table: X")), QStringLiteral("ObtieneTipoRegCont$")),
+    EXPECT_EQ(c.MostrarErrorDatos(RuntimeError(ado::NativeError::InvalidObject, QStringLiteral("no such table: X")), QStringLiteral("ObtieneTipoRegCont$")),
               int(ui::vbIgnore));
     ASSERT_EQ(svc.shown().size(), 1);
     EXPECT_TRUE(svc.shown()[0].text.contains(QStringLiteral("ObtieneTipoRegCont$")));

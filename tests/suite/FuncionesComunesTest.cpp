@@ -280,7 +280,7 @@ TEST_F(FuncionesComunesTest, MostrarErrorAnswersRetryIgnoreAbort)
     svc.clearShown();
     for (int answer : {int(ui::vbRetry), int(ui::vbIgnore), int(ui::vbAbort)}) {
         svc.queueAnswer(answer);
-        EXPECT_EQ(u.MostrarError(ErrObject{53, QStringLiteral("Archivo no encontrado"), {}}, QStringLiteral("Generar")), answer);
+        EXPECT_EQ(u.MostrarError(ErrObject{ErrNumber::FileNotFound, QStringLiteral("Archivo no encontrado"), {}}, QStringLiteral("Generar")), answer);
     }
     ASSERT_EQ(svc.shown().size(), 3);
     EXPECT_TRUE(svc.shown()[0].text.contains(QStringLiteral("Generar")));

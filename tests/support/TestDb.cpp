@@ -35,7 +35,8 @@ QString freshDatabaseFile(const QString& name)
     opt.database = path;
     opt.createIfMissing = true;
     conn.Open(opt);
-    conn.ExecuteNative(ddl);
+    // One transaction: a statement each would sync the file once per table.
+    conn.ExecuteNative(QStringLiteral("BEGIN;\n") + ddl + QStringLiteral("\nCOMMIT;"));
     conn.Close();
     return path;
 }

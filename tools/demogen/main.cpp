@@ -4,6 +4,7 @@
 // so a failed or interrupted run leaves nothing half-written behind.
 
 #include "DemoCompany.h"
+#include "DemoImpresion.h"
 #include "DemoOptions.h"
 #include "SqliteDatabase.h"
 
@@ -154,6 +155,7 @@ int main(int argc, char** argv)
         db.exec("BEGIN");
         const std::vector<std::string> indexes = db.loadSchema(schema);
         stats = writeDemoCompany(db, options);
+        stats.rows += writeDemoImpresion(db, options);
         db.exec("COMMIT");
         db.exec("BEGIN");
         for (const std::string& index : indexes) { db.exec(index); }

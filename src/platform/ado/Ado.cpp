@@ -316,9 +316,10 @@ void watchIdle(const std::shared_ptr<ConnectionData>& d)
     idleWatch() = dispatcher;
 }
 
-// A call starts a new operation unless a transaction is open or the program's
-// event loop runs, where the operation is the whole user action and ends when
-// the program waits again (atIdle).
+} // namespace
+
+// While the program's event loop runs, the operation is the whole user action
+// and ends when the program waits again (atIdle).
 void startOperation(ConnectionData& d)
 {
     if (d.transactionLevel > 0) { return; }
@@ -326,8 +327,6 @@ void startOperation(ConnectionData& d)
     if (idleWatch() && idleWatch()->thread() == thread && thread->loopLevel() > 0) { return; }
     d.newOperation();
 }
-
-} // namespace
 
 // ---------------------------------------------------------------------------
 // RecordsetData
@@ -935,8 +934,7 @@ void Connection::Close()
     forgetLive(*m_data);
     if (m_data->open) {
         if (m_data->transactionLevel > 0) {
-            m_data->backend->rollback(*m_data);   // an unfinished transaction is never written
-            m_data->transactionLevel = 0;
+            rollbackTx(*m_data, QStringLiteral("ROLLBACK TRANSACTION"));   // an unfinished transaction is never written
         }
         m_data->backend->close();
     }
@@ -977,66 +975,14 @@ ConnectionData& requireOpenConnection(const std::shared_ptr<ConnectionData>& d)
     return *d;
 }
 
-// Returns false (with the engine's error added) when the engine would not open
-// the transaction: another connection kept its write lock past the wait.
-bool beginTx(ConnectionData& d)
-{
-    if (d.transactionLevel == 0) {
-        const int before = d.errors.Count();
-        d.backend->begin(d);
-        if (d.errors.Count() > before) { return false; }
-    }
-    ++d.transactionLevel;
-    return true;
-}
-
-// Returns false (with the error added) when there was nothing to commit.
-bool commitTx(ConnectionData& d, const QString& statement)
-{
-    if (d.transactionLevel == 0) {
-        d.addError(3902, QStringLiteral("La solicitud COMMIT TRANSACTION no tiene la correspondiente BEGIN TRANSACTION."), statement);
-        return false;
-    }
-    if (--d.transactionLevel == 0) {
-        const int before = d.errors.Count();
-        d.backend->commit(d);
-        d.transactionEnded = false;
-        if (d.errors.Count() == before) { return true; }
-        // An engine may keep a refused commit's transaction open (SQLite on a busy
-        // file): undo it now, or what runs next would join it and be lost with it.
-        d.backend->rollback(d);
-        return false;
-    }
-    return true;
-}
-
-bool rollbackTx(ConnectionData& d, const QString& statement)
-{
-    if (d.transactionLevel == 0) {
-        d.addError(3903, QStringLiteral("La solicitud ROLLBACK TRANSACTION no tiene la correspondiente BEGIN TRANSACTION."), statement);
-        return false;
-    }
-    d.transactionLevel = 0;
-    d.transactionEnded = false;
-    d.backend->rollback(d);
-    return true;
-}
-
 // After a failed statement: SQLite rolls the whole transaction back on some
 // failures (RAISE(ROLLBACK), a full disk). What follows must not then be written
 // on its own while the caller still counts on its COMMIT or ROLLBACK.
 void noteEngineEnd(ConnectionData& d)
 {
-    if (d.transactionLevel > 0 && !d.transactionEnded && d.backend->transactionEndedByEngine()) {
-        d.transactionEnded = true;
+    if (d.transactionLevel > 0 && d.transactionEnded == ConnectionData::Ended::No && d.backend->transactionEndedByEngine()) {
+        d.transactionEnded = ConnectionData::Ended::ByEngine;
     }
-}
-
-void addEndedError(ConnectionData& d, const QString& statement)
-{
-    d.addError(3930, QStringLiteral("La transacción fue anulada por el motor; no se ejecutó la sentencia. "
-                                    "Deshaga la transacción antes de seguir."),
-               statement);
 }
 
 Recordset bufferedFrom(const std::shared_ptr<ConnectionData>& cd, std::unique_ptr<Cursor> cursor, const QString& source,
@@ -1065,6 +1011,75 @@ Recordset bufferedFrom(const std::shared_ptr<ConnectionData>& cd, std::unique_pt
 }
 
 } // namespace
+
+bool beginTx(ConnectionData& d)
+{
+    if (d.transactionLevel == 0) {
+        const int before = d.errors.Count();
+        d.backend->begin(d);
+        if (d.errors.Count() > before) { return false; }
+        ++d.transactionSerial;
+    }
+    ++d.transactionLevel;
+    return true;
+}
+
+bool commitTx(ConnectionData& d, const QString& statement)
+{
+    if (d.transactionLevel == 0) {
+        d.addError(NativeError::CommitWithoutBegin,
+                   QStringLiteral("La solicitud COMMIT TRANSACTION no tiene la correspondiente BEGIN TRANSACTION."), statement);
+        return false;
+    }
+    if (--d.transactionLevel > 0) { return true; }
+    if (d.transactionEnded == ConnectionData::Ended::ByInnerPart) {
+        // Already undone in the engine when its inner part rolled back.
+        d.transactionEnded = ConnectionData::Ended::No;
+        d.addError(NativeError::CommitWithoutBegin,
+                   QStringLiteral("Una parte de la transacción falló y se deshizo toda; no se grabó nada."), statement);
+        return false;
+    }
+    const int before = d.errors.Count();
+    d.backend->commit(d);
+    d.transactionEnded = ConnectionData::Ended::No;
+    if (d.errors.Count() == before) { return true; }
+    // An engine may keep a refused commit's transaction open (SQLite on a busy
+    // file): undo it now, or what runs next would join it and be lost with it.
+    d.backend->rollback(d);
+    return false;
+}
+
+bool rollbackTx(ConnectionData& d, const QString& statement)
+{
+    if (d.transactionLevel == 0) {
+        d.addError(NativeError::RollbackWithoutBegin,
+                   QStringLiteral("La solicitud ROLLBACK TRANSACTION no tiene la correspondiente BEGIN TRANSACTION."), statement);
+        return false;
+    }
+    const bool undone = d.transactionEnded == ConnectionData::Ended::ByInnerPart;
+    d.transactionLevel = 0;
+    d.transactionEnded = ConnectionData::Ended::No;
+    if (!undone) { d.backend->rollback(d); }
+    return true;
+}
+
+void undoFromInnerPart(ConnectionData& d)
+{
+    if (d.transactionEnded != ConnectionData::Ended::No) { return; }   // nothing of it is left in the engine
+    d.backend->rollback(d);
+    d.transactionEnded = ConnectionData::Ended::ByInnerPart;
+}
+
+void addEndedError(ConnectionData& d, const QString& statement)
+{
+    d.addError(NativeError::TransactionEnded,
+               d.transactionEnded == ConnectionData::Ended::ByInnerPart
+                   ? QStringLiteral("Una parte de la transacción falló y se deshizo toda; no se ejecutó la sentencia. "
+                                    "Termine la transacción antes de seguir.")
+                   : QStringLiteral("La transacción fue anulada por el motor; no se ejecutó la sentencia. "
+                                    "Deshaga la transacción antes de seguir."),
+               statement);
+}
 
 namespace {
 
@@ -1105,14 +1120,15 @@ Recordset Connection::Execute(const QString& sql, long* rowsAffected)
                 // The batch counts on its transaction: what follows is left out
                 // and its COMMIT reports that nothing was written.
                 ++d.transactionLevel;
-                d.transactionEnded = true;
+                ++d.transactionSerial;
+                d.transactionEnded = ConnectionData::Ended::ByEngine;
             }
             continue;
         case sqldialect::TxCommand::Commit: commitTx(d, statement); continue;
         case sqldialect::TxCommand::Rollback: rollbackTx(d, statement); continue;
         case sqldialect::TxCommand::None: break;
         }
-        if (d.transactionEnded) {
+        if (d.transactionEnded != ConnectionData::Ended::No) {
             addEndedError(d, statement);   // each statement left out is named
             continue;
         }
@@ -1209,7 +1225,7 @@ long Connection::ExecuteBound(const QString& sql, const QVariantList& params)
     ConnectionData& d = requireOpenConnection(m_data);
     d.errors.Clear();
     startOperation(d);
-    if (d.transactionEnded) {
+    if (d.transactionEnded != ConnectionData::Ended::No) {
         addEndedError(d, sql);
         throw RuntimeError(ErrNumber::DatabaseError, d.errors.Item(0).Description, QStringLiteral("ADO"));
     }

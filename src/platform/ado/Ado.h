@@ -53,6 +53,10 @@ constexpr long Constraint = 547;        // foreign key, check, not null
 constexpr long Syntax = 102;
 constexpr long InvalidObject = 208;     // no such table
 constexpr long InvalidColumn = 207;
+constexpr long NotNull = 515;           // NULL into a column that refuses it
+constexpr long CommitWithoutBegin = 3902;     // also: a commit that wrote nothing
+constexpr long RollbackWithoutBegin = 3903;
+constexpr long TransactionEnded = 3930; // a write refused inside an undone transaction
 constexpr long LockTimeout = 1222;      // another connection kept its lock past the wait
 }
 
@@ -215,8 +219,8 @@ public:
     // and the batch goes on. "BEGIN TRANSACTION", "COMMIT TRANSACTION" and
     // "ROLLBACK TRANSACTION" work inside and across calls. When a failure makes
     // the engine end an open transaction itself, the statements that follow are
-    // refused (error 3930) until its COMMIT (error 3902) or ROLLBACK, so nothing
-    // is written outside it. Returns the rows of the first statement that
+    // refused (NativeError::TransactionEnded) until its COMMIT (which answers
+    // NativeError::CommitWithoutBegin) or ROLLBACK, so nothing is written outside it. Returns the rows of the first statement that
     // returns rows (closed when none did).
     Recordset Execute(const QString& sql, long* rowsAffected = nullptr);
 
@@ -269,6 +273,7 @@ public:
 
 private:
     friend class Recordset;
+    friend class Transaction;
     std::shared_ptr<ConnectionData> m_data;
 };
 

@@ -103,10 +103,15 @@ public:
     bool open = false;
     Errors errors;
     int transactionLevel = 0;
-    // The engine ended the open transaction on its own after a failure: until
-    // its COMMIT or ROLLBACK, statements are refused instead of being written
-    // outside it.
-    bool transactionEnded = false;
+    // The open transaction was undone before its outermost end: by the engine
+    // on its own after a failure, or by an inner part of it that rolled back
+    // (ado::Transaction). Until its COMMIT or ROLLBACK, statements are refused
+    // instead of being written outside it.
+    enum class Ended { No, ByEngine, ByInnerPart };
+    Ended transactionEnded = Ended::No;
+    // Counts the outermost transactions begun, so that a guard can tell the one
+    // it joined from a later one.
+    quint64 transactionSerial = 0;
     int commandTimeout = 30;
     // Lock waits: the command time-out is spent once per operation. The budget
     // starts with the first wait and is forgotten when a new operation begins.
@@ -125,7 +130,7 @@ public:
     // milliseconds it may wait in this operation (0: give up now).
     qint64 lockWaitLeft();
     void newOperation() { waitArmed = false; }
-    // The text to hand to the engine; throws RuntimeError(102) for a text the translator cannot read.
+    // The text to hand to the engine; throws RuntimeError (NativeError::Syntax) for a text the translator cannot read.
     QString prepareText(const QString& statement);
 };
 
@@ -158,6 +163,25 @@ public:
     virtual QString updatableText(const QString& text, QString* table) = 0;
     virtual QString rowidName() const = 0;
 };
+
+// A call on the connection starts a new operation of lock waits (see
+// Connection::CommandTimeout), unless a transaction is open.
+void startOperation(ConnectionData& d);
+
+// Transactions of the API and of batch texts, nesting as SQL Server's do.
+// Returns false (with the engine's error added, nothing begun) when the engine
+// would not open it: another connection kept its write lock past the wait.
+bool beginTx(ConnectionData& d);
+// Returns false (with the error added) when nothing was written: no transaction
+// open, the engine refused the commit or the transaction had been undone.
+bool commitTx(ConnectionData& d, const QString& statement);
+// Returns false (with the error added) when no transaction was open.
+bool rollbackTx(ConnectionData& d, const QString& statement);
+// Undoes the whole transaction an inner part belongs to, leaving its levels
+// open: what follows is refused until the outermost level ends.
+void undoFromInnerPart(ConnectionData& d);
+// The refusal of a statement while the open transaction is undone.
+void addEndedError(ConnectionData& d, const QString& statement);
 
 std::unique_ptr<Backend> makeSqliteBackend();
 std::unique_ptr<Backend> makeOdbcBackend();

@@ -24,7 +24,7 @@ long nativeNumber(int extended, const QString& message)
     case SQLITE_CONSTRAINT_PRIMARYKEY:
         return NativeError::DuplicateKey;
     case SQLITE_CONSTRAINT_NOTNULL:
-        return 515;   // cannot insert NULL
+        return NativeError::NotNull;
     default:
         break;
     }
@@ -310,7 +310,7 @@ public:
             // write now would be kept alone while the rest of the transaction is gone.
             if (cd.transactionLevel > 0 && sqlite3_get_autocommit(m_db) && !sqlite3_stmt_readonly(st)) {
                 sqlite3_finalize(st);
-                cd.addError(3930, QStringLiteral("La transacción fue anulada por el motor; la sentencia no se ejecutó."), original);
+                cd.addError(NativeError::TransactionEnded, QStringLiteral("La transacción fue anulada por el motor; la sentencia no se ejecutó."), original);
                 return rows;
             }
             if (first && !params.isEmpty()) {
@@ -353,7 +353,7 @@ public:
     {
         if (sqlite3_get_autocommit(m_db)) {
             // The engine already ended the transaction (a failure it cannot go on from).
-            cd.addError(3902, QStringLiteral("La transacción fue anulada por el motor; no se grabó nada."), QStringLiteral("COMMIT TRANSACTION"));
+            cd.addError(NativeError::CommitWithoutBegin, QStringLiteral("La transacción fue anulada por el motor; no se grabó nada."), QStringLiteral("COMMIT TRANSACTION"));
             return;
         }
         exec(cd, "COMMIT", QStringLiteral("COMMIT TRANSACTION"));

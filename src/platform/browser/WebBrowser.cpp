@@ -24,12 +24,6 @@ namespace browser {
 
 namespace {
 
-PrintDialogs& processDialogs()
-{
-    static PrintDialogs dialogs;
-    return dialogs;
-}
-
 // Runs events until done() holds or the time is up.
 bool waitUntil(const std::function<bool()>& done, int timeoutMs)
 {
@@ -190,18 +184,7 @@ bool WebBrowser::waitForPrint(int timeoutMs)
     return waitUntil([this] { return !m_printing; }, timeoutMs);
 }
 
-void WebBrowser::setDefaultPrintDialogs(PrintDialogs dialogs) { processDialogs() = std::move(dialogs); }
-
-PrintDialogs WebBrowser::dialogs() const
-{
-    PrintDialogs d = m_dialogs;
-    const PrintDialogs& process = processDialogs();
-    const PrintDialogs standard = PrintDialogs::standard();
-    if (!d.choosePrinter) { d.choosePrinter = process.choosePrinter ? process.choosePrinter : standard.choosePrinter; }
-    if (!d.pageSetup) { d.pageSetup = process.pageSetup ? process.pageSetup : standard.pageSetup; }
-    if (!d.preview) { d.preview = process.preview ? process.preview : standard.preview; }
-    return d;
-}
+ui::PrintDialogs WebBrowser::dialogs() const { return m_dialogs.over(ui::printDialogs()); }
 
 QPrinter& WebBrowser::printer() { return *m_printer; }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/browser/PrintDialogs.h"
+#include "platform/dialogs/PrintDialogs.h"
 
 #include <QUrl>
 #include <QVariant>
@@ -72,10 +72,9 @@ public:
     bool waitForLoad(int timeoutMs = 15000);
     bool isLoading() const { return m_loading; }
 
-    // The print dialogs of this browser; empty members use the process default,
-    // which setDefaultPrintDialogs changes (tests, unattended runs).
-    void setPrintDialogs(PrintDialogs dialogs) { m_dialogs = std::move(dialogs); }
-    static void setDefaultPrintDialogs(PrintDialogs dialogs);
+    // The print dialogs of this browser; empty members use the program's
+    // (ui::printDialogs).
+    void setPrintDialogs(ui::PrintDialogs dialogs) { m_dialogs = std::move(dialogs); }
 
 signals:
     // A clicked link, before it is followed: url as the engine resolved it, link
@@ -91,7 +90,7 @@ private:
     // The engine's process that draws the page ended (killed, out of memory):
     // the user is told, and the next page loads in a new one.
     void rendererEnded(int status, int exitCode);
-    PrintDialogs dialogs() const;
+    ui::PrintDialogs dialogs() const;
     void find(const QString& text, bool backward);
     void renderAndWait(QPrinter* printer);
 
@@ -99,7 +98,7 @@ private:
     BrowserPage* m_page = nullptr;
     FindBar* m_findBar = nullptr;
     std::unique_ptr<QPrinter> m_printer;
-    PrintDialogs m_dialogs;
+    ui::PrintDialogs m_dialogs;
     QUrl m_loadingUrl;
     QUrl m_cancelledUrl;
     bool m_loading = false;

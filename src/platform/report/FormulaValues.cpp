@@ -15,6 +15,7 @@ std::optional<std::pair<QString, QString>> FormulaValues::parse(const QString& t
         const QChar quote = trimmed.front();
         const qsizetype last = trimmed.lastIndexOf(quote);
         value = last > 0 ? trimmed.mid(1, last - 1) : trimmed.mid(1);
+        value.replace(QString(2, quote), QString(quote));
     } else {
         value = trimmed;
     }

@@ -19,7 +19,8 @@ public:
 
     // The name is the text before the first "=", trimmed (it may hold blanks).
     // The value is what stands between the first quote after the "=" and the
-    // last quote of the same kind (' or "), so a quote inside stays; without
+    // last quote of the same kind (' or "), so a quote inside stays, and a doubled
+    // quote inside reads as one, as in the formula language's texts; without
     // quotes it is the rest, trimmed. nullopt for an empty text or one without "=".
     static std::optional<std::pair<QString, QString>> parse(const QString& text);
 

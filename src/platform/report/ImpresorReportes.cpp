@@ -1,14 +1,11 @@
 #include "platform/report/ImpresorReportes.h"
 
 #include "platform/base/VbError.h"
-#include "platform/report/PrintDialogs.h"
 #include "platform/report/ReportLayout.h"
-#include "platform/report/ReportPainter.h"
+#include "platform/report/ReportOutput.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
-#include <QPrinter>
-#include <QPrinterInfo>
 
 Q_LOGGING_CATEGORY(lcReport, "lupario.report")
 
@@ -59,22 +56,8 @@ void ImpresorReportes::Imprimir(const QString& reporte, const QStringList& orden
     formulas.add(QStringList{formula1, formula2, formula3, formula4, formula5});
 
     // Checked before any query: a destination that cannot be served is an error.
-    const int destino = m_destino;
-    if (destino == CodigoCorreo) {
-        fail(ErrNumber::InvalidProcedureCall, QStringLiteral("El envío de reportes por correo no está disponible."));
-    }
-    if (destino != 0 && destino != CodigoPantalla && destino != CodigoImpresora && destino != CodigoArchivo) {
-        fail(ErrNumber::InvalidProcedureCall, QStringLiteral("Destino de impresión desconocido: %1.").arg(destino));
-    }
-    if (destino == CodigoArchivo) {
-        if (m_archivo.trimmed().isEmpty()) {
-            fail(ErrNumber::InvalidProcedureCall, QStringLiteral("Falta el nombre del archivo para exportar el reporte."));
-        }
-        if (m_tipoArchivo != FormatoPdf) {
-            fail(ErrNumber::InvalidProcedureCall,
-                 QStringLiteral("El formato de exportación %1 no está disponible.").arg(m_tipoArchivo));
-        }
-    }
+    const std::unique_ptr<report::ReportOutput> salida = salidaDelDestino();
+    salida->check();
     if (!m_origen) { fail(ErrNumber::ConnectionClosed, QStringLiteral("El reporte %1 no tiene de dónde leer los datos.").arg(def.name)); }
 
     const auto rowsOf = [&](const report::ReportDefinition& d, const QStringList& sort) {
@@ -99,30 +82,24 @@ void ImpresorReportes::Imprimir(const QString& reporte, const QStringList& orden
     for (int i = 0; i < subs.size(); ++i) { layout.add(subs[i], subRows[i]); }
     const report::LaidOutReport pages = layout.finish();
 
-    QWidget* parent = QApplication::activeWindow();
-    switch (destino) {
+    salida->send(pages, QApplication::activeWindow());
+}
+
+std::unique_ptr<report::ReportOutput> ImpresorReportes::salidaDelDestino() const
+{
+    switch (m_destino) {
+    case 0:
+    case CodigoPantalla:
+        return std::make_unique<report::PreviewOutput>(report::currentPrinter());
+    case CodigoImpresora:
+        return std::make_unique<report::PrinterOutput>(
+            report::currentPrinter(), m_impresoraNombre.isEmpty() ? m_impresoraDispositivo : m_impresoraNombre,
+            m_pedirImpresora);
     case CodigoArchivo:
-        report::writePdf(pages, m_archivo);
-        break;
-    case CodigoImpresora: {
-        QPrinter& printer = report::currentPrinter();
-        const QString station = m_impresoraNombre.isEmpty() ? m_impresoraDispositivo : m_impresoraNombre;
-        if (!station.isEmpty()) {
-            if (QPrinterInfo::printerInfo(station).isNull()) {
-                fail(ErrNumber::InvalidProcedureCall, QStringLiteral("La impresora «%1» no está instalada.").arg(station));
-            }
-            printer.setPrinterName(station);
-        }
-        if (m_pedirImpresora && !report::printDialogs().choosePrinter(printer, parent)) { return; }
-        report::printReport(pages, printer);
-        break;
-    }
-    default: {
-        QPrinter& printer = report::currentPrinter();
-        printer.setPageSize(pages.pageLayout.pageSize());
-        printer.setPageOrientation(pages.pageLayout.orientation());
-        report::printDialogs().preview(printer, parent, [&pages](QPrinter* p) { report::printReport(pages, *p); });
-        break;
-    }
+        return report::fileOutput(m_tipoArchivo, m_archivo);
+    case CodigoCorreo:
+        return std::make_unique<report::UnavailableOutput>(QStringLiteral("El envío de reportes por correo no está disponible."));
+    default:
+        return std::make_unique<report::UnavailableOutput>(QStringLiteral("Destino de impresión desconocido: %1.").arg(m_destino));
     }
 }

@@ -10,6 +10,10 @@
 
 class QWidget;
 
+namespace report {
+class ReportOutput;
+}
+
 // The report printer of the program (the suite exposes one as MotorImpresion):
 // prints a report of the report folder, restricted by a selection formula, with
 // the formulas given, to the screen (a preview), the printer or a file. The
@@ -23,7 +27,7 @@ public:
     static constexpr int CodigoImpresora = 2;
     static constexpr int CodigoArchivo = 3;
     static constexpr int CodigoCorreo = 4;
-    static constexpr int FormatoPdf = 31;
+    static constexpr int FormatoPdf = 31;   // report::ExportFormat::Pdf
 
     ImpresorReportes();
     virtual ~ImpresorReportes();
@@ -90,6 +94,9 @@ public:
                           const QString& subreporte3 = {});
 
 private:
+    // The output of the current destination (and, for a file, its format).
+    std::unique_ptr<report::ReportOutput> salidaDelDestino() const;
+
     int m_destino = CodigoPantalla;
     QString m_carpeta;
     bool m_pedirImpresora = false;

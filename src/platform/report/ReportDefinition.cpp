@@ -169,8 +169,8 @@ Qt::Alignment alignment(const Reader& r, const QString& text, const QString& whe
 ReportItem item(const ReportDefinition& def, const Reader& r, const QJsonValue& v, const QString& where)
 {
     const QJsonObject o = r.object(v, where);
-    r.onlyKeys(o, where, {"type", "x", "y", "w", "h", "text", "field", "format", "blankWhenZero", "align", "font",
-                          "lineWidth", "fill"});
+    r.onlyKeys(o, where, {"type", "x", "y", "w", "h", "text", "field", "file", "format", "blankWhenZero", "align",
+                          "font", "lineWidth", "fill"});
     ReportItem it;
     const QString type = r.text(o, "type", where, true);
     it.rect = QRectF(r.number(o, "x", where, 0), r.number(o, "y", where, 0), r.number(o, "w", where, 0),
@@ -196,8 +196,24 @@ ReportItem item(const ReportDefinition& def, const Reader& r, const QJsonValue& 
         it.kind = ReportItem::Kind::Line;
     } else if (type == QLatin1String("box")) {
         it.kind = ReportItem::Kind::Box;
+    } else if (type == QLatin1String("image")) {
+        it.kind = ReportItem::Kind::Image;
+        const bool fromFile = o.contains(QLatin1String("file"));
+        if (fromFile == o.contains(QLatin1String("field"))) {
+            r.fail(where, QStringLiteral("una imagen lleva «file» (la ruta de su archivo) o «field» (un campo con sus bytes)"));
+        }
+        if (fromFile) {
+            it.parts = textParts(def, r, r.text(o, "file", where, true), where);
+        } else {
+            it.field = fieldOf(def, r, r.text(o, "field", where, true), where);
+        }
+        if (it.rect.width() <= 0 || it.rect.height() <= 0) {
+            r.fail(where, QStringLiteral("una imagen necesita «w» y «h» mayores que cero"));
+        }
+        return it;
     } else {
-        r.fail(where, QStringLiteral("tipo de elemento desconocido «%1» (text, field, sum, count, line o box)").arg(type));
+        r.fail(where,
+               QStringLiteral("tipo de elemento desconocido «%1» (text, field, sum, count, line, box o image)").arg(type));
     }
     const bool drawsText = it.kind != ReportItem::Kind::Line && it.kind != ReportItem::Kind::Box;
     if (drawsText && (it.rect.width() <= 0 || it.rect.height() <= 0)) {

@@ -33,11 +33,11 @@ struct TextPart {
 };
 
 struct ReportItem {
-    enum class Kind { Text, Field, Sum, Count, Line, Box };
+    enum class Kind { Text, Field, Sum, Count, Line, Box, Image };
     Kind kind = Kind::Text;
     QRectF rect;                  // mm; a line runs from the top-left to the bottom-right corner
-    QList<TextPart> parts;        // Text
-    int field = -1;               // Field, Sum (index into ReportDefinition::fields)
+    QList<TextPart> parts;        // Text; Image: the path of its file (relative: to the report's folder)
+    int field = -1;               // Field, Sum (index into ReportDefinition::fields); Image: the bytes of a picture
     QString format;               // number or date mask of vb::Format / vb::FormatDate
     bool blankWhenZero = false;
     Qt::Alignment align = Qt::AlignLeft;

@@ -3,6 +3,10 @@
 #include "platform/base/Currency.h"
 #include "platform/base/Regional.h"
 #include "platform/base/Vb.h"
+#include "platform/base/VbError.h"
+
+#include <QDir>
+#include <QFileInfo>
 
 #include <algorithm>
 
@@ -153,6 +157,10 @@ void ReportLayout::emitSection(const Section& section, const Scope& scope)
         switch (item.kind) {
         case ReportItem::Kind::Line: out.kind = LaidOutItem::Kind::Line; break;
         case ReportItem::Kind::Box: out.kind = LaidOutItem::Kind::Box; break;
+        case ReportItem::Kind::Image:
+            out.kind = LaidOutItem::Kind::Image;
+            out.image = itemImage(item, scope);
+            break;
         default:
             out.kind = LaidOutItem::Kind::Text;
             out.text = itemText(item, scope);
@@ -163,29 +171,70 @@ void ReportLayout::emitSection(const Section& section, const Scope& scope)
     m_y += section.height;
 }
 
+QVariant ReportLayout::fieldValue(const Scope& scope, int field)
+{
+    if (!scope.data || scope.row < 0 || scope.row >= scope.data->rows.size()) { return {}; }
+    const QVariantList& row = scope.data->rows[scope.row];
+    return field < row.size() ? row[field] : QVariant();
+}
+
+QString ReportLayout::partsText(const QList<TextPart>& parts, const Scope& scope) const
+{
+    QString text;
+    for (const TextPart& p : parts) {
+        switch (p.kind) {
+        case TextPart::Kind::Literal: text += p.text; break;
+        case TextPart::Kind::Field: text += formatValue(fieldValue(scope, p.field), QString()); break;
+        case TextPart::Kind::Formula: text += m_formulas.value(p.text).value_or(QString()); break;
+        case TextPart::Kind::PageNumber: text += QString::number(m_out.pages.size()); break;
+        case TextPart::Kind::TotalPages: text += kTotalPages; break;
+        case TextPart::Kind::PrintDate: text += Regional::shortDate(m_printedAt.date()); break;
+        }
+    }
+    return text;
+}
+
+QImage ReportLayout::itemImage(const ReportItem& item, const Scope& scope)
+{
+    const QString reportName = scope.def ? scope.def->name : m_main.name;
+    if (item.field >= 0) {
+        const QVariant value = fieldValue(scope, item.field);
+        const QByteArray bytes = value.isNull() ? QByteArray() : value.toByteArray();
+        if (bytes.isEmpty()) { return {}; }
+        QImage image = QImage::fromData(bytes);
+        if (image.isNull()) {
+            throw RuntimeError(ErrNumber::InvalidProcedureCall,
+                               QStringLiteral("El campo «%1» del reporte %2 no tiene una imagen que se pueda leer.")
+                                   .arg(scope.def ? scope.def->fields.value(item.field).name : QString(), reportName),
+                               QStringLiteral("ImpresorReportes"));
+        }
+        return image;
+    }
+    const QString given = partsText(item.parts, scope).trimmed();
+    if (given.isEmpty()) { return {}; }
+    const QString folder = scope.def && !scope.def->path.isEmpty() ? QFileInfo(scope.def->path).absolutePath() : QString();
+    const QString path = QFileInfo(given).isRelative() && !folder.isEmpty() ? QDir(folder).filePath(given) : given;
+    if (const auto cached = m_imageFiles.constFind(path); cached != m_imageFiles.constEnd()) { return *cached; }
+    if (!QFileInfo(path).isFile()) {
+        throw RuntimeError(ErrNumber::FileNotFound,
+                           QStringLiteral("No se encuentra la imagen «%1» del reporte %2.").arg(path, reportName),
+                           QStringLiteral("ImpresorReportes"));
+    }
+    QImage image(path);
+    if (image.isNull()) {
+        throw RuntimeError(ErrNumber::InvalidProcedureCall,
+                           QStringLiteral("La imagen «%1» del reporte %2 no se puede leer.").arg(path, reportName),
+                           QStringLiteral("ImpresorReportes"));
+    }
+    m_imageFiles.insert(path, image);
+    return image;
+}
+
 QString ReportLayout::itemText(const ReportItem& item, const Scope& scope) const
 {
-    const auto fieldValue = [&](int field) -> QVariant {
-        if (!scope.data || scope.row < 0 || scope.row >= scope.data->rows.size()) { return {}; }
-        const QVariantList& row = scope.data->rows[scope.row];
-        return field < row.size() ? row[field] : QVariant();
-    };
     switch (item.kind) {
-    case ReportItem::Kind::Text: {
-        QString text;
-        for (const TextPart& p : item.parts) {
-            switch (p.kind) {
-            case TextPart::Kind::Literal: text += p.text; break;
-            case TextPart::Kind::Field: text += formatValue(fieldValue(p.field), QString()); break;
-            case TextPart::Kind::Formula: text += m_formulas.value(p.text).value_or(QString()); break;
-            case TextPart::Kind::PageNumber: text += QString::number(m_out.pages.size()); break;
-            case TextPart::Kind::TotalPages: text += kTotalPages; break;
-            case TextPart::Kind::PrintDate: text += Regional::shortDate(m_printedAt.date()); break;
-            }
-        }
-        return text;
-    }
-    case ReportItem::Kind::Field: return formatValue(fieldValue(item.field), item.format, item.blankWhenZero);
+    case ReportItem::Kind::Text: return partsText(item.parts, scope);
+    case ReportItem::Kind::Field: return formatValue(fieldValue(scope, item.field), item.format, item.blankWhenZero);
     case ReportItem::Kind::Sum: {
         Currency total;
         if (scope.data) {

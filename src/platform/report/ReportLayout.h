@@ -5,6 +5,8 @@
 #include "platform/report/ReportDefinition.h"
 
 #include <QDateTime>
+#include <QHash>
+#include <QImage>
 #include <QList>
 #include <QPageLayout>
 #include <QRectF>
@@ -16,10 +18,11 @@ namespace report {
 // What a report puts on its pages, ready to paint: positions in millimetres
 // from the top-left corner of the sheet.
 struct LaidOutItem {
-    enum class Kind { Text, Line, Box };
+    enum class Kind { Text, Line, Box, Image };
     Kind kind = Kind::Text;
     QRectF rect;
     QString text;
+    QImage image;       // Image: drawn as large as fits its box, keeping its proportions
     Qt::Alignment align = Qt::AlignLeft;
     FontSpec font;
     double lineWidth = 0.2;
@@ -46,7 +49,9 @@ struct LaidOutReport {
 // a group section, the page's in the page footer, all rows in the report
 // sections, the rows so far in the detail. Sub-reports given to add() after the
 // main report continue on the same pages, under the main report's page header
-// and footer. UI thread or any thread (no widgets).
+// and footer. An image item shows a picture file (which must exist) or the bytes
+// of a field (nothing when they are Null or empty); a picture that cannot be read
+// is an error (RuntimeError). UI thread or any thread (no widgets).
 class ReportLayout {
 public:
     ReportLayout(const ReportDefinition& main, FormulaValues formulas, QDateTime printedAt);
@@ -69,7 +74,10 @@ private:
     bool fresh() const;
     void place(const Section& section, const Scope& scope, double keepWith = 0);
     void emitSection(const Section& section, const Scope& scope);
+    static QVariant fieldValue(const Scope& scope, int field);
+    QString partsText(const QList<TextPart>& parts, const Scope& scope) const;
     QString itemText(const ReportItem& item, const Scope& scope) const;
+    QImage itemImage(const ReportItem& item, const Scope& scope);
     void repeatHeaders();
 
     const ReportDefinition& m_main;
@@ -94,6 +102,8 @@ private:
     QList<int> m_groupFrom;
     QList<int> m_groupTo;
     bool m_inDetail = false;
+
+    QHash<QString, QImage> m_imageFiles;   // decoded once however many pages show them
 };
 
 // A whole report in one call.

@@ -22,8 +22,24 @@ QFont fontOf(const FontSpec& spec)
     return f;
 }
 
+// A picture in its box: as large as fits, keeping its proportions, placed by
+// the horizontal alignment and centred vertically.
+QRectF fittedRect(const QSizeF& picture, const QRectF& box, Qt::Alignment align)
+{
+    if (picture.isEmpty()) { return {}; }
+    const QSizeF size = picture.scaled(box.size(), Qt::KeepAspectRatio);
+    double x = box.left();
+    if (align & Qt::AlignRight) {
+        x = box.right() - size.width();
+    } else if (align & Qt::AlignHCenter) {
+        x = box.left() + (box.width() - size.width()) / 2;
+    }
+    return QRectF(QPointF(x, box.top() + (box.height() - size.height()) / 2), size);
+}
+
 void paintPage(QPainter& painter, const LaidOutPage& page, double unitsPerMm)
 {
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const auto toDevice = [unitsPerMm](const QRectF& mm) {
         return QRectF(mm.x() * unitsPerMm, mm.y() * unitsPerMm, mm.width() * unitsPerMm, mm.height() * unitsPerMm);
     };
@@ -54,6 +70,9 @@ void paintPage(QPainter& painter, const LaidOutPage& page, double unitsPerMm)
             painter.drawText(r, int(item.align | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
             break;
         }
+        case LaidOutItem::Kind::Image:
+            if (!item.image.isNull()) { painter.drawImage(fittedRect(item.image.size(), r, item.align), item.image); }
+            break;
         }
     }
 }

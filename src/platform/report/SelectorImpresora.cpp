@@ -1,11 +1,11 @@
 #include "platform/report/SelectorImpresora.h"
 
-#include "platform/report/PrintDialogs.h"
+#include "platform/dialogs/PrintDialogs.h"
+#include "platform/report/ReportOutput.h"
 
 #include <QApplication>
 
 void SelectorImpresora::Mostrar(QWidget* parent)
 {
-    m_aceptado = report::printDialogs().choosePrinter(report::currentPrinter(),
-                                                       parent ? parent : QApplication::activeWindow());
+    m_aceptado = ui::printDialogs().choosePrinter(report::currentPrinter(), parent ? parent : QApplication::activeWindow());
 }

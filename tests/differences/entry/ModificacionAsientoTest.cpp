@@ -16,6 +16,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QTest>
 #include <QToolButton>
 
@@ -265,6 +266,43 @@ TEST_F(ModificacionAsiento, AnEntryWithoutOriginKeepsItsNumberAndLosesItsOldAppl
     EXPECT_EQ(contar(QStringLiteral("MV_APLICACION"), QStringLiteral("NUMERO = '00000043'")), 0);
     EXPECT_EQ(impresiones.size(), 1);
     EXPECT_EQ(recargas, 1);
+}
+
+TEST_F(ModificacionAsiento, SavingAModifiedEntryKeepsItsVatRate)
+{
+    const QString entrada = QStringLiteral("TC = 'NCPE' AND NUMERO = '00000042'");
+    for (const char* tasa : {"10.5", "21", "NULL"}) {
+        ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_ALICIVA = %1 WHERE %2").arg(QLatin1String(tasa), entrada));
+        ModificarAsiento(kDif42, [](FrmAsientoNDPRoNCPE& f) {
+            teclear(f.Caja(QStringLiteral("CONCEPTO")), QStringLiteral("DIFERENCIA REVISADA"));
+            pulsar(f, "GRABAR");
+        });
+        EXPECT_TRUE(mensajes().isEmpty()) << tasa << ": " << mensajes().join(QLatin1Char('\n')).toStdString();
+        EXPECT_EQ(contar(QStringLiteral("MV_ASIENTOS"), entrada + QStringLiteral(" AND DETALLE = 'DIFERENCIA REVISADA'")), 3)
+            << tasa << ": not saved";
+        const QString igual = qstrcmp(tasa, "NULL") == 0 ? QStringLiteral("IS NULL") : QStringLiteral("= ") + QLatin1String(tasa);
+        EXPECT_EQ(contar(QStringLiteral("MV_ASIENTOS"), entrada + QStringLiteral(" AND LIVA_ALICIVA ") + igual), 3) << tasa;
+        ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET DETALLE = 'X' WHERE %1").arg(entrada));
+    }
+}
+
+TEST_F(ModificacionAsiento, ALoadedDateShowsWholeInItsBox)
+{
+    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET FECHA = '2026-12-30 00:00:00' WHERE NUMERO = '00000042'"));
+    ModificarAsiento(kDif42, [](FrmAsientoNDPRoNCPE& f) {
+        QLineEdit* fecha = f.Caja(QStringLiteral("FECHA"));
+        EXPECT_EQ(fecha->text(), QStringLiteral("30/12/2026"));
+        // The text fits inside the frame and the line edit's inner margins (2 a side)...
+        const int marco = fecha->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, fecha);
+        EXPECT_LE(fecha->fontMetrics().horizontalAdvance(fecha->text()), fecha->contentsRect().width() - 2 * marco - 4)
+            << "box " << fecha->width() << " px";
+        // ...so with the cursor at its start, its end is in sight too.
+        fecha->setCursorPosition(0);
+        EXPECT_EQ(fecha->cursorPositionAt(QPoint(fecha->contentsRect().right() - marco - 2, fecha->height() / 2)),
+                  fecha->text().size());
+        pulsar(f, "CERRAR");
+    });
+    EXPECT_EQ(formulariosMostrados, 1);
 }
 
 TEST_F(ModificacionAsiento, WithoutThePrintTickNothingIsPrinted)

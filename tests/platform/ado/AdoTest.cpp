@@ -1,4 +1,5 @@
 #include "platform/ado/Ado.h"
+#include "platform/ado/Transaction.h"
 
 #include "support/TestDb.h"
 
@@ -7,6 +8,9 @@
 #include <QFile>
 #include <QTimer>
 #include <QUuid>
+
+#include <functional>
+#include <stdexcept>
 
 #include <sqlite3.h>
 
@@ -50,7 +54,35 @@ protected:
         return long(testdb::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE ") + where).toLongLong());
     }
 
+    // Another connection to the file, which sees only what is committed and
+    // does not wait for a lock.
+    Connection& other()
+    {
+        if (!otherConn.IsOpen()) {
+            ConnectionOptions o;
+            o.database = conn.options().database;
+            otherConn.Open(o);
+            otherConn.setCommandTimeout(0);
+        }
+        return otherConn;
+    }
+    long committed(const QString& where)
+    {
+        return long(testdb::scalar(other(), QStringLiteral("SELECT COUNT(*) FROM CLIENTES WHERE ") + where).toLongLong());
+    }
+    // True when another connection can write now: no lock of conn is left.
+    bool othersCanWrite()
+    {
+        other().Execute(QStringLiteral("UPDATE CLIENTES SET NOMBRE = NOMBRE WHERE CODIGO = 'C1'"));
+        return other().errors().isEmpty();
+    }
+    void insert(const QString& codigo)
+    {
+        conn.Execute(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES ('%1')").arg(codigo));
+    }
+
     Connection conn;
+    Connection otherConn;
 };
 
 // Another program's connection holding the write lock of a file until it lets go,
@@ -254,7 +286,7 @@ TEST_F(AdoTest, BatchGoesOnAfterEngineErrorsAndKeepsThem)
     ASSERT_EQ(conn.errors().Count(), 3);
     EXPECT_EQ(conn.errors()[0].NativeError, NativeError::DuplicateKey);   // 'c1 ' equals 'C1' under the collation
     EXPECT_EQ(conn.errors()[1].NativeError, NativeError::Constraint);
-    EXPECT_EQ(conn.errors()[2].NativeError, 515);
+    EXPECT_EQ(conn.errors()[2].NativeError, NativeError::NotNull);
     EXPECT_TRUE(conn.errors()[0].Statement.contains(QStringLiteral("Duplicado")));
     EXPECT_EQ(affected, 2);
     EXPECT_EQ(count(), 5);
@@ -289,7 +321,7 @@ TEST_F(AdoTest, TransactionTextsWorkInsideAndAcrossCalls)
 
     conn.Execute(QStringLiteral("COMMIT TRANSACTION"));
     ASSERT_EQ(conn.errors().Count(), 1);
-    EXPECT_EQ(conn.errors()[0].NativeError, 3902);
+    EXPECT_EQ(conn.errors()[0].NativeError, NativeError::CommitWithoutBegin);
 }
 
 TEST_F(AdoTest, ABatchTransactionOutlivesItsErrorsAndWritesOnlyAtTheOutermostCommit)
@@ -337,12 +369,12 @@ TEST_F(AdoTest, ATransactionTheEngineEndedWritesNothingOfWhatFollows)
                                 "UPDATE CLIENTES SET NOMBRE = 'x' WHERE CODIGO = 'C2'"));
     ASSERT_EQ(conn.errors().Count(), 3);
     EXPECT_TRUE(conn.errors()[0].Description.contains(QStringLiteral("anulada por el disparador")));
-    EXPECT_EQ(conn.errors()[1].NativeError, 3930);
-    EXPECT_EQ(conn.errors()[2].NativeError, 3930);
+    EXPECT_EQ(conn.errors()[1].NativeError, NativeError::TransactionEnded);
+    EXPECT_EQ(conn.errors()[2].NativeError, NativeError::TransactionEnded);
     // Later calls are refused too, whether batch or bound.
     conn.Execute(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES ('C12')"));
     ASSERT_EQ(conn.errors().Count(), 1);
-    EXPECT_EQ(conn.errors()[0].NativeError, 3930);
+    EXPECT_EQ(conn.errors()[0].NativeError, NativeError::TransactionEnded);
     EXPECT_THROW(conn.ExecuteBound(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES (?)"), {QStringLiteral("C13")}),
                  RuntimeError);
     EXPECT_EQ(count(nuevos), 0);
@@ -351,7 +383,7 @@ TEST_F(AdoTest, ATransactionTheEngineEndedWritesNothingOfWhatFollows)
     // The commit says nothing was written, and that is so.
     conn.Execute(QStringLiteral("COMMIT TRANSACTION"));
     ASSERT_EQ(conn.errors().Count(), 1);
-    EXPECT_EQ(conn.errors()[0].NativeError, 3902);
+    EXPECT_EQ(conn.errors()[0].NativeError, NativeError::CommitWithoutBegin);
     EXPECT_EQ(conn.TransactionLevel(), 0);
     EXPECT_EQ(count(nuevos), 0);
 
@@ -449,6 +481,180 @@ TEST_F(AdoTest, AfterTheEngineDropsATransactionTheRestOfItWritesNothing)
     conn.Execute(QStringLiteral("INSERT INTO VETO VALUES (1)\nINSERT INTO CLIENTES (CODIGO) VALUES ('T4')"));
     EXPECT_EQ(conn.errors().Count(), 1);
     EXPECT_EQ(count(QStringLiteral("CODIGO = 'T4'")), 1);
+}
+
+TEST_F(AdoTest, AGuardWritesOnlyOnCommitAndRollsBackOnEveryOtherWayOut)
+{
+    {
+        Transaction t(conn);
+        EXPECT_TRUE(t.IsActive());
+        EXPECT_FALSE(t.IsInner());
+        insert(QStringLiteral("T1"));
+        EXPECT_EQ(committed(QStringLiteral("CODIGO = 'T1'")), 0);
+        t.Commit();
+        EXPECT_FALSE(t.IsActive());
+        try {
+            t.Commit();
+            ADD_FAILURE() << "committed twice";
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.err().Number, ErrOperationNotAllowed);
+        }
+    }
+    EXPECT_EQ(conn.TransactionLevel(), 0);
+    EXPECT_EQ(committed(QStringLiteral("CODIGO = 'T1'")), 1);
+
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"end of scope", [&] {
+             Transaction t(conn);
+             insert(QStringLiteral("T2"));
+         }},
+        {"exception", [&] {
+             Transaction t(conn);
+             insert(QStringLiteral("T2"));
+             throw std::runtime_error("falla");
+         }},
+        {"explicit rollback", [&] {
+             Transaction t(conn);
+             insert(QStringLiteral("T2"));
+             t.Rollback();
+             EXPECT_FALSE(t.IsActive());
+             EXPECT_THROW(t.Commit(), RuntimeError);
+         }},
+    };
+    for (const auto& [way, leave] : ways) {
+        try {
+            leave();
+        } catch (const std::runtime_error&) {
+        }
+        EXPECT_EQ(conn.TransactionLevel(), 0) << way;
+        EXPECT_EQ(count(QStringLiteral("CODIGO = 'T2'")), 0) << way;
+        EXPECT_TRUE(othersCanWrite()) << way << ": a lock outlived the scope";
+    }
+}
+
+TEST_F(AdoTest, AnInnerGuardJoinsTheOpenTransactionAndOnlyTheOutermostCommitWrites)
+{
+    const QString rows = QStringLiteral("CODIGO IN ('T1','T2','T3','T4')");
+    Transaction outer(conn);
+    insert(QStringLiteral("T1"));
+    {
+        Transaction inner(conn);
+        EXPECT_TRUE(inner.IsInner());
+        insert(QStringLiteral("T2"));
+        inner.Commit();
+    }
+    EXPECT_EQ(conn.TransactionLevel(), 1);
+    EXPECT_EQ(committed(rows), 0) << "an inner commit writes nothing";
+
+    // A batch's transaction is joined the same way.
+    conn.Execute(QStringLiteral("BEGIN TRANSACTION\nINSERT INTO CLIENTES (CODIGO) VALUES ('T3')"));
+    {
+        Transaction inner(conn);
+        EXPECT_EQ(conn.TransactionLevel(), 3);
+        insert(QStringLiteral("T4"));
+        inner.Commit();
+    }
+    conn.Execute(QStringLiteral("COMMIT TRANSACTION"));
+    EXPECT_EQ(conn.TransactionLevel(), 1);
+    EXPECT_EQ(committed(rows), 0);
+
+    outer.Commit();
+    EXPECT_EQ(conn.TransactionLevel(), 0);
+    EXPECT_EQ(committed(rows), 4);
+    EXPECT_NE(sqlite3_get_autocommit(conn.sqliteHandle()), 0);
+}
+
+TEST_F(AdoTest, AnInnerGuardThatRollsBackUndoesAllAndTheOuterCanNoLongerWriteOrCommit)
+{
+    Transaction outer(conn);
+    insert(QStringLiteral("T1"));
+    try {
+        Transaction inner(conn);
+        insert(QStringLiteral("T2"));
+        throw std::runtime_error("falla");
+    } catch (const std::runtime_error&) {
+    }
+    // Undone at once, rows and locks, while the outer level stays open.
+    EXPECT_EQ(conn.TransactionLevel(), 1);
+    EXPECT_TRUE(outer.IsActive());
+    EXPECT_EQ(count(QStringLiteral("CODIGO LIKE 'T%'")), 0);
+    EXPECT_TRUE(othersCanWrite());
+
+    // What the outer part writes now is refused, never written on its own.
+    insert(QStringLiteral("T3"));
+    ASSERT_EQ(conn.errors().Count(), 1);
+    EXPECT_EQ(conn.errors()[0].NativeError, NativeError::TransactionEnded);
+    EXPECT_THROW(conn.ExecuteBound(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES (?)"), {QStringLiteral("T4")}),
+                 RuntimeError);
+    {
+        Transaction late(conn);   // a further inner part hears it at its own commit
+        EXPECT_THROW(late.Commit(), RuntimeError);
+    }
+    EXPECT_EQ(conn.TransactionLevel(), 1);
+    EXPECT_THROW(outer.Commit(), RuntimeError);
+    EXPECT_EQ(conn.errors()[0].NativeError, NativeError::CommitWithoutBegin);
+    EXPECT_EQ(conn.TransactionLevel(), 0);
+    EXPECT_EQ(committed(QStringLiteral("CODIGO LIKE 'T%'")), 0);
+
+    // The connection works on.
+    insert(QStringLiteral("T5"));
+    EXPECT_TRUE(conn.errors().isEmpty());
+    EXPECT_EQ(committed(QStringLiteral("CODIGO = 'T5'")), 1);
+}
+
+TEST_F(AdoTest, AGuardWhoseTransactionWasEndedElsewhereWritesNothingAndLeavesTheNextOneAlone)
+{
+    // The engine ends it on a failure of its own (here a trigger; a full disk does the same).
+    conn.ExecuteNative(QStringLiteral("CREATE TABLE VETO (X INTEGER);"
+                                      "CREATE TRIGGER VETO_RB BEFORE INSERT ON VETO BEGIN SELECT RAISE(ROLLBACK, 'vetado'); END;"));
+    const QString veto = QStringLiteral("INSERT INTO VETO VALUES (1)");
+    {
+        Transaction t(conn);
+        insert(QStringLiteral("T1"));
+        conn.Execute(veto);
+        insert(QStringLiteral("T2"));
+        EXPECT_EQ(conn.errors()[0].NativeError, NativeError::TransactionEnded);
+        EXPECT_THROW(t.Commit(), RuntimeError);
+        EXPECT_EQ(conn.errors()[0].NativeError, NativeError::CommitWithoutBegin);
+    }
+    {
+        Transaction outer(conn);
+        {
+            Transaction inner(conn);
+            insert(QStringLiteral("T3"));
+            conn.Execute(veto);
+            EXPECT_THROW(inner.Commit(), RuntimeError);
+        }
+        EXPECT_THROW(outer.Commit(), RuntimeError);
+    }
+    EXPECT_EQ(conn.TransactionLevel(), 0);
+    EXPECT_EQ(count(QStringLiteral("CODIGO LIKE 'T%'")), 0);
+
+    // A caller's batch rolls it back, then opens a transaction of its own: the
+    // guard neither commits nor rolls back that one.
+    {
+        Transaction t(conn);
+        insert(QStringLiteral("T4"));
+        conn.Execute(QStringLiteral("ROLLBACK TRANSACTION"));
+        EXPECT_FALSE(t.IsActive());
+        conn.Execute(QStringLiteral("BEGIN TRANSACTION\nINSERT INTO CLIENTES (CODIGO) VALUES ('T5')"));
+        EXPECT_THROW(t.Commit(), RuntimeError);
+        EXPECT_EQ(conn.TransactionLevel(), 1);
+    }
+    EXPECT_EQ(conn.TransactionLevel(), 1);
+    conn.Execute(QStringLiteral("COMMIT TRANSACTION"));
+    EXPECT_EQ(committed(QStringLiteral("CODIGO LIKE 'T%'")), 1);
+    EXPECT_EQ(committed(QStringLiteral("CODIGO = 'T5'")), 1);
+
+    // The connection closed under it: nothing written, nothing thrown on the way out.
+    {
+        Transaction t(conn);
+        insert(QStringLiteral("T6"));
+        conn.Close();
+        EXPECT_FALSE(t.IsActive());
+        EXPECT_THROW(t.Commit(), RuntimeError);
+    }
+    EXPECT_EQ(committed(QStringLiteral("CODIGO = 'T6'")), 0);
 }
 
 TEST_F(AdoTest, ForwardOnlyRecordsetStreamsWithTypedValues)

@@ -295,7 +295,7 @@ TEST_F(Browser, PrintGoesThroughThePrinterDialogToAPdf)
     ASSERT_TRUE(load(page));
     const QString pdf = testdb::scratchDir() + QStringLiteral("/pagina.pdf");
     QFile::remove(pdf);
-    browser.setPrintDialogs(browser::PrintDialogs::toPdf(pdf));
+    browser.setPrintDialogs(ui::PrintDialogs::toPdf(pdf));
 
     bool finished = false;
     bool okSeen = false;
@@ -320,7 +320,7 @@ TEST_F(Browser, PageSetUpChangesWhatPrintAndPreviewUse)
     writePage(page, QStringLiteral("<HTML><BODY>hoja apaisada</BODY></HTML>"));
     ASSERT_TRUE(load(page));
     const QString pdf = testdb::scratchDir() + QStringLiteral("/apaisado.pdf");
-    browser::PrintDialogs dialogs = browser::PrintDialogs::toPdf(pdf);
+    ui::PrintDialogs dialogs = ui::PrintDialogs::toPdf(pdf);
     int setUps = 0;
     dialogs.pageSetup = [&](QPrinter& printer, QWidget*) {
         ++setUps;
@@ -346,7 +346,7 @@ TEST_F(Browser, PageSetUpChangesWhatPrintAndPreviewUse)
     // Printing to a PDF file keeps the text, on the same page set-up.
     const QString printed = testdb::scratchDir() + QStringLiteral("/apaisado-impreso.pdf");
     browser.setPrintDialogs([&] {
-        browser::PrintDialogs d = browser::PrintDialogs::toPdf(printed);
+        ui::PrintDialogs d = ui::PrintDialogs::toPdf(printed);
         d.pageSetup = dialogs.pageSetup;
         return d;
     }());
@@ -363,7 +363,7 @@ TEST_F(Browser, ScriptedRunsCancelTheStandardDialogsInsteadOfWaiting)
     const QString page = pageFolder() + QStringLiteral("/cancelar.htm");
     writePage(page, QStringLiteral("<HTML><BODY>x</BODY></HTML>"));
     ASSERT_TRUE(load(page));
-    browser.setPrintDialogs(browser::PrintDialogs::standard());
+    browser.setPrintDialogs(ui::PrintDialogs::standard());
     browser.ExecWB(WebBrowser::OLECMDID_PRINT, 0, 0, 0);
     EXPECT_FALSE(browser.isPrinting());
     browser.ExecWB(WebBrowser::OLECMDID_PRINTPREVIEW);

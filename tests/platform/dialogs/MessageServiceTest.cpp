@@ -45,7 +45,7 @@ TEST(ErrorSteps, DialogShowsNumberTextAndRoutine)
     svc.clearShown();
     svc.queueAnswer(vbIgnore);
     ErrorSteps steps(QStringLiteral("CargarDatos"));
-    steps([] { throw RuntimeError(53, QStringLiteral("Archivo no encontrado")); });
+    steps([] { throw RuntimeError(ErrNumber::FileNotFound, QStringLiteral("Archivo no encontrado")); });
     ASSERT_EQ(svc.shown().size(), 1);
     EXPECT_TRUE(svc.shown()[0].text.contains(QStringLiteral("53")));
     EXPECT_TRUE(svc.shown()[0].text.contains(QStringLiteral("Archivo no encontrado")));

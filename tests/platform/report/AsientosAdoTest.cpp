@@ -1,8 +1,8 @@
 // The entry report printed from a database built from the schema, through the
 // program's database layer, as the entry print does it.
+#include "platform/dialogs/PrintDialogs.h"
 #include "platform/report/AdoDataSource.h"
 #include "platform/report/ImpresorReportes.h"
-#include "platform/report/PrintDialogs.h"
 #include "platform/report/SelectorImpresora.h"
 
 #include "PdfText.h"
@@ -33,13 +33,13 @@ TEST(AsientosReport, PrintsAnEntryOfTheDatabaseOnTheChosenPrinter)
     auto conn = testdb::freshDatabase(QString::fromUtf8(kFixture));
     const QString pdf = testdb::scratchDir() + QStringLiteral("/asiento-ado.pdf");
     QFile::remove(pdf);
-    report::PrintDialogs dialogs;
+    ui::PrintDialogs dialogs;
     dialogs.choosePrinter = [&](QPrinter& printer, QWidget*) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         return true;
     };
-    report::setPrintDialogs(dialogs);
+    ui::setPrintDialogs(dialogs);
 
     ImpresorReportes motor;
     motor.setCarpetaReportes(QStringLiteral(LUPARIO_BINARY_DIR) + QStringLiteral("/bin"));   // the program folder
@@ -56,7 +56,7 @@ TEST(AsientosReport, PrintsAnEntryOfTheDatabaseOnTheChosenPrinter)
                                   "{MV_ASIENTOS.NUMERO ASIENTO} = 7"),
                    QStringLiteral("DSN=EMPRESA; UID=ana; PWD=x"), QStringLiteral("EMPRESA = 'Demo SA'"),
                    QStringLiteral("ENQUEMONEDA = '1'"));
-    report::setPrintDialogs(report::PrintDialogs{});
+    ui::setPrintDialogs(ui::PrintDialogs{});
 
     const QString text = pdfText(pdf, true);
     for (const QString& expected :

@@ -41,6 +41,9 @@ INSTANTIATE_TEST_SUITE_P(
                       ParseCase{"NombreEmpresa='Acme'", "NombreEmpresa", "Acme"},
                       // A quote inside the value stays: the value runs to the last quote.
                       ParseCase{"EMPRESA = 'O'Brien y Cía'", "EMPRESA", "O'Brien y Cía"},
+                      // A doubled quote is the formula language's escaped quote.
+                      ParseCase{"Prm_Concepto = 'Cobro a D''Angelo'", "Prm_Concepto", "Cobro a D'Angelo"},
+                      ParseCase{"Titulo = \"Dijo \"\"sí\"\"\"", "Titulo", "Dijo \"sí\""},
                       ParseCase{"Telefono= 'Telefono:4555-1234'", "Telefono", "Telefono:4555-1234"},
                       ParseCase{"EMPRESA = ' '", "EMPRESA", " "},
                       ParseCase{"EMPRESA = ''", "EMPRESA", ""},

@@ -1,5 +1,5 @@
 #include "platform/report/ImpresorReportes.h"
-#include "platform/report/PrintDialogs.h"
+#include "platform/dialogs/PrintDialogs.h"
 #include "platform/report/SelectorImpresora.h"
 
 #include "platform/base/VbError.h"
@@ -51,9 +51,9 @@ protected:
         source = std::make_shared<SqliteSource>(QString::fromUtf8(kEntries));
         motor.setCarpetaReportes(folder);
         motor.setOrigenDatos(source);
-        report::setPrintDialogs(report::PrintDialogs{});
+        ui::setPrintDialogs(ui::PrintDialogs{});
     }
-    void TearDown() override { report::setPrintDialogs(report::PrintDialogs{}); }
+    void TearDown() override { ui::setPrintDialogs(ui::PrintDialogs{}); }
 
     QString pdfPath(const QString& name) const { return folder + QLatin1Char('/') + name; }
 
@@ -74,7 +74,7 @@ protected:
     // Printer dialogs that send the printer to a PDF file and count their calls.
     void printersTo(const QString& pdf, bool accept = true)
     {
-        report::PrintDialogs d;
+        ui::PrintDialogs d;
         d.choosePrinter = [this, pdf, accept](QPrinter& printer, QWidget*) {
             ++printerDialogs;
             if (!accept) { return false; }
@@ -82,7 +82,7 @@ protected:
             printer.setOutputFileName(pdf);
             return true;
         };
-        report::setPrintDialogs(d);
+        ui::setPrintDialogs(d);
     }
 
     QString folder;
@@ -160,14 +160,14 @@ TEST_F(Impresor, TheScreenShowsAPreviewOfTheReport)
 {
     const QString pdf = pdfPath(QStringLiteral("pantalla.pdf"));
     int previews = 0;
-    report::PrintDialogs d;
+    ui::PrintDialogs d;
     d.preview = [&](QPrinter& printer, QWidget*, const std::function<void(QPrinter*)>& render) {
         ++previews;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         render(&printer);
     };
-    report::setPrintDialogs(d);
+    ui::setPrintDialogs(d);
     motor.setDestino(motor.DestinoPantalla());
     printEntry42();
     EXPECT_EQ(previews, 1);
@@ -181,7 +181,7 @@ TEST_F(Impresor, TheScreenShowsAPreviewOfTheReport)
     expectEntry42(pdfText(pdf));
 
     // The standard preview of a scripted run shows nothing and returns.
-    report::setPrintDialogs(report::PrintDialogs{});
+    ui::setPrintDialogs(ui::PrintDialogs{});
     motor.setDestino(0);
     EXPECT_NO_THROW(printEntry42());
 }
@@ -288,6 +288,14 @@ TEST_P(ImpresorFailures, RaiseAClearError)
 
 const auto nothing = [](ImpresorReportes&) {};
 
+// A file format the report printer does not write (yet).
+Failure unservedFormat(const char* what, int code)
+{
+    return Failure{what, [code](ImpresorReportes& m) { m.OpcionExportacion(QStringLiteral("PrintFileType"), code); },
+                   QStringLiteral("Asientos"), kEntry42, ErrNumber::InvalidProcedureCall,
+                   QStringLiteral("formato de exportación %1 no está disponible").arg(code)};
+}
+
 INSTANTIATE_TEST_SUITE_P(
     ImpresorReportes, ImpresorFailures,
     ::testing::Values(
@@ -303,9 +311,8 @@ INSTANTIATE_TEST_SUITE_P(
                 ErrNumber::InvalidProcedureCall, QStringLiteral("correo no está disponible")},
         Failure{"unknown destination", [](ImpresorReportes& m) { m.setDestino(9); }, QStringLiteral("Asientos"), kEntry42,
                 ErrNumber::InvalidProcedureCall, QStringLiteral("Destino de impresión desconocido: 9")},
-        Failure{"html export", [](ImpresorReportes& m) { m.OpcionExportacion(QStringLiteral("PrintFileType"), 22); },
-                QStringLiteral("Asientos"), kEntry42, ErrNumber::InvalidProcedureCall,
-                QStringLiteral("formato de exportación 22 no está disponible")},
+        unservedFormat("html export", 22), unservedFormat("rich text export", 15),
+        unservedFormat("spreadsheet export", 25), unservedFormat("saved report", 7),
         Failure{"no file name", [](ImpresorReportes& m) { m.OpcionExportacion(QStringLiteral("PrintFileName"), QString()); },
                 QStringLiteral("Asientos"), kEntry42, ErrNumber::InvalidProcedureCall, QStringLiteral("Falta el nombre del archivo")},
         Failure{"no data source", [](ImpresorReportes& m) { m.setOrigenDatos(nullptr); }, QStringLiteral("Asientos"), kEntry42,
@@ -322,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SelectorImpresoraScripted, TheStandardDialogAnswersCancelInTests)
 {
-    report::setPrintDialogs(report::PrintDialogs{});
+    ui::setPrintDialogs(ui::PrintDialogs{});
     SelectorImpresora selector;
     selector.Mostrar();
     EXPECT_FALSE(selector.Aceptado());

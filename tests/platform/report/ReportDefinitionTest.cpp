@@ -126,7 +126,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadDefinition{QStringLiteral("[10, 10, 10, 10]"), QStringLiteral("[10, 10]"), QStringLiteral("cuatro números")},
         BadDefinition{QStringLiteral("\"w\": 20, \"h\": 5 },"), QStringLiteral("\"w\": 20 },"), QStringLiteral("mayores que cero")},
         BadDefinition{QStringLiteral("\"height\": 5,"), QStringLiteral("\"height\": -5,"), QStringLiteral("número no negativo")},
-        BadDefinition{QStringLiteral("\"orientation\": \"landscape\""), QStringLiteral("\"orientation\": \"apaisada\""), QStringLiteral("orientación desconocida")}));
+        BadDefinition{QStringLiteral("\"orientation\": \"landscape\""), QStringLiteral("\"orientation\": \"apaisada\""), QStringLiteral("orientación desconocida")},
+        BadDefinition{QStringLiteral("\"type\": \"field\""), QStringLiteral("\"type\": \"image\", \"file\": \"logo.png\""),
+                      QStringLiteral("una imagen lleva «file» (la ruta de su archivo) o «field»")},
+        BadDefinition{QStringLiteral("\"type\": \"text\", \"text\": \"{B} {@EMPRESA}\""), QStringLiteral("\"type\": \"image\""),
+                      QStringLiteral("una imagen lleva «file»")},
+        BadDefinition{QStringLiteral("\"type\": \"field\", \"field\": \"t.a\", \"w\": 20, \"h\": 5"),
+                      QStringLiteral("\"type\": \"image\", \"field\": \"t.a\", \"w\": 20"), QStringLiteral("una imagen necesita «w» y «h»")}));
 
 TEST(ReportDefinition, AMissingFileIsFileNotFound)
 {

@@ -6,6 +6,8 @@
 #include "PdfText.h"
 #include "support/TestDb.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -147,7 +149,8 @@ TEST(ReportLayout, TotalsAreExactMoney)
     EXPECT_EQ(out.pages.last().texts().count(QStringLiteral("Cuenta A")), 1);
 }
 
-TEST(ReportLayout, TheEntryReportShowsAnEntry)
+// The entry report with one entry of three lines, printed on 20/03/2024.
+LaidOutReport entryReport()
 {
     const ReportDefinition def = ReportDefinition::load(testdb::sourceDir() + QStringLiteral("/reports/Asientos.rpt"));
     Dataset data;
@@ -160,9 +163,14 @@ TEST(ReportLayout, TheEntryReportShowsAnEntry)
     };
     data.rows = {line(1, "2110100015", "Distribuidora Sur SA", 1234.5, 0), line(2, "5110200001", "Diferencias de precio", 0, 1000),
                  line(3, "1150100001", "IVA Crédito Fiscal", 0, 234.5)};
-    const LaidOutReport out = report::layoutReport(
+    return report::layoutReport(
         def, data, FormulaValues(QStringList{QStringLiteral("EMPRESA = 'Acme SA'"), QStringLiteral("ENQUEMONEDA = '1'")}),
         QDateTime(QDate(2024, 3, 20), QTime(9, 0)));
+}
+
+TEST(ReportLayout, TheEntryReportShowsAnEntry)
+{
+    const LaidOutReport out = entryReport();
     ASSERT_EQ(out.pages.size(), 1);
     const QStringList texts = out.pages[0].texts();
     for (const QString& expected :
@@ -174,6 +182,34 @@ TEST(ReportLayout, TheEntryReportShowsAnEntry)
         EXPECT_TRUE(texts.contains(expected)) << expected.toStdString() << " not in " << texts.join(QStringLiteral(" | ")).toStdString();
     }
     EXPECT_EQ(texts.count(QStringLiteral("1.234,50")), 3);   // the debit line and both totals
+}
+
+// Everything the painter draws of the entry report, one line an item, compared
+// with the layout the program printed before its report outputs became objects.
+TEST(ReportLayout, TheEntryReportIsLaidOutItemByItemAsBefore)
+{
+    const LaidOutReport out = entryReport();
+    QStringList lines;
+    const QSizeF sheet = out.pageLayout.fullRect(QPageLayout::Millimeter).size();
+    lines << QStringLiteral("%1 %2x%3 mm %4").arg(out.title).arg(sheet.width(), 0, 'f', 1).arg(sheet.height(), 0, 'f', 1)
+                 .arg(out.pageLayout.orientation());
+    for (int p = 0; p < out.pages.size(); ++p) {
+        for (const report::LaidOutItem& it : out.pages[p].items) {
+            lines << QStringLiteral("%1 %2 %3,%4 %5x%6 a%7 %8 %9%10%11 w%12%13 \"%14\"")
+                         .arg(p + 1)
+                         .arg(int(it.kind))
+                         .arg(it.rect.x(), 0, 'f', 2).arg(it.rect.y(), 0, 'f', 2)
+                         .arg(it.rect.width(), 0, 'f', 2).arg(it.rect.height(), 0, 'f', 2)
+                         .arg(int(it.align))
+                         .arg(it.font.family).arg(it.font.size)
+                         .arg(it.font.bold ? QStringLiteral("b") : QString(), it.font.italic ? QStringLiteral("i") : QString())
+                         .arg(it.lineWidth)
+                         .arg(it.fill ? QStringLiteral(" fill") : QString(), it.text);
+        }
+    }
+    QFile before(testdb::sourceDir() + QStringLiteral("/tests/platform/report/fixtures/Asientos-entrada.txt"));
+    ASSERT_TRUE(before.open(QIODevice::ReadOnly)) << before.fileName().toStdString();
+    EXPECT_EQ(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'), QString::fromUtf8(before.readAll()));
 }
 
 struct Shown {

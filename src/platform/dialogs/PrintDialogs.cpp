@@ -1,4 +1,4 @@
-#include "platform/browser/PrintDialogs.h"
+#include "platform/dialogs/PrintDialogs.h"
 
 #include "platform/dialogs/MessageService.h"
 
@@ -7,11 +7,17 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-namespace browser {
+namespace ui {
 
 namespace {
 
-bool scripted() { return ui::MessageService::instance().scripted(); }
+bool scripted() { return MessageService::instance().scripted(); }
+
+PrintDialogs& installed()
+{
+    static PrintDialogs dialogs;
+    return dialogs;
+}
 
 void printToFile(QPrinter& printer, const QString& path)
 {
@@ -21,7 +27,7 @@ void printToFile(QPrinter& printer, const QString& path)
 
 } // namespace
 
-PrintDialogs PrintDialogs::standard()
+PrintDialogs PrintDialogs::standard(PreviewWindow window)
 {
     PrintDialogs d;
     d.choosePrinter = [](QPrinter& printer, QWidget* parent) {
@@ -34,9 +40,10 @@ PrintDialogs PrintDialogs::standard()
         QPageSetupDialog dialog(&printer, parent);
         return dialog.exec() == QDialog::Accepted;
     };
-    d.preview = [](QPrinter& printer, QWidget* parent, const std::function<void(QPrinter*)>& render) {
+    d.preview = [window](QPrinter& printer, QWidget* parent, const std::function<void(QPrinter*)>& render) {
         if (scripted()) { return; }
         QPrintPreviewDialog dialog(&printer, parent);
+        if (window == PreviewWindow::Maximized) { dialog.setWindowState(dialog.windowState() | Qt::WindowMaximized); }
         QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, [&render](QPrinter* p) { render(p); });
         dialog.exec();
     };
@@ -58,4 +65,17 @@ PrintDialogs PrintDialogs::toPdf(const QString& path)
     return d;
 }
 
-} // namespace browser
+PrintDialogs PrintDialogs::over(const PrintDialogs& fallback) const
+{
+    PrintDialogs d = *this;
+    if (!d.choosePrinter) { d.choosePrinter = fallback.choosePrinter; }
+    if (!d.pageSetup) { d.pageSetup = fallback.pageSetup; }
+    if (!d.preview) { d.preview = fallback.preview; }
+    return d;
+}
+
+PrintDialogs printDialogs(PreviewWindow window) { return installed().over(PrintDialogs::standard(window)); }
+
+void setPrintDialogs(PrintDialogs dialogs) { installed() = std::move(dialogs); }
+
+} // namespace ui

@@ -1,0 +1,216 @@
+// Times the print data of one invoice of 500 item lines with lots and dispatch data, and of
+// one collection receipt of 200 applications, on a new SQLite file built from the schema with
+// those two vouchers and what they read. Prints, for each, the best time of the runs, the
+// statements one run executes and the rows it writes.
+//
+//   bench_impresion SCHEMA.sql WORKDIR [--repeat N]
+
+#include "printing/DatosImpresion.h"
+
+#include "platform/ado/Ado.h"
+#include "platform/base/Regional.h"
+#include "startup/Sesion.h"
+#include "suite/Instancias.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLoggingCategory>
+
+#include <cstdio>
+#include <functional>
+
+namespace {
+
+int uso()
+{
+    std::fprintf(stderr, "usage: bench_impresion SCHEMA.sql WORKDIR [--repeat N]\n");
+    return 2;
+}
+
+QString n(qint64 v, int ancho) { return QString::number(v).rightJustified(ancho, QLatin1Char('0')); }
+
+// The two vouchers and what their print data reads.
+void cargarDatos(ado::Connection& c)
+{
+    auto sql = [&c](const char* s, const QVariantList& v = {}) { c.ExecuteBound(QString::fromUtf8(s), v); };
+    c.BeginTrans();
+    sql("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('X', 'CantidadDecimales', '2')");
+    sql("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('X', 'CUIT', '30-71234567-9')");
+    sql("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('X', 'IncluirCuitLibrador', 'SI')");
+    sql("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('X', 'CobranzasCopiasPorPagina', '2')");
+    sql("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('X', 'CobranzasItems', '12')");
+    sql("INSERT INTO ta_monedas (CODIGO, DESCRIPCION) VALUES ('2', 'Dólares')");
+    sql("INSERT INTO TA_AFIP_MONEDAS (MONEDA, CODIGOAFIP) VALUES ('2', 'DOL')");
+    sql("INSERT INTO TA_AFIP_COMPROBANTES (TC, LETRA, CREDITO, CODIGOAFIP) VALUES ('FC', 'A', 0, 1)");
+    sql("INSERT INTO TA_AFIP_DOCUMENTOS (DOCUMENTOTIPO, CODIGOAFIP) VALUES ('CUIT', 80)");
+    sql("INSERT INTO TA_COTIZACION (FECHA_HORA, MONEDA2) VALUES ('2025-03-10 16:00:00', 1052.75)");
+    for (const char* cuenta : {"INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MEDIODEPAGO) VALUES ('1110100001', 'Caja', 'EF')",
+                               "INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MEDIODEPAGO) VALUES ('1110100003', 'Valores', 'CH')",
+                               "INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MEDIODEPAGO) VALUES ('1110300001', 'Visa', 'TJ')",
+                               "INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MEDIODEPAGO) VALUES ('1150200001', 'Ret IVA', 'RI')",
+                               "INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, MEDIODEPAGO) VALUES ('1150200002', 'Ret Gan', 'RG')",
+                               "INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION) VALUES ('1120100001', 'Cliente')",
+                               "INSERT INTO V_TA_BANCOS (IDBANCO, DESCRIPCION) VALUES ('011', 'Banco Nación')"}) {
+        sql(cuenta);
+    }
+
+    // FC 0099-00000001 A: 500 item lines of 40 articles over 100 lots, half of them listed by
+    // their serial, half of them dispatches; tasks and remarks.
+    const QString factura = QStringLiteral("009900000001A");
+    sql("INSERT INTO V_MV_Cpte (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, MONEDA, IMPORTE, CODCPTEAFIP, DOCUMENTOTIPO, "
+        "DOCUMENTONUMERO, CONDICIONIVA) VALUES ('FC', ?, 1, '2025-03-10 00:00:00', '1120100001', '2', 123456.78, 1, 'CUIT', "
+        "'20-12345678-6', '1')",
+        {factura});
+    sql("INSERT INTO V_MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE, CAE) VALUES ('FC', ?, '74123456789012')", {factura});
+    for (int a = 0; a < 40; ++a) {
+        sql("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, CODIGOARTPROVEEDOR) VALUES (?, ?, ?)",
+            {QStringLiteral("ART-") + n(a, 3), QStringLiteral("Artículo %1").arg(a), QStringLiteral("PRV-") + n(a, 3)});
+    }
+    for (int l = 0; l < 100; l += 2) {
+        sql("INSERT INTO stk_despachos (NROLOTE, CONTROLADOPOR, DESCRIPCION) VALUES (?, ?, 'CHINA')",
+            {QStringLiteral("LOTE-") + n(l, 3), QStringLiteral("DA-") + n(l, 4)});
+    }
+    for (int i = 0; i < 500; ++i) {
+        sql("INSERT INTO V_MV_CPTEInsumos (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, DESCRIPCION, IDUNIDAD, CANTIDAD, IMPORTE, "
+            "TOTAL, IMPORTE_S_IVA, ALICIVA, NRO_LOTE, NRO_SERIE, CANTIDAD_ORIGEN) VALUES ('FC', ?, 1, ?, ?, 'UN', 2, 10.5, 21, "
+            "10.5, 21, ?, ?, 2)",
+            {factura, QStringLiteral("ART-") + n(i % 40, 3), QStringLiteral("Artículo de D'Angelo %1").arg(i),
+             QStringLiteral("LOTE-") + n(i % 100, 3), i % 4 < 2 ? QStringLiteral("1") : QString()});
+    }
+    for (int t = 0; t < 3; ++t) {
+        sql("INSERT INTO V_MV_CPTETareas (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDTAREA, DESCRIPCION, DESCRIPCIONADICIONAL, HORAS, "
+            "VALORHORA, TOTAL) VALUES ('FC', ?, 1, ?, 'Tarea', 'Detalle {1}', 90, 100, 150)",
+            {factura, QStringLiteral("T%1").arg(t)});
+    }
+    for (const char* tipo : {"EN", "OC", "OC", "PP"}) {
+        sql("INSERT INTO V_MV_CPTE_Observ (TC, IDCOMPROBANTE, IDCOMPLEMENTO, TIPO_OBS, OBSERVACION, IMPORTE, IMPORTE_S_IVA) "
+            "VALUES ('FC', ?, 1, ?, 'Texto', 121, 100)",
+            {factura, QString::fromLatin1(tipo)});
+    }
+
+    // CB 0099-00000001 X: 200 applications to 200 invoices, paid by five media.
+    const QString recibo = QStringLiteral("009900000001X");
+    for (int i = 0; i < 200; ++i) {
+        const QString origen = QStringLiteral("0099") + n(1000 + i, 8) + QLatin1Char('B');
+        sql("INSERT INTO V_MV_Cpte (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, IMPORTE) VALUES ('FC', ?, 1, "
+            "'2025-02-10 00:00:00', '1120100001', 100)",
+            {origen});
+        sql("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, "
+            "LETRA_ORIGEN, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT) VALUES ('1120100001', 'CB', '0099', '00000001', 'X', 'FC', "
+            "'0099', ?, 'B', 100, 'CB', ?)",
+            {n(1000 + i, 8), recibo});
+        sql("INSERT INTO VE_SALDOAPLICACION (TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, LETRA_ORIGEN, CUENTA, SALDO) VALUES "
+            "('FC', '0099', ?, 'B', '1120100001', 0)",
+            {n(1000 + i, 8)});
+    }
+    sql("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, SISTEMA) VALUES ('FC', 1, 'VENTAS')");
+    int secuencia = 0;
+    for (const char* cuenta : {"1120100001", "1110100001", "1110100003", "1110300001", "1150200001", "1150200002"}) {
+        sql("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, FECHA, CUENTA, IMPORTE, DETALLE, IDBANCO, "
+            "NROCOMPROBANTEBANCARIO, TJ_CUOTAS) VALUES ('CB', '0099', '00000001', 'X', ?, '2025-03-20 00:00:00', ?, 1000, "
+            "'Cobranza', '011', '12345678', 3)",
+            {++secuencia, QString::fromLatin1(cuenta)});
+    }
+    sql("INSERT INTO V_MV_Cpte (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, IMPORTE) VALUES ('CB', ?, 1, "
+        "'2025-03-20 00:00:00', '1120100001', 20000)",
+        {recibo});
+    c.CommitTrans();
+}
+
+struct Cifras {
+    double mejorMs = -1;
+    printing::ResultadoDatos resultado;
+};
+
+Cifras medir(int repeticiones, const std::function<printing::ResultadoDatos()>& corrida)
+{
+    Cifras c;
+    for (int i = 0; i < repeticiones; ++i) {
+        QElapsedTimer t;
+        t.start();
+        c.resultado = corrida();
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (c.mejorMs < 0 || ms < c.mejorMs) { c.mejorMs = ms; }
+    }
+    return c;
+}
+
+void imprimir(const char* nombre, const Cifras& c)
+{
+    std::printf("%s: best %.1f ms, %ld statements, %ld rows, %s%s\n", nombre, c.mejorMs, c.resultado.sentencias,
+                c.resultado.filas, c.resultado.completos() ? "complete" : "NOT complete: ",
+                qPrintable(c.resultado.motivos.join(QStringLiteral("; "))));
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("TZ")) { qputenv("TZ", ":/etc/localtime"); }
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3) { return uso(); }
+    int repeticiones = 5;
+    for (int i = 3; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--repeat") && i + 1 < args.size()) {
+            repeticiones = std::max(1, args[++i].toInt());
+        } else {
+            return uso();
+        }
+    }
+    Regional::set(RegionalSettings{});
+    QLoggingCategory::setFilterRules(QStringLiteral("lupario.*.debug=false\nlupario.*.info=false"));
+
+    QDir().mkpath(args[2]);
+    const QString base = args[2] + QStringLiteral("/impresion.db");
+    QFile::remove(base);
+    QFile esquema(args[1]);
+    if (!esquema.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "bench_impresion: cannot read %s\n", qPrintable(args[1]));
+        return 1;
+    }
+    try {
+        ado::Connection c;
+        ado::ConnectionOptions o;
+        o.database = base;
+        o.createIfMissing = true;
+        c.Open(o);
+        c.ExecuteNative(QStringLiteral("BEGIN;\n") + QString::fromUtf8(esquema.readAll()) + QStringLiteral("\nCOMMIT;"));
+        cargarDatos(c);
+        c.Close();
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "bench_impresion: %s\n", e.what());
+        return 1;
+    }
+
+    suite::ConexionBaseDatos& conexion = suite::Conexion();
+    conexion.setServidor(QStringLiteral("sqlite"));
+    conexion.setBaseDatos(base);
+    QString texto;
+    if (!conexion.Conectar(false, suite::MotorAutomatico, texto, true, false)) {
+        std::fprintf(stderr, "bench_impresion: %s\n", qPrintable(conexion.ErrorConexion().Description));
+        return 1;
+    }
+    startup::sesion().Estacion = QStringLiteral("BENCH|IMPRESION");
+    startup::sesion().CantidadDecimales = QStringLiteral("2");
+    startup::setCarpetaDelPrograma(args[2]);
+    // The tax authority's picture of the program folder, which the electronic invoice carries.
+    QImage afip(120, 60, QImage::Format_RGB32);
+    afip.fill(Qt::white);
+    afip.save(args[2] + QStringLiteral("/AFIP.PNG"), "PNG");
+
+    const Cifras factura = medir(repeticiones, [] {
+        return printing::DatosComprobante(QStringLiteral("FC"), QStringLiteral("009900000001A"));
+    });
+    const Cifras recibo = medir(repeticiones, [] {
+        QStringList formulas;
+        return printing::DatosRecibo(QStringLiteral("CB"), QStringLiteral("009900000001X"), QString(), formulas);
+    });
+    imprimir("invoice, 500 item lines with lots and dispatches", factura);
+    imprimir("receipt, 200 applications", recibo);
+    suite::LiberarInstancias();
+    return 0;
+}

@@ -1,0 +1,3 @@
+#include "grid/GridLog.h"
+
+Q_LOGGING_CATEGORY(lcGrid, "lupario.grid")

@@ -1,0 +1,502 @@
+#include "grid/SentenciasGrilla.h"
+
+#include "platform/base/Regional.h"
+#include "platform/sqldialect/Identifiers.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QRegularExpression>
+
+namespace grid {
+
+namespace {
+
+QString literal(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) { return QStringLiteral("NULL"); }
+    switch (v.metaType().id()) {
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Short:
+        return v.toString();
+    case QMetaType::QDate:
+        return u'\'' + v.toDate().toString(QStringLiteral("dd/MM/yyyy")) + u'\'';
+    case QMetaType::QDateTime: {
+        const QDateTime dt = v.toDateTime();
+        const QString f = dt.time() == QTime(0, 0) ? QStringLiteral("dd/MM/yyyy") : QStringLiteral("dd/MM/yyyy HH:mm:ss");
+        return u'\'' + dt.toString(f) + u'\'';
+    }
+    default:
+        return u'\'' + v.toString().replace(u'\'', QLatin1String("''")) + u'\'';
+    }
+}
+
+// Position of a whole word ("where" not inside "nowhere"), letter case ignored.
+qsizetype palabra(const QString& texto, const QString& palabra, qsizetype desde = 0)
+{
+    const QRegularExpression re(QStringLiteral("\\b") + QRegularExpression::escape(palabra) + QStringLiteral("\\b"),
+                                QRegularExpression::CaseInsensitiveOption);
+    const auto m = re.match(texto, desde);
+    return m.hasMatch() ? m.capturedStart() : -1;
+}
+
+QString sinCaracteres(QString texto, const QString& caracteres)
+{
+    for (const QChar c : caracteres) { texto.remove(c); }
+    return texto;
+}
+
+QString entreCorchetes(const QString& nombre) { return sqldialect::quoteIdentifier(nombre); }
+
+} // namespace
+
+QString Sql::conLiterales() const
+{
+    QString salida;
+    salida.reserve(texto.size() + 16 * valores.size());
+    bool enTexto = false;
+    qsizetype n = 0;
+    for (const QChar c : texto) {
+        if (c == u'\'') { enTexto = !enTexto; }
+        if (c == u'?' && !enTexto && n < valores.size()) {
+            salida += literal(valores.at(n++));
+        } else {
+            salida += c;
+        }
+    }
+    return salida;
+}
+
+bool Contiene(const QString& texto, const QString& buscar) { return texto.contains(buscar, Qt::CaseInsensitive); }
+
+qsizetype Posicion(const QString& texto, const QString& buscar, qsizetype desde)
+{
+    return texto.indexOf(buscar, desde, Qt::CaseInsensitive);
+}
+
+QString ReemplazarTodo(QString texto, const QString& buscar, const QString& por)
+{
+    if (buscar.isEmpty()) { return texto; }
+    return texto.replace(buscar, por, Qt::CaseInsensitive);
+}
+
+// ---------------------------------------------------------------------------
+// Analysis
+
+QList<Equivalencia> CargarEquivalencias(const QString& sql, const InformeError& informar)
+{
+    QList<Equivalencia> lista;
+    QString w = sql;
+    const QString as = QStringLiteral(" as ");
+    for (qsizetype p = Posicion(w, as); p >= 0; p = Posicion(w, as)) {
+        try {
+            const QString t = w.mid(p + as.size()).trimmed();
+            QString aliasCrudo;
+            if (t.startsWith(u'[')) {
+                const qsizetype cierre = t.indexOf(u']');
+                if (cierre < 0) { throw RuntimeError(ErrNumber::InvalidProcedureCall, QStringLiteral("Argumento o llamada a procedimiento no válida")); }
+                aliasCrudo = t.left(cierre + 1);
+            } else {
+                const qsizetype coma = t.indexOf(u',');
+                const qsizetype blanco = t.indexOf(u' ');
+                if (coma >= 0 && blanco >= 0 && coma < blanco) {
+                    aliasCrudo = t.left(coma);
+                } else if (blanco < 0) {
+                    // The alias at the very end of the text cannot be cut.
+                    throw RuntimeError(ErrNumber::InvalidProcedureCall, QStringLiteral("Argumento o llamada a procedimiento no válida"));
+                } else {
+                    aliasCrudo = t.left(blanco);
+                }
+            }
+            QString alias = sinCaracteres(aliasCrudo, QStringLiteral(","));
+            if (!alias.contains(u'[')) { alias = u'[' + alias.trimmed() + u']'; }
+
+            const QString u = w.left(p + 1).trimmed();
+            QString exprCruda;
+            if (u.endsWith(u']')) {
+                exprCruda = u.mid(u.lastIndexOf(u'['));
+            } else {
+                const qsizetype coma = u.lastIndexOf(u',');
+                const qsizetype blanco = u.lastIndexOf(u' ');
+                exprCruda = (coma >= 0 && coma > blanco) ? u.mid(coma + 1) : u.mid(blanco + 1);
+            }
+            QString expr = sinCaracteres(exprCruda, QStringLiteral(",()"));
+            if (!expr.contains(u'[')) { expr = u'[' + expr.trimmed() + u']'; }
+            lista.append({expr, alias});
+
+            const QString antes = w;
+            w = ReemplazarTodo(w, exprCruda + as + aliasCrudo, QStringLiteral(" "));
+            // A pair written with extra blanks is not found again: go on after it.
+            if (w == antes) { w = w.mid(p + as.size()); }
+        } catch (const std::exception& e) {
+            const int respuesta = informar ? informar(errFromException(e)) : 3;
+            if (respuesta == 4) { continue; }
+            if (respuesta == 5) {
+                w = w.mid(p + as.size());
+                continue;
+            }
+            break;
+        }
+    }
+    lista.append({QString(), QString()});
+    return lista;
+}
+
+QString EquiCampo(const QList<Equivalencia>& lista, const QString& campo, bool equivalencia)
+{
+    if (equivalencia) {
+        for (const Equivalencia& e : lista) {
+            if (e.expresion.compare(campo, Qt::CaseInsensitive) == 0) { return e.alias; }
+        }
+        return campo;
+    }
+    const QString buscado = sinCaracteres(campo, QStringLiteral(" "));
+    for (const Equivalencia& e : lista) {
+        if (sinCaracteres(e.alias, QStringLiteral(" ")).compare(buscado, Qt::CaseInsensitive) == 0) { return e.expresion; }
+    }
+    return campo;
+}
+
+QString TablaPrincipal(const QString& sql)
+{
+    const qsizetype f = Posicion(sql, QStringLiteral(" FROM "));
+    if (f < 0) { return {}; }
+    const qsizetype p = f + 6;
+    const qsizetype w = Posicion(sql, QStringLiteral(" where"));
+    if (w >= p) { return sql.mid(p, w - p).trimmed(); }
+    const qsizetype b = sql.indexOf(u' ', p);
+    return (b < 0 ? sql.mid(p) : sql.mid(p, b - p)).trimmed();
+}
+
+bool TieneJoinOAgrupacion(const QString& sql)
+{
+    return Contiene(sql, QStringLiteral(" join ")) || Contiene(sql, QStringLiteral(" group by "));
+}
+
+bool NoPaginable(const QString& sql) { return TieneJoinOAgrupacion(sql) || Contiene(sql, QStringLiteral("exec ")); }
+
+QString ConsultaSondeo(const QString& sql)
+{
+    if (Contiene(sql, QStringLiteral("Order by")) && !Contiene(sql, QStringLiteral("SELECT TOP"))) {
+        return ReemplazarTodo(SinOrden(sql), QStringLiteral("SELECT"), QStringLiteral("SELECT TOP 1"));
+    }
+    return sql;
+}
+
+QString SinOrden(const QString& sql)
+{
+    const qsizetype p = Posicion(sql, QStringLiteral("Order by"));
+    return p < 0 ? sql : sql.left(p);
+}
+
+// ---------------------------------------------------------------------------
+// Column lists
+
+ListasCampos CargarCampos(const std::vector<ColumnaConsulta>& columnas, const QString& sondeo, int formatoFecha,
+                          const QString& primaryKey, bool conEleccion, const QString& listaCamposSel)
+{
+    ListasCampos r;
+    r.filtro << QStringLiteral("Todos");
+    const QString estilo = QString::number(formatoFecha);
+    for (int i = 0; i < int(columnas.size()); ++i) {
+        const ColumnaConsulta& c = columnas[size_t(i)];
+        if (c.tipo == 203 || c.tipo == 205) { continue; }
+        const QString n = entreCorchetes(c.nombre);
+        const bool primeroL = r.listaCampos.isEmpty();
+        const bool primeroC = r.campos.isEmpty();
+        if (!conEleccion) {
+            r.filtro << c.nombre;
+            if (c.tipo == 135) {
+                r.ordinalesFecha += QStringLiteral("|%1|").arg(i);
+                r.listaCampos += (primeroL ? QString() : QStringLiteral(",")) + n;
+                r.campos += (primeroC ? QStringLiteral(" ") : QStringLiteral(", "))
+                    + QStringLiteral("CONVERT(NVARCHAR,%1,%2) AS %1").arg(n, estilo);
+            } else if (c.tipo == 131 || c.tipo == 6) {
+                const bool alias = Contiene(sondeo, QStringLiteral(" AS ") + c.nombre)
+                    || Contiene(sondeo, QStringLiteral(" AS [") + c.nombre + u']');
+                r.listaCampos += (primeroL ? QString() : QStringLiteral(",")) + n;
+                if (alias) {
+                    r.campos += (primeroC ? QString() : QStringLiteral(", ")) + n;
+                } else {
+                    r.campos += primeroC ? QStringLiteral(" CONVERT(decimal(10\u00E22),%1) AS %1").arg(n)
+                                         : QStringLiteral(", CONVERT(Decimal(10\u00E22),%1) AS %1").arg(n);
+                }
+            } else {
+                r.listaCampos += (primeroL ? QString() : QStringLiteral(", ")) + n;
+                r.campos += (primeroC ? QString() : QStringLiteral(", ")) + n;
+            }
+        } else if (c.tipo == 135) {
+            r.listaCampos += (primeroL ? QString() : QStringLiteral(",")) + n;
+            r.campos += (primeroC ? QString() : QStringLiteral(",")) + QStringLiteral("convert(nvarchar,%1,%2) as %1").arg(n, estilo);
+        } else {
+            r.listaCampos += (primeroL ? QString() : QStringLiteral(", ")) + n;
+            r.campos += (primeroC ? QString() : QStringLiteral(", ")) + n;
+        }
+    }
+    if (!Contiene(r.listaCampos, QStringLiteral("[ID],")) && !Contiene(r.listaCampos, QStringLiteral(", [ID]"))) {
+        const QString clave = primaryKey.isEmpty() ? QStringLiteral("ID") : primaryKey;
+        r.campos += (r.campos.isEmpty() ? QString() : QStringLiteral(", ")) + clave;
+        r.listaCampos += (r.listaCampos.isEmpty() ? QString() : QStringLiteral(", ")) + clave;
+    }
+    if (conEleccion) {
+        QString t = QString(listaCamposSel).replace(QLatin1String(", "), QLatin1String("|")).replace(u',', u'|') + u'|';
+        while (!t.trimmed().isEmpty()) {
+            const qsizetype b = t.indexOf(u'|');
+            r.filtro << sinCaracteres(t.left(b), QStringLiteral("[]"));
+            t = t.mid(b + 1);
+        }
+        r.filtro.removeLast();
+    }
+    return r;
+}
+
+QString AplicarEquivalencias(const QList<Equivalencia>& lista, const QString& columnas)
+{
+    QString resultado = columnas;
+    QString copia = QString(columnas).replace(QLatin1String(", "), QLatin1String("|")) + u'|';
+    while (!copia.trimmed().isEmpty()) {
+        const qsizetype b = copia.indexOf(u'|');
+        const QString nombre = copia.left(b);
+        const QString expresion = EquiCampo(lista, nombre, false);
+        if (expresion != nombre) { resultado = ReemplazarTodo(resultado, nombre, expresion + QStringLiteral(" as ") + nombre); }
+        copia = copia.mid(b + 1);
+    }
+    return resultado;
+}
+
+QString ListaSeleccion(const QString& campos, const QString& camposSel)
+{
+    if (!camposSel.isEmpty()) { return QString(camposSel).replace(u',', u'|'); }
+    QString l = ReemplazarTodo(campos, QStringLiteral("Decimal(10,2)"), QStringLiteral("Decimal(10\u00E22)"));
+    l.replace(u',', u'|');
+    l.replace(QChar(0x00E2), u',');
+    return l;
+}
+
+// ---------------------------------------------------------------------------
+// WHERE part, page and count statements
+
+namespace {
+
+// The query's WHERE clause as written: from its first WHERE up to its first
+// "order by" (the blank before it included); empty when it has none.
+QString clausulaWhere(const QString& sql)
+{
+    const qsizetype w = Posicion(sql, QStringLiteral("WHERE"));
+    if (w < 0) { return {}; }
+    const qsizetype o = Posicion(sql, QStringLiteral("order by"), w);
+    return o < 0 ? sql.mid(w) : sql.mid(w, o - w);
+}
+
+QString tablaPaginada(const QString& sql)
+{
+    const qsizetype f = Posicion(sql, QStringLiteral("FROM "));
+    if (f < 0) { return {}; }
+    const qsizetype p = f + 5;
+    const qsizetype b = sql.indexOf(u' ', p);
+    return (b < 0 ? sql.mid(p) : sql.mid(p, b - p)).trimmed();
+}
+
+QString ordenPagina(const ConsultaPagina& c, const QString& clave)
+{
+    // Without any order the engine may hand the rows of two pages in different
+    // orders: the key keeps every page where it belongs.
+    return c.orderBy.trimmed().isEmpty() ? QStringLiteral(" ORDER BY ") + clave + u' ' : c.orderBy;
+}
+
+} // namespace
+
+QString CondicionPropia(const QString& sql)
+{
+    const QString w = clausulaWhere(sql);
+    return w.isEmpty() ? QString() : w.mid(5).trimmed();
+}
+
+Sql CondicionSql(const QString& sql, const Sql& filtro)
+{
+    const QString w = clausulaWhere(sql);
+    if (w.isEmpty()) { return filtro.vacio() ? Sql() : QStringLiteral(" where ") + filtro; }
+    if (filtro.vacio()) { return Sql(w); }
+    return w.left(5) + QStringLiteral(" (") + w.mid(5).trimmed() + QStringLiteral(") AND ") + filtro;
+}
+
+Sql ArmarSqlPaginado(const ConsultaPagina& c, Dialecto dialecto)
+{
+    if (TieneJoinOAgrupacion(c.sql)) { return {}; }
+    const QString t = tablaPaginada(c.sql);
+    const QString k = c.primaryKey.isEmpty() ? QStringLiteral("ID") : c.primaryKey;
+    const qint64 n = c.pageSize;
+    const qint64 s = qint64(c.pageSize) * (qMax<qint64>(c.pagina, 1) - 1);
+    const Sql condicion = CondicionSql(c.sql, c.filtro);
+    const QString orden = ordenPagina(c, k);
+    const QString propia = CondicionPropia(c.sql);
+    switch (dialecto) {
+    case Dialecto::SqlServer: {
+        Sql r = QStringLiteral(" FROM (SELECT TOP %1 *  FROM %2 WHERE %3 NOT IN (SELECT TOP %4 %3 FROM %2 ").arg(n).arg(t, k).arg(s);
+        r += condicion + QStringLiteral(" ") + orden + QStringLiteral(") ");
+        if (c.find != 1 && !c.filtro.vacio()) { r += QStringLiteral(" and ") + c.filtro; }
+        if (!propia.isEmpty()) { r += QStringLiteral(" and (") + propia + u')'; }
+        r += QStringLiteral(" ") + orden + QStringLiteral(") AS Paginacion ");
+        return r;
+    }
+    case Dialecto::SQLite: {
+        if (c.orderBy.trimmed().isEmpty()) {
+            // In the key's order a page is reached from its neighbour's key, or
+            // counted from the nearer end of the table: the same rows as
+            // skipping S rows, without reading them.
+            Sql donde;
+            auto y = [&donde](const Sql& parte) {
+                donde += (donde.vacio() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + parte;
+            };
+            if (!propia.isEmpty()) { y(QStringLiteral("(") + propia + u')'); }
+            if (!c.filtro.enBlanco()) { y(QStringLiteral("(") + c.filtro + QStringLiteral(")")); }
+            const QString desde = QStringLiteral(" FROM (SELECT * FROM %1").arg(t);
+            if (c.claveAnterior.isValid() && !c.claveAnterior.isNull()) {
+                y(Sql(k + QStringLiteral(" > ?"), {c.claveAnterior}));
+                return desde + donde + QStringLiteral(" ORDER BY %1 LIMIT %2) AS Paginacion ").arg(k).arg(n);
+            }
+            if (c.claveSiguiente.isValid() && !c.claveSiguiente.isNull()) {
+                y(Sql(k + QStringLiteral(" < ?"), {c.claveSiguiente}));
+                return desde + donde + QStringLiteral(" ORDER BY %1 DESC LIMIT %2) AS Paginacion ").arg(k).arg(n);
+            }
+            if (c.claveBase.isValid() && !c.claveBase.isNull() && c.saltoBase < s) {
+                y(Sql(k + QStringLiteral(" > ?"), {c.claveBase}));
+                return desde + donde + QStringLiteral(" ORDER BY %1 LIMIT %2 OFFSET %3) AS Paginacion ").arg(k).arg(n).arg(c.saltoBase);
+            }
+            if (c.totalRegistros > 0 && s > c.totalRegistros / 2 && s < c.totalRegistros) {
+                const qint64 fin = qMin<qint64>(s + n, c.totalRegistros);
+                return desde + donde + QStringLiteral(" ORDER BY %1 DESC LIMIT %2 OFFSET %3) AS Paginacion ").arg(k).arg(fin - s).arg(c.totalRegistros - fin);
+            }
+            return desde + donde + QStringLiteral(" ORDER BY %1 LIMIT %2 OFFSET %3) AS Paginacion ").arg(k).arg(n).arg(s);
+        }
+        // The page's rows in the order of the sort, the key breaking ties, so
+        // that no row is seen on two pages or on none.
+        QString desempate = orden;
+        if (!c.orderBy.trimmed().isEmpty()) { desempate = orden.trimmed() + QStringLiteral(", ") + k; }
+        Sql r = QStringLiteral(" FROM (SELECT * FROM %1 ").arg(t) + condicion + QStringLiteral(" ") + desempate.trimmed()
+            + QStringLiteral(" LIMIT %1 OFFSET %2) AS Paginacion ").arg(n).arg(s);
+        return r;
+    }
+    case Dialecto::Oracle: {
+        Sql r = QStringLiteral(" FROM (SELECT lupario_t.*, ROW_NUMBER() OVER (%1) AS LUPARIO_FILA FROM %2 lupario_t ")
+                    .arg(orden.trimmed(), t);
+        r += condicion + QStringLiteral(") Paginacion WHERE LUPARIO_FILA > %1 AND LUPARIO_FILA <= %2 ").arg(s).arg(s + n);
+        return r;
+    }
+    }
+    return {};
+}
+
+Sql SentenciaClaves(const QString& sql, const Sql& filtro, const QString& primaryKey)
+{
+    if (NoPaginable(sql) || Contiene(sql, QStringLiteral("TOP ")) || Contiene(sql, QStringLiteral("DISTINCT"))) { return {}; }
+    const QString t = tablaPaginada(sql);
+    if (t.isEmpty()) { return {}; }
+    const QString k = primaryKey.isEmpty() ? QStringLiteral("ID") : primaryKey;
+    const QString propia = CondicionPropia(sql);
+    Sql r = QStringLiteral("SELECT %1 FROM %2").arg(k, t);
+    if (!propia.isEmpty()) { r += QStringLiteral(" WHERE (") + propia + u')'; }
+    if (!filtro.enBlanco()) {
+        r += (propia.isEmpty() ? QStringLiteral(" WHERE (") : QStringLiteral(" AND (")) + filtro + QStringLiteral(")");
+    }
+    return r + QStringLiteral(" ORDER BY ") + k;
+}
+
+Sql SentenciaPagina(const ConsultaPagina& c, Dialecto dialecto)
+{
+    if (NoPaginable(c.sql)) { return Sql(c.sql); }
+    const QString k = c.primaryKey.isEmpty() ? QStringLiteral("ID") : c.primaryKey;
+    Sql s = Sql(QStringLiteral("SELECT  ") + c.lista + u' ') + ArmarSqlPaginado(c, dialecto);
+    switch (dialecto) {
+    case Dialecto::SqlServer:
+        s += CondicionSql(c.sql, c.filtro) + QStringLiteral(" ") + ordenPagina(c, k);
+        break;
+    case Dialecto::SQLite:
+        s += ordenPagina(c, k).trimmed();
+        break;
+    case Dialecto::Oracle:
+        s += QStringLiteral("ORDER BY LUPARIO_FILA");
+        break;
+    }
+    return s;
+}
+
+Sql AgregarCondicion(const QString& sql, const Sql& condicion)
+{
+    if (condicion.enBlanco()) { return Sql(sql); }
+    qsizetype fin = sql.size();
+    for (const char* clausula : {"group by", "having", "order by"}) {
+        const qsizetype p = palabra(sql, QString::fromLatin1(clausula));
+        if (p >= 0 && p < fin) { fin = p; }
+    }
+    const qsizetype w = palabra(sql, QStringLiteral("where"));
+    if (w >= 0 && w < fin) {
+        const QString propia = sql.mid(w + 5, fin - w - 5).trimmed();
+        return sql.left(w) + sql.mid(w, 5) + QStringLiteral(" (") + propia + QStringLiteral(") and ") + condicion
+            + (fin < sql.size() ? QStringLiteral(" ") + sql.mid(fin) : QString());
+    }
+    const QString cabeza = sql.left(fin);
+    return cabeza + (cabeza.endsWith(u' ') ? QString() : QStringLiteral(" ")) + QStringLiteral("where ") + condicion
+        + (fin < sql.size() ? QStringLiteral(" ") + sql.mid(fin) : QString());
+}
+
+Sql SentenciaConteo(const QString& sql, const Sql& filtro, const QString& listaConEquivalencias)
+{
+    if (filtro.vacio()) { return Sql(sql); }
+    QString c;
+    if (Contiene(sql, QStringLiteral("Order by"))) {
+        c = SinOrden(sql);
+    } else {
+        const qsizetype f = Posicion(sql, QStringLiteral(" FROM"));
+        c = QStringLiteral("SELECT ") + listaConEquivalencias + (f < 0 ? QString() : sql.mid(f));
+    }
+    c.replace(u'|', u',');
+    return AgregarCondicion(c, filtro);
+}
+
+// ---------------------------------------------------------------------------
+// Sorting and search
+
+QString ArmarOrderBy(const QString& orderBy, const QString& sql, int ordenSent, const QString& clave, int order)
+{
+    if (ordenSent == 3) { return orderBy; }
+    if (ordenSent == 0) {
+        if (!Contiene(sql, QStringLiteral("Order by"))) { return {}; }
+        const qsizetype p = Posicion(sql, QStringLiteral(" Order by"));
+        return p < 0 ? orderBy : sql.mid(p);
+    }
+    const QString d = ordenSent == 1 ? QStringLiteral(" Asc ") : QStringLiteral(" Desc ");
+    if (order == 1 || orderBy.trimmed().isEmpty()) { return QStringLiteral(" Order by ") + clave + d; }
+    QString r = orderBy;
+    for (const QString& dir : {QStringLiteral("Asc"), QStringLiteral("Desc")}) {
+        for (const QString& forma : {QStringLiteral("%1 %2 ,"), QStringLiteral(", %1 %2 "), QStringLiteral(", %1 %2"),
+                                     QStringLiteral(" %1 %2 "), QStringLiteral(" %1 %2")}) {
+            r = ReemplazarTodo(r, forma.arg(clave, dir), QString());
+        }
+    }
+    r += r.trimmed().compare(QLatin1String("Order by"), Qt::CaseInsensitive) == 0 ? QStringLiteral(" ") : QStringLiteral(", ");
+    return r + clave + d;
+}
+
+Sql TerminoBusqueda(const QList<ColumnaBusqueda>& columnas, const QString& texto, bool todos)
+{
+    const std::optional<QDateTime> fecha = Regional::parseDateTime(texto);
+    QList<Sql> piezas;
+    for (const ColumnaBusqueda& c : columnas) {
+        if (c.fecha) {
+            if (fecha) { piezas << Sql(QStringLiteral(" ") + c.expresion + QStringLiteral(" = ?"), {QVariant(*fecha)}); }
+        } else {
+            piezas << Sql(QStringLiteral(" CONVERT(NVARCHAR,") + c.expresion + QStringLiteral(") LIKE ?"),
+                          {QVariant(u'%' + texto + u'%')});
+        }
+    }
+    if (piezas.isEmpty()) { return {}; }
+    if (!todos) { return piezas.front(); }
+    Sql r(QStringLiteral(" ("));
+    for (int i = 0; i < piezas.size(); ++i) {
+        if (i > 0) { r += QStringLiteral(" or "); }
+        r += piezas[i];
+    }
+    return r + QStringLiteral(") ");
+}
+
+} // namespace grid

@@ -1,0 +1,49 @@
+#include "printing/DatosImpresion.h"
+
+#include "printing/AuxiliarComprobantes.h"
+#include "printing/AuxiliarRecibo.h"
+
+#include "platform/base/Vb.h"
+#include "startup/Configuracion.h"
+
+#include <limits>
+
+namespace printing {
+
+bool EsTipoRecibo(const QString& tc)
+{
+    static const QStringList tipos = {QStringLiteral("CB"),  QStringLiteral("CBCT"), QStringLiteral("CBFP"),
+                                      QStringLiteral("PG"),  QStringLiteral("PGFP"), QStringLiteral("OPG"),
+                                      QStringLiteral("IBR"), QStringLiteral("IVA"),  QStringLiteral("GAN")};
+    return tipos.contains(vb::Trim(tc), Qt::CaseInsensitive);
+}
+
+ResultadoDatos DatosComprobante(const QString& tc, const QString& idComprobante, Atencion atencion)
+{
+    SeleccionComprobantes seleccion;
+    seleccion.tc = tc;
+    // Every complement of the voucher, as the voucher mail prints it.
+    seleccion.desde = idComprobante;
+    seleccion.complementoDesde = 0;
+    seleccion.hasta = idComprobante;
+    seleccion.complementoHasta = std::numeric_limits<int>::max();
+    OpcionesComprobantes opciones;
+    opciones.atencion = atencion;
+    return GeneraAuxiliarComprobantes(seleccion, opciones);
+}
+
+ResultadoDatos DatosRecibo(const QString& tc, const QString& idComprobante, const QString& cuenta, QStringList& formulas,
+                           Atencion atencion)
+{
+    PedidoRecibo pedido;
+    pedido.tc = tc;
+    pedido.idComprobante = vb::Trim(idComprobante);
+    pedido.cuenta = cuenta;
+    pedido.copiasPorPagina = static_cast<int>(vb::Val(startup::Cfg(QStringLiteral("CobranzasCopiasPorPagina"))));
+    pedido.cantidadItems = static_cast<int>(vb::Val(startup::Cfg(QStringLiteral("CobranzasItems"))));
+    pedido.atencion = atencion;
+    if (formulas.isEmpty()) { formulas << QString(""); }
+    return GeneraAuxiliarRecibo_PagoCobranza(pedido, formulas);
+}
+
+} // namespace printing

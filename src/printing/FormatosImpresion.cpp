@@ -1,0 +1,95 @@
+#include "printing/FormatosImpresion.h"
+
+#include "platform/base/Vb.h"
+#include "startup/AyudasComunes.h"
+#include "startup/Sesion.h"
+#include "suite/Instancias.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace printing {
+
+QString FormatoHoras(const QVariant& minutos, const QString& separadorHora, bool forzarDosPuntos, long* horas, long* resto)
+{
+    QString separador = separadorHora;
+    if (forzarDosPuntos || vb::Trim(separador).isEmpty()) { separador = QStringLiteral(":"); }
+    const double valor = minutos.isNull() || !minutos.isValid() ? 0.0 : suite::Utilidades().TextoAMoneda(minutos).toDouble();
+    if (separador.compare(QLatin1String("."), Qt::CaseInsensitive) != 0) {
+        const long total = static_cast<long>(vb::RoundHalfEven(valor));
+        const long h = total / 60;
+        const long m = total % 60;
+        if (horas) { *horas = h; }
+        if (resto) { *resto = m; }
+        return vb::Format(double(h), QStringLiteral("#####00")) + separador + vb::Format(double(m), QStringLiteral("#####00"));
+    }
+    return suite::Utilidades().Reemplazar(vb::Format(valor / 60.0, QStringLiteral("#####.00")), QStringLiteral(","),
+                                          QStringLiteral("."));
+}
+
+QString RutaCompleta(const QString& ruta)
+{
+    if (ruta.size() <= 2) { return {}; }
+    const bool absoluta = ruta.startsWith(QLatin1String("\\\\")) || ruta.startsWith(QLatin1Char('/'))
+        || ruta[1] == QLatin1Char(':');
+    QString r = ruta;
+    r.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const qsizetype punto = ruta.indexOf(QLatin1Char('.'));
+    const bool carpeta = punto <= 0;
+    const QString programa = suite::Utilidades().RutaConBarra(startup::CarpetaDelPrograma());
+    if (carpeta) { return suite::Utilidades().RutaConBarra(absoluta ? r : programa + r); }
+    return absoluta ? r : programa + r;
+}
+
+bool TieneApostrofe(const QString& texto) { return texto.contains(QLatin1Char('\'')); }
+
+QString FormatearNroAS400(const QString& numero, int enteros, int decimales)
+{
+    const QString separador = startup::SeparadorDecimal();
+    const QString mascara(std::max(enteros, 0), QLatin1Char('0'));
+    const qsizetype posicion = numero.indexOf(separador);
+    const QString parteEntera = posicion < 0 ? numero : numero.left(posicion);
+    QString decimal;
+    if (posicion < 0) {
+        decimal = QString(std::max(decimales, 0), QLatin1Char('0'));
+    } else {
+        decimal = numero.mid(posicion + 1);
+        if (vb::Trim(decimal).size() >= decimales) {
+            decimal = decimal.left(std::max(decimales, 0));
+        } else {
+            decimal = decimal.leftJustified(decimales, QLatin1Char('0'));
+        }
+    }
+    // The sign goes in front of the padded digits, also for a whole part of zero ("-0,5").
+    const bool negativo = vb::Trim(parteEntera).startsWith(QLatin1Char('-'))
+        && (vb::Val(parteEntera) != 0 || decimal.contains(QRegularExpression(QStringLiteral("[1-9]"))));
+    const QString entero = vb::Format(std::fabs(std::trunc(vb::Val(parteEntera))), mascara);
+    return (negativo ? QStringLiteral("-") : QString()) + entero + vb::Trim(decimal);
+}
+
+QString TextoRTF(const QString& texto)
+{
+    QString r;
+    r.reserve(texto.size());
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u == u'\\' || u == u'{' || u == u'}') {
+            r += QLatin1Char('\\');
+            r += c;
+        } else if (u > 127) {
+            r += QStringLiteral("\\u%1?").arg(static_cast<qint16>(u));
+        } else {
+            r += c;
+        }
+    }
+    return r;
+}
+
+QString TextoFormula(const QString& texto)
+{
+    QString r = texto;
+    return r.replace(QLatin1Char('\''), QStringLiteral("''"));
+}
+
+} // namespace printing

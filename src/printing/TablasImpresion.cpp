@@ -1,0 +1,75 @@
+#include "printing/TablasImpresion.h"
+
+#include "printing/CorridaImpresion.h"
+
+#include <QStringList>
+
+namespace printing {
+
+FilaAuxiliar& FilaAuxiliar::agregar(const QString& columna, const QVariant& valor)
+{
+    for (auto& campo : m_campos) {
+        if (campo.first.compare(columna, Qt::CaseInsensitive) == 0) {
+            campo.second = valor;
+            return *this;
+        }
+    }
+    m_campos.append({columna, valor});
+    return *this;
+}
+
+bool FilaAuxiliar::tiene(const QString& columna) const
+{
+    for (const auto& campo : m_campos) {
+        if (campo.first.compare(columna, Qt::CaseInsensitive) == 0) { return true; }
+    }
+    return false;
+}
+
+QVariant FilaAuxiliar::valor(const QString& columna) const
+{
+    for (const auto& campo : m_campos) {
+        if (campo.first.compare(columna, Qt::CaseInsensitive) == 0) { return campo.second; }
+    }
+    return {};
+}
+
+QString FilaAuxiliar::sentencia(const QString& tabla) const
+{
+    QStringList columnas;
+    QStringList marcas;
+    for (const auto& campo : m_campos) {
+        columnas << campo.first;
+        marcas << QStringLiteral("?");
+    }
+    return QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas.join(QLatin1Char(','))
+        + QStringLiteral(") VALUES (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
+}
+
+QVariantList FilaAuxiliar::valores() const
+{
+    QVariantList v;
+    v.reserve(m_campos.size());
+    for (const auto& campo : m_campos) { v << campo.second; }
+    return v;
+}
+
+bool InsertarFila(CorridaImpresion& corrida, const FilaAuxiliar& fila, const QString& que)
+{
+    if (!corrida.ejecutar(fila.sentencia(), fila.valores(), que)) { return false; }
+    corrida.contarFilas();
+    return true;
+}
+
+void BorrarFilasEstacion(CorridaImpresion& corrida, bool qr)
+{
+    const QVariantList estacion{corrida.estacion()};
+    corrida.ejecutar(QStringLiteral("DELETE Aux_MV_Cpte where USUARIO = ? "), estacion,
+                     QStringLiteral("No se pudieron borrar las filas de impresión anteriores de la estación"));
+    if (qr) {
+        corrida.ejecutar(QStringLiteral("DELETE Aux_MV_CpteQR where USUARIO = ? "), estacion,
+                         QStringLiteral("No se pudieron borrar las imágenes de impresión anteriores de la estación"));
+    }
+}
+
+} // namespace printing

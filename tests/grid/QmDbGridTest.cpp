@@ -1,0 +1,520 @@
+// The grid control on a host window, bound to SQLite fixture tables: counting
+// and paging, the paging keys, both search modes, sorting, the column chooser
+// with its saved choice, the saved properties and the cancel of a long count.
+#include "differences/GuionModal.h"
+#include "grid/FrmCampos.h"
+#include "grid/GrillaFlex.h"
+#include "grid/QmDbGrid.h"
+#include "platform/dialogs/InputBox.h"
+#include "platform/dialogs/MessageService.h"
+#include "startup/PruebaBaseDatos.h"
+#include "startup/Sesion.h"
+#include "suite/Instancias.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+using grid::QmDbGrid;
+
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+// Rows 1..n: Codigo C0001.., Nombre in the opposite order of the key, a date,
+// an amount, a memo and a picture (left out of the grid).
+QString tablaClientes(const QString& tabla, int filas)
+{
+    return QStringLiteral(
+               "CREATE TABLE %1 (ID INTEGER PRIMARY KEY, Codigo VARCHAR(10) COLLATE CIRT, Nombre VARCHAR(40) COLLATE CIRT, "
+               "Alta DATETIME, Saldo MONEY, Grupo INTEGER, Foto BLOB)\n"
+               "INSERT INTO %1 (ID, Codigo, Nombre, Alta, Saldo, Grupo) "
+               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
+               "SELECT i, printf('C%04d', i), printf('Cliente %07d', %2 + 1 - i), "
+               "date('2024-01-01', '+' || (i % 365) || ' days') || ' 00:00:00', i * 10.5, i % 3 FROM n")
+        .arg(tabla)
+        .arg(filas);
+}
+
+// A small window that hosts the grid, as a host window of the program does.
+class VentanaAnfitrion : public QWidget {
+public:
+    VentanaAnfitrion()
+    {
+        auto* l = new QVBoxLayout(this);
+        grilla = new QmDbGrid(this);
+        grilla->setObjectName(QStringLiteral("QmDbGrid1"));
+        l->addWidget(grilla);
+        resize(900, 500);
+        QObject::connect(grilla, &QmDbGrid::PaginaCargada, grilla, [this](int& p) { paginasCargadas << p; });
+    }
+    QmDbGrid* grilla;
+    QList<int> paginasCargadas;
+};
+
+class Grilla : public PruebaBaseDatos {
+protected:
+    void SetUp() override
+    {
+        PruebaBaseDatos::SetUp();
+        ejecutar(tablaClientes(q("CLIENTES_GRILLA"), 23));
+        ejecutar(q("UPDATE CLIENTES_GRILLA SET Nombre = 'O''Brien' WHERE ID = 7"));
+        ventana = std::make_unique<VentanaAnfitrion>();
+        ventana->show();
+        g = ventana->grilla;
+        g->IniciarPropiedades();
+    }
+    void TearDown() override
+    {
+        ventana.reset();
+        ui::InputBoxService::instance().clear();
+        PruebaBaseDatos::TearDown();
+    }
+
+    template <class T>
+    T* hijo(const char* nombre) const
+    {
+        return g->findChild<T*>(QString::fromLatin1(nombre));
+    }
+    grid::GrillaFlex* flex() const { return g->MsFlexGrid; }
+    QStringList columna(int c) const
+    {
+        QStringList r;
+        for (int f = 1; f < flex()->Rows(); ++f) { r << flex()->TextMatrix(f, c); }
+        return r;
+    }
+    int columnaDe(const QString& nombre) const
+    {
+        for (int c = 1; c < flex()->Cols(); ++c) {
+            if (flex()->TextMatrix(0, c) == nombre) { return c; }
+        }
+        return -1;
+    }
+    QStringList codigos(const QString& sqlOrden, int desde, int cuantos)
+    {
+        QStringList r;
+        ado::Recordset rs = ado().OpenRecordset(sqlOrden);
+        for (int i = 1; !rs.Eof(); ++i, rs.MoveNext()) {
+            if (i >= desde && i < desde + cuantos) { r << rs.Fields(0).toString(); }
+        }
+        return r;
+    }
+    void cargar(const QString& sql, long pageSize = 5)
+    {
+        g->setSQL(sql);
+        g->setPrimaryKey(q("ID"));
+        g->setPageSize(pageSize);
+        g->LoadQmDBGrid();
+    }
+
+    std::unique_ptr<VentanaAnfitrion> ventana;
+    QmDbGrid* g = nullptr;
+};
+
+} // namespace
+
+TEST_F(Grilla, CountsThePagesAndShowsTheFirst)
+{
+    cargar(q("SELECT ID, Codigo, Nombre, Alta, Saldo, Foto FROM CLIENTES_GRILLA"));
+    EXPECT_TRUE(g->isEnabled());
+    EXPECT_EQ(g->TotalRegistros(), 23);
+    EXPECT_EQ(g->UltimaPagina(), 5);
+    EXPECT_EQ(g->PaginaActual(), 1);
+    EXPECT_EQ(hijo<QComboBox>("cboPagSelect")->count(), 5);
+    EXPECT_EQ(hijo<QLabel>("lblPaginas")->text(), q("        Página        1 de 5"));
+    EXPECT_EQ(ventana->paginasCargadas, QList<int>{1});
+    // The picture is left out; the date shows in the regional short form.
+    EXPECT_EQ(columnaDe(q("Foto")), -1);
+    EXPECT_EQ(columna(columnaDe(q("Codigo"))), (QStringList{q("C0001"), q("C0002"), q("C0003"), q("C0004"), q("C0005")}));
+    EXPECT_EQ(flex()->TextMatrix(1, columnaDe(q("Alta"))), q("02/01/2024"));
+    EXPECT_EQ(g->SqlCompleta().texto, g->SQL());
+    EXPECT_EQ(hijo<QComboBox>("CboFiltroCampo")->itemText(0), q("Todos"));
+
+    // The page list follows the records box, without counting again.
+    QComboBox* registros = hijo<QComboBox>("CboRegistros");
+    registros->setFocus();
+    registros->lineEdit()->setText(q("10"));
+    QTest::keyClick(registros->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(g->PageSize(), 10);
+    EXPECT_EQ(g->UltimaPagina(), 3);
+    registros->lineEdit()->setText(q("2001"));
+    QTest::keyClick(registros->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(g->PageSize(), 2000);
+    registros->lineEdit()->setText(QString());
+    QTest::keyClick(registros->lineEdit(), Qt::Key_Return);
+    EXPECT_EQ(g->PageSize(), 1);
+    EXPECT_EQ(g->UltimaPagina(), 23);
+    const auto& avisos = ui::MessageService::instance().shown();
+    ASSERT_EQ(avisos.size(), 2);
+    EXPECT_EQ(avisos[0].text, q("El tamaño de la página en registros no puede superar los 2000 por página."));
+    EXPECT_EQ(avisos[1].text, q("El tamaño de la página en registos no puede ser menor a 1 por página."));
+    EXPECT_EQ(avisos[1].title, q("Aviso al Usuario"));
+}
+
+TEST_F(Grilla, PageThreeAndThePagingKeys)
+{
+    g->pColorIntercalado = true;
+    cargar(q("SELECT ID, Codigo, Nombre FROM CLIENTES_GRILLA"));
+    g->CargarPagina(3);
+    EXPECT_EQ(g->PaginaActual(), 3);
+    EXPECT_EQ(columna(0), (QStringList{q("11"), q("12"), q("13"), q("14"), q("15")}));
+    EXPECT_EQ(columna(columnaDe(q("ID"))), (QStringList{q("11"), q("12"), q("13"), q("14"), q("15")}));
+    EXPECT_EQ(hijo<QLabel>("lblPaginas")->text(), q("        Página        3 de 5"));
+    EXPECT_EQ(flex()->ColWidth(0), flex()->TextWidth(q("XXX")));
+    // Rows 2 and 4 are banded, column 0 never.
+    EXPECT_TRUE(flex()->modelo()->fondo(2, 1).isValid());
+    EXPECT_FALSE(flex()->modelo()->fondo(1, 1).isValid());
+    EXPECT_FALSE(flex()->modelo()->fondo(2, 0).isValid());
+
+    flex()->setFocus();
+    QTest::keyClick(flex(), Qt::Key_PageDown);
+    EXPECT_EQ(g->PaginaActual(), 4);
+    EXPECT_EQ(flex()->TextMatrix(1, 0), q("16"));
+    QTest::keyClick(flex(), Qt::Key_PageUp);
+    EXPECT_EQ(g->PaginaActual(), 3);
+
+    // Down twice on the last row turns the page; Down, Up, Down does not.
+    flex()->setRow(flex()->Rows() - 1);
+    QTest::keyClick(flex(), Qt::Key_Down);
+    QTest::keyClick(flex(), Qt::Key_Up);
+    flex()->setRow(flex()->Rows() - 1);
+    QTest::keyClick(flex(), Qt::Key_Down);
+    EXPECT_EQ(g->PaginaActual(), 3);
+    QTest::keyClick(flex(), Qt::Key_Down);
+    EXPECT_EQ(g->PaginaActual(), 4);
+
+    // A host that takes the key keeps the page.
+    QObject::connect(g, &QmDbGrid::MSFlexGridKeyDown, g, [](int& k, int&) {
+        if (k == 34) { k = 0; }
+    });
+    QTest::keyClick(flex(), Qt::Key_PageDown);
+    EXPECT_EQ(g->PaginaActual(), 4);
+
+    // The buttons stop at the ends.
+    hijo<QPushButton>("cmdUltimo")->click();
+    EXPECT_EQ(g->PaginaActual(), 5);
+    EXPECT_EQ(flex()->Rows() - 1, 3);
+    const int cargas = int(ventana->paginasCargadas.size());
+    hijo<QPushButton>("cmdSiguiente")->click();
+    EXPECT_EQ(ventana->paginasCargadas.size(), cargas);
+    hijo<QPushButton>("cmdPrimero")->click();
+    EXPECT_EQ(columna(columnaDe(q("ID"))).first(), q("1"));
+    g->CargarPagina(9);
+    EXPECT_EQ(g->PaginaActual(), 1);
+}
+
+TEST_F(Grilla, SearchAllPagesNarrowsAndBindsTheText)
+{
+    cargar(q("SELECT ID, Codigo, Nombre, Alta FROM CLIENTES_GRILLA WHERE Grupo = 1 OR Grupo = 2 ORDER BY Nombre"));
+    EXPECT_EQ(g->TotalRegistros(), 16);
+    QLineEdit* buscar = hijo<QLineEdit>("txtBuscar");
+    buscar->setText(q("O'Brien"));
+    QTest::keyClick(buscar, Qt::Key_Return);
+    EXPECT_EQ(g->TotalRegistros(), 1);
+    EXPECT_EQ(flex()->TextMatrix(1, columnaDe(q("Nombre"))), q("O'Brien"));
+    EXPECT_TRUE(buscar->text().isEmpty());
+    EXPECT_TRUE(g->SqlCompleta().valores.contains(q("%O'Brien%")));
+
+    // A second search narrows further: nothing matches, the condition is dropped.
+    hijo<QComboBox>("CboFiltroCampo")->setCurrentText(q("Codigo"));
+    buscar->setText(q("C0002"));
+    QTest::keyClick(buscar, Qt::Key_Return);
+    EXPECT_EQ(g->TotalRegistros(), 0);
+    EXPECT_TRUE(g->FiltroBusqueda().vacio());
+    EXPECT_EQ(flex()->Rows(), 2) << "nothing found: the grid shows the columns and one empty row";
+    EXPECT_TRUE(flex()->TextMatrix(1, columnaDe(q("Codigo"))).isEmpty());
+    EXPECT_EQ(hijo<QLabel>("lblPaginas")->text(), q("        Página        1 de 1"));
+
+    // The host's own OR stays bracketed: searching "1" in Codigo keeps to groups 1 and 2.
+    buscar->setText(q("C001"));
+    QTest::keyClick(buscar, Qt::Key_Return);
+    EXPECT_EQ(g->TotalRegistros(), long(escalar(q("SELECT COUNT(*) FROM CLIENTES_GRILLA WHERE (Grupo = 1 OR Grupo = 2) "
+                                                    "AND Codigo LIKE '%C001%'")).toLongLong()));
+
+    // A date column takes only dates.
+    hijo<QToolButton>("ACTUALIZAR")->click();
+    hijo<QComboBox>("CboFiltroCampo")->setCurrentText(q("Alta"));
+    buscar->setText(q("xyz"));
+    ui::MessageService::instance().clearShown();
+    QTest::keyClick(buscar, Qt::Key_Return);
+    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
+    EXPECT_EQ(ui::MessageService::instance().shown()[0].text, q("Debe Ingresar un Formato de Fecha Válido."));
+    EXPECT_EQ(buscar->text(), q("xyz"));
+    buscar->setText(q("03/01/2024"));
+    QTest::keyClick(buscar, Qt::Key_Return);
+    EXPECT_GE(g->TotalRegistros(), 1);
+    for (const QString& f : columna(columnaDe(q("Alta")))) { EXPECT_EQ(f, q("03/01/2024")); }
+
+    // Refresh drops the search.
+    hijo<QToolButton>("ACTUALIZAR")->click();
+    EXPECT_EQ(g->TotalRegistros(), 16);
+}
+
+TEST_F(Grilla, SearchInThePageMarksCells)
+{
+    cargar(q("SELECT ID, Codigo, Nombre FROM CLIENTES_GRILLA"));
+    g->setFind(1);
+    EXPECT_EQ(g->findChild<QToolButton*>(q("BUSCAR"))->menu()->actions()[0]->text(), q("» Buscar en Página Actual"));
+    EXPECT_EQ(g->findChild<QToolButton*>(q("BUSCAR"))->menu()->actions()[1]->text(), q("Buscar en todas las Páginas"));
+    hijo<QLineEdit>("txtBuscar")->setText(q("c000"));
+    hijo<QToolButton>("BUSCAR")->click();
+    const int c = columnaDe(q("Codigo"));
+    for (int f = 1; f < flex()->Rows(); ++f) {
+        EXPECT_EQ(flex()->modelo()->fondo(f, c), QColor(192, 232, 232)) << f;
+        EXPECT_FALSE(flex()->modelo()->fondo(f, columnaDe(q("Nombre"))).isValid());
+    }
+    EXPECT_EQ(flex()->Row(), flex()->Rows() - 1);
+    EXPECT_EQ(g->TotalRegistros(), 23);
+    // A cancelled prompt marks nothing.
+    cargar(q("SELECT ID, Codigo, Nombre FROM CLIENTES_GRILLA"));
+    ui::InputBoxService::instance().queueAnswer(std::nullopt);
+    hijo<QToolButton>("BUSCAR")->click();
+    ASSERT_EQ(ui::InputBoxService::instance().prompts().size(), 1);
+    EXPECT_TRUE(ui::InputBoxService::instance().prompts()[0].startsWith(q("Campo seleccionado: Todos\r\nIngrese el texto")));
+    EXPECT_FALSE(flex()->modelo()->fondo(1, c).isValid());
+}
+
+TEST_F(Grilla, SortingReloadsInTheRightOrder)
+{
+    cargar(q("SELECT ID, Codigo, Nombre, Grupo FROM CLIENTES_GRILLA"));
+    flex()->setCol(columnaDe(q("Codigo")));
+    g->ImgOrdenDesc_Click();
+    EXPECT_EQ(g->OrderBy(), q(" Order by [Codigo] Desc "));
+    EXPECT_EQ(columna(columnaDe(q("Codigo"))), codigos(q("SELECT Codigo FROM CLIENTES_GRILLA ORDER BY Codigo DESC"), 1, 5));
+    EXPECT_EQ(flex()->modelo()->fondo(0, columnaDe(q("Codigo"))), QColor(238, 214, 238));
+    EXPECT_EQ(g->findChild<QLabel*>(q("Panel1"))->text(), q(" Orden:  Order by [Codigo] Desc "));
+    g->CargarPagina(5);
+    EXPECT_EQ(columna(columnaDe(q("Codigo"))), codigos(q("SELECT Codigo FROM CLIENTES_GRILLA ORDER BY Codigo DESC"), 21, 5));
+
+    // Several columns: group ascending, then name descending within each group.
+    g->setOrder(2);
+    flex()->setCol(columnaDe(q("Grupo")));
+    g->ImgOrdenAsc_Click();
+    EXPECT_EQ(g->OrderBy(), q(" Order by [Codigo] Desc , [Grupo] Asc "));
+    flex()->setCol(columnaDe(q("Nombre")));
+    g->ImgOrdenDesc_Click();
+    EXPECT_EQ(g->OrderBy(), q(" Order by [Codigo] Desc , [Grupo] Asc , [Nombre] Desc "));
+    flex()->setCol(columnaDe(q("Codigo")));
+    hijo<QToolButton>("ImgOrdenN")->click();
+    EXPECT_TRUE(g->OrderBy().isEmpty());
+    g->setOrder(2);
+    flex()->setCol(columnaDe(q("Grupo")));
+    g->ImgOrdenAsc_Click();
+    flex()->setCol(columnaDe(q("Nombre")));
+    g->ImgOrdenDesc_Click();
+    g->CargarPagina(2);
+    EXPECT_EQ(columna(columnaDe(q("Codigo"))),
+              codigos(q("SELECT Codigo FROM CLIENTES_GRILLA ORDER BY Grupo, Nombre DESC"), 6, 5));
+}
+
+TEST_F(Grilla, AliasesJoinsAndTablesWithoutTheKey)
+{
+    cargar(q("SELECT ID, Codigo as Cod, Nombre FROM CLIENTES_GRILLA ORDER BY Codigo DESC"));
+    EXPECT_EQ(g->EquiCampo(q("[cod]"), false), q("[Codigo]"));
+    EXPECT_EQ(flex()->TextMatrix(1, columnaDe(q("Cod"))), q("C0023"));
+    flex()->setCol(columnaDe(q("Cod")));
+    g->ImgOrdenAsc_Click();
+    EXPECT_EQ(g->OrderBy(), q(" Order by [Codigo] Asc "));
+    EXPECT_EQ(flex()->TextMatrix(1, columnaDe(q("Cod"))), q("C0001"));
+
+    // A join is shown whole, without sorting or column choice.
+    g->setColumnas(true);
+    cargar(q("SELECT a.ID, a.Codigo, b.Nombre FROM CLIENTES_GRILLA a INNER JOIN CLIENTES_GRILLA b ON a.ID = b.ID"));
+    EXPECT_FALSE(g->Columnas());
+    EXPECT_TRUE(g->OcultarOrdenar());
+    EXPECT_EQ(flex()->Rows() - 1, 23);
+    EXPECT_TRUE(hijo<QPushButton>("cmdColumnas")->isHidden());
+
+    // A table without the key column cannot be paged: all its rows on one page.
+    ejecutar(q("CREATE TABLE SIN_CLAVE (Codigo VARCHAR(4), Nombre VARCHAR(10))\n"
+               "INSERT INTO SIN_CLAVE VALUES ('a', 'uno'), ('b', 'dos'), ('c', 'tres'), ('d', 'cuatro'), ('e', 'cinco'), ('f', 'seis')"));
+    cargar(q("SELECT Codigo, Nombre FROM SIN_CLAVE"), 5);
+    EXPECT_EQ(g->UltimaPagina(), 2);
+    EXPECT_EQ(flex()->Rows() - 1, 6);
+}
+
+TEST_F(Grilla, PropertiesSavedAndRead)
+{
+    QStringList cambios;
+    QObject::connect(g, &QmDbGrid::propertyChanged, g, [&](const QString& n) { cambios << n; });
+    g->setSQL(q("SELECT ID FROM CLIENTES_GRILLA"));
+    EXPECT_EQ(g->SQL(), q("SELECT ID FROM CLIENTES_GRILLA "));
+    EXPECT_EQ(cambios, QStringList{q("SQL")});
+    grid::AlmacenPropiedades nuevo;
+    g->GrabarPropiedades(nuevo);
+    EXPECT_FALSE(nuevo.Contiene(q("Find")));
+    EXPECT_EQ(nuevo.Leer(q("PageSize")).toInt(), 4000);
+    EXPECT_EQ(nuevo.Leer(q("AnchoColFijo")).toBool(), false);
+
+    QmDbGrid otro;
+    otro.LeerPropiedades(nuevo);
+    EXPECT_EQ(otro.PageSize(), 4000);
+    EXPECT_FALSE(otro.AnchoColFijo());
+    EXPECT_EQ(otro.SQL(), q("SELECT ID FROM CLIENTES_GRILLA "));
+    EXPECT_EQ(otro.findChild<QToolButton*>(q("BUSCAR"))->menu()->actions()[1]->text(), q("» Buscar en todas las Páginas"));
+
+    grid::AlmacenPropiedades vacio;
+    vacio.Grabar(q("OrdenSent"), q("no es un número"));
+    QmDbGrid leido;
+    leido.setOrdenSent(2);
+    leido.LeerPropiedades(vacio);
+    EXPECT_EQ(leido.PageSize(), 5);
+    EXPECT_TRUE(leido.AnchoColFijo());
+    EXPECT_EQ(leido.PrimaryKey(), q("ID"));
+    EXPECT_EQ(leido.OrdenSent(), 2) << "a value of the wrong type leaves the property as it was";
+
+    EXPECT_THROW(g->setFind(3), RuntimeError);
+    EXPECT_EQ(g->Find(), 3);
+
+    // The connection text is used only when the program is not connected yet.
+    g->setConString(q("Provider=SQLite;Data Source=/no/existe.db"));
+    EXPECT_TRUE(suite::Conexion().Conectado());
+    EXPECT_TRUE(g->ConString().isEmpty());
+
+    // A grid going away leaves the program's connection open.
+    { QmDbGrid efimero; }
+    EXPECT_TRUE(suite::Conexion().Conectado());
+}
+
+TEST_F(Grilla, ColumnChoiceIsSavedWithoutSecretsAndReadBack)
+{
+    startup::setLineaComandos(q("@server=sqlite;@dbname=x.db;@usuario=demo;@Password=secreta;@Menu=VENTAS;"));
+    g->setColumnas(true);
+    cargar(q("SELECT ID, Codigo, Nombre, Alta FROM CLIENTES_GRILLA"));
+    ASSERT_FALSE(hijo<QPushButton>("cmdColumnas")->isHidden());
+
+    guion::alAbrir<grid::FrmCampos>([](grid::FrmCampos* d) {
+        QListWidget* l = d->lista();
+        ASSERT_EQ(l->count(), 3);   // every column but the key's
+        EXPECT_EQ(l->item(0)->text(), q("Codigo"));
+        l->item(1)->setCheckState(Qt::Checked);   // Nombre
+        l->item(2)->setCheckState(Qt::Checked);   // Alta
+        l->setCurrentRow(0);
+        d->Bajar();
+        d->Bajar();
+        d->Aplicar();
+    });
+    hijo<QPushButton>("cmdColumnas")->click();
+    EXPECT_EQ(g->ListaCamposSel(), q("[Nombre],[Alta], ID"));
+    EXPECT_EQ(g->CamposSel(), q("[Nombre]| CONVERT(NVARCHAR|[Alta]|103) AS [Alta]| ID"));
+    EXPECT_EQ(flex()->TextMatrix(0, 1), q("Nombre"));
+    EXPECT_EQ(flex()->TextMatrix(0, 2), q("Alta"));
+    EXPECT_EQ(flex()->TextMatrix(1, 2), q("02/01/2024"));
+
+    const QString formulario = escalar(q("SELECT FORMULARIO FROM TA_CONFIG_FORM WHERE NOMBRE = '@QMDBGRID'")).toString();
+    EXPECT_FALSE(formulario.contains(q("secreta")));
+    EXPECT_TRUE(formulario.contains(q("@Menu=VENTAS")));
+    EXPECT_EQ(escalar(q("SELECT VALOR FROM TA_CONFIG_FORM WHERE NOMBRE = '@QMDBGRID'")).toString(), q("[Nombre]|[Alta]|ID"));
+    EXPECT_EQ(contar(q("TA_CONFIG_FORM")), 1);
+
+    // A new grid of the same program and user starts with the choice: the bracketed names of the
+    // query's columns are taken back (also from a row in the older form), anything else is dropped.
+    ejecutar(q("UPDATE TA_CONFIG_FORM SET VALOR = '[Nombre]|[Nada]|CONVERT(NVARCHAR|[Alta]|103)AS[Alta]|ID'"));
+    VentanaAnfitrion otra;
+    otra.show();
+    otra.grilla->IniciarPropiedades();
+    otra.grilla->setColumnas(true);
+    otra.grilla->setSQL(q("SELECT ID, Codigo, Nombre, Alta FROM CLIENTES_GRILLA"));
+    otra.grilla->LoadQmDBGrid();
+    EXPECT_EQ(otra.grilla->ListaCamposSel(), q("[Nombre],[Alta], ID"));
+    EXPECT_EQ(otra.grilla->MsFlexGrid->Cols(), 4);
+    EXPECT_EQ(otra.grilla->MsFlexGrid->TextMatrix(0, 1), q("Nombre"));
+
+    // Another user finds no saved choice; a cancelled dialog changes nothing.
+    suite::Conexion().setUsuario(q("otro"));
+    VentanaAnfitrion tercera;
+    tercera.grilla->IniciarPropiedades();
+    tercera.grilla->setColumnas(true);
+    tercera.grilla->setSQL(q("SELECT ID, Codigo, Nombre, Alta FROM CLIENTES_GRILLA"));
+    tercera.grilla->LoadQmDBGrid();
+    EXPECT_TRUE(tercera.grilla->CamposSel().isEmpty());
+    guion::alAbrir<grid::FrmCampos>([](grid::FrmCampos* d) { d->Cerrar(); });
+    tercera.grilla->findChild<QPushButton*>(q("cmdColumnas"))->click();
+    EXPECT_TRUE(tercera.grilla->CamposSel().isEmpty());
+    EXPECT_EQ(contar(q("TA_CONFIG_FORM")), 1);
+}
+
+TEST_F(Grilla, ManyPagesOfALargeTable)
+{
+    // More than 32,767 pages: page numbers are not 16-bit.
+    ejecutar(tablaClientes(q("CLIENTES_GRANDE"), 200000));
+    cargar(q("SELECT ID, Codigo, Nombre FROM CLIENTES_GRANDE"), 5);
+    EXPECT_EQ(g->TotalRegistros(), 200000);
+    EXPECT_EQ(g->UltimaPagina(), 40000);
+    // A page near the end is counted from the end; its neighbours are reached by their keys.
+    g->CargarPagina(39999);
+    EXPECT_EQ(columna(columnaDe(q("ID"))), (QStringList{q("199991"), q("199992"), q("199993"), q("199994"), q("199995")}));
+    EXPECT_EQ(columna(0).first(), q("199991"));
+    EXPECT_TRUE(g->SentenciaUltimaPagina().texto.contains(q("WHERE ID > ? ORDER BY ID LIMIT 5 OFFSET ")));
+    hijo<QPushButton>("cmdUltimo")->click();
+    EXPECT_EQ(columna(columnaDe(q("ID"))), (QStringList{q("199996"), q("199997"), q("199998"), q("199999"), q("200000")}));
+    EXPECT_TRUE(g->SentenciaUltimaPagina().texto.contains(q("WHERE ID > ? ORDER BY ID LIMIT 5)")));
+    hijo<QPushButton>("cmdAnterior")->click();
+    hijo<QPushButton>("cmdAnterior")->click();
+    EXPECT_EQ(columna(columnaDe(q("ID"))).first(), q("199986"));
+    EXPECT_TRUE(g->SentenciaUltimaPagina().texto.contains(q("WHERE ID < ? ORDER BY ID DESC LIMIT 5)")));
+    // A page in the middle starts from a key the count kept, not from the first row.
+    g->CargarPagina(20000);
+    EXPECT_EQ(columna(columnaDe(q("ID"))).first(), q("99996"));
+    EXPECT_TRUE(g->SentenciaUltimaPagina().texto.contains(q("WHERE ID > ? ORDER BY ID LIMIT 5 OFFSET ")));
+    EXPECT_LE(g->SentenciaUltimaPagina().texto.section(q("OFFSET "), 1).section(u')', 0, 0).toLong(), 200000 / 1024);
+}
+
+TEST_F(Grilla, CancelStopsALongCount)
+{
+    ejecutar(tablaClientes(q("CLIENTES_GRANDE"), 300000));
+    cargar(q("SELECT ID, Codigo, Nombre, Alta FROM CLIENTES_GRANDE"), 5);
+    ASSERT_EQ(g->TotalRegistros(), 300000);
+    // A search over every column counts slowly; the cancel button is pressed during the count.
+    QPushButton* cancelar = hijo<QPushButton>("CmdCancel");
+    bool pulsado = false;
+    QTimer vigia;
+    vigia.setInterval(5);
+    QObject::connect(&vigia, &QTimer::timeout, cancelar, [&] {
+        // The count runs under the wait cursor.
+        if (QApplication::overrideCursor() && !pulsado) {
+            pulsado = cancelar->isVisible();
+            QTest::mouseClick(cancelar, Qt::LeftButton);
+            vigia.stop();
+        }
+    });
+    vigia.start();
+    hijo<QLineEdit>("txtBuscar")->setText(q("zzz"));
+    QTest::keyClick(hijo<QLineEdit>("txtBuscar"), Qt::Key_Return);
+    EXPECT_TRUE(pulsado);
+    EXPECT_EQ(g->TotalRegistros(), 0) << "the count was stopped";
+    EXPECT_TRUE(cancelar->isHidden());
+    EXPECT_EQ(flex()->TextMatrix(1, columnaDe(q("ID"))), q("1")) << "the page shown stays";
+    EXPECT_TRUE(ado().errors().isEmpty());
+    // The next refresh counts again.
+    hijo<QToolButton>("ACTUALIZAR")->click();
+    EXPECT_EQ(g->TotalRegistros(), 300000);
+}
+
+TEST_F(Grilla, AChoiceThatCannotBeSavedKeepsTheOldOneAndIsReported)
+{
+    g->setColumnas(true);
+    cargar(q("SELECT ID, Codigo, Nombre FROM CLIENTES_GRILLA"));
+    ejecutar(QStringLiteral("INSERT INTO TA_CONFIG_FORM (FORMULARIO, USUARIO, NOMBRE, VALOR) VALUES ('%1', 'demo', '@QMDBGRID', '[Codigo]|ID')")
+                 .arg(QmDbGrid::ClaveFormulario()));
+    ado().ExecuteNative(q("CREATE TRIGGER sin_altas BEFORE INSERT ON TA_CONFIG_FORM BEGIN SELECT RAISE(ABORT, 'sin altas'); END"));
+    ui::MessageService::instance().clearShown();
+    ui::MessageService::instance().queueAnswer(ui::vbRetry);   // once more, then the default: abort
+    g->GrabaCampos();
+    const auto& mostrados = ui::MessageService::instance().shown();
+    ASSERT_EQ(mostrados.size(), 2);
+    EXPECT_TRUE(mostrados[0].text.contains(q("sin altas")));
+    EXPECT_EQ(escalar(q("SELECT VALOR FROM TA_CONFIG_FORM WHERE NOMBRE = '@QMDBGRID'")).toString(), q("[Codigo]|ID"))
+        << "the delete is undone with the failed insert";
+    EXPECT_EQ(ado().TransactionLevel(), 0);
+}

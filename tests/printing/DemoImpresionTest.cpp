@@ -1,0 +1,172 @@
+// The print data of the demo company's invoice, delivery note, collection and payment, end to
+// end: the rows each run leaves for the station, read back, and the QR image decoded.
+
+#include "printing/DatosImpresion.h"
+#include "printing/ImagenQR.h"
+
+#include "DecodificarQR.h"
+#include "PruebaImpresion.h"
+
+#include "startup/Sesion.h"
+#include "suite/Instancias.h"
+#include "support/TestDb.h"
+
+#include <QFile>
+#include <QProcess>
+
+using namespace printing;
+
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+const QString& demo()
+{
+    static const QString archivo = [] {
+        const QString ruta = prueba::carpetaNueva() + QStringLiteral("/demo.db");
+        QProcess p;
+        p.start(QStringLiteral(LUPARIO_DEMOGEN), {QStringLiteral("--schema"), testdb::schemaPath(), QStringLiteral("--out"), ruta,
+                                                   QStringLiteral("--year"), QStringLiteral("2025"), QStringLiteral("--seed"),
+                                                   QStringLiteral("7")});
+        EXPECT_TRUE(p.waitForFinished(300000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return ruta;
+    }();
+    return archivo;
+}
+
+class DemoImpresionTest : public PruebaImpresion {
+protected:
+    void SetUp() override
+    {
+        PruebaImpresion::SetUp();
+        // A copy per test: the runs write.
+        const QString copia = prueba::carpetaNueva() + QStringLiteral("/demo.db");
+        ASSERT_TRUE(QFile::copy(demo(), copia));
+        suite::Conexion().Desconectar();
+        prueba::conectar(copia);
+        escribirImagen(carpetaPrograma + q("/AFIP.PNG"));
+        escribirImagen(carpetaPrograma + q("/imagenes/logo.jpg"));
+    }
+    QString motivos(const ResultadoDatos& r) { return r.motivos.join(QLatin1Char('\n')); }
+};
+
+TEST_F(DemoImpresionTest, TheElectronicInvoice)
+{
+    const ResultadoDatos r = DatosComprobante(q("FC"), q("000900000001A"));
+    ASSERT_EQ(textoEstado(r.estado), q("Completos")) << motivos(r).toStdString();
+    EXPECT_EQ(filas(q("TIPO")), (QStringList{q(""), q("3"), q("M"), q("3"), q("TA"), q("TA"), q("3"), q("M"), q("3"), q("IN"),
+                                             q("IN"), q("XX"), q("IN"), q("IN"), q("ZZ"), q("3"), q("M"), q("3"), q("OC"), q("OC"),
+                                             q("")}));
+    EXPECT_EQ(filas(q("SECCION"), q("PC-CAJA|ANA"), q("TIPO IN ('XX', 'ZZ')")),
+              (QStringList{q("IMP-0042 - DA-7788 Orig.CHINA"), q("L-2024-01   M1")}));
+    QStringList lotes;
+    for (const QString& f : filas(q("COLUMNA1,COLUMNA4,COLUMNA6,COLUMNA8"), q("PC-CAJA|ANA"), q("TIPO = 'IN'"))) {
+        lotes << f.trimmed();
+    }
+    EXPECT_EQ(lotes, (QStringList{q("CEM-PORT-50|10|98500,00|L-2024-01 /DA-4512/Orig.BRASIL"), q("HIE-08-12|5|34000,00|IMP-0042"),
+                                  q("HIE-10-12|3|31500,00|IMP-0042"), q("MAL-SIMA-15|2|62000,00|M1")}));
+    const QStringList tareas = filas(q("COLUMNA2,COLUMNA4,COLUMNA6"), q("PC-CAJA|ANA"), q("TIPO = 'TA'"));
+    ASSERT_EQ(tareas.size(), 2);
+    EXPECT_EQ(tareas[0], q("{\\rtf1\\ansi\\deff0 Armado y regulaci\\u243?n\r\n   Revisi\\u243?n \\{modelo 2019\\} con llave "
+                           "3/4\\\\ de D'Angelo}|02:00|36000,00"));
+    EXPECT_TRUE(tareas[1].endsWith(q("|00:30|9000,00")));
+    EXPECT_EQ(filas(q("COLUMNA2,COLUMNA6,COLUMNA7,COLUMNA12,COLUMNA13"), q("PC-CAJA|ANA"), q("TIPO = 'OC'")),
+              (QStringList{q("Flete a obra|10000,00|10000,00|11/03/2025 00:00:00|000900000007X"),
+                           q("Descuento {especial} de DAngelo|0,00|0,00|<null>|<null>")}));
+    const QStringList comunes = filas(q("IMPORTEENLETRAS,ENCABEZADO"));
+    EXPECT_EQ(QSet<QString>(comunes.begin(), comunes.end()).values(),
+              QStringList{q(" trescientos veintisiete mil novecientos diez Pesos con 00/100|Obra: Barrio Jardín, lote 14 - "
+                            "entrega de D'Angelo")});
+
+    // The QR image carries the voucher's values with the tax authority's codes.
+    ValoresQR v;
+    v.fecha = q("2025-03-10");
+    v.cuit = q("30712345679");
+    v.puntoVenta = 9;
+    v.tipoComprobante = 1;
+    v.numero = 1;
+    v.importe = q("000000032791000");
+    v.moneda = q("PES");
+    v.tipoDocumento = 80;
+    v.numeroDocumento = escalar(q("SELECT DOCUMENTONUMERO FROM V_MV_Cpte WHERE TC = 'FC' AND IDCOMPROBANTE = '000900000001A'"))
+                            .toString()
+                            .remove(QLatin1Char('-'));
+    v.codigoAutorizacion = q("74123456789012");
+    EXPECT_EQ(DecodificarQR(escalar(q("SELECT QR_AFIP FROM AUX_MV_CPTEQR WHERE USUARIO = 'PC-CAJA|ANA'")).toByteArray()), TextoQR(v));
+    EXPECT_EQ(escalar(q("SELECT MUESTRA_LOGO FROM AUX_MV_CPTEQR")).toString(), q("IZ"));
+    EXPECT_FALSE(escalar(q("SELECT LOGO_EMPRESA FROM AUX_MV_CPTEQR")).isNull());
+
+    // The invoice in dollars carries the day's last rate.
+    ASSERT_EQ(DatosComprobante(q("FC"), q("000900000002A")).estado, EstadoDatos::Completos);
+    v.numero = 2;
+    v.importe = q("000000000121000");
+    v.moneda = q("DOL");
+    v.cotizacion = q("0000000001052750000");
+    v.codigoAutorizacion = q("74123456789013");
+    EXPECT_EQ(DecodificarQR(escalar(q("SELECT QR_AFIP FROM AUX_MV_CPTEQR")).toByteArray()), TextoQR(v));
+    EXPECT_EQ(filas(q("IMPORTEENLETRAS")).first(), q(" mil doscientos diez Dólares con 00/100"));
+}
+
+TEST_F(DemoImpresionTest, TheDeliveryNoteOfAnOrderNote)
+{
+    const ResultadoDatos r = DatosComprobante(q("RM"), q("000900000001R"));
+    ASSERT_EQ(textoEstado(r.estado), q("Completos")) << motivos(r).toStdString();
+    EXPECT_EQ(filas(q("TIPO,COLUMNA1,COLUMNA4,CANTIDAD_ORIGEN")),
+              (QStringList{q("|<null>|<null>|<null>"), q("3|<null>|<null>|<null>"), q("M|<null>|<null>|<null>"),
+                           q("3|<null>|<null>|<null>"), q("IN|LAD-COMUN|500|<null>"), q("3|<null>|<null>|<null>"),
+                           q("M|<null>|<null>|<null>"), q("3|<null>|<null>|<null>"),
+                           q("IN|CEM-PORT-50|0|10"), q("IN|CAL-HID-25|0|20")}));
+}
+
+TEST_F(DemoImpresionTest, TheCollection)
+{
+    QStringList formulas;
+    const ResultadoDatos r = DatosRecibo(q("CB"), q("000900000001X"), QString(), formulas);
+    ASSERT_EQ(textoEstado(r.estado), q("Completos")) << motivos(r).toStdString();
+    EXPECT_EQ(r.filas, 24) << "10 rows and 2 blank ones, in 2 copies";
+    EXPECT_EQ(filas(q("TIPO"), q("PC-CAJA|ANA"), q("TIPO = '2'")).size(), 12);
+    EXPECT_EQ(filas(q("COLUMNA2,COLUMNA3,COLUMNA4,COLUMNA5,COLUMNA6,COLUMNA7,COLUMNA8"), q("PC-CAJA|ANA"), q("TIPO = '1'")),
+              (QStringList{q("FC-000900000001A|327910,00|Caja Central|<null>|<null>|<null>|130000,00"),
+                           q("FC-000900000003A|22385,00|Valores a depositar|CH-0012345 (30712345679)|011-Banco de la Nación "
+                             "Argentina|20/04/2025|80000,00"),
+                           q("<null>|<null>|Banco de la Nación Argentina Cta. Cte.|TRF00001234|011-Banco de la Nación Argentina||60000,00"),
+                           q("<null>|<null>|Cupones Visa a cobrar(Propio)|CUP-778|Socio: VISA-5521| Nº Cuotas 3|40000,00"),
+                           q("<null>|<null>|<null>|<null>|<null>|<null>|<null>"), q("<null>|<null>|<null>|<null>|<null>|<null>|<null>"),
+                           q("<null>|<null>|<null>|<null>|<null>|<null>|<null>"), q("<null>|<null>|<null>|<null>|<null>|<null>|<null>"),
+                           q("<null>|<null>|<null>|<null>|<null>|<null>|<null>"),
+                           q("<null>|<null>|NC|<null>|NC 000900000001A|<null>|12100,00"),
+                           q("<null>|<null>|  |<null>|<null>|<null>|<null>"), q("<null>|<null>|  |<null>|<null>|<null>|<null>")}));
+    EXPECT_EQ(formulas,
+              (QStringList{QString(), q("Prm_ImporteCpte = '350295,00'"), q("Prm_ImporteAplicado = '350295.00'"),
+                           q("Prm_ImporteSaldo = '0,00'"),
+                           q("Prm_ImporteEnLetras = 'Trescientos Veintidos Mil Cien Pesos Con 00/100'"),
+                           q("Prm_ImporteMP = '322100,00'"), q("Prm_RetGanancias = '2500,00'"), q("Prm_RetIVA = '3000,00'"),
+                           q("Prm_RetIBrtos = '4000,00'"), q("Prm_RetSUSS = '1500,00'"), q("Prm_DescuentosOtorgados = '17195,00'"),
+                           q("Prm_Concepto = 'Cobranza 0009-00000001 X - entregó D''Angelo'")}));
+}
+
+TEST_F(DemoImpresionTest, ThePayment)
+{
+    const QString proveedor = escalar(q("SELECT CUENTA FROM C_MV_Cpte WHERE TC = 'OPG' AND IDCOMPROBANTE = '000900000001X'")).toString();
+    ASSERT_FALSE(proveedor.isEmpty());
+    QStringList formulas;
+    const ResultadoDatos r = DatosRecibo(q("OPG"), q("000900000001X"), proveedor, formulas);
+    ASSERT_EQ(textoEstado(r.estado), q("Completos")) << motivos(r).toStdString();
+    EXPECT_EQ(r.filas, 24);
+    const QStringList lados = filas(q("COLUMNA2,COLUMNA4"), q("PC-CAJA|ANA"), q("TIPO = '1'"));
+    ASSERT_EQ(lados.size(), 12);
+    EXPECT_TRUE(lados[0].startsWith(q("FCC-")) && lados[0].endsWith(q("|Cheques diferidos a pagar(Propio)"))) << lados[0].toStdString();
+    EXPECT_TRUE(lados[1].startsWith(q("FCC-")) && lados[1].endsWith(q("|Banco de Galicia Cta. Cte."))) << lados[1].toStdString();
+    EXPECT_EQ(lados[2], q("<null>|<null>")) << "the withholding";
+    EXPECT_EQ(lados[3], q("<null>|NCC"));
+    const QString retenido = escalar(q("SELECT RETGAN_IMPORTE FROM C_MV_Cpte WHERE TC = 'OPG' AND IDCOMPROBANTE = '000900000001X'"))
+                                 .toString()
+                                 .replace(QLatin1Char('.'), QLatin1Char(','));
+    EXPECT_TRUE(formulas[6].startsWith(q("Prm_RetGanancias = '") + retenido)) << formulas[6].toStdString();
+    // The origins come with their date and amount from their accounting entry.
+    const QStringList origenes = filas(q("COLUMNA1,COLUMNA9"), q("PC-CAJA|ANA"), q("TIPO = '1' AND COLUMNA2 IS NOT NULL"));
+    for (const QString& o : origenes) { EXPECT_FALSE(o.contains(q("<null>"))) << o.toStdString(); }
+}
+
+} // namespace

@@ -1,0 +1,83 @@
+#include "PruebaImpresion.h"
+
+#include "platform/base/Regional.h"
+#include "startup/Sesion.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+
+void PruebaImpresion::SetUp()
+{
+    PruebaBaseDatos::SetUp();
+    Regional::set(RegionalSettings{});
+    startup::sesion().Estacion = QStringLiteral("PC-CAJA|ANA");
+    startup::sesion().CantidadDecimales = QStringLiteral("2");
+    carpetaPrograma = prueba::carpetaNueva();
+    carpetaRegistro = prueba::carpetaNueva();
+    startup::setCarpetaDelPrograma(carpetaPrograma);
+    qputenv("temp", "1");
+    qputenv("tmp", carpetaRegistro.toLocal8Bit());
+}
+
+void PruebaImpresion::TearDown()
+{
+    qunsetenv("temp");
+    qunsetenv("tmp");
+    startup::setCarpetaDelPrograma(QString());
+    Regional::set(RegionalSettings{});
+    PruebaBaseDatos::TearDown();
+}
+
+QStringList PruebaImpresion::filas(const QString& columnas, const QString& estacion, const QString& condicion)
+{
+    QStringList r;
+    const QStringList nombres = columnas.split(QLatin1Char(','));
+    ado::Recordset rs = ado().OpenRecordset(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM AUX_MV_CPTE WHERE USUARIO = ? AND ")
+                                                + condicion + QStringLiteral(" ORDER BY ID"),
+                                            {estacion});
+    for (; !rs.Eof(); rs.MoveNext()) {
+        QStringList valores;
+        for (int i = 0; i < nombres.size(); ++i) {
+            valores << (rs.Fields(i).IsNull() ? QStringLiteral("<null>") : rs.Fields(i).toString());
+        }
+        r << valores.join(QLatin1Char('|'));
+    }
+    return r;
+}
+
+void PruebaImpresion::ajuste(const QString& clave, const QString& valor)
+{
+    ado::Connection& c = ado();
+    c.ExecuteBound(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ?"), {clave});
+    c.ExecuteBound(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('IMPRESION', ?, ?)"), {clave, valor});
+}
+
+QStringList PruebaImpresion::registro() const
+{
+    return prueba::leerArchivo(carpetaRegistro + QStringLiteral("/QMERR.LOG")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+}
+
+void PruebaImpresion::escribirImagen(const QString& ruta, qint64 tamano)
+{
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    QImage imagen(8, 8, QImage::Format_RGB32);
+    imagen.fill(Qt::darkBlue);
+    ASSERT_TRUE(imagen.save(ruta, "PNG"));
+    if (tamano > QFileInfo(ruta).size()) {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::Append));
+        f.write(QByteArray(tamano - f.size(), '\0'));
+    }
+}
+
+QString textoEstado(printing::EstadoDatos estado)
+{
+    switch (estado) {
+    case printing::EstadoDatos::Completos: return QStringLiteral("Completos");
+    case printing::EstadoDatos::Parciales: return QStringLiteral("Parciales");
+    case printing::EstadoDatos::Fallidos: return QStringLiteral("Fallidos");
+    }
+    return {};
+}

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "PruebaBaseDatos.h"
+
+#include "printing/DatosImpresion.h"
+
+#include <QString>
+#include <QStringList>
+
+// A fresh database with the program's connection open on it, the station "PC-CAJA|ANA", two
+// amount decimals, the regional decimal comma, a program folder and an error-log folder of the
+// test's own.
+class PruebaImpresion : public PruebaBaseDatos {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The station's rows of AUX_MV_CPTE in the order of ID, each as the listed columns joined by
+    // "|" (NULL written "<null>").
+    QStringList filas(const QString& columnas, const QString& estacion = QStringLiteral("PC-CAJA|ANA"),
+                      const QString& condicion = QStringLiteral("1=1"));
+    // A setting of the settings table.
+    void ajuste(const QString& clave, const QString& valor);
+    // The lines of QMERR.LOG.
+    QStringList registro() const;
+    // A picture file of the given size in bytes at least.
+    static void escribirImagen(const QString& ruta, qint64 tamano = 0);
+
+    QString carpetaPrograma;
+    QString carpetaRegistro;
+};
+
+QString textoEstado(printing::EstadoDatos estado);
