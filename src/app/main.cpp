@@ -5,6 +5,7 @@
 #include "differences/FormularioAsientoPendiente.h"
 #include "differences/frmControlDiferencias.h"
 #include "lookups/Servicios.h"
+#include "platform/base/Servicio.h"
 #include "platform/base/VbError.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/Inicio.h"
@@ -60,7 +61,7 @@ int main(int argc, char** argv)
     try {
         // The entry form behind the list's "modify" links.
         differences::FormularioAsientoPendiente formularioAsiento;
-        InstalarServiciosAsientoPendiente(&formularioAsiento);
+        Servicio<ServiciosAsientoPendiente>::Instalar(&formularioAsiento);
 
         // The differences window is the start window: its load connects, and its
         // unload ends the program.

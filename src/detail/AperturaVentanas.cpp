@@ -7,6 +7,7 @@
 #include "detail/FrmControlDiferenciasPopUp.h"
 #include "detail/FrmControlDiferenciasRECIBODetalle.h"
 #include "detail/FrmControlDiferenciasTCSTOCK.h"
+#include "platform/base/Servicio.h"
 #include "platform/dialogs/DefaultInstance.h"
 
 #include <QApplication>
@@ -100,7 +101,7 @@ void ServiciosVentanasDetalle::LiberarVentanas() { LiberarVentanasDetalle(); }
 void InstalarVentanasDetalle()
 {
     static ServiciosVentanasDetalle servicios;
-    InstalarServiciosDetalle(&servicios);
+    Servicio<pages::ServiciosDetalle>::Instalar(&servicios);
 }
 
 } // namespace detail

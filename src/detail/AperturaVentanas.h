@@ -1,7 +1,7 @@
 #pragma once
 
 #include "detail/EnlacesDetalle.h"
-#include "differences/ServiciosDetalle.h"
+#include "pages/ServiciosDetalle.h"
 
 namespace detail {
 
@@ -19,7 +19,7 @@ void LiberarVentanasDetalle();
 
 // The drill-down windows as the differences window's router reaches them: the
 // shared default windows, shown modeless; failures are shown in the error dialog.
-class ServiciosVentanasDetalle : public ServiciosDetalle {
+class ServiciosVentanasDetalle : public pages::ServiciosDetalle {
 public:
     void MostrarComprobante(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra, bool esVenta,
                             const QString& cuenta) override;
@@ -29,7 +29,7 @@ public:
     void LiberarVentanas() override;
 };
 
-// Installs the program-wide ServiciosVentanasDetalle for the differences window (at start).
+// Installs the program-wide ServiciosVentanasDetalle as Servicio<pages::ServiciosDetalle> (at start).
 void InstalarVentanasDetalle();
 
 } // namespace detail

@@ -1,7 +1,8 @@
 #include "detail/EnlacesDetalle.h"
 
 #include "detail/DetailLog.h"
-#include "differences/ProtocoloEnlaces.h"
+#include "pages/EnlacesPagina.h"
+#include "pages/RegistroEnlaces.h"
 #include "platform/base/Vb.h"
 
 #include <initializer_list>
@@ -24,49 +25,50 @@ constexpr QLatin1String CuentaPopUp("CUENTA_");
 constexpr QLatin1String CuentaPopUpInicial("\\CUENTA_");
 } // namespace M
 
-bool enGrupo(const QString& tc, std::initializer_list<const char*> grupo)
-{
-    for (const char* codigo : grupo) {
-        if (tc.compare(QLatin1String(codigo), Qt::CaseInsensitive) == 0) { return true; }
-    }
-    return false;
-}
-
-bool igual(const QString& tc, const char* codigo) { return tc.compare(QLatin1String(codigo), Qt::CaseInsensitive) == 0; }
-
-bool contiene(QStringView enlace, QLatin1String marcador) { return differences::PosicionMarcador(enlace, marcador) >= 0; }
+using pages::Lectura;
 
 // The value after desde up to the first of the later markers that follows it, or to the end; decoded.
 std::optional<QString> valorHastaAlguno(QStringView enlace, QLatin1String desde, std::initializer_list<QLatin1String> siguientes)
 {
-    const qsizetype inicio = differences::PosicionMarcador(enlace, desde);
+    const qsizetype inicio = pages::PosicionMarcador(enlace, desde);
     if (inicio < 0) { return std::nullopt; }
     const qsizetype valor = inicio + desde.size();
     qsizetype fin = enlace.size();
     for (QLatin1String m : siguientes) {
-        const qsizetype p = differences::PosicionMarcador(enlace.mid(valor), m);
+        const qsizetype p = pages::PosicionMarcador(enlace.mid(valor), m);
         if (p >= 0) { fin = std::min(fin, valor + p); }
     }
-    return differences::DecodificarValorEnlace(enlace.mid(valor, fin - valor));
+    return pages::DecodificarValorEnlace(enlace.mid(valor, fin - valor));
 }
 
-// The voucher of a link: type after marcadorTipo, branch, number and letter.
-// In the voucher window the letter is one character; elsewhere it runs to the end.
-std::optional<IdentidadComprobante> leerComprobante(QStringView enlace, QLatin1String marcadorTipo, bool letraDeUnCaracter)
+// The voucher of a link and the account that follows it: type after
+// marcadorTipo, branch, number and letter. In the voucher window the letter is
+// one character; elsewhere it runs to the end.
+struct ComprobanteEnlace {
+    IdentidadComprobante comprobante;
+    QString cuenta;
+};
+
+Lectura<ComprobanteEnlace> leerComprobante(QStringView enlace, QLatin1String marcadorTipo, bool letraDeUnCaracter,
+                                           QLatin1String marcadorCuenta)
 {
-    const auto tc = differences::ValorEntre(enlace, marcadorTipo, M::Sucursal);
-    const auto sucursal = differences::ValorEntre(enlace, M::Sucursal, M::Numero);
-    const auto numero = differences::ValorEntre(enlace, M::Numero, M::Letra);
+    QString problema = pages::MarcadorRepetido(enlace, {marcadorTipo, M::Sucursal, M::Numero, M::Letra, M::Cuenta, M::CabCuenta});
+    if (!problema.isEmpty()) { return Lectura<ComprobanteEnlace>::Rechazada(problema); }
+    const auto tc = pages::ValorEntre(enlace, marcadorTipo, M::Sucursal);
+    const auto sucursal = pages::ValorEntre(enlace, M::Sucursal, M::Numero);
+    const auto numero = pages::ValorEntre(enlace, M::Numero, M::Letra);
     std::optional<QString> letra = letraDeUnCaracter ? valorHastaAlguno(enlace, M::Letra, {M::Cuenta, M::CabCuenta})
-                                                     : differences::ValorHastaFin(enlace, M::Letra);
-    if (!tc || !sucursal || !numero || !letra) { return std::nullopt; }
+                                                     : pages::ValorHastaFin(enlace, M::Letra);
+    if (!tc || !sucursal || !numero || !letra) {
+        qCWarning(lcDetail).noquote() << "voucher link without its values:" << enlace;
+        return Lectura<ComprobanteEnlace>::Incompleta();
+    }
     if (letraDeUnCaracter) { letra = vb::Left(*letra, 1); }
-    return IdentidadComprobante{*tc, *sucursal, *numero, *letra};
-}
-
-QString valorOVacio(QStringView enlace, QLatin1String marcador)
-{
-    return differences::ValorHastaFin(enlace, marcador).value_or(QString());
+    if (const QString p = pages::ProblemaComprobante(*sucursal, *numero, *letra); !p.isEmpty()) {
+        return Lectura<ComprobanteEnlace>::Rechazada(p);
+    }
+    const QString cuenta = marcadorCuenta.isEmpty() ? QString() : pages::ValorHastaFin(enlace, marcadorCuenta).value_or(QString());
+    return {ComprobanteEnlace{{*tc, *sucursal, *numero, *letra}, cuenta}, {}};
 }
 
 struct Reglas {
@@ -79,107 +81,121 @@ struct Reglas {
     bool otrosAlAsiento = false;         // every other type but "VJ" opens the entry window
     bool manejaVerAsiento = false;
     bool cabCuentaEnAsiento = false;     // the entry link's account after "_CABCUENTA_"
+    bool manejaArticulos = false;        // article links start the article card
 };
 
 Reglas reglasDe(VentanaDetalle v)
 {
     switch (v) {
     case VentanaDetalle::Comprobante:
-        return {true, Instancia::Nueva, true, true, true, true, false, true, true};
+        return {true, Instancia::Nueva, true, true, true, true, false, true, true, false};
     case VentanaDetalle::Asiento:
-        return {false, Instancia::Nueva, false, true, false, false, false, false, false};
+        return {false, Instancia::Nueva, false, true, false, false, false, false, false, true};
     case VentanaDetalle::Recibo:
-        return {false, Instancia::Nueva, false, true, false, false, false, true, false};
+        return {false, Instancia::Nueva, false, true, false, false, false, true, false, true};
     case VentanaDetalle::Stock:
-        return {false, Instancia::Nueva, false, true, false, true, false, true, false};
+        return {false, Instancia::Nueva, false, true, false, true, false, true, false, false};
     case VentanaDetalle::PopUp:
-        return {false, Instancia::Predeterminada, false, false, false, false, true, false, false};
+        return {false, Instancia::Predeterminada, false, false, false, false, true, false, false, false};
     }
     return {};
 }
 
-Apertura apertura(VentanaDetalle v, Instancia i, const IdentidadComprobante& c, bool esVenta = true, const QString& cuenta = {})
+// The window a voucher link opens, by the voucher's type; none for a type the window does not open.
+std::optional<Apertura> aperturaDe(const Reglas& r, const ComprobanteEnlace& e)
 {
-    return Apertura{v, i, c, esVenta, cuenta};
+    const IdentidadComprobante& c = e.comprobante;
+    const QString& tc = c.tc;
+    const QString cuenta = r.cuentaEnComprobantes ? e.cuenta : QString();
+    if (EsTipoVenta(tc)) { return Apertura{VentanaDetalle::Comprobante, r.instancia, c, true, cuenta}; }
+    if (EsTipoCompra(tc)) { return Apertura{VentanaDetalle::Comprobante, r.instancia, c, false, cuenta}; }
+    if (EsTipoRecibo(tc)) { return Apertura{VentanaDetalle::Recibo, r.instancia, c, true, {}}; }
+    if (EsTipoPago(tc)) { return Apertura{VentanaDetalle::Recibo, r.instancia, c, r.esVentaPagos, {}}; }
+    if (r.abreStock && pages::EsTipo(tc, "IR")) { return Apertura{VentanaDetalle::Stock, Instancia::Nueva, c, true, {}}; }
+    if (r.abreNcpe && pages::EsTipo(tc, "NCPE")) { return Apertura{VentanaDetalle::Asiento, Instancia::Predeterminada, c, true, {}}; }
+    if (r.otrosAlAsiento && !pages::EsTipo(tc, "VJ")) {
+        return Apertura{VentanaDetalle::Asiento, Instancia::Predeterminada, c, true, {}};
+    }
+    return std::nullopt;
+}
+
+DecisionEnlace cancelada()
+{
+    DecisionEnlace d;
+    d.cancelar = true;
+    return d;
+}
+
+// The code after the marker that must start the link ("\WORD_"); none when the
+// marker stands elsewhere: the link is cancelled and goes nowhere.
+std::function<Lectura<std::optional<QString>>(QStringView)> leerInicial(QLatin1String inicial)
+{
+    return [inicial](QStringView enlace) {
+        // The browser reports a link as the page's folder, a separator and the
+        // link text; the markers that must start the link text keep that separator.
+        const QString texto = QLatin1Char('\\') + enlace.toString();
+        return Lectura<std::optional<QString>>{std::optional<std::optional<QString>>(std::in_place, pages::ValorHastaFin(texto, inicial)), {}};
+    };
 }
 
 } // namespace
 
-bool EsTipoVenta(const QString& tc) { return enGrupo(tc, {"FC", "NC", "DBC", "ND", "NCFP", "FP", "TK", "TKFC", "RM", "NP"}); }
-bool EsTipoCompra(const QString& tc) { return enGrupo(tc, {"FCC", "FPC", "NCC", "NDC", "NCCP", "OC", "RMC"}); }
-bool EsTipoRecibo(const QString& tc) { return enGrupo(tc, {"CBFP", "CB", "CBCT"}); }
-bool EsTipoPago(const QString& tc) { return enGrupo(tc, {"PG", "OPG", "PGFP"}); }
-
-std::optional<QString> EnlaceRelativo(const QUrl& url, const QUrl& pagina)
+void RegistrarEnlacesDetalle(pages::RegistroEnlaces& registro, VentanaDetalle ventana,
+                             std::function<void(const DecisionEnlace&)> decidir)
 {
-    if (!pagina.isValid() || pagina.isEmpty() || !url.isValid() || url.scheme() != pagina.scheme()) { return std::nullopt; }
-    const QString carpeta =
-        pagina.adjusted(QUrl::RemoveFilename | QUrl::RemoveQuery | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
-    const QString completo = url.toString(QUrl::FullyEncoded);
-    if (!carpeta.endsWith(QLatin1Char('/')) || !completo.startsWith(carpeta)) { return std::nullopt; }
-    const QString resto = completo.mid(carpeta.size());
-    // A link into a subfolder is no link of the page's.
-    if (resto.contains(QLatin1Char('/'))) { return std::nullopt; }
-    return resto;
+    const Reglas r = reglasDe(ventana);
+    if (r.manejaArticulos) {
+        registro.Registrar<std::optional<QString>>(M::Articulo, leerInicial(M::ArticuloInicial),
+                                                   [decidir](const std::optional<QString>& articulo) {
+                                                       DecisionEnlace d = cancelada();
+                                                       d.articulo = articulo;
+                                                       decidir(d);
+                                                   });
+    }
+    if (ventana == VentanaDetalle::PopUp) {
+        registro.Registrar<std::optional<QString>>(M::CuentaPopUp, leerInicial(M::CuentaPopUpInicial),
+                                                   [decidir](const std::optional<QString>& cuenta) {
+                                                       DecisionEnlace d = cancelada();
+                                                       d.cuentaPopUp = cuenta;
+                                                       decidir(d);
+                                                   });
+    }
+    auto abrir = [decidir, r](const ComprobanteEnlace& e) {
+        DecisionEnlace d = cancelada();
+        d.apertura = aperturaDe(r, e);
+        decidir(d);
+    };
+    registro.Registrar<ComprobanteEnlace>(
+        M::TC,
+        [r](QStringView enlace) {
+            return leerComprobante(enlace, M::TC, r.letraDeUnCaracter, r.cuentaEnComprobantes ? M::Cuenta : QLatin1String());
+        },
+        abrir);
+    if (r.manejaVerAsiento) {
+        registro.Registrar<ComprobanteEnlace>(
+            M::VerAsientoTC,
+            [r](QStringView enlace) {
+                return leerComprobante(enlace, M::VerAsientoTC, r.letraDeUnCaracter,
+                                       r.cabCuentaEnAsiento ? M::CabCuenta : QLatin1String());
+            },
+            [decidir, r](const ComprobanteEnlace& e) {
+                DecisionEnlace d = cancelada();
+                d.apertura = Apertura{VentanaDetalle::Asiento, Instancia::Predeterminada, e.comprobante, true, e.cuenta};
+                decidir(d);
+            });
+    }
 }
 
-DecisionEnlace DecidirEnlace(VentanaDetalle ventana, QStringView enlaceRelativo)
+DecisionEnlace DecidirEnlace(VentanaDetalle ventana, QStringView enlace)
 {
-    // The browser reports a link as the page's folder, a separator and the link
-    // text; the markers that must start the link text keep that separator.
-    const QString texto = QLatin1Char('\\') + enlaceRelativo.toString();
-    const QStringView enlace(texto);
-    const Reglas r = reglasDe(ventana);
     DecisionEnlace d;
-
-    if ((ventana == VentanaDetalle::Asiento || ventana == VentanaDetalle::Recibo) && contiene(enlace, M::Articulo)) {
-        d.cancelar = true;
-        d.articulo = differences::ValorHastaFin(enlace, M::ArticuloInicial);
-        return d;
-    }
-    if (ventana == VentanaDetalle::PopUp && contiene(enlace, M::CuentaPopUp)) {
-        d.cancelar = true;
-        d.cuentaPopUp = differences::ValorHastaFin(enlace, M::CuentaPopUpInicial);
-        return d;
-    }
-
-    if (contiene(enlace, M::TC)) {
-        d.cancelar = true;
-        const auto c = leerComprobante(enlace, M::TC, r.letraDeUnCaracter);
-        if (!c) {
-            qCWarning(lcDetail).noquote() << "voucher link without its values:" << enlaceRelativo;
-            return d;
-        }
-        const QString cuenta = r.cuentaEnComprobantes ? valorOVacio(enlace, M::Cuenta) : QString();
-        const QString& tc = c->tc;
-        if (EsTipoVenta(tc)) {
-            d.apertura = apertura(VentanaDetalle::Comprobante, r.instancia, *c, true, cuenta);
-        } else if (EsTipoCompra(tc)) {
-            d.apertura = apertura(VentanaDetalle::Comprobante, r.instancia, *c, false, cuenta);
-        } else if (EsTipoRecibo(tc)) {
-            d.apertura = apertura(VentanaDetalle::Recibo, r.instancia, *c, true);
-        } else if (EsTipoPago(tc)) {
-            d.apertura = apertura(VentanaDetalle::Recibo, r.instancia, *c, r.esVentaPagos);
-        } else if (r.abreStock && igual(tc, "IR")) {
-            d.apertura = apertura(VentanaDetalle::Stock, Instancia::Nueva, *c, true);
-        } else if (r.abreNcpe && igual(tc, "NCPE")) {
-            d.apertura = apertura(VentanaDetalle::Asiento, Instancia::Predeterminada, *c);
-        } else if (r.otrosAlAsiento && !igual(tc, "VJ")) {
-            d.apertura = apertura(VentanaDetalle::Asiento, Instancia::Predeterminada, *c);
-        }
-        return d;
-    }
-
-    if (r.manejaVerAsiento && contiene(enlace, M::VerAsientoTC)) {
-        d.cancelar = true;
-        const auto c = leerComprobante(enlace, M::VerAsientoTC, r.letraDeUnCaracter);
-        if (!c) {
-            qCWarning(lcDetail).noquote() << "entry link without its values:" << enlaceRelativo;
-            return d;
-        }
-        d.apertura = apertura(VentanaDetalle::Asiento, Instancia::Predeterminada, *c, true,
-                              r.cabCuentaEnAsiento ? valorOVacio(enlace, M::CabCuenta) : QString());
-    }
+    pages::RegistroEnlaces registro;
+    RegistrarEnlacesDetalle(registro, ventana, [&d](const DecisionEnlace& x) { d = x; });
+    const pages::RegistroEnlaces::Resultado r = registro.Leer(enlace);
+    if (!r.reconocido()) { return d; }
+    d.cancelar = true;
+    d.rechazo = r.rechazo;
+    if (r.accion) { r.accion(); }
     return d;
 }
 

@@ -1,12 +1,17 @@
 #pragma once
 
 #include "detail/PaginaDetalle.h"
+#include "pages/FamiliasComprobante.h"
 
 #include <QString>
 #include <QStringView>
-#include <QUrl>
 
+#include <functional>
 #include <optional>
+
+namespace pages {
+class RegistroEnlaces;
+}
 
 // The link routers of the detail windows: which window a clicked link opens,
 // and with what.
@@ -42,25 +47,28 @@ struct DecisionEnlace {
     std::optional<Apertura> apertura;      // a window to open
     std::optional<QString> articulo;       // an article code for the article-card program
     std::optional<QString> cuentaPopUp;    // an account the pop-up looks up
+    QString rechazo;                       // why the link is not followed (shown to the user)
 
     bool operator==(const DecisionEnlace&) const = default;
 };
 
-// The voucher type groups of the routers (letter case ignored).
-bool EsTipoVenta(const QString& tc);
-bool EsTipoCompra(const QString& tc);
-bool EsTipoRecibo(const QString& tc);
-bool EsTipoPago(const QString& tc);
+// The voucher type groups of the routers.
+using pages::EsTipoCompra;
+using pages::EsTipoPago;
+using pages::EsTipoRecibo;
+using pages::EsTipoVenta;
 
-// The link text of a clicked URL: what follows the folder of the page shown,
-// still percent-encoded; nullopt when the URL lies outside that folder (not
-// one of the page's links).
-std::optional<QString> EnlaceRelativo(const QUrl& url, const QUrl& pagina);
+// Registers the link kinds of a detail window on its registry; the decision for
+// each link of those kinds goes to decidir. Marker words are found without
+// regard to letter case; values are cut between markers and only then decoded.
+// A voucher link whose values cannot be cut is cancelled and opens nothing; one
+// whose marker stands twice or whose branch, number or letter does not fit is
+// refused.
+void RegistrarEnlacesDetalle(pages::RegistroEnlaces& registro, VentanaDetalle ventana,
+                             std::function<void(const DecisionEnlace&)> decidir);
 
-// The router of a detail window for the link text of a click. Marker words are
-// found without regard to letter case; values are cut between markers and only
-// then decoded. A recognised link whose values cannot be cut is cancelled and
-// opens nothing.
+// The decision of a detail window's router for the link text of a click (as
+// the page wrote it, after the page's folder).
 DecisionEnlace DecidirEnlace(VentanaDetalle ventana, QStringView enlace);
 
 } // namespace detail

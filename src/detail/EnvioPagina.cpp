@@ -1,6 +1,8 @@
 #include "detail/EnvioPagina.h"
 
+#include "pages/ServiciosEnvio.h"
 #include "platform/base/Cp1252.h"
+#include "platform/base/Servicio.h"
 #include "platform/base/Vb.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/dialogs/DefaultInstance.h"
@@ -17,12 +19,6 @@
 namespace detail {
 
 namespace {
-
-EnviadorPagina& enviadorInstalado()
-{
-    static EnviadorPagina e;
-    return e;
-}
 
 QString valorDe(const QString& sql, const QString& clave)
 {
@@ -48,12 +44,10 @@ CorreoPagina PrepararCorreoPagina(const QString& cuenta, const QString& archivo)
     return c;
 }
 
-void InstalarEnviadorPagina(EnviadorPagina enviador) { enviadorInstalado() = std::move(enviador); }
-
 void EnviarMail_Especial(const QString& Cuenta, const QString& Arch)
 {
-    if (enviadorInstalado()) {
-        enviadorInstalado()(Cuenta, Arch);
+    if (pages::ServiciosEnvio* envio = Servicio<pages::ServiciosEnvio>::Instalado()) {
+        envio->EnviarPagina(Cuenta, Arch);
         return;
     }
     const CorreoPagina correo = PrepararCorreoPagina(Cuenta, Arch);

@@ -3,8 +3,6 @@
 #include <QString>
 #include <QWidget>
 
-#include <functional>
-
 class QLineEdit;
 class QPlainTextEdit;
 class QLabel;
@@ -28,13 +26,10 @@ struct CorreoPagina {
 // writes it (Windows-1252). Throws RuntimeError when a lookup or the file fails.
 CorreoPagina PrepararCorreoPagina(const QString& cuenta, const QString& archivo);
 
-// The send window's operation for a page: the sending subsystem installs its own
-// window here; until then a plain window shows the prepared mail.
-using EnviadorPagina = std::function<void(const QString& Cuenta, const QString& Arch)>;
-void InstalarEnviadorPagina(EnviadorPagina enviador);
-
-// Prepares the mail of the page Arch for the account Cuenta and shows it without
-// waiting. An empty Arch shows nothing.
+// The mail of the page Arch for the account Cuenta, shown without waiting: in
+// the send window when the sending subsystem has installed it
+// (Servicio<pages::ServiciosEnvio>), else the prepared mail in a plain window,
+// where an empty Arch shows nothing.
 void EnviarMail_Especial(const QString& Cuenta, const QString& Arch);
 
 // The plain window that shows a prepared mail: addresses, message, attachment

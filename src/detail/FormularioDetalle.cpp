@@ -3,7 +3,6 @@
 #include "detail/AperturaVentanas.h"
 #include "detail/DetailLog.h"
 #include "detail/FichaArticulo.h"
-#include "differences/clsViviDiri_HTM.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/Configuracion.h"
@@ -104,7 +103,8 @@ FormularioDetalle::FormularioDetalle(VentanaDetalle clase, const QString& titulo
     m_explorador = new browser::WebBrowser(this);
     m_explorador->setObjectName(QStringLiteral("wbExplorer"));
     connect(m_explorador, &browser::WebBrowser::beforeNavigate, this,
-            [this](const QUrl& url, const QString&, bool* cancelar) { *cancelar = BeforeNavigate2(url); });
+            [this](const browser::PageLink& enlace, bool* cancelar) { *cancelar = BeforeNavigate2(enlace); });
+    RegistrarEnlacesDetalle(m_enlaces, clase, [this](const DecisionEnlace& decision) { ejecutar(decision); });
 
     // Ctrl+Break closes the window wherever the focus is inside it.
     for (const QKeySequence& tecla : {QKeySequence(Qt::CTRL | Qt::Key_Pause), QKeySequence(Qt::Key_Cancel)}) {
@@ -132,15 +132,14 @@ void FormularioDetalle::prepararPagina()
     cargar();
     m_carpetaTemporal = suite::Utilidades().RutaConBarra(suite::Sistema().CarpetaTemporal());
     m_rutaPagina = m_carpetaTemporal + m_archivoPagina;
-    if (!m_informe) { m_informe = std::make_unique<clsViviDiri_HTM>(&suite::Conexion().ConexionAdo()); }
-    m_informe->writeStyleCSS(m_carpetaTemporal);
+    m_marco.writeStyleCSS(m_carpetaTemporal);
 }
 
 ContextoPagina FormularioDetalle::contextoPagina() const
 {
     ContextoPagina c;
     c.conexion = suite::Conexion().Conectado() ? &suite::Conexion().ConexionAdo() : nullptr;
-    c.informe = m_informe.get();
+    c.informe = &m_marco;
     c.nombreEmpresa = startup::Cfg(QStringLiteral("NOMBRE"));
     c.hoy = QDate::currentDate();
     return c;
@@ -178,15 +177,13 @@ void FormularioDetalle::Toolbar1_ButtonClick(const QString& clave)
     });
 }
 
-bool FormularioDetalle::BeforeNavigate2(const QUrl& url)
+bool FormularioDetalle::BeforeNavigate2(const browser::PageLink& enlace)
 {
-    const std::optional<QString> enlace = EnlaceRelativo(url, m_explorador->LocationURL());
-    if (!enlace) { return false; }
-    const DecisionEnlace decision = DecidirEnlace(m_clase, *enlace);
-    if (decision.cancelar) {
-        ManejarErrores(QStringLiteral("BeforeNavigate2"), [&] { ejecutar(decision); });
-    }
-    return decision.cancelar;
+    // Only the page's own links are routed.
+    if (!enlace.inPage) { return false; }
+    return m_enlaces.Seguir(enlace.written, [](const std::function<void()>& accion) {
+        ManejarErrores(QStringLiteral("BeforeNavigate2"), accion);
+    });
 }
 
 void FormularioDetalle::ejecutar(const DecisionEnlace& decision)

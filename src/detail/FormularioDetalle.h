@@ -2,6 +2,8 @@
 
 #include "detail/EnlacesDetalle.h"
 #include "detail/PaginaDetalle.h"
+#include "pages/MarcoPagina.h"
+#include "pages/RegistroEnlaces.h"
 
 #include <QRect>
 #include <QSize>
@@ -9,13 +11,12 @@
 #include <QWidget>
 
 #include <functional>
-#include <memory>
 
 class QToolBar;
-class clsViviDiri_HTM;
 
 namespace browser {
 class WebBrowser;
+struct PageLink;
 }
 
 namespace detail {
@@ -48,7 +49,7 @@ public:
     // Loads a page file into the browser.
     void MostrarArchivo(const QString& ruta);
     // The router of a clicked link; returns whether the navigation is cancelled.
-    bool BeforeNavigate2(const QUrl& url);
+    bool BeforeNavigate2(const browser::PageLink& enlace);
 
 protected:
     FormularioDetalle(VentanaDetalle clase, const QString& titulo, const QString& archivoPagina, int arribaExploradorTwips,
@@ -79,7 +80,8 @@ private:
     int m_arribaExploradorTwips;
     QToolBar* m_toolbar = nullptr;
     browser::WebBrowser* m_explorador = nullptr;
-    std::unique_ptr<clsViviDiri_HTM> m_informe;
+    pages::MarcoPagina m_marco;
+    pages::RegistroEnlaces m_enlaces;
     QString m_carpetaTemporal;
     QString m_rutaPagina;
     bool m_cargado = false;

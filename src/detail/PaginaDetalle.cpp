@@ -2,8 +2,9 @@
 
 #include "detail/DetailLog.h"
 #include "detail/PaginasPropias.h"
-#include "differences/ProtocoloEnlaces.h"
-#include "differences/clsViviDiri_HTM.h"
+#include "pages/EnlacesPagina.h"
+#include "pages/MarcoPagina.h"
+#include "pages/TextoHTML.h"
 #include "platform/base/Regional.h"
 #include "platform/base/Vb.h"
 #include "platform/dialogs/MessageService.h"
@@ -30,14 +31,14 @@ QString accion(const QVariant& tipo)
     if (t.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0) { return QStringLiteral("ALTA"); }
     if (t.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0) { return QStringLiteral("BAJA"); }
     if (t.compare(QLatin1String("M"), Qt::CaseInsensitive) == 0) { return QStringLiteral("MODIFICACION"); }
-    return differences::TextoHTML(t);
+    return pages::TextoHTML(t);
 }
 
 } // namespace
 
 PaginaDetalle::PaginaDetalle(const ContextoPagina& contexto, const QString& ruta) : m_contexto(contexto)
 {
-    if (!m_archivo.open(ruta, AnsiTextFile::Mode::Truncate)) {
+    if (!m_archivo.open(ruta)) {
         throw RuntimeError(ErrNumber::PathNotFound, m_archivo.errorString(), QStringLiteral("Generar"));
     }
 }
@@ -74,9 +75,9 @@ ado::Recordset PaginaDetalle::cabeza(const QString& sql, const QVariantList& val
     return m_contexto.conexion->OpenRecordset(sql, valores, ado::adOpenStatic);
 }
 
-QString PaginaDetalle::html(const QVariant& valor) { return differences::TextoHTML(vb::CStr(valor)); }
+QString PaginaDetalle::html(const QVariant& valor) { return pages::TextoHTML(vb::CStr(valor)); }
 
-QString PaginaDetalle::enlace(const QVariant& valor) { return differences::CodificarValorEnlace(vb::CStr(valor)); }
+QString PaginaDetalle::enlace(const QVariant& valor) { return pages::CodificarValorEnlace(vb::CStr(valor)); }
 
 QString PaginaDetalle::enlaceComprobante(const QVariant& tc, const QVariant& sucursal, const QVariant& numero,
                                          const QVariant& letra)
@@ -96,7 +97,7 @@ void PaginaDetalle::encabezado(const QString& clavePagina)
     linea(m_contexto.informe->getCabeceraHTML(clavePagina, false));
     linea(kTablaCompleta + QStringLiteral("<TR VALIGN=TOP>") +
           QStringLiteral("<TD COLSPAN=40 ROWSPAN=2 NOWRAP><FONT SIZE=4 COLOR=0000FF FACE=' Times New Roman '><B><I>") +
-          differences::TextoHTML(m_contexto.nombreEmpresa) + QStringLiteral("</I></B></FONT></TD> ") +
+          pages::TextoHTML(m_contexto.nombreEmpresa) + QStringLiteral("</I></B></FONT></TD> ") +
           QStringLiteral("<TD COLSPAN=15> </TD>") +
           QStringLiteral("<TD COLSPAN=10><FONT SIZE=1 FACE=' Times New Roman'><I>Fecha</I></FONT></TD>") +
           QStringLiteral("<TD> </TD> ") + QStringLiteral("<TD COLSPAN=7 NOWRAP><FONT SIZE=2 FACE=' Times New Roman'><I>") +

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "pages/ArchivoPagina.h"
 #include "platform/ado/Ado.h"
-#include "platform/base/AnsiTextFile.h"
 #include "platform/base/VbError.h"
 
 #include <QDate>
@@ -11,7 +11,9 @@
 #include <functional>
 #include <optional>
 
-class clsViviDiri_HTM;
+namespace pages {
+class MarcoPagina;
+}
 
 namespace detail {
 
@@ -19,7 +21,7 @@ namespace detail {
 // head, the company name, today and how a failure is reported.
 struct ContextoPagina {
     ado::Connection* conexion = nullptr;
-    const clsViviDiri_HTM* informe = nullptr;   // gives the page head
+    const pages::MarcoPagina* informe = nullptr;   // gives the page head
     QString nombreEmpresa;                      // the setting "NOMBRE"
     QDate hoy;
     // Shows a failure of the writer and returns the user's answer (4 writes the
@@ -100,7 +102,7 @@ public:
 
 private:
     const ContextoPagina& m_contexto;
-    AnsiTextFile m_archivo;
+    pages::ArchivoPagina m_archivo;
 };
 
 // Runs a page writer's steps on a fresh file at ruta. A failure closes the

@@ -2,14 +2,22 @@
 
 #include "differences/DifferencesLog.h"
 #include "differences/LoteAsiento.h"
-#include "differences/ServiciosDetalle.h"
 #include "differences/frmCambioEstado.h"
+#include "pages/FamiliasComprobante.h"
+#include "pages/ServiciosDetalle.h"
+#include "platform/base/Servicio.h"
 #include "platform/base/Vb.h"
 #include "platform/dialogs/DefaultInstance.h"
 #include "platform/dialogs/MessageService.h"
 #include "suite/Instancias.h"
 
 namespace differences {
+
+using pages::DatosAsiento;
+using pages::DatosDiferencia;
+using pages::DatosOrigen;
+using pages::Lectura;
+namespace Marcador = pages::Marcador;
 
 namespace {
 
@@ -22,30 +30,61 @@ QString sinBlancosFinales(const QString& s)
     return s.left(n);
 }
 
-bool esUno(const QString& tipo, std::initializer_list<const char*> tipos)
-{
-    for (const char* t : tipos) {
-        if (tipo.compare(QLatin1String(t), Qt::CaseInsensitive) == 0) { return true; }
-    }
-    return false;
-}
-
 // Branch, number and letter of a 13-character voucher id.
 QString sucursalDe(const QString& id) { return vb::Mid(id, 1, 4); }
 QString numeroDe(const QString& id) { return vb::Mid(id, 5, 8); }
 QString letraDe(const QString& id) { return vb::Mid(id, 13, 1); }
+
+// The state-change and modify links: the difference they act on.
+Lectura<DatosDiferencia> leerDiferencia(QStringView enlace)
+{
+    const QString repetido =
+        pages::MarcadorRepetido(enlace, {Marcador::CambioEstado, Marcador::Modificar, Marcador::TC, Marcador::Sucursal,
+                                         Marcador::Numero, Marcador::Letra, Marcador::TipoOrigen, Marcador::CpteOrigenGuion,
+                                         Marcador::CabCuenta, Marcador::CabNombre});
+    if (!repetido.isEmpty()) { return Lectura<DatosDiferencia>::Rechazada(repetido); }
+    const auto d = pages::LeerEnlaceDiferencia(enlace);
+    if (!d) { return Lectura<DatosDiferencia>::Incompleta(); }
+    if (const QString p = pages::ProblemaDiferencia(*d); !p.isEmpty()) { return Lectura<DatosDiferencia>::Rechazada(p); }
+    return {d, {}};
+}
+
+Lectura<DatosOrigen> leerOrigen(QStringView enlace)
+{
+    const QString repetido = pages::MarcadorRepetido(enlace, {Marcador::TCorigen, Marcador::CpteOrigen, Marcador::Cuenta});
+    if (!repetido.isEmpty()) { return Lectura<DatosOrigen>::Rechazada(repetido); }
+    const auto o = pages::LeerEnlaceOrigen(enlace);
+    if (!o) { return Lectura<DatosOrigen>::Incompleta(); }
+    // An entry without origin voucher has an empty one.
+    if (const QString p = pages::ProblemaIdComprobante(o->CpteOrigen, true); !p.isEmpty()) {
+        return Lectura<DatosOrigen>::Rechazada(p);
+    }
+    return {o, {}};
+}
+
+Lectura<DatosAsiento> leerAsiento(QStringView enlace)
+{
+    static constexpr QLatin1String cabCuentaMayus("_CABCUENTA_");
+    const QString repetido = pages::MarcadorRepetido(
+        enlace, {Marcador::VerAsientoTC, Marcador::Sucursal, Marcador::Numero, Marcador::Letra, Marcador::Cuenta, cabCuentaMayus});
+    if (!repetido.isEmpty()) { return Lectura<DatosAsiento>::Rechazada(repetido); }
+    const auto a = pages::LeerEnlaceVerAsiento(enlace);
+    if (!a) { return Lectura<DatosAsiento>::Incompleta(); }
+    if (const QString p = pages::ProblemaComprobante(a->Sucursal, a->Numero, a->Letra); !p.isEmpty()) {
+        return Lectura<DatosAsiento>::Rechazada(p);
+    }
+    return {a, {}};
+}
 
 } // namespace
 
 VentanaOrigen VentanaDeOrigen(const QString& tipo)
 {
     const QString t = sinBlancosFinales(tipo);
-    if (esUno(t, {"FC", "NC", "DBC", "ND", "NCFP", "FP", "TK", "TKFC", "RM", "NP"})) {
-        return VentanaOrigen::ComprobanteVenta;
-    }
-    if (esUno(t, {"FCC", "FPC", "NCC", "NDC", "NCCP", "OC", "RMC"})) { return VentanaOrigen::ComprobanteCompra; }
-    if (esUno(t, {"CBFP", "CB", "CBCT", "PG", "OPG", "PGFP"})) { return VentanaOrigen::Recibo; }
-    if (esUno(t, {"VJ"})) { return VentanaOrigen::Ninguna; }
+    if (pages::EsTipoVenta(t)) { return VentanaOrigen::ComprobanteVenta; }
+    if (pages::EsTipoCompra(t)) { return VentanaOrigen::ComprobanteCompra; }
+    if (pages::EsTipoRecibo(t) || pages::EsTipoPago(t)) { return VentanaOrigen::Recibo; }
+    if (pages::EsTipo(t, "VJ")) { return VentanaOrigen::Ninguna; }
     return VentanaOrigen::AsientoContable;
 }
 
@@ -93,6 +132,12 @@ EnrutadorDiferencias::EnrutadorDiferencias(Acciones acciones, suite::ConexionBas
     : m_acciones(std::move(acciones)), m_conexion(conexion)
 {
     if (!m_acciones.cambiarEstado) { m_acciones.cambiarEstado = &EnrutadorDiferencias::MostrarCambioEstado; }
+    // In the order the router tests them: the first marker found decides.
+    m_enlaces.Registrar<DatosDiferencia>(Marcador::CambioEstado, leerDiferencia,
+                                         [this](const DatosDiferencia& d) { cambiarEstado(d); });
+    m_enlaces.Registrar<DatosOrigen>(Marcador::TCorigen, leerOrigen, [this](const DatosOrigen& o) { abrirOrigen(o); });
+    m_enlaces.Registrar<DatosAsiento>(Marcador::VerAsientoTC, leerAsiento, [this](const DatosAsiento& a) { verAsiento(a); });
+    m_enlaces.Registrar<DatosDiferencia>(Marcador::Modificar, leerDiferencia, [this](const DatosDiferencia& d) { modificar(d); });
 }
 
 suite::ConexionBaseDatos& EnrutadorDiferencias::conexion() const
@@ -102,44 +147,14 @@ suite::ConexionBaseDatos& EnrutadorDiferencias::conexion() const
 
 bool EnrutadorDiferencias::AntesDeNavegar(const QString& enlace)
 {
-    const TipoEnlace tipo = TipoDeEnlace(enlace);
-    if (tipo == TipoEnlace::Ninguno) { return false; }
-    qCDebug(lcDifferences).noquote() << "link" << enlace;
-    try {
-        switch (tipo) {
-        case TipoEnlace::CambioEstado:
-        case TipoEnlace::Modificar: {
-            const auto d = LeerEnlaceDiferencia(enlace);
-            if (!d) { break; }
-            if (tipo == TipoEnlace::CambioEstado) {
-                cambiarEstado(*d);
-            } else {
-                modificar(*d);
-            }
-            return true;
+    return m_enlaces.Seguir(enlace, [](const std::function<void()>& accion) {
+        try {
+            accion();
+        } catch (const std::exception& e) {
+            // An action's failure is shown, never let out into the browser's event.
+            suite::Utilidades().MostrarError(e, QStringLiteral("wbExplorer_BeforeNavigate2"));
         }
-        case TipoEnlace::Origen:
-            if (const auto o = LeerEnlaceOrigen(enlace)) {
-                abrirOrigen(*o);
-                return true;
-            }
-            break;
-        case TipoEnlace::VerAsiento:
-            if (const auto a = LeerEnlaceVerAsiento(enlace)) {
-                verAsiento(*a);
-                return true;
-            }
-            break;
-        case TipoEnlace::Ninguno:
-            break;
-        }
-        // A link of a known kind with a marker missing: nothing to act on.
-        qCWarning(lcDifferences).noquote() << "incomplete link ignored:" << enlace;
-    } catch (const std::exception& e) {
-        // An action's failure is shown, never let out into the browser's event.
-        suite::Utilidades().MostrarError(e, QStringLiteral("wbExplorer_BeforeNavigate2"));
-    }
-    return true;
+    });
 }
 
 bool EnrutadorDiferencias::MostrarCambioEstado(const DatosDiferencia& d)
@@ -173,7 +188,7 @@ void EnrutadorDiferencias::abrirOrigen(const DatosOrigen& o)
 {
     const VentanaOrigen ventana = VentanaDeOrigen(o.TcOrigen);
     if (ventana == VentanaOrigen::Ninguna) { return; }
-    ServiciosDetalle* detalle = ServiciosDetalleInstalados();
+    pages::ServiciosDetalle* detalle = Servicio<pages::ServiciosDetalle>::Instalado();
     if (!detalle) {
         qCDebug(lcDifferences) << "no drill-down windows installed";
         return;
@@ -202,7 +217,7 @@ void EnrutadorDiferencias::abrirOrigen(const DatosOrigen& o)
 
 void EnrutadorDiferencias::verAsiento(const DatosAsiento& a)
 {
-    ServiciosDetalle* detalle = ServiciosDetalleInstalados();
+    pages::ServiciosDetalle* detalle = Servicio<pages::ServiciosDetalle>::Instalado();
     if (!detalle) {
         qCDebug(lcDifferences) << "no drill-down windows installed";
         return;
@@ -212,7 +227,7 @@ void EnrutadorDiferencias::verAsiento(const DatosAsiento& a)
 
 void EnrutadorDiferencias::modificar(const DatosDiferencia& d)
 {
-    ServiciosAsientoPendiente* formulario = ServiciosAsientoPendienteInstalados();
+    ServiciosAsientoPendiente* formulario = Servicio<ServiciosAsientoPendiente>::Instalado();
     if (!formulario) {
         qCDebug(lcDifferences) << "no entry form installed";
         return;

@@ -1,7 +1,8 @@
 #pragma once
 
-#include "differences/ProtocoloEnlaces.h"
 #include "differences/ServiciosAsientoPendiente.h"
+#include "pages/EnlacesPagina.h"
+#include "pages/RegistroEnlaces.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,20 +29,22 @@ struct BusquedaAsiento {
     QString valorClave;
     QString condicion;    // program text, values quoted
 };
-BusquedaAsiento BusquedaAsientoModificar(const DatosDiferencia& d);
+BusquedaAsiento BusquedaAsientoModificar(const pages::DatosDiferencia& d);
 // "BEGIN TRANSACTION", the removal of the old entry and of its application
 // rows, then the form's statements; lines separated by CR LF.
-QString LoteModificacion(const DatosDiferencia& d, BusquedaAsiento::Variante variante, const QString& sqlTemp);
+QString LoteModificacion(const pages::DatosDiferencia& d, BusquedaAsiento::Variante variante, const QString& sqlTemp);
 
 // The link router of the differences window (its browser's before-navigate
-// handler): recognises the four kinds of link of the differences page, cancels
-// them and acts; any other navigation goes on. UI thread only.
+// handler): registers the four kinds of link of the differences page, cancels
+// them and acts; any other navigation goes on. A link whose marker stands twice
+// or whose voucher identity does not fit its columns is refused with a message.
+// UI thread only.
 class EnrutadorDiferencias {
 public:
     struct Acciones {
         // Shows the state dialog for the difference; true when the change was
         // accepted and written. Default: the shared frmCambioEstado.
-        std::function<bool(const DatosDiferencia&)> cambiarEstado;
+        std::function<bool(const pages::DatosDiferencia&)> cambiarEstado;
         // The [F9] load of the window.
         std::function<void()> recargar;
         // frmControlDiferencias.ImprimirAsientos with the values the entry form handed back.
@@ -50,25 +53,33 @@ public:
 
     // conexion: where modified entries are looked up and saved (the program's Conexion() when null).
     explicit EnrutadorDiferencias(Acciones acciones, suite::ConexionBaseDatos* conexion = nullptr);
+    EnrutadorDiferencias(const EnrutadorDiferencias&) = delete;
+    EnrutadorDiferencias& operator=(const EnrutadorDiferencias&) = delete;
 
-    // The link as the browser reports it, still percent-encoded (the page's
-    // folder in front of it does not matter). Returns true when the navigation
-    // is cancelled.
+    // Whether the link is of one of the four kinds (the window then cancels it
+    // and acts after the browser's event).
+    bool EsEnlace(QStringView enlace) const { return !m_enlaces.Tipo(enlace).isEmpty(); }
+    // The marker of the link's kind; empty when it is none of the four.
+    QString TipoDeEnlace(QStringView enlace) const { return m_enlaces.Tipo(enlace); }
+
+    // The link as the page wrote it (the page's folder in front of it does not
+    // matter). Returns true when the navigation is cancelled.
     bool AntesDeNavegar(const QString& enlace);
 
     // The default state-change action: the shared dialog, filled from the link,
     // shown modally and released.
-    static bool MostrarCambioEstado(const DatosDiferencia& d);
+    static bool MostrarCambioEstado(const pages::DatosDiferencia& d);
 
 private:
-    void cambiarEstado(const DatosDiferencia& d);
-    void abrirOrigen(const DatosOrigen& o);
-    void verAsiento(const DatosAsiento& a);
-    void modificar(const DatosDiferencia& d);
+    void cambiarEstado(const pages::DatosDiferencia& d);
+    void abrirOrigen(const pages::DatosOrigen& o);
+    void verAsiento(const pages::DatosAsiento& a);
+    void modificar(const pages::DatosDiferencia& d);
     suite::ConexionBaseDatos& conexion() const;
 
     Acciones m_acciones;
     suite::ConexionBaseDatos* m_conexion;
+    pages::RegistroEnlaces m_enlaces;
 };
 
 } // namespace differences

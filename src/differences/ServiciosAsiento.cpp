@@ -1,25 +1,15 @@
 #include "differences/ServiciosAsiento.h"
 
 #include "differences/ServiciosAsientoPrograma.h"
+#include "platform/base/Servicio.h"
 
 namespace differences {
-
-namespace {
-
-ServiciosAsiento*& instalados()
-{
-    static ServiciosAsiento* servicios = nullptr;
-    return servicios;
-}
-
-} // namespace
 
 ServiciosAsiento& ServiciosDelAsiento()
 {
     static ServiciosAsientoPrograma programa;
-    return instalados() ? *instalados() : programa;
+    ServiciosAsiento* instalados = Servicio<ServiciosAsiento>::Instalado();
+    return instalados ? *instalados : programa;
 }
-
-void InstalarServiciosAsiento(ServiciosAsiento* servicios) { instalados() = servicios; }
 
 } // namespace differences

@@ -63,9 +63,9 @@ public:
     virtual long ValidaTCRegistraciones(int mes, const QString& periodo, const QString& tipoRegistro) = 0;
 };
 
-// The services the entry form uses: the installed ones, else the program's.
+// The services the entry form uses: the ones installed through
+// Servicio<ServiciosAsiento> (platform/base/Servicio.h; tests script them so),
+// else the program's.
 ServiciosAsiento& ServiciosDelAsiento();
-// Installs another implementation (not owned; tests); null goes back to the program's.
-void InstalarServiciosAsiento(ServiciosAsiento* servicios);
 
 } // namespace differences

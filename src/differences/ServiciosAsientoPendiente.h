@@ -8,8 +8,9 @@
 
 // What the differences window's link router asks of the pending-difference
 // entry form (FrmAsientoNDPRoNCPE) to modify the accounting entry of a
-// difference. The program installs the form's implementation at start; until
-// then the router's "modify" links do nothing.
+// difference. The program installs the form's implementation at start through
+// Servicio<ServiciosAsientoPendiente> (platform/base/Servicio.h); until then the
+// router's "modify" links do nothing.
 
 // What the router hands the form.
 struct PedidoAsientoPendiente {
@@ -45,15 +46,3 @@ public:
     // shows it modally, reads it back and releases the shared form.
     virtual ResultadoAsientoPendiente ModificarAsiento(const PedidoAsientoPendiente& pedido) = 0;
 };
-
-// The installed implementation; null until the program installs one.
-inline ServiciosAsientoPendiente*& ServiciosAsientoPendienteInstalados()
-{
-    static ServiciosAsientoPendiente* servicios = nullptr;
-    return servicios;
-}
-
-inline void InstalarServiciosAsientoPendiente(ServiciosAsientoPendiente* servicios)
-{
-    ServiciosAsientoPendienteInstalados() = servicios;
-}

@@ -1,11 +1,12 @@
 #include "differences/clsViviDiri_HTM.h"
 
 #include "differences/DifferencesLog.h"
-#include "differences/ProtocoloEnlaces.h"
 #include "lookups/EstadoConsultas.h"
 #include "lookups/ast.h"
+#include "pages/ArchivoPagina.h"
+#include "pages/EnlacesPagina.h"
+#include "pages/TextoHTML.h"
 #include "platform/ado/Ado.h"
-#include "platform/base/AnsiTextFile.h"
 #include "platform/base/Regional.h"
 #include "platform/base/Vb.h"
 #include "platform/dialogs/MessageService.h"
@@ -13,19 +14,11 @@
 #include <QCoreApplication>
 
 using namespace differences;
+using namespace pages;
 
 namespace {
 
 const QString kRutina = QStringLiteral("Generar");
-const QString kProducto = QStringLiteral("Lupario");
-
-QString rutaConBarra(const QString& carpeta)
-{
-    if (carpeta.isEmpty() || carpeta.endsWith(QLatin1Char('/')) || carpeta.endsWith(QLatin1Char('\\'))) {
-        return carpeta;
-    }
-    return carpeta + QLatin1Char('/');
-}
 
 // Text of a value as the page shows it: dates in the short date, amounts with
 // the regional decimal separator, NULL empty (vb::CStr). A plain date is put
@@ -64,7 +57,7 @@ QString textoDe(const QVariant& v)
 }
 
 // The error of a write failure of the page file.
-ErrObject errorEscritura(const AnsiTextFile& file)
+ErrObject errorEscritura(const ArchivoPagina& file)
 {
     return ErrObject{ErrNumber::FileAccess, file.errorString(), QStringLiteral("clsViviDiri_HTM")};
 }
@@ -72,75 +65,6 @@ ErrObject errorEscritura(const AnsiTextFile& file)
 } // namespace
 
 clsViviDiri_HTM::clsViviDiri_HTM(ado::Connection* conexion) : m_conexion(conexion) {}
-
-const QStringList& clsViviDiri_HTM::LineasHojaEstilo()
-{
-    static const QStringList lineas = {
-        QStringLiteral("/* Devuviv uv Ozizidazari: style sheet */"),
-        QStringLiteral("/* Define colores, fuentes y atributos de estilo  */"),
-        QStringLiteral("/* Background de página */"),
-        QStringLiteral("body { background-color: #FFFFFF }"),
-        QStringLiteral("/* Colores de los enlaces */"),
-        QStringLiteral("A:active { COLOR: red; text-decoration: none}"),
-        QStringLiteral("A:link { COLOR: black; text-decoration: none }"),
-        QStringLiteral("A:visited { COLOR: black; text-decoration: none }"),
-        QStringLiteral("A {COLOR: black; text-decoration: none }"),
-        QStringLiteral("/* Colores generales */"),
-        QStringLiteral(".Header { background: #EEEEEE; font-size: 17; FONT-WEIGHT: bolder; color: black;}"),
-        QStringLiteral(".SubroutineHeader { COLOR: #3333cc; FONT-SIZE: 15; FONT-WEIGHT: bolder; Text-Decoration: Underline;}"),
-        QStringLiteral("/* Colores de tabla */"),
-        QStringLiteral(".TableTitulo{ background: #000066; font-size: 11; FONT-FAMILY: Verdana; Text-Decoration: Bold; color: #FFFFFF; }"),
-        QStringLiteral(".TableCaption { background: #000066; font-size: 10; FONT-FAMILY: Verdana; color: #FFFFFF;}"),
-        QStringLiteral(".TableSubcaption { background: #EEEEEE; font-size: 12; FONT-WEIGHT: bolder; color: #AA00AA;}"),
-        QStringLiteral(".TableDetalles{ Border=0 CellPadding=3 CellSpacing=1;}"),
-        QStringLiteral(".TableRow{ background: #34cccc; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}"),
-        QStringLiteral(".TableRowAbierto{  font-size: 10; FONT-FAMILY: Verdana; font-color: black;}"),
-        QStringLiteral(".TableRowColor { background: #FFFFFF; }"),
-        QStringLiteral(".RowHeader { background: #EEEEFF;}"),
-        QStringLiteral(".TableCABDetalle{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Bold;}"),
-        QStringLiteral(".TableRowDetalle{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Italic;}"),
-        QStringLiteral(".TableCabeceraCaption{ font-size: 11; FONT-FAMILY: arial; font-color: black; Text-Decoration: Bold;}"),
-        QStringLiteral(".TableCabeceraValor{ font-size: 10; FONT-FAMILY: arial; font-color: black; Text-Decoration: Bold;}"),
-        QStringLiteral(".TableCABpIE{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Bold;}"),
-        QStringLiteral("/* Barra de navegación */"),
-        QStringLiteral(".BotonEnabled {background-color:#EEEEFF; color:#0000FF;}"),
-        QStringLiteral(".BotonDisabled {background-color:#CCCCFF; color:#000000;}"),
-    };
-    return lineas;
-}
-
-void clsViviDiri_HTM::writeStyleCSS(const QString& strDirectorio) const
-{
-    AnsiTextFile file(rutaConBarra(strDirectorio) + QLatin1String(NombreHojaEstilo));
-    for (const QString& linea : LineasHojaEstilo()) { file.writeLine(linea); }
-    if (!file.close()) { throw RuntimeError(ErrNumber::FileAccess, file.errorString(), QStringLiteral("clsViviDiri_HTM")); }
-}
-
-QString clsViviDiri_HTM::getCabeceraHTML(const QString& Titulo, bool blnWithFrames) const
-{
-    const QString dosComillas = QStringLiteral("\"\"");
-    const QDate hoy = m_hoy ? m_hoy() : QDate::currentDate();
-    QString s;
-    s += QStringLiteral("<HTML>");
-    s += QStringLiteral("<HEAD>");
-    s += QStringLiteral("<META NAME=") + dosComillas + QStringLiteral("; GENERATOR; ") + dosComillas +
-         QStringLiteral("; CONTENT = ") + dosComillas;
-    s += kProducto;
-    s += dosComillas + QStringLiteral(" > ");
-    s += QStringLiteral("<META HTTP-EQUIV=") + dosComillas + QStringLiteral("Content-Type") + dosComillas +
-         QStringLiteral("; CONTENT = ") + dosComillas + QStringLiteral("; Text / html; Charset = iso - 8859 - 1; ") +
-         dosComillas + QStringLiteral(" > ");
-    s += QStringLiteral("<!-- Generado por Devuviv uv Ozizidazari - ");
-    s += hoy.toString(QStringLiteral("dd-MM-yyyy"));
-    s += QStringLiteral("-->");
-    s += QStringLiteral("<TITLE> ");
-    s += Titulo;
-    s += QStringLiteral("</TITLE>");
-    s += QStringLiteral("<LINK REL =\"stylesheet\" TYPE=\"text/css\" HREF=\"Style_ViviDIRI.css\" TITLE=\"Style\">");
-    s += QStringLiteral("</HEAD>");
-    if (!blnWithFrames) { s += QStringLiteral("<BODY>"); }
-    return s;
-}
 
 int clsViviDiri_HTM::informar(const ErrObject& err) const
 {
@@ -173,7 +97,7 @@ void clsViviDiri_HTM::writeHTML(const QString& strNombreArchivo, const QString& 
 void clsViviDiri_HTM::writeHTML(const QString& strNombreArchivo, const QString& Titulo,
                                 const FiltrosDiferencias& filtros) const
 {
-    AnsiTextFile file;
+    ArchivoPagina file;
     ui::ErrorSteps pasos(kRutina, [this](const ErrObject& e) { return informar(e); });
     bool escrituraFallida = false;
     // A failed write cannot be repeated: it is shown once and the page ends.

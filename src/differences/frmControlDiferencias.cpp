@@ -3,9 +3,10 @@
 #include "differences/CambioEstado.h"
 #include "differences/DifferencesLog.h"
 #include "differences/ImpresionAsiento.h"
-#include "differences/ServiciosDetalle.h"
 #include "differences/frmCambioEstado.h"
 #include "lookups/Def_QConsulta.h"
+#include "pages/ServiciosDetalle.h"
+#include "platform/base/Servicio.h"
 #include "platform/base/Vb.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/dialogs/DefaultInstance.h"
@@ -174,7 +175,7 @@ void frmControlDiferencias::crearControles()
     wbExplorer->setObjectName(QStringLiteral("wbExplorer"));
     wbExplorer->setGeometry(rectTw(0, 1575, 9045, 2895));
     connect(wbExplorer, &browser::WebBrowser::beforeNavigate, this,
-            [this](const QUrl& url, const QString&, bool* cancelar) { alNavegar(url, cancelar); }, Qt::DirectConnection);
+            [this](const browser::PageLink& enlace, bool* cancelar) { alNavegar(enlace, cancelar); }, Qt::DirectConnection);
 
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -273,20 +274,12 @@ void frmControlDiferencias::MostrarArchivo(const QString& ruta)
     wbExplorer->setTheaterMode(false);
 }
 
-void frmControlDiferencias::alNavegar(const QUrl& url, bool* cancelar)
+void frmControlDiferencias::alNavegar(const browser::PageLink& enlace, bool* cancelar)
 {
-    // The link still encoded, without the page's folder in front of it.
-    QString enlace = url.toString(QUrl::FullyEncoded);
-    const QUrl pagina = wbExplorer->LocationURL();
-    const QString carpeta =
-        pagina.adjusted(QUrl::RemoveFilename | QUrl::RemoveQuery | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
-    if (pagina.scheme() == url.scheme() && carpeta.endsWith(QLatin1Char('/')) && enlace.startsWith(carpeta)) {
-        enlace = enlace.mid(carpeta.size());
-    }
-    *cancelar = TipoDeEnlace(enlace) != TipoEnlace::Ninguno;
+    *cancelar = m_enrutador.EsEnlace(enlace.written);
     // The action runs after the browser's event: its dialogs must not run inside the engine's call.
     if (*cancelar) {
-        QTimer::singleShot(0, this, [this, enlace] { m_enrutador.AntesDeNavegar(enlace); });
+        QTimer::singleShot(0, this, [this, texto = enlace.written] { m_enrutador.AntesDeNavegar(texto); });
     }
 }
 
@@ -504,7 +497,7 @@ void frmControlDiferencias::descargar()
     paso([this] { hide(); });
     paso([] { DefaultInstance<frmCambioEstado>::release(); });
     paso([] {
-        if (ServiciosDetalle* detalle = ServiciosDetalleInstalados()) { detalle->LiberarVentanas(); }
+        if (pages::ServiciosDetalle* detalle = Servicio<pages::ServiciosDetalle>::Instalado()) { detalle->LiberarVentanas(); }
     });
     if (m_fin) { m_fin(); }
 }

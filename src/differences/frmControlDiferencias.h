@@ -21,6 +21,7 @@ class QToolButton;
 
 namespace browser {
 class WebBrowser;
+struct PageLink;
 }
 
 // "Devuviv uv Ozizidazari": the program's start window. Filter boxes and a
@@ -103,7 +104,7 @@ private:
     void cajaSinFoco(QLineEdit* caja);
     bool teclaCaja(QLineEdit* caja, QKeyEvent* e);
     void confirmarCaja(QLineEdit* caja, int tecla);
-    void alNavegar(const QUrl& url, bool* cancelar);
+    void alNavegar(const browser::PageLink& enlace, bool* cancelar);
     QString determinarCarpetaTemporal() const;
 
     clsViviDiri_HTM m_reporte;

@@ -1,15 +1,24 @@
 #include "lookups/Servicios.h"
 
 #include "lookups/ArchivoConsultas.h"
+#include "platform/base/Servicio.h"
 #include "startup/ServiciosExternos.h"
 
 namespace lookups {
 
+namespace {
+
+class ServiciosConsultas : public startup::ServiciosExternos {
+public:
+    void CrearConsultasPredeterminadas(const QString& archivo) override { lookups::CrearConsultasPredeterminadas(archivo); }
+};
+
+} // namespace
+
 void RegistrarServiciosConsultas()
 {
-    startup::serviciosExternos().CrearConsultasPredeterminadas = [](const QString& archivo) {
-        CrearConsultasPredeterminadas(archivo);
-    };
+    static ServiciosConsultas servicios;
+    Servicio<startup::ServiciosExternos>::Instalar(&servicios);
 }
 
 } // namespace lookups

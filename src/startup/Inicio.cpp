@@ -1,6 +1,7 @@
 #include "startup/Inicio.h"
 
 #include "platform/ado/Ado.h"
+#include "platform/base/Servicio.h"
 #include "platform/base/Vb.h"
 #include "platform/base/VbError.h"
 #include "platform/dialogs/MessageService.h"
@@ -219,9 +220,8 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
     });
     pasos([&] {
         const QString archivo = suite::Consultas().ArchivoConsultas();
-        if (!ExisteArchivo(archivo) && serviciosExternos().CrearConsultasPredeterminadas) {
-            serviciosExternos().CrearConsultasPredeterminadas(archivo);
-        }
+        ServiciosExternos* externos = Servicio<ServiciosExternos>::Instalado();
+        if (!ExisteArchivo(archivo) && externos) { externos->CrearConsultasPredeterminadas(archivo); }
     });
     pasos([&] {
         if (!conexion.BaseDatos().isEmpty()) { CargarConfiguracion(s.CarpetaPrograma); }

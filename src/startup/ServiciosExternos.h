@@ -2,17 +2,18 @@
 
 #include <QString>
 
-#include <functional>
-
 namespace startup {
 
 // Services that the start-up calls but that live in libraries built on top of
-// this one; main() registers them before the start-up runs. Unset ones are skipped.
-struct ServiciosExternos {
-    // Writes the default lookup definitions file at the given path (lookups).
-    std::function<void(const QString& archivo)> CrearConsultasPredeterminadas;
-};
+// this one; main() installs them through Servicio<ServiciosExternos>
+// (platform/base/Servicio.h) before the start-up runs. Without them the steps
+// that use them are skipped.
+class ServiciosExternos {
+public:
+    virtual ~ServiciosExternos() = default;
 
-ServiciosExternos& serviciosExternos();
+    // Writes the default lookup definitions file at the given path (lookups).
+    virtual void CrearConsultasPredeterminadas(const QString& archivo) = 0;
+};
 
 } // namespace startup

@@ -9,7 +9,9 @@
 #include "detail/FrmControlDiferenciasRECIBODetalle.h"
 #include "differences/ConsultaDiferencias.h"
 #include "differences/EnrutadorDiferencias.h"
-#include "differences/ServiciosDetalle.h"
+#include "pages/EnlacesPagina.h"
+#include "pages/ServiciosDetalle.h"
+#include "platform/base/Servicio.h"
 #include "platform/dialogs/DefaultInstance.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/Sesion.h"
@@ -58,9 +60,9 @@ protected:
 
     void TearDown() override
     {
-        if (ServiciosDetalle* s = ServiciosDetalleInstalados()) { s->LiberarVentanas(); }
+        if (pages::ServiciosDetalle* s = Servicio<pages::ServiciosDetalle>::Instalado()) { s->LiberarVentanas(); }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        InstalarServiciosDetalle(nullptr);
+        Servicio<pages::ServiciosDetalle>::Instalar(nullptr);
         suite::LiberarInstancias();
     }
 };
@@ -92,8 +94,8 @@ TEST_F(DiferenciasDetalle, OriginAndEntryLinksOpenTheirWindowsWithTheirPages)
             const bool esOrigen = enlace.contains(QStringLiteral("_TCorigen_"), Qt::CaseInsensitive);
             const bool esAsiento = enlace.contains(QStringLiteral("_VER_ASIENTOTC_"), Qt::CaseInsensitive);
             if (!esOrigen && !esAsiento) { continue; }
-            const QString tipo = esOrigen ? differences::ValorEntre(enlace, differences::Marcador::TCorigen,
-                                                                    differences::Marcador::CpteOrigen).value_or(QString()).toUpper()
+            const QString tipo = esOrigen ? pages::ValorEntre(enlace, pages::Marcador::TCorigen,
+                                                                    pages::Marcador::CpteOrigen).value_or(QString()).toUpper()
                                           : QStringLiteral("asiento");
             if (vistos[tipo]++ >= 3) { continue; }
             SCOPED_TRACE(enlace.toStdString());

@@ -1,6 +1,7 @@
 // The routers of the five detail windows and the differences window's
 // drill-down, driven with a table of links.
 #include "detail/EnlacesDetalle.h"
+#include "platform/browser/LinkText.h"
 
 #include <gtest/gtest.h>
 
@@ -36,6 +37,7 @@ std::string describir(const DecisionEnlace& d)
     }
     if (d.articulo) { s += " article=" + d.articulo->toStdString(); }
     if (d.cuentaPopUp) { s += " account-link=" + d.cuentaPopUp->toStdString(); }
+    if (!d.rechazo.isEmpty()) { s += " refused: " + d.rechazo.toStdString(); }
     return s;
 }
 
@@ -131,17 +133,39 @@ TEST(EnlacesDetalle, RoutersFollowTheirTables)
 
 TEST(EnlacesDetalle, ValuesAreDecodedAfterTheyAreCut)
 {
-    const DecisionEnlace d = detail::DecidirEnlace(Cpte, u"_TC_FC_SUCURSAL_0%201_NUMERO_0000%3E234_LETRA_%C3%91_CUENTA_O%27Brien%20%26%20Co");
-    ASSERT_TRUE(d.apertura);
-    EXPECT_EQ(d.apertura->comprobante.sucursal, QStringLiteral("0 1"));
-    EXPECT_EQ(d.apertura->comprobante.numero, QStringLiteral("0000>234"));
-    EXPECT_EQ(d.apertura->comprobante.letra, QStringLiteral("Ñ"));
-    EXPECT_EQ(d.apertura->cuenta, QStringLiteral("O'Brien & Co"));
+    // An underscore and a marker word inside a value come in the kept form and stay in the value.
+    const DecisionEnlace d =
+        detail::DecidirEnlace(Cpte, u"_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_%C3%91_CUENTA_O%27Brien%20%26%20Co%C1%9FNUMERO%C1%9F");
+    EXPECT_FALSE(d.apertura);   // "Ñ" is no letter of a voucher
+    const DecisionEnlace c =
+        detail::DecidirEnlace(Cpte, u"_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A_CUENTA_O%27Brien%20%26%20Co%C1%9FNUMERO%C1%9F");
+    ASSERT_TRUE(c.apertura);
+    EXPECT_EQ(c.apertura->comprobante.sucursal, QStringLiteral("0001"));
+    EXPECT_EQ(c.apertura->comprobante.letra, QStringLiteral("A"));
+    EXPECT_EQ(c.apertura->cuenta, QStringLiteral("O'Brien & Co_NUMERO_"));
+}
 
-    // Elsewhere the letter runs to the end.
-    const DecisionEnlace r = detail::DecidirEnlace(Rec, u"_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_AB");
-    ASSERT_TRUE(r.apertura);
-    EXPECT_EQ(r.apertura->comprobante.letra, QStringLiteral("AB"));
+// A voucher link whose values do not fit a voucher identity, or whose markers
+// stand twice, opens nothing and says why.
+TEST(EnlacesDetalle, LinksThatDoNotFitTheirColumnsAreRefused)
+{
+    const char* const enlaces[] = {
+        "_TC_FC_SUCURSAL_0%201_NUMERO_00001234_LETRA_A",            // a blank in the branch
+        "_TC_FC_SUCURSAL_0001_NUMERO_0000%3E234_LETRA_A",           // '>' in the number
+        "_TC_FC_SUCURSAL_0001_NUMERO_123_LETRA_A",                  // a short number
+        "_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_AB",            // the letter runs to the end here: two
+        "_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_Q",             // no letter of a voucher
+        "_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A_TC_NC",       // a marker twice
+        "_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A_sucursal_0002",
+    };
+    for (const char* enlace : enlaces) {
+        const DecisionEnlace d = detail::DecidirEnlace(Rec, QString::fromLatin1(enlace));
+        EXPECT_TRUE(d.cancelar) << enlace;
+        EXPECT_FALSE(d.apertura) << enlace;
+        EXPECT_FALSE(d.rechazo.isEmpty()) << enlace;
+    }
+    // Trailing blanks fit: the database ignores them.
+    EXPECT_TRUE(detail::DecidirEnlace(Rec, u"_TC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_x%20%20%20").apertura);
 }
 
 TEST(EnlacesDetalle, BrokenVoucherLinksAreCancelledAndOpenNothing)
@@ -175,10 +199,11 @@ TEST(EnlacesDetalle, LinkTextIsWhatFollowsThePageFolder)
 {
     const QUrl pagina = QUrl::fromLocalFile(QStringLiteral("/run/user/1000/lupario_tc_/FrmControlDiferenciasCBTEDetalle.htm"));
     const QUrl enlace(QStringLiteral("file:///run/user/1000/lupario_tc_/_TC_FC_SUCURSAL_0%201_NUMERO_2_LETRA_A"));
-    EXPECT_EQ(detail::EnlaceRelativo(enlace, pagina), QStringLiteral("_TC_FC_SUCURSAL_0%201_NUMERO_2_LETRA_A"));
+    EXPECT_EQ(browser::pageLink(enlace, pagina).written, QStringLiteral("_TC_FC_SUCURSAL_0%201_NUMERO_2_LETRA_A"));
+    EXPECT_TRUE(browser::pageLink(enlace, pagina).inPage);
     // The page itself is no voucher link even though its folder holds a marker.
-    EXPECT_EQ(detail::DecidirEnlace(Cpte, *detail::EnlaceRelativo(pagina, pagina)), DecisionEnlace{});
-    EXPECT_FALSE(detail::EnlaceRelativo(QUrl(QStringLiteral("file:///etc/_TC_FC")), pagina));
-    EXPECT_FALSE(detail::EnlaceRelativo(QUrl(QStringLiteral("https://example.com/_TC_FC")), pagina));
-    EXPECT_FALSE(detail::EnlaceRelativo(QUrl(QStringLiteral("file:///run/user/1000/lupario_tc_/sub/_TC_FC")), pagina));
+    EXPECT_EQ(detail::DecidirEnlace(Cpte, browser::pageLink(pagina, pagina).written), DecisionEnlace{});
+    EXPECT_FALSE(browser::pageLink(QUrl(QStringLiteral("file:///etc/_TC_FC")), pagina).inPage);
+    EXPECT_FALSE(browser::pageLink(QUrl(QStringLiteral("https://example.com/_TC_FC")), pagina).inPage);
+    EXPECT_FALSE(browser::pageLink(QUrl(QStringLiteral("file:///run/user/1000/lupario_tc_/sub/_TC_FC")), pagina).inPage);
 }

@@ -5,7 +5,8 @@
 #include "detail/AperturaVentanas.h"
 #include "detail/FrmControlDiferenciasCBTEDetalle.h"
 #include "detail/FrmControlDiferenciasRECIBODetalle.h"
-#include "differences/ServiciosDetalle.h"
+#include "pages/ServiciosDetalle.h"
+#include "platform/base/Servicio.h"
 #include "differences/frmControlDiferencias.h"
 #include "platform/browser/BrowserPage.h"
 #include "platform/browser/WebBrowser.h"
@@ -133,9 +134,9 @@ TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
         EXPECT_TRUE(datosdetalle::lineas(nueva->RutaPagina()).join(QLatin1Char('\n')).contains(QStringLiteral("Sr/s.:")));
         EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
     }
-    if (ServiciosDetalle* s = ServiciosDetalleInstalados()) { s->LiberarVentanas(); }
+    if (pages::ServiciosDetalle* s = Servicio<pages::ServiciosDetalle>::Instalado()) { s->LiberarVentanas(); }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    InstalarServiciosDetalle(nullptr);
+    Servicio<pages::ServiciosDetalle>::Instalar(nullptr);
     qunsetenv("TEMP");
     startup::setFinPrograma({});
     startup::setCarpetaDelPrograma(QString());

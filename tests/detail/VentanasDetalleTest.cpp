@@ -115,7 +115,7 @@ protected:
     {
         bool cancelar = false;
         const QUrl url = w.wbExplorer()->LocationURL().resolved(QUrl(href));
-        emit w.wbExplorer()->beforeNavigate(url, href, &cancelar);
+        emit w.wbExplorer()->beforeNavigate(browser::pageLink(url, w.wbExplorer()->LocationURL()), &cancelar);
         return cancelar;
     }
 };

@@ -2,6 +2,7 @@
 
 // Small data sets of differences for the tests of this folder.
 
+#include "differences/ServiciosAsientoPendiente.h"
 #include "support/TestDb.h"
 #include "suite/Instancias.h"
 
@@ -9,6 +10,8 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace pruebas {
 
@@ -85,6 +88,20 @@ inline QString datosCambioEstado()
         "INSERT INTO V_TA_MOTIVOCPRA VALUES ('6', 'Sin tipo', NULL)\n");
     return sql;
 }
+
+// The entry form as the router reaches it: it records each request and hands
+// back what respuesta makes of it, else resultado.
+class FormularioFalso : public ServiciosAsientoPendiente {
+public:
+    ResultadoAsientoPendiente ModificarAsiento(const PedidoAsientoPendiente& p) override
+    {
+        pedidos << p;
+        return respuesta ? respuesta(p) : resultado;
+    }
+    QList<PedidoAsientoPendiente> pedidos;
+    ResultadoAsientoPendiente resultado;
+    std::function<ResultadoAsientoPendiente(const PedidoAsientoPendiente&)> respuesta;
+};
 
 // A new database file from the schema with the rows of datos, and the
 // program's connection (suite::Conexion) opened on it; closed at the end.

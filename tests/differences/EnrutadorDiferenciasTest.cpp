@@ -1,12 +1,14 @@
 #include "differences/EnrutadorDiferencias.h"
 
 #include "DatosPrueba.h"
-#include "differences/ServiciosDetalle.h"
+#include "pages/ServiciosDetalle.h"
+#include "platform/base/Servicio.h"
 #include "platform/dialogs/MessageService.h"
 
 #include <gtest/gtest.h>
 
 using namespace differences;
+using namespace pages;
 
 namespace {
 
@@ -31,16 +33,6 @@ public:
     QStringList llamadas;
 };
 
-class FormularioFalso : public ServiciosAsientoPendiente {
-public:
-    ResultadoAsientoPendiente ModificarAsiento(const PedidoAsientoPendiente& p) override
-    {
-        pedidos << p;
-        return resultado;
-    }
-    QList<PedidoAsientoPendiente> pedidos;
-    ResultadoAsientoPendiente resultado;
-};
 
 DatosDiferencia diferencia(const QString& estado = QStringLiteral("0"))
 {
@@ -63,13 +55,13 @@ protected:
     {
         ui::MessageService::instance().clearShown();
         ui::MessageService::instance().clearAnswers();
-        InstalarServiciosDetalle(&detalle);
-        InstalarServiciosAsientoPendiente(&formulario);
+        Servicio<ServiciosDetalle>::Instalar(&detalle);
+        Servicio<ServiciosAsientoPendiente>::Instalar(&formulario);
     }
     void TearDown() override
     {
-        InstalarServiciosDetalle(nullptr);
-        InstalarServiciosAsientoPendiente(nullptr);
+        Servicio<ServiciosDetalle>::Instalar(nullptr);
+        Servicio<ServiciosAsientoPendiente>::Instalar(nullptr);
     }
 
     EnrutadorDiferencias enrutador()
@@ -87,7 +79,7 @@ protected:
     const QList<ui::ShownMessage>& mensajes() { return ui::MessageService::instance().shown(); }
 
     DetalleFalso detalle;
-    FormularioFalso formulario;
+    pruebas::FormularioFalso formulario;
     QList<DatosDiferencia> dialogos;
     bool respuestaDialogo = true;
     int recargas = 0;
@@ -105,6 +97,50 @@ TEST_F(Enrutador, OtherNavigationsGoOn)
     EXPECT_TRUE(dialogos.isEmpty());
     EXPECT_TRUE(detalle.llamadas.isEmpty());
     EXPECT_TRUE(mensajes().isEmpty());
+}
+
+TEST_F(Enrutador, KindsAreTestedInTheRoutersOrder)
+{
+    auto e = enrutador();
+    EXPECT_EQ(e.TipoDeEnlace(u"about:blank"), QString());
+    EXPECT_EQ(e.TipoDeEnlace(u"file:///tmp/lupario/ViviDIRI.htm"), QString());
+    EXPECT_EQ(e.TipoDeEnlace(u"_TCorigen_FC_CpteOrigen_000100000123A_Cuenta_1"), QString(Marcador::TCorigen));
+    EXPECT_EQ(e.TipoDeEnlace(u"_VER_ASIENTOTC_FC_SUCURSAL_"), QString(Marcador::VerAsientoTC));
+    EXPECT_EQ(e.TipoDeEnlace(u"_modificar_0_TC_"), QString(Marcador::Modificar));
+    // A state link wins over any later marker.
+    EXPECT_EQ(e.TipoDeEnlace(u"_Modificar_x_CambioEstado_"), QString(Marcador::CambioEstado));
+}
+
+// Links whose identity does not fit its columns, or whose markers stand twice,
+// are cancelled and refused with the reason; nothing acts.
+TEST_F(Enrutador, LinksThatDoNotFitTheirColumnsAreRefusedWithTheReason)
+{
+    const QString base = EnlaceCambioEstado(diferencia());
+    const QString casos[] = {
+        // The number of the reported link: "_LETRA_" inside it would have cut another entry's identity.
+        QStringLiteral("_CambioEstado_0_TC_NCPE_SUCURSAL_0001_NUMERO_00000848_LETRA_X_TIPOORIGEN_FPC_LETRA_X_TIPOORIGEN_FCC_"
+                       "CPTE-ORIGEN_000100000123A_Cabcuenta_2110101_CabNombre_ACME"),
+        QString(base).replace(QStringLiteral("_SUCURSAL_0001"), QStringLiteral("_SUCURSAL_01")),
+        QString(base).replace(QStringLiteral("_NUMERO_00000042"), QStringLiteral("_NUMERO_0000004%3E")),
+        QString(base).replace(QStringLiteral("_LETRA_X"), QStringLiteral("_LETRA_Z")),
+        QString(base).replace(QStringLiteral("000100000123A"), QStringLiteral("0001000001")),
+        EnlaceModificar(diferencia()) + QStringLiteral("_TC_FC"),
+        EnlaceOrigen({QStringLiteral("FC"), QStringLiteral("0001000001234"), {}}),
+        EnlaceVerAsiento({QStringLiteral("NCPE"), QStringLiteral("0001"), QStringLiteral("00000042"), QStringLiteral("XX"), {}}),
+    };
+    auto e = enrutador();
+    for (const QString& enlace : casos) {
+        SCOPED_TRACE(enlace.toStdString());
+        ui::MessageService::instance().clearShown();
+        EXPECT_TRUE(e.AntesDeNavegar(enCarpeta(enlace)));
+        ASSERT_EQ(mensajes().size(), 1);
+        EXPECT_TRUE(mensajes()[0].text.startsWith(QStringLiteral("No se puede seguir el enlace: "))) << mensajes()[0].text.toStdString();
+        EXPECT_EQ(mensajes()[0].title, QStringLiteral("Aviso al Usuario"));
+    }
+    EXPECT_TRUE(dialogos.isEmpty());
+    EXPECT_TRUE(formulario.pedidos.isEmpty());
+    EXPECT_TRUE(detalle.llamadas.isEmpty());
+    EXPECT_EQ(recargas, 0);
 }
 
 TEST_F(Enrutador, StateThreeIsRefusedAndOtherStatesOpenTheDialog)
@@ -177,11 +213,12 @@ TEST_F(Enrutador, AnEntryLinkShowsTheWholeEntry)
 
 TEST_F(Enrutador, WithoutTheNeighbourWindowsLinksAreCancelledAndShowNothing)
 {
-    InstalarServiciosDetalle(nullptr);
-    InstalarServiciosAsientoPendiente(nullptr);
+    Servicio<ServiciosDetalle>::Instalar(nullptr);
+    Servicio<ServiciosAsientoPendiente>::Instalar(nullptr);
     auto e = enrutador();
     EXPECT_TRUE(e.AntesDeNavegar(enCarpeta(EnlaceOrigen({QStringLiteral("FC"), QStringLiteral("000100000123A"), {}}))));
-    EXPECT_TRUE(e.AntesDeNavegar(enCarpeta(EnlaceVerAsiento({QStringLiteral("NCPE"), {}, {}, {}, {}}))));
+    EXPECT_TRUE(e.AntesDeNavegar(enCarpeta(EnlaceVerAsiento({QStringLiteral("NCPE"), QStringLiteral("0001"),
+                                                             QStringLiteral("00000042"), QStringLiteral("X"), {}}))));
     EXPECT_TRUE(e.AntesDeNavegar(enCarpeta(EnlaceModificar(diferencia()))));
     EXPECT_TRUE(mensajes().isEmpty());
     EXPECT_EQ(recargas, 0);

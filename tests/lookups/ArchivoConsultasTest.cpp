@@ -4,6 +4,7 @@
 #include "lookups/Servicios.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/Sesion.h"
+#include "platform/base/Servicio.h"
 #include "startup/ServiciosExternos.h"
 #include "suite/Instancias.h"
 
@@ -46,11 +47,12 @@ TEST_F(ArchivoConsultas, AFreshProgramFolderGetsTheElevenDefaultRecordsByteForBy
 TEST_F(ArchivoConsultas, TheStartUpWritesTheDefaultsThroughTheRegisteredService)
 {
     lookups::RegistrarServiciosConsultas();
-    ASSERT_TRUE(startup::serviciosExternos().CrearConsultasPredeterminadas);
+    startup::ServiciosExternos* externos = Servicio<startup::ServiciosExternos>::Instalado();
+    ASSERT_TRUE(externos);
     const QString archivo = m_carpeta + QStringLiteral("/otro.qmx");
-    startup::serviciosExternos().CrearConsultasPredeterminadas(archivo);
+    externos->CrearConsultasPredeterminadas(archivo);
     EXPECT_EQ(QFileInfo(archivo).size(), 13222);
-    startup::serviciosExternos() = startup::ServiciosExternos{};
+    Servicio<startup::ServiciosExternos>::Instalar(nullptr);
 }
 
 TEST_F(ArchivoConsultas, AnUnwritableDefinitionsFileIsAnErrorForTheCaller)

@@ -6,6 +6,7 @@
 #include "platform/dialogs/MessageService.h"
 #include "startup/AjustesPrograma.h"
 #include "startup/Inicio.h"
+#include "platform/base/Servicio.h"
 #include "startup/ServiciosExternos.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
@@ -26,14 +27,13 @@ protected:
         startup::setNombreEjecutable(QStringLiteral("lupario"));
         startup::setFinPrograma([](int) {});
         startup::setAjustesPrograma(startup::AjustesPrograma{});
-        startup::serviciosExternos() = startup::ServiciosExternos{};
         lookups::RegistrarServiciosConsultas();
         m_base = testdb::freshDatabaseFile();
     }
     void TearDown() override
     {
         startup::setFinPrograma({});
-        startup::serviciosExternos() = startup::ServiciosExternos{};
+        Servicio<startup::ServiciosExternos>::Instalar(nullptr);
         startup::setCarpetaDelPrograma(QString());
         startup::setNombreEjecutable(QString());
         prueba::reiniciarTodo();

@@ -5,6 +5,7 @@
 #include "startup/AjustesPrograma.h"
 #include "startup/ControlAcceso.h"
 #include "startup/MotorImpresion.h"
+#include "platform/base/Servicio.h"
 #include "startup/ServiciosExternos.h"
 #include "startup/Sesion.h"
 #include "suite/DialogoConexion.h"
@@ -42,8 +43,7 @@ protected:
         suite::ArchivoIni().setCarpetaPrograma(carpeta);
         setNombreEjecutable(q("lupario"));
         setFinPrograma([this](int c) { codigoFin = c; });
-        serviciosExternos() = ServiciosExternos{};
-        serviciosExternos().CrearConsultasPredeterminadas = [this](const QString& a) { consultasCreadas << a; };
+        Servicio<ServiciosExternos>::Instalar(&externos);
         setAjustesPrograma(AjustesPrograma{});
         base = prueba::nuevaBaseDatos(q("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, POLITICANEGOCIO) VALUES "
                                         "('DATOS', 'PERIODO', '2024', 0), ('DATOS', 'CFONDO', '65280', 0);"
@@ -52,7 +52,7 @@ protected:
     void TearDown() override
     {
         setFinPrograma({});
-        serviciosExternos() = ServiciosExternos{};
+        Servicio<ServiciosExternos>::Instalar(nullptr);
         setCarpetaDelPrograma(QString());
         setNombreEjecutable(QString());
         prueba::reiniciarTodo();
@@ -78,6 +78,12 @@ protected:
     QString base;
     int codigoFin = -1;
     QStringList consultasCreadas;
+    // The lookups library's service, as a record of the files it was asked for.
+    struct Externos : ServiciosExternos {
+        explicit Externos(QStringList& c) : creadas(c) {}
+        void CrearConsultasPredeterminadas(const QString& archivo) override { creadas << archivo; }
+        QStringList& creadas;
+    } externos{consultasCreadas};
 };
 
 } // namespace

@@ -1,7 +1,5 @@
 #include "platform/base/AnsiTextFile.h"
 
-#include "platform/base/Cp1252.h"
-
 #include <QFileInfo>
 
 #include <fcntl.h>
@@ -70,7 +68,7 @@ void AnsiTextFile::write(QStringView text)
         if (ok()) { m_error = QStringLiteral("El archivo no está abierto."); }
         return;
     }
-    Cp1252::encodeAppend(m_buffer, text);
+    Cp1252::encodeAppend(m_buffer, text, m_missing);
     if (m_buffer.size() >= kFlushAt) { flushBuffer(); }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/base/Cp1252.h"
+
 #include <QFile>
 #include <QString>
 
@@ -31,6 +33,9 @@ public:
     // anything failed (the file under the name is then left as it was).
     bool close();
 
+    // How characters the code page lacks are written (default '?').
+    void setMissing(Cp1252::Missing missing) { m_missing = missing; }
+
     bool ok() const { return m_error.isEmpty(); }
     const QString& errorString() const { return m_error; }
     const QString& path() const { return m_path; }
@@ -43,4 +48,5 @@ private:
     QString m_path;
     QString m_newPath;    // the new file until it is renamed over m_path
     QString m_error;
+    Cp1252::Missing m_missing = Cp1252::Missing::Question;
 };

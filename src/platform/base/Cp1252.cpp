@@ -16,6 +16,7 @@ constexpr char16_t kHigh[32] = {
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
 };
 
+// The byte of a code point; 0 when the code page lacks it.
 char encodeOne(char32_t cp)
 {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) { return static_cast<char>(cp); }
@@ -23,14 +24,14 @@ char encodeOne(char32_t cp)
         if (kHigh[i] != 0 && kHigh[i] == cp) { return static_cast<char>(0x80 + i); }
         if (kHigh[i] == 0 && cp == char32_t(0x80 + i)) { return static_cast<char>(cp); }
     }
-    return '?';
+    return 0;
 }
 
 } // namespace
 
 namespace Cp1252 {
 
-void encodeAppend(QByteArray& out, QStringView text)
+void encodeAppend(QByteArray& out, QStringView text, Missing missing)
 {
     // Grown once and filled through the pointer: pages run to tens of megabytes.
     const qsizetype start = out.size();
@@ -67,17 +68,31 @@ void encodeAppend(QByteArray& out, QStringView text)
         if (QChar::isHighSurrogate(cp) && i + 1 < size && QChar::isLowSurrogate(src[i + 1])) {
             cp = QChar::surrogateToUcs4(char16_t(cp), src[i + 1]);
             ++i;
+        } else if (QChar::isSurrogate(cp)) {
+            cp = QChar::ReplacementCharacter;   // half of a pair stands for no character
         }
-        p[n++] = encodeOne(cp);
         ++i;
+        if (const char b = encodeOne(cp)) {
+            p[n++] = b;
+        } else if (missing == Missing::Question) {
+            p[n++] = '?';
+        } else {
+            // A reference is longer than the one byte set aside for the character.
+            const QByteArray reference = "&#" + QByteArray::number(uint(cp)) + ';';
+            out.resize(start + n);
+            out.append(reference);
+            n += reference.size();
+            out.resize(start + n + (size - i));
+            p = out.data() + start;
+        }
     }
     out.resize(start + n);
 }
 
-QByteArray encode(QStringView text)
+QByteArray encode(QStringView text, Missing missing)
 {
     QByteArray out;
-    encodeAppend(out, text);
+    encodeAppend(out, text, missing);
     return out;
 }
 

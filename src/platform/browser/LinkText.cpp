@@ -8,6 +8,14 @@ namespace browser {
 
 namespace {
 
+constexpr char kHex[] = "0123456789ABCDEF";
+
+bool unreserved(char16_t c)
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
+           c == u'.' || c == u'_' || c == u'~';
+}
+
 int hexValue(QChar c)
 {
     const char16_t u = c.unicode();
@@ -15,6 +23,13 @@ int hexValue(QChar c)
     if (u >= 'a' && u <= 'f') { return u - 'a' + 10; }
     if (u >= 'A' && u <= 'F') { return u - 'A' + 10; }
     return -1;
+}
+
+void appendByte(QString& out, unsigned char b)
+{
+    out.append(QLatin1Char('%'));
+    out.append(QLatin1Char(kHex[b >> 4]));
+    out.append(QLatin1Char(kHex[b & 0xF]));
 }
 
 QString decodeBytes(const QByteArray& bytes)
@@ -25,16 +40,76 @@ QString decodeBytes(const QByteArray& bytes)
     return Cp1252::decode(bytes);
 }
 
+// A run of escaped bytes: kept forms (0xC0 or 0xC1 and a continuation byte) are
+// ASCII characters; what stands between them is read as a whole.
+void appendRun(QString& out, const QByteArray& run)
+{
+    qsizetype from = 0;
+    for (qsizetype i = 0; i + 1 < run.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(run[i]);
+        const auto next = static_cast<unsigned char>(run[i + 1]);
+        if ((lead == 0xC0 || lead == 0xC1) && (next & 0xC0) == 0x80) {
+            if (i > from) { out += decodeBytes(run.mid(from, i - from)); }
+            out += QChar(char16_t(((lead & 0x01) << 6) | (next & 0x3F)));
+            from = i + 2;
+            ++i;
+        }
+    }
+    if (from < run.size()) { out += decodeBytes(run.mid(from)); }
+}
+
 } // namespace
+
+void appendPercentEncoded(QString& out, QStringView text)
+{
+    qsizetype plain = 0;
+    while (plain < text.size() && unreserved(text[plain].unicode())) { ++plain; }
+    out.append(text.left(plain));
+    for (qsizetype i = plain; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (unreserved(c)) {
+            out.append(QChar(c));
+            continue;
+        }
+        char32_t cp = c;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            cp = QChar::surrogateToUcs4(text[i], text[i + 1]);
+            ++i;
+        }
+        if (cp < 0x80) {
+            appendByte(out, static_cast<unsigned char>(cp));
+        } else if (cp < 0x800) {
+            appendByte(out, static_cast<unsigned char>(0xC0 | (cp >> 6)));
+            appendByte(out, static_cast<unsigned char>(0x80 | (cp & 0x3F)));
+        } else if (cp < 0x10000) {
+            appendByte(out, static_cast<unsigned char>(0xE0 | (cp >> 12)));
+            appendByte(out, static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)));
+            appendByte(out, static_cast<unsigned char>(0x80 | (cp & 0x3F)));
+        } else {
+            appendByte(out, static_cast<unsigned char>(0xF0 | (cp >> 18)));
+            appendByte(out, static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F)));
+            appendByte(out, static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)));
+            appendByte(out, static_cast<unsigned char>(0x80 | (cp & 0x3F)));
+        }
+    }
+}
+
+void appendKeptEscape(QString& out, char16_t ascii)
+{
+    Q_ASSERT(ascii < 0x80);
+    appendByte(out, static_cast<unsigned char>(0xC0 | ((ascii >> 6) & 0x01)));
+    appendByte(out, static_cast<unsigned char>(0x80 | (ascii & 0x3F)));
+}
 
 QString decodePercent(QStringView text)
 {
+    if (!text.contains(QLatin1Char('%'))) { return text.toString(); }
     QString out;
     out.reserve(text.size());
     QByteArray run;   // consecutive escapes form one byte sequence (a UTF-8 character spans several)
     auto flush = [&] {
         if (!run.isEmpty()) {
-            out += decodeBytes(run);
+            appendRun(out, run);
             run.clear();
         }
     };
@@ -55,17 +130,23 @@ QString decodePercent(QStringView text)
     return out;
 }
 
-QString linkText(const QUrl& link, const QUrl& page)
+PageLink pageLink(const QUrl& link, const QUrl& page)
 {
-    const QString full = link.toString(QUrl::FullyEncoded);
-    if (page.isValid() && !page.isEmpty() && page.scheme() == link.scheme()) {
+    PageLink l;
+    l.url = link;
+    l.written = link.toString(QUrl::FullyEncoded);
+    if (page.isValid() && !page.isEmpty() && link.isValid() && page.scheme() == link.scheme()) {
         const QString folder =
             page.adjusted(QUrl::RemoveFilename | QUrl::RemoveQuery | QUrl::RemoveFragment).toString(QUrl::FullyEncoded);
-        if (folder.endsWith(QLatin1Char('/')) && full.startsWith(folder)) {
-            return decodePercent(QStringView(full).mid(folder.size()));
+        if (folder.endsWith(QLatin1Char('/')) && l.written.startsWith(folder)) {
+            l.written = l.written.mid(folder.size());
+            // A link into a subfolder is no link of the page's.
+            l.inPage = !l.written.contains(QLatin1Char('/'));
         }
     }
-    return decodePercent(full);
+    return l;
 }
+
+QString linkText(const QUrl& link, const QUrl& page) { return pageLink(link, page).text(); }
 
 } // namespace browser

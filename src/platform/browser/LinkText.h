@@ -3,19 +3,47 @@
 #include <QString>
 #include <QUrl>
 
+// The text of the links of the program's pages, the one codec for writing and
+// reading it. Pages write their links without a scheme, so the engine resolves a
+// clicked link against the page and hands over a file URL. Characters outside
+// letters, digits and "-._~" travel as %XX escapes of their UTF-8 bytes and come
+// back as written; but the engine turns the escape of a letter, a digit or one
+// of "-._~" back into the character ("%5F" comes back as "_"). A character that
+// must come back escaped is written in the kept form instead: the overlong
+// two-byte sequence of the ASCII character ("%C1%9F" for "_"), which no UTF-8
+// writer produces, which the engine keeps as it is, and which decoding turns
+// back into the character.
 namespace browser {
 
-// The text of a clicked link as the page wrote it in its HREF. The engine hands
-// over the link resolved against the page, "file:///tmp/x/_TC_FC_SUCURSAL_0001...",
-// with the path percent-encoded; this gives back what follows the page's folder
-// (no separator in front), with the escapes decoded, so readers cut their marker
-// words from the link alone and a folder whose name holds a marker cannot be
-// mistaken for a link. A URL outside the page's folder comes back whole, decoded.
-// Readers of the "\WORD_" forms put the separator back themselves.
-QString linkText(const QUrl& link, const QUrl& page);
+// text with every character but letters, digits and "-._~" as %XX escapes of its UTF-8 bytes.
+void appendPercentEncoded(QString& out, QStringView text);
+// One ASCII character in the kept form.
+void appendKeptEscape(QString& out, char16_t ascii);
 
-// %XX escapes to bytes, read as UTF-8 when they form valid UTF-8 and as
-// Windows-1252 otherwise; a '%' not followed by two hex digits stays as it is.
+// %XX escapes back to characters: kept forms to their ASCII characters, other
+// runs of escapes as UTF-8 when they form it, else as Windows-1252; a '%' not
+// followed by two hexadecimal digits stays as it is.
 QString decodePercent(QStringView text);
+
+// A clicked link as the browser hands it to a window.
+struct PageLink {
+    QUrl url;          // as the engine resolved it
+    // What follows the page's folder, escapes kept (as the page wrote it), so
+    // that readers cut their marker words from the link alone and a folder whose
+    // name holds a marker cannot be mistaken for a link; the whole URL when it
+    // lies outside that folder.
+    QString written;
+    // The URL lies right in the page's folder: a link the page wrote.
+    bool inPage = false;
+
+    // The link decoded.
+    QString text() const { return decodePercent(written); }
+};
+
+// The link of a URL clicked on the page shown at page.
+PageLink pageLink(const QUrl& link, const QUrl& page);
+
+// pageLink(link, page).text(). Readers of the "\WORD_" forms put the separator back themselves.
+QString linkText(const QUrl& link, const QUrl& page);
 
 } // namespace browser

@@ -2,7 +2,6 @@
 
 #include "platform/browser/BrowserPage.h"
 #include "platform/browser/FindBar.h"
-#include "platform/browser/LinkText.h"
 #include "platform/dialogs/MessageService.h"
 
 #include <QElapsedTimer>
@@ -55,9 +54,9 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent), m_printer(std::make_u
 
     m_page->setLinkHandler([this](const QUrl& url) {
         bool cancel = false;
-        const QString link = linkText(url);
-        emit beforeNavigate(url, link, &cancel);
-        qCDebug(lcBrowser).noquote() << "link" << link << (cancel ? "handled" : "followed");
+        const PageLink link = pageLink(url, m_page->url());
+        emit beforeNavigate(link, &cancel);
+        qCDebug(lcBrowser).noquote() << "link" << link.written << (cancel ? "handled" : "followed");
         if (cancel) {
             m_cancelledUrl = url;
             if (m_loadingUrl == url) { m_loading = false; m_loadingUrl.clear(); }
@@ -171,8 +170,6 @@ void WebBrowser::Navigate(const QUrl& url)
 }
 
 QUrl WebBrowser::LocationURL() const { return m_page->url(); }
-
-QString WebBrowser::linkText(const QUrl& url) const { return browser::linkText(url, m_page->url()); }
 
 bool WebBrowser::waitForLoad(int timeoutMs)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/browser/LinkText.h"
 #include "platform/dialogs/PrintDialogs.h"
 
 #include <QUrl>
@@ -59,9 +60,6 @@ public:
     bool TheaterMode() const { return m_theaterMode; }
     void setTheaterMode(bool on) { m_theaterMode = on; }
 
-    // The link text of a URL relative to the page now shown (see linkText()).
-    QString linkText(const QUrl& url) const;
-
     void showFind();
     FindBar* findBar() const { return m_findBar; }
     QWebEngineView* view() const { return m_view; }
@@ -77,10 +75,10 @@ public:
     void setPrintDialogs(ui::PrintDialogs dialogs) { m_dialogs = std::move(dialogs); }
 
 signals:
-    // A clicked link, before it is followed: url as the engine resolved it, link
-    // as the page wrote it (linkText). Setting *cancel keeps the page shown.
-    // Connect directly (same thread); the flag is read when the signal returns.
-    void beforeNavigate(const QUrl& url, const QString& link, bool* cancel);
+    // A clicked link, before it is followed, worked out once against the page
+    // now shown (see PageLink). Setting *cancel keeps the page shown. Connect
+    // directly (same thread); the flag is read when the signal returns.
+    void beforeNavigate(const browser::PageLink& link, bool* cancel);
     // A navigation has finished (ok false: the page could not be loaded).
     void navigateComplete(const QUrl& url, bool ok);
     // A print started by print() has finished.

@@ -6,7 +6,8 @@
 
 #include "differences/FormularioAsientoPendiente.h"
 #include "differences/FrmAsientoNDPRoNCPE.h"
-#include "differences/ProtocoloEnlaces.h"
+#include "pages/EnlacesPagina.h"
+#include "platform/base/Servicio.h"
 #include "differences/ServiciosAsiento.h"
 #include "differences/frmControlDiferencias.h"
 #include "lookups/EstadoConsultas.h"
@@ -42,7 +43,7 @@
 
 namespace {
 
-using differences::DatosDiferencia;
+using pages::DatosDiferencia;
 using differences::FrmAsientoNDPRoNCPE;
 
 // The demo company of 2024 (vouchers of 2023 and 2024), written once per test process.
@@ -81,8 +82,8 @@ protected:
         ui::MessageService::instance().setScripted(true);
         ui::MessageService::instance().clearShown();
         ui::MessageService::instance().clearAnswers();
-        differences::InstalarServiciosAsiento(nullptr);
-        InstalarServiciosAsientoPendiente(&formulario);
+        Servicio<differences::ServiciosAsiento>::Instalar(nullptr);
+        Servicio<ServiciosAsientoPendiente>::Instalar(&formulario);
         startup::setCarpetaDelPrograma(programa.path());
         suite::ArchivoIni().setCarpetaPrograma(programa.path());
         startup::setFinPrograma([](int) {});
@@ -103,7 +104,7 @@ protected:
     void TearDown() override
     {
         ventana.reset();
-        InstalarServiciosAsientoPendiente(nullptr);
+        Servicio<ServiciosAsientoPendiente>::Instalar(nullptr);
         qunsetenv("TEMP");
         startup::setFinPrograma({});
         startup::setCarpetaDelPrograma(QString());
@@ -125,7 +126,7 @@ protected:
     {
         const QRegularExpression enlace(QStringLiteral("HREF=(_Modificar_[^>]*)>"));
         for (auto it = enlace.globalMatch(pagina); it.hasNext();) {
-            const std::optional<DatosDiferencia> d = differences::LeerEnlaceDiferencia(it.next().captured(1));
+            const std::optional<DatosDiferencia> d = pages::LeerEnlaceDiferencia(it.next().captured(1));
             if (!d || d->TcOrigen != QLatin1String("FCC")
                 || (d->Estado != QLatin1String("1") && d->Estado != QLatin1String("2"))) {
                 continue;

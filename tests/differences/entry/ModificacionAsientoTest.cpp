@@ -3,7 +3,8 @@
 #include "differences/EnrutadorDiferencias.h"
 #include "differences/FormularioAsientoPendiente.h"
 #include "differences/FrmAsientoNDPRoNCPE.h"
-#include "differences/ProtocoloEnlaces.h"
+#include "pages/EnlacesPagina.h"
+#include "platform/base/Servicio.h"
 #include "differences/ServiciosAsiento.h"
 #include "platform/dialogs/DefaultInstance.h"
 #include "platform/toolbar/Tesela.h"
@@ -24,7 +25,7 @@
 
 namespace {
 
-using differences::DatosDiferencia;
+using pages::DatosDiferencia;
 using differences::FrmAsientoNDPRoNCPE;
 using pruebaasiento::teclear;
 
@@ -51,12 +52,12 @@ protected:
     void SetUp() override
     {
         PruebaAsiento::SetUp();
-        differences::InstalarServiciosAsiento(nullptr);
-        InstalarServiciosAsientoPendiente(&formulario);
+        Servicio<differences::ServiciosAsiento>::Instalar(nullptr);
+        Servicio<ServiciosAsientoPendiente>::Instalar(&formulario);
     }
     void TearDown() override
     {
-        InstalarServiciosAsientoPendiente(nullptr);
+        Servicio<ServiciosAsientoPendiente>::Instalar(nullptr);
         PruebaAsiento::TearDown();
     }
 
@@ -75,7 +76,7 @@ protected:
         };
         if (usuario) { pruebaasiento::alMostrarFormulario(usuario, &formulariosMostrados); }
         differences::EnrutadorDiferencias enrutador(a);
-        EXPECT_TRUE(enrutador.AntesDeNavegar(QStringLiteral("file:///tmp/lupario-0/") + differences::EnlaceModificar(d)));
+        EXPECT_TRUE(enrutador.AntesDeNavegar(QStringLiteral("file:///tmp/lupario-0/") + pages::EnlaceModificar(d)));
     }
 
     differences::FormularioAsientoPendiente formulario;

@@ -3,6 +3,7 @@
 #include "differences/FrmAsientoNDPRoNCPE.h"
 #include "differences/ServiciosAsiento.h"
 #include "platform/base/Regional.h"
+#include "platform/base/Servicio.h"
 #include "platform/dialogs/DefaultInstance.h"
 #include "startup/Sesion.h"
 #include "lookups/EstadoConsultas.h"
@@ -181,13 +182,13 @@ void PruebaAsiento::SetUp()
     s.Caja = QStringLiteral("1");
     s.UnidadNegocioUsuario = QStringLiteral("   1");
     s.CantidadDecimales = QStringLiteral("2");
-    differences::InstalarServiciosAsiento(&servicios);
+    Servicio<differences::ServiciosAsiento>::Instalar(&servicios);
 }
 
 void PruebaAsiento::TearDown()
 {
     DefaultInstance<differences::FrmAsientoNDPRoNCPE>::release();
-    differences::InstalarServiciosAsiento(nullptr);
+    Servicio<differences::ServiciosAsiento>::Instalar(nullptr);
     ui::MessageService::instance().setObserver({});
     ui::MessageService::instance().clearAnswers();
     suite::LiberarInstancias();

@@ -13,7 +13,7 @@
 
 namespace {
 
-using differences::DatosDiferencia;
+using pages::DatosDiferencia;
 using differences::FrmAsientoNDPRoNCPE;
 using differences::ResultadoLote;
 

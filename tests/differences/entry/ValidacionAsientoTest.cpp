@@ -4,6 +4,7 @@
 #include "differences/FrmAsientoNDPRoNCPE.h"
 #include "differences/ServiciosAsiento.h"
 #include "lookups/Talonarios.h"
+#include "platform/base/Servicio.h"
 #include "platform/base/VbError.h"
 #include "startup/Sesion.h"
 
@@ -186,7 +187,7 @@ protected:
     void SetUp() override
     {
         PruebaAsiento::SetUp();
-        differences::InstalarServiciosAsiento(nullptr);
+        Servicio<differences::ServiciosAsiento>::Instalar(nullptr);
         f.reset(new FrmAsientoNDPRoNCPE);
         ui::MessageService::instance().clearShown();
     }

@@ -39,6 +39,23 @@ TEST(Cp1252, AppendsInPlaceWhateverPositionTheWideCharactersTake)
     }
 }
 
+// For pages: what the code page lacks becomes a numeric character reference,
+// wherever it stands in the text; a lone half of a surrogate pair stands for U+FFFD.
+TEST(Cp1252, PagesGetCharacterReferencesForWhatTheCodePageLacks)
+{
+    const auto html = Cp1252::Missing::HtmlReference;
+    EXPECT_EQ(Cp1252::encode(QStringLiteral("Año € ☃"), html), QByteArray("A\xf1o \x80 &#9731;"));
+    for (int at = 0; at < 9; ++at) {
+        QString texto = QStringLiteral("abcdefghij");
+        texto.insert(at, QStringLiteral("\U0001F600漢"));
+        QByteArray salida("xy");
+        Cp1252::encodeAppend(salida, texto, html);
+        EXPECT_EQ(salida, "xy" + texto.left(at).toLatin1() + "&#128512;&#28450;" + texto.mid(at + 3).toLatin1()) << at;
+    }
+    EXPECT_EQ(Cp1252::encode(QString(QChar(0xD800)) + QLatin1Char('x'), html), QByteArray("&#65533;x"));
+    EXPECT_EQ(Cp1252::encode(QString(QChar(0xD800)) + QLatin1Char('x')), QByteArray("?x"));
+}
+
 TEST(AnsiTextFile, LongFilesKeepEveryLineAcrossItsBufferFlushes)
 {
     const QString path = testdb::scratchDir() + QStringLiteral("/long.htm");

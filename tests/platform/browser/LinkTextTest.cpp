@@ -58,3 +58,27 @@ TEST(LinkText, DecodePercentKeepsConsecutiveUtf8BytesTogether)
 }
 
 } // namespace
+
+namespace {
+
+QString kept(char16_t c)
+{
+    QString s;
+    browser::appendKeptEscape(s, c);
+    return s;
+}
+
+} // namespace
+
+TEST(LinkText, KeptFormsComeBackAsTheirCharacters)
+{
+    EXPECT_EQ(kept(u'_'), QStringLiteral("%C1%9F"));
+    EXPECT_EQ(kept(u'N'), QStringLiteral("%C1%8E"));
+    EXPECT_EQ(kept(u'-'), QStringLiteral("%C0%AD"));
+    EXPECT_EQ(browser::decodePercent(u"%C3%B1%C1%9F%C3%B1"), QStringLiteral("ñ_ñ"));
+    EXPECT_EQ(browser::decodePercent(u"a%C1%9F%C1%8Eb%C0%AD"), QStringLiteral("a_Nb-"));
+    QString encoded;
+    browser::appendPercentEncoded(encoded, u"a_b ñ/😀");
+    EXPECT_EQ(encoded, QStringLiteral("a_b%20%C3%B1%2F%F0%9F%98%80"));
+    EXPECT_EQ(browser::decodePercent(encoded), QStringLiteral("a_b ñ/😀"));
+}

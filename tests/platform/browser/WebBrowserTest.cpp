@@ -91,9 +91,10 @@ protected:
     void connect()
     {
         QObject::connect(&browser, &WebBrowser::beforeNavigate, &browser,
-                         [this](const QUrl& url, const QString& link, bool* cancel) {
-                             routedUrls.append(url);
-                             routedLinks.append(link);
+                         [this](const browser::PageLink& link, bool* cancel) {
+                             routedUrls.append(link.url);
+                             routedLinks.append(link.text());
+                             routedWritten.append(link.written);
                              *cancel = cancelLinks;
                          });
     }
@@ -116,6 +117,7 @@ protected:
     WebBrowser browser;
     QList<QUrl> routedUrls;
     QStringList routedLinks;
+    QStringList routedWritten;
     bool cancelLinks = true;
 };
 
@@ -174,6 +176,25 @@ TEST_F(Browser, LinkClicksReachTheHandlerAsWrittenAndCancellingKeepsThePage)
     EXPECT_EQ(browser.LocationURL(), shown);
     EXPECT_FALSE(browser.isLoading());
     EXPECT_TRUE(plainText(browser).contains(QStringLiteral("enlace")));
+}
+
+// What the link codec relies on: the engine hands back the escape of an
+// underscore (or a letter) as the character itself, and keeps the overlong form.
+TEST_F(Browser, TheEngineUndoesTheEscapeOfAnUnderscoreButKeepsItsKeptForm)
+{
+    const QStringList hrefs = {QStringLiteral("_A_x%5Fy%5f%41"), QStringLiteral("_A_x%C1%9Fy"), QStringLiteral("_A_%C1%AEumero%25%5F")};
+    const QStringList written = {QStringLiteral("_A_x_y_A"), QStringLiteral("_A_x%C1%9Fy"), QStringLiteral("_A_%C1%AEumero%25_")};
+    const QStringList decoded = {QStringLiteral("_A_x_y_A"), QStringLiteral("_A_x_y"), QStringLiteral("_A_numero%_")};
+    const QString page = pageFolder() + QStringLiteral("/kept.htm");
+    writePage(page, linkPage(hrefs));
+    ASSERT_TRUE(load(page));
+    for (int i = 0; i < hrefs.size(); ++i) {
+        SCOPED_TRACE(hrefs[i].toStdString());
+        clickBand(i);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return routedLinks.size() == i + 1; }, 10000));
+        EXPECT_EQ(routedWritten.last(), written[i]);
+        EXPECT_EQ(routedLinks.last(), decoded[i]);
+    }
 }
 
 TEST_F(Browser, ALinkNotCancelledIsFollowedAndReportedComplete)

@@ -1,8 +1,11 @@
-#include "differences/ProtocoloEnlaces.h"
+#include "pages/EnlacesPagina.h"
+#include "pages/TextoHTML.h"
+
+#include <QStringList>
 
 #include <gtest/gtest.h>
 
-using namespace differences;
+using namespace pages;
 
 namespace {
 
@@ -28,7 +31,7 @@ void esperarIgual(const DatosDiferencia& a, const DatosDiferencia& b)
 
 } // namespace
 
-TEST(ProtocoloEnlaces, PlainValuesKeepThePageText)
+TEST(EnlacesPagina, PlainValuesKeepThePageText)
 {
     EXPECT_EQ(EnlaceCambioEstado(ejemplo()),
               QStringLiteral("_CambioEstado_0_TC_NCPE_SUCURSAL_0001_NUMERO_00000042_LETRA_X_TIPOORIGEN_FC_CPTE-ORIGEN_"
@@ -43,23 +46,23 @@ TEST(ProtocoloEnlaces, PlainValuesKeepThePageText)
               QStringLiteral("_VER_ASIENTOTC_NCPE_SUCURSAL_0001_NUMERO_00000042_LETRA_X_Cuenta_2110101"));
 }
 
-TEST(ProtocoloEnlaces, ValuesThatWouldBreakTheAttributeAreEncoded)
+TEST(EnlacesPagina, ValuesThatWouldBreakTheAttributeAreEncoded)
 {
     EXPECT_EQ(CodificarValorEnlace(u"O'Brien & Hijos"), QStringLiteral("O%27Brien%20%26%20Hijos"));
     EXPECT_EQ(CodificarValorEnlace(u"a>b\"c#d?e%f/g\\h"), QStringLiteral("a%3Eb%22c%23d%3Fe%25f%2Fg%5Ch"));
     EXPECT_EQ(CodificarValorEnlace(u"Núñez"), QStringLiteral("N%C3%BA%C3%B1ez"));
     EXPECT_EQ(CodificarValorEnlace(u"FC  "), QStringLiteral("FC%20%20"));
-    EXPECT_EQ(CodificarValorEnlace(u"S.A._x-1~"), QStringLiteral("S.A._x-1~"));
+    EXPECT_EQ(CodificarValorEnlace(u"S.A.x-1~"), QStringLiteral("S.A.x-1~"));
 }
 
-TEST(ProtocoloEnlaces, HtmlTextIsEscaped)
+TEST(EnlacesPagina, HtmlTextIsEscaped)
 {
     EXPECT_EQ(TextoHTML(u"<b>O'Brien & \"Hijos\"</b>"),
               QStringLiteral("&lt;b&gt;O'Brien &amp; &quot;Hijos&quot;&lt;/b&gt;"));
     EXPECT_EQ(TextoHTML(u"ACME"), QStringLiteral("ACME"));
 }
 
-TEST(ProtocoloEnlaces, StateLinkRoundTripsEveryValue)
+TEST(EnlacesPagina, StateLinkRoundTripsEveryValue)
 {
     struct Caso {
         const char* nombre;
@@ -83,20 +86,18 @@ TEST(ProtocoloEnlaces, StateLinkRoundTripsEveryValue)
         SCOPED_TRACE(c.nombre);
         // As the engine reports it: resolved against the page's folder.
         const QString url = QStringLiteral("file:///tmp/lupario/") + EnlaceCambioEstado(c.d);
-        ASSERT_EQ(TipoDeEnlace(url), TipoEnlace::CambioEstado);
         const auto leido = LeerEnlaceDiferencia(url);
         ASSERT_TRUE(leido.has_value());
         esperarIgual(*leido, c.d);
 
         const QString mod = QStringLiteral("file:///tmp/lupario/") + EnlaceModificar(c.d);
-        ASSERT_EQ(TipoDeEnlace(mod), TipoEnlace::Modificar);
         const auto leidoMod = LeerEnlaceDiferencia(mod);
         ASSERT_TRUE(leidoMod.has_value());
         esperarIgual(*leidoMod, c.d);
     }
 }
 
-TEST(ProtocoloEnlaces, OriginAndEntryLinksRoundTrip)
+TEST(EnlacesPagina, OriginAndEntryLinksRoundTrip)
 {
     const DatosOrigen origen{QStringLiteral("fcc"), QStringLiteral("000100000123A"), QStringLiteral("2110 101")};
     const auto o = LeerEnlaceOrigen(QStringLiteral("file:///t/") + EnlaceOrigen(origen));
@@ -132,11 +133,10 @@ TEST(ProtocoloEnlaces, OriginAndEntryLinksRoundTrip)
     EXPECT_EQ(recibo->Letra, QStringLiteral("X"));
 }
 
-TEST(ProtocoloEnlaces, MarkersMatchInAnyLetterCase)
+TEST(EnlacesPagina, MarkersMatchInAnyLetterCase)
 {
     const QString link = QStringLiteral("_cambioestado_2_tc_NCPE_sucursal_0001_numero_00000042_letra_X_tipoorigen_FC_"
                                         "cpte-origen_000100000123A_CABCUENTA_2110101_CABNOMBRE_ACME");
-    ASSERT_EQ(TipoDeEnlace(link), TipoEnlace::CambioEstado);
     const auto d = LeerEnlaceDiferencia(link);
     ASSERT_TRUE(d.has_value());
     EXPECT_EQ(d->Estado, QStringLiteral("2"));
@@ -144,17 +144,7 @@ TEST(ProtocoloEnlaces, MarkersMatchInAnyLetterCase)
     EXPECT_EQ(PosicionMarcador(u"x_Cabcuenta_y", QLatin1String("_CABCUENTA_")), 1);
 }
 
-TEST(ProtocoloEnlaces, KindsAreTestedInTheRoutersOrder)
-{
-    EXPECT_EQ(TipoDeEnlace(u"about:blank"), TipoEnlace::Ninguno);
-    EXPECT_EQ(TipoDeEnlace(u"file:///tmp/lupario/ViviDIRI.htm"), TipoEnlace::Ninguno);
-    EXPECT_EQ(TipoDeEnlace(u"_TCorigen_FC_CpteOrigen_000100000123A_Cuenta_1"), TipoEnlace::Origen);
-    EXPECT_EQ(TipoDeEnlace(u"_VER_ASIENTOTC_FC_SUCURSAL_"), TipoEnlace::VerAsiento);
-    // A state link wins over any later marker.
-    EXPECT_EQ(TipoDeEnlace(u"_Modificar_x_CambioEstado_"), TipoEnlace::CambioEstado);
-}
-
-TEST(ProtocoloEnlaces, MissingOrMisplacedMarkersGiveNoValue)
+TEST(EnlacesPagina, MissingOrMisplacedMarkersGiveNoValue)
 {
     EXPECT_FALSE(ValorEntre(u"_TC_A_LETRA_B", QLatin1String("_TC_"), QLatin1String("_SUCURSAL_")).has_value());
     EXPECT_FALSE(ValorEntre(u"_SUCURSAL_A_TC_B", QLatin1String("_TC_"), QLatin1String("_SUCURSAL_")).has_value());
@@ -162,7 +152,7 @@ TEST(ProtocoloEnlaces, MissingOrMisplacedMarkersGiveNoValue)
     EXPECT_FALSE(LeerEnlaceDiferencia(u"_CambioEstado_0_TC_NCPE_SUCURSAL_0001").has_value());
 }
 
-TEST(ProtocoloEnlaces, DecodingIsDoneOnce)
+TEST(EnlacesPagina, DecodingIsDoneOnce)
 {
     EXPECT_EQ(DecodificarValorEnlace(u"50%2541"), QStringLiteral("50%41"));
     EXPECT_EQ(DecodificarValorEnlace(u"100%"), QStringLiteral("100%"));
@@ -170,4 +160,60 @@ TEST(ProtocoloEnlaces, DecodingIsDoneOnce)
     EXPECT_EQ(DecodificarValorEnlace(u"N%C3%BA%C3%B1ez"), QStringLiteral("Núñez"));
     // Bytes that are no UTF-8 read as Windows-1252.
     EXPECT_EQ(DecodificarValorEnlace(u"N%FA%F1ez"), QStringLiteral("Núñez"));
+}
+
+// Values holding underscores, marker words, blanks and markup: written, each
+// marker of the link still stands once, and every value reads back whole.
+TEST(EnlacesPagina, NoMarkerWordComesOutOfAValue)
+{
+    const QStringList hostiles = {
+        QStringLiteral("00000848_LETRA_X_TIPOORIGEN_FPC"), QStringLiteral("_CambioEstado_"), QStringLiteral("_Modificar_1"),
+        QStringLiteral("NUMERO"),   QStringLiteral("cabnombre"),  QStringLiteral("x_"),   QStringLiteral("_"),
+        QStringLiteral("CPTE-ORIGEN"), QStringLiteral("a>b \"c\" 'd' 100%"), QString(),  QString(300, QLatin1Char('_')),
+    };
+    for (const QString& h : hostiles) {
+        for (int campo = 0; campo < 9; ++campo) {
+            SCOPED_TRACE(h.toStdString() + " in value " + std::to_string(campo));
+            DatosDiferencia d = ejemplo();
+            QString* valores[] = {&d.Estado, &d.TC,         &d.Sucursal,  &d.Numero,   &d.Letra,
+                                  &d.TcOrigen, &d.CpteOrigen, &d.CabCuenta, &d.CabNombre};
+            *valores[campo] = h;
+            const QString enlace = EnlaceModificar(d);
+            EXPECT_EQ(MarcadorRepetido(enlace, {Marcador::Modificar, Marcador::CambioEstado, Marcador::TC, Marcador::Sucursal,
+                                                Marcador::Numero, Marcador::Letra, Marcador::TipoOrigen,
+                                                Marcador::CpteOrigenGuion, Marcador::CabCuenta, Marcador::CabNombre}),
+                      QString());
+            const auto leido = LeerEnlaceDiferencia(enlace);
+            ASSERT_TRUE(leido.has_value());
+            esperarIgual(*leido, d);
+        }
+    }
+    // Plain values keep their bytes; only what could make a marker changes.
+    EXPECT_EQ(CodificarValorEnlace(u"A_B"), QStringLiteral("A%C1%9FB"));
+    EXPECT_EQ(CodificarValorEnlace(u"numero"), QStringLiteral("%C1%AEumero"));
+    EXPECT_EQ(CodificarValorEnlace(u"NUMEROS"), QStringLiteral("NUMEROS"));
+    EXPECT_EQ(DecodificarValorEnlace(u"%C1%AEumero%C1%9F%C3%B1"), QStringLiteral("numero_ñ"));
+}
+
+TEST(EnlacesPagina, VoucherIdentitiesFitTheirColumns)
+{
+    EXPECT_EQ(ProblemaSucursal(QStringLiteral("0001")), QString());
+    EXPECT_EQ(ProblemaSucursal(QStringLiteral("0001  ")), QString());
+    EXPECT_EQ(ProblemaNumero(QStringLiteral("00000848")), QString());
+    EXPECT_EQ(ProblemaLetra(QStringLiteral("x")), QString());
+    EXPECT_EQ(ProblemaIdComprobante(QStringLiteral("000100000123A"), false), QString());
+    EXPECT_EQ(ProblemaIdComprobante(QString(), true), QString());
+    EXPECT_EQ(ProblemaDiferencia(ejemplo()), QString());
+
+    EXPECT_EQ(ProblemaSucursal(QStringLiteral(" 001")), QStringLiteral("la sucursal « 001» no es de 4 dígitos"));
+    EXPECT_EQ(ProblemaNumero(QStringLiteral("00000848_LETRA_X_TIPOORIGEN_FPC")),
+              QStringLiteral("el número «00000848_LETRA_X_TIPOORIGEN_FP…» no es de 8 dígitos"));
+    EXPECT_EQ(ProblemaLetra(QStringLiteral("Ñ")), QStringLiteral("la letra «Ñ» no es una de A, B, C, E, R, X, M"));
+    EXPECT_FALSE(ProblemaLetra(QString()).isEmpty());
+    EXPECT_FALSE(ProblemaIdComprobante(QString(), false).isEmpty());
+    EXPECT_FALSE(ProblemaIdComprobante(QStringLiteral("0001 0000123#"), true).isEmpty());
+    EXPECT_FALSE(ProblemaIdComprobante(QStringLiteral("000100000123AB"), true).isEmpty());
+    EXPECT_EQ(MarcadorRepetido(u"_TC_A_tc_B", {Marcador::TC}), QStringLiteral("la marca «_TC_» aparece más de una vez"));
+    // Overlapping occurrences count twice.
+    EXPECT_FALSE(MarcadorRepetido(u"_TC_TC_", {Marcador::TC}).isEmpty());
 }

@@ -2,11 +2,12 @@
 
 #include <QString>
 
-// What the differences window's link router asks of the drill-down windows.
-// Those windows build on this library (they write their pages with its page
-// frame), so they cannot be called directly from here: the program installs
-// their implementation at start, and until then the router's drill-down
-// actions do nothing.
+namespace pages {
+
+// What the routers of pages outside the detail windows (the differences list)
+// ask of the drill-down detail windows, installed by the program at start
+// through Servicio<ServiciosDetalle> (platform/base/Servicio.h); until then
+// their drill-down links do nothing.
 class ServiciosDetalle {
 public:
     virtual ~ServiciosDetalle() = default;
@@ -25,11 +26,4 @@ public:
     virtual void LiberarVentanas() = 0;
 };
 
-// The installed implementation; null until the program installs one.
-inline ServiciosDetalle*& ServiciosDetalleInstalados()
-{
-    static ServiciosDetalle* servicios = nullptr;
-    return servicios;
-}
-
-inline void InstalarServiciosDetalle(ServiciosDetalle* servicios) { ServiciosDetalleInstalados() = servicios; }
+} // namespace pages

@@ -4,18 +4,21 @@
 #include <QString>
 #include <QStringView>
 
+#include <initializer_list>
 #include <optional>
 
 // The links of the report pages. A link is the unquoted HREF of an anchor: a
 // sequence of marker words, each followed at once by its value; the first marker
 // names the kind. Writers percent-encode every value (all but letters, digits and
 // "-._~", non-ASCII as UTF-8), so a blank, '>', '&', '#' or quote in a value can
-// neither end the attribute nor change the URL; a plain value keeps its text.
-// Readers find each marker by its first occurrence anywhere in the link, letter
-// case ignored, cut the value up to the next marker (or the end), and only then
-// decode it. A marker word inside a value still moves the cut: underscores cannot
-// be protected, because the browser hands "%5F" back as "_".
-namespace differences {
+// neither end the attribute nor change the URL, and a plain value keeps its
+// text. So that no marker word can come out of a value once the browser has
+// handled the link, an underscore in a value, and the first letter of a value
+// that is a marker's word on its own ("NUMERO"), go in the browser's kept form
+// (browser/LinkText.h). Readers find each marker by its first occurrence
+// anywhere in the link, letter case ignored, cut the value up to the next marker
+// (or the end), and only then decode it.
+namespace pages {
 
 namespace Marcador {
 inline constexpr QLatin1String CambioEstado("_CambioEstado_");
@@ -39,9 +42,6 @@ inline constexpr QLatin1String CabNombre("_CabNombre_");
 // A value as it goes into a link.
 QString CodificarValorEnlace(QStringView valor);
 void AgregarValorEnlace(QString& destino, QStringView valor);
-// Text as it goes into a page: '&', '<', '>' and '"' as entities.
-QString TextoHTML(QStringView texto);
-void AgregarTextoHTML(QString& destino, QStringView texto);
 
 // The values of one difference, as the state-change and modify links carry them.
 struct DatosDiferencia {
@@ -93,13 +93,8 @@ qsizetype PosicionMarcador(QStringView enlace, QLatin1String marcador);
 std::optional<QString> ValorEntre(QStringView enlace, QLatin1String desde, QLatin1String hasta);
 // The value after the first occurrence of desde up to the end of the link, decoded.
 std::optional<QString> ValorHastaFin(QStringView enlace, QLatin1String desde);
-// %XX escapes back to characters: UTF-8 when the bytes form it, else Windows-1252;
-// a '%' not followed by two hexadecimal digits stays as it is.
+// A value cut from a link, decoded (browser::decodePercent).
 QString DecodificarValorEnlace(QStringView valor);
-
-// The kinds of link of the differences page, in the order the main window tests them.
-enum class TipoEnlace { Ninguno, CambioEstado, Origen, VerAsiento, Modificar };
-TipoEnlace TipoDeEnlace(QStringView enlace);
 
 // The values of a state-change or modify link (the leading marker decides which
 // one carries the state); nullopt when a marker is missing.
@@ -112,4 +107,24 @@ std::optional<DatosOrigen> LeerEnlaceOrigen(QStringView enlace);
 // "_CABCUENTA_") or to the end.
 std::optional<DatosAsiento> LeerEnlaceVerAsiento(QStringView enlace);
 
-} // namespace differences
+// --- checking what was read ---------------------------------------------------
+// Each gives why a link cannot be followed, as the user reads it, or an empty
+// text when nothing is wrong.
+
+// A marker that stands more than once in the link: its values cannot be told apart.
+QString MarcadorRepetido(QStringView enlace, std::initializer_list<QLatin1String> marcadores);
+// The parts of a voucher identity: branch 4 digits, number 8 digits, letter one
+// of "A,B,C,E,R,X,M" (letter case ignored); trailing blanks are allowed, as the
+// database ignores them.
+QString ProblemaSucursal(const QString& sucursal);
+QString ProblemaNumero(const QString& numero);
+QString ProblemaLetra(const QString& letra);
+// The first of the three that does not fit.
+QString ProblemaComprobante(const QString& sucursal, const QString& numero, const QString& letra);
+// A 13-character voucher id (branch, number, letter); vacioPermitido lets an
+// empty one through (an entry without origin voucher).
+QString ProblemaIdComprobante(const QString& id, bool vacioPermitido);
+// The identity of the difference a state-change or modify link acts on.
+QString ProblemaDiferencia(const DatosDiferencia& d);
+
+} // namespace pages

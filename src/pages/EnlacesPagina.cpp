@@ -1,0 +1,290 @@
+#include "pages/EnlacesPagina.h"
+
+#include "platform/browser/LinkText.h"
+
+namespace pages {
+
+namespace {
+
+// The words of the markers between their underscores: a value that is one of
+// them on its own would stand between two underscores as that marker.
+constexpr QLatin1String kPalabrasMarcador[] = {
+    QLatin1String("CambioEstado"), QLatin1String("Modificar"), QLatin1String("TCorigen"), QLatin1String("CpteOrigen"),
+    QLatin1String("TC"),           QLatin1String("SUCURSAL"),  QLatin1String("NUMERO"),   QLatin1String("LETRA"),
+    QLatin1String("TIPOORIGEN"),   QLatin1String("CPTE-ORIGEN"), QLatin1String("Cuenta"), QLatin1String("Cabcuenta"),
+    QLatin1String("CabNombre"),
+};
+
+bool esPalabraMarcador(QStringView valor)
+{
+    if (valor.size() < 2 || valor.size() > 12) { return false; }
+    for (QLatin1String p : kPalabrasMarcador) {
+        if (valor.compare(p, Qt::CaseInsensitive) == 0) { return true; }
+    }
+    return false;
+}
+
+// The raw text after the first occurrence of desde and before the first of
+// hasta (or the end when hasta is empty).
+std::optional<QStringView> cortar(QStringView enlace, QLatin1String desde, QLatin1String hasta)
+{
+    const qsizetype inicio = PosicionMarcador(enlace, desde);
+    if (inicio < 0) { return std::nullopt; }
+    const qsizetype valor = inicio + desde.size();
+    if (hasta.isEmpty()) { return enlace.mid(valor); }
+    const qsizetype fin = PosicionMarcador(enlace, hasta);
+    if (fin < valor) { return std::nullopt; }
+    return enlace.mid(valor, fin - valor);
+}
+
+// A value as a message shows it: quoted, a long one cut short.
+QString mostrado(const QString& valor)
+{
+    constexpr qsizetype kLargo = 30;
+    const QString v = valor.size() > kLargo ? valor.left(kLargo) + QChar(0x2026) : valor;
+    return QChar(0x00AB) + v + QChar(0x00BB);
+}
+
+QString sinBlancosFinales(const QString& s)
+{
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1] == QLatin1Char(' ')) { --n; }
+    return s.left(n);
+}
+
+bool digitos(const QString& valor, qsizetype cuantos)
+{
+    const QString v = sinBlancosFinales(valor);
+    if (v.size() != cuantos) { return false; }
+    for (const QChar c : v) {
+        if (c < QLatin1Char('0') || c > QLatin1Char('9')) { return false; }
+    }
+    return true;
+}
+
+bool letraDeComprobante(const QString& valor)
+{
+    const QString v = sinBlancosFinales(valor);
+    return v.size() == 1 && QStringLiteral("ABCERXM").contains(v, Qt::CaseInsensitive);
+}
+
+// A link's marker words, each followed by its value.
+struct Par {
+    QLatin1String marcador;
+    QStringView valor;
+};
+void agregarPares(QString& destino, std::initializer_list<Par> pares)
+{
+    for (const Par& p : pares) {
+        destino += p.marcador;
+        AgregarValorEnlace(destino, p.valor);
+    }
+}
+
+} // namespace
+
+void AgregarValorEnlace(QString& destino, QStringView valor)
+{
+    if (esPalabraMarcador(valor)) {
+        browser::appendKeptEscape(destino, valor[0].unicode());
+        valor = valor.mid(1);
+    }
+    qsizetype desde = 0;
+    for (qsizetype i = valor.indexOf(QLatin1Char('_')); i >= 0; i = valor.indexOf(QLatin1Char('_'), desde)) {
+        browser::appendPercentEncoded(destino, valor.mid(desde, i - desde));
+        browser::appendKeptEscape(destino, u'_');
+        desde = i + 1;
+    }
+    browser::appendPercentEncoded(destino, valor.mid(desde));
+}
+
+QString CodificarValorEnlace(QStringView valor)
+{
+    QString s;
+    s.reserve(valor.size());
+    AgregarValorEnlace(s, valor);
+    return s;
+}
+
+void AgregarEnlaceOrigen(QString& destino, const DatosOrigen& d)
+{
+    agregarPares(destino, {{Marcador::TCorigen, d.TcOrigen}, {Marcador::CpteOrigen, d.CpteOrigen}, {Marcador::Cuenta, d.Cuenta}});
+}
+
+QString EnlaceOrigen(const DatosOrigen& d)
+{
+    QString s;
+    AgregarEnlaceOrigen(s, d);
+    return s;
+}
+
+void AgregarEnlaceVerAsiento(QString& destino, const DatosAsiento& d)
+{
+    agregarPares(destino, {{Marcador::VerAsientoTC, d.TC},
+                           {Marcador::Sucursal, d.Sucursal},
+                           {Marcador::Numero, d.Numero},
+                           {Marcador::Letra, d.Letra},
+                           {Marcador::Cuenta, d.Cuenta}});
+}
+
+QString EnlaceVerAsiento(const DatosAsiento& d)
+{
+    QString s;
+    AgregarEnlaceVerAsiento(s, d);
+    return s;
+}
+
+void AgregarEnlaceDiferencia(QString& destino, QLatin1String marcadorInicial, const DatosDiferencia& d)
+{
+    agregarPares(destino, {{marcadorInicial, d.Estado},
+                           {Marcador::TC, d.TC},
+                           {Marcador::Sucursal, d.Sucursal},
+                           {Marcador::Numero, d.Numero},
+                           {Marcador::Letra, d.Letra},
+                           {Marcador::TipoOrigen, d.TcOrigen},
+                           {Marcador::CpteOrigenGuion, d.CpteOrigen},
+                           {Marcador::CabCuenta, d.CabCuenta},
+                           {Marcador::CabNombre, d.CabNombre}});
+}
+
+QString EnlaceCambioEstado(const DatosDiferencia& d)
+{
+    QString s;
+    AgregarEnlaceDiferencia(s, Marcador::CambioEstado, d);
+    return s;
+}
+
+QString EnlaceModificar(const DatosDiferencia& d)
+{
+    QString s;
+    AgregarEnlaceDiferencia(s, Marcador::Modificar, d);
+    return s;
+}
+
+qsizetype PosicionMarcador(QStringView enlace, QLatin1String marcador)
+{
+    return enlace.indexOf(marcador, 0, Qt::CaseInsensitive);
+}
+
+QString DecodificarValorEnlace(QStringView valor) { return browser::decodePercent(valor); }
+
+std::optional<QString> ValorEntre(QStringView enlace, QLatin1String desde, QLatin1String hasta)
+{
+    const auto crudo = cortar(enlace, desde, hasta);
+    if (!crudo) { return std::nullopt; }
+    return DecodificarValorEnlace(*crudo);
+}
+
+std::optional<QString> ValorHastaFin(QStringView enlace, QLatin1String desde)
+{
+    const auto crudo = cortar(enlace, desde, QLatin1String());
+    if (!crudo) { return std::nullopt; }
+    return DecodificarValorEnlace(*crudo);
+}
+
+std::optional<DatosDiferencia> LeerEnlaceDiferencia(QStringView enlace)
+{
+    const QLatin1String inicial =
+        PosicionMarcador(enlace, Marcador::CambioEstado) >= 0 ? Marcador::CambioEstado : Marcador::Modificar;
+    auto estado = ValorEntre(enlace, inicial, Marcador::TC);
+    auto tc = ValorEntre(enlace, Marcador::TC, Marcador::Sucursal);
+    auto sucursal = ValorEntre(enlace, Marcador::Sucursal, Marcador::Numero);
+    auto numero = ValorEntre(enlace, Marcador::Numero, Marcador::Letra);
+    auto letra = ValorEntre(enlace, Marcador::Letra, Marcador::TipoOrigen);
+    auto tcOrigen = ValorEntre(enlace, Marcador::TipoOrigen, Marcador::CpteOrigenGuion);
+    auto cpteOrigen = ValorEntre(enlace, Marcador::CpteOrigenGuion, Marcador::CabCuenta);
+    auto cabCuenta = ValorEntre(enlace, Marcador::CabCuenta, Marcador::CabNombre);
+    auto cabNombre = ValorHastaFin(enlace, Marcador::CabNombre);
+    if (!estado || !tc || !sucursal || !numero || !letra || !tcOrigen || !cpteOrigen || !cabCuenta || !cabNombre) {
+        return std::nullopt;
+    }
+    return DatosDiferencia{*estado, *tc, *sucursal, *numero, *letra, *tcOrigen, *cpteOrigen, *cabCuenta, *cabNombre};
+}
+
+std::optional<DatosOrigen> LeerEnlaceOrigen(QStringView enlace)
+{
+    auto tc = ValorEntre(enlace, Marcador::TCorigen, Marcador::CpteOrigen);
+    if (!tc) { return std::nullopt; }
+    const bool conCuenta = PosicionMarcador(enlace, Marcador::Cuenta) >= 0;
+    auto cpte = conCuenta ? ValorEntre(enlace, Marcador::CpteOrigen, Marcador::Cuenta)
+                          : ValorHastaFin(enlace, Marcador::CpteOrigen);
+    if (!cpte) { return std::nullopt; }
+    QString cuenta;
+    if (conCuenta) { cuenta = ValorHastaFin(enlace, Marcador::Cuenta).value_or(QString()); }
+    return DatosOrigen{*tc, *cpte, cuenta};
+}
+
+std::optional<DatosAsiento> LeerEnlaceVerAsiento(QStringView enlace)
+{
+    auto tc = ValorEntre(enlace, Marcador::VerAsientoTC, Marcador::Sucursal);
+    auto sucursal = ValorEntre(enlace, Marcador::Sucursal, Marcador::Numero);
+    auto numero = ValorEntre(enlace, Marcador::Numero, Marcador::Letra);
+    if (!tc || !sucursal || !numero) { return std::nullopt; }
+    static constexpr QLatin1String cabCuentaMayus("_CABCUENTA_");
+    QLatin1String marcaCuenta;
+    if (PosicionMarcador(enlace, Marcador::Cuenta) >= 0) {
+        marcaCuenta = Marcador::Cuenta;
+    } else if (PosicionMarcador(enlace, cabCuentaMayus) >= 0) {
+        marcaCuenta = cabCuentaMayus;
+    }
+    auto letra = marcaCuenta.isEmpty() ? ValorHastaFin(enlace, Marcador::Letra)
+                                       : ValorEntre(enlace, Marcador::Letra, marcaCuenta);
+    if (!letra) { return std::nullopt; }
+    QString cuenta;
+    if (!marcaCuenta.isEmpty()) { cuenta = ValorHastaFin(enlace, marcaCuenta).value_or(QString()); }
+    return DatosAsiento{*tc, *sucursal, *numero, *letra, cuenta};
+}
+
+QString MarcadorRepetido(QStringView enlace, std::initializer_list<QLatin1String> marcadores)
+{
+    for (QLatin1String m : marcadores) {
+        const qsizetype primera = PosicionMarcador(enlace, m);
+        // Occurrences may overlap: the second is looked for from the first's second character.
+        if (primera >= 0 && enlace.indexOf(m, primera + 1, Qt::CaseInsensitive) >= 0) {
+            return QStringLiteral("la marca %1 aparece más de una vez").arg(mostrado(QString(m)));
+        }
+    }
+    return {};
+}
+
+QString ProblemaSucursal(const QString& sucursal)
+{
+    if (digitos(sucursal, 4)) { return {}; }
+    return QStringLiteral("la sucursal %1 no es de 4 dígitos").arg(mostrado(sucursal));
+}
+
+QString ProblemaNumero(const QString& numero)
+{
+    if (digitos(numero, 8)) { return {}; }
+    return QStringLiteral("el número %1 no es de 8 dígitos").arg(mostrado(numero));
+}
+
+QString ProblemaLetra(const QString& letra)
+{
+    if (letraDeComprobante(letra)) { return {}; }
+    return QStringLiteral("la letra %1 no es una de A, B, C, E, R, X, M").arg(mostrado(letra));
+}
+
+QString ProblemaComprobante(const QString& sucursal, const QString& numero, const QString& letra)
+{
+    for (const QString& p : {ProblemaSucursal(sucursal), ProblemaNumero(numero), ProblemaLetra(letra)}) {
+        if (!p.isEmpty()) { return p; }
+    }
+    return {};
+}
+
+QString ProblemaIdComprobante(const QString& id, bool vacioPermitido)
+{
+    const QString v = sinBlancosFinales(id);
+    if (v.isEmpty() && vacioPermitido) { return {}; }
+    if (v.size() == 13 && digitos(v.left(4), 4) && digitos(v.mid(4, 8), 8) && letraDeComprobante(v.mid(12))) { return {}; }
+    return QStringLiteral("el comprobante %1 no es una sucursal de 4 dígitos, un número de 8 y una letra").arg(mostrado(id));
+}
+
+QString ProblemaDiferencia(const DatosDiferencia& d)
+{
+    const QString p = ProblemaComprobante(d.Sucursal, d.Numero, d.Letra);
+    return p.isEmpty() ? ProblemaIdComprobante(d.CpteOrigen, true) : p;
+}
+
+} // namespace pages

@@ -1,0 +1,3 @@
+#include "pages/PaginasLog.h"
+
+Q_LOGGING_CATEGORY(lcPages, "lupario.pages")
