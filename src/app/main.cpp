@@ -55,6 +55,7 @@ int main(int argc, char** argv)
 
     lookups::RegistrarServiciosConsultas();
     detail::InstalarVentanasDetalle();
+    detail::InstalarVentanaConsulta();
     int codigo = 0;
     startup::setFinPrograma([&codigo](int c) { codigo = c; });
 

@@ -5,6 +5,7 @@
 
 #include "DemoCentrosCosto.h"
 #include "DemoCompany.h"
+#include "DemoConsulta.h"
 #include "DemoImpresion.h"
 #include "DemoOptions.h"
 #include "SqliteDatabase.h"
@@ -157,6 +158,7 @@ int main(int argc, char** argv)
         const std::vector<std::string> indexes = db.loadSchema(schema);
         stats = writeDemoCompany(db, options);
         stats.rows += writeDemoImpresion(db, options);
+        stats.rows += writeDemoConsulta(db, options);
         stats.rows += writeDemoCentrosCosto(db, options);
         db.exec("COMMIT");
         db.exec("BEGIN");

@@ -4,6 +4,7 @@
 
 #include "platform/base/Cp1252.h"
 #include "platform/dialogs/MessageService.h"
+#include "support/ImprimirQString.h"
 #include "support/TestDb.h"
 
 #include <QDir>
@@ -19,11 +20,6 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-
-#include <ostream>
-
-// Readable QString values in failure messages.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
