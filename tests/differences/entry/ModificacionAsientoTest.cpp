@@ -185,7 +185,7 @@ TEST_F(ModificacionAsiento, ASaveWhileAnotherStationHoldsTheDatabaseStopsAfterOn
     const QVariant ajustesAntes = escalar(ajustes);
     // Another station in the middle of a save of its own.
     sqlite3* otra = nullptr;
-    ASSERT_EQ(sqlite3_open(QFile::encodeName(archivo).constData(), &otra), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(archivo()).constData(), &otra), SQLITE_OK);
     ASSERT_EQ(sqlite3_exec(otra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
 
     QElapsedTimer reloj;
