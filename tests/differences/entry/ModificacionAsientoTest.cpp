@@ -179,6 +179,8 @@ TEST_F(ModificacionAsiento, ASaveThatFailsAtItsLastStatementLeavesTheOldEntryUnt
 
 TEST_F(ModificacionAsiento, ASaveWhileAnotherStationHoldsTheDatabaseStopsAfterOneWaitAndChangesNothing)
 {
+    // The bounded wait is the embedded engine's; another station is a second SQLite connection.
+    if (ado().engine() != ado::Engine::SQLite) { GTEST_SKIP() << "the lock wait is bounded on the embedded database"; }
     ado().setCommandTimeout(1);
     const QStringList antes = filas(QStringLiteral("00000042"));
     const QString ajustes = QStringLiteral("SELECT group_concat(CLAVE || '=' || VALOR, ';') FROM TA_CONFIGURACION");
