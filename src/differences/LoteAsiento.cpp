@@ -13,12 +13,12 @@ const QString NoSePudo = QStringLiteral("\r\nNo se pudo realizar la modificacion
 
 } // namespace
 
+void AvisarModificacionFallida(const QString& motivo) { ui::MsgBox(motivo + NoSePudo, ui::vbCritical, TituloFallo); }
+
 ResultadoLote EjecutarLoteAsiento(const QString& lote, suite::ConexionBaseDatos* conexion)
 {
     if (TieneMarcadores(lote)) {
-        ui::MsgBox(QStringLiteral("El asiento todavía no tiene su número de comprobante o de asiento; no se grabó nada.")
-                       + NoSePudo,
-                   ui::vbCritical, TituloFallo);
+        AvisarModificacionFallida(QStringLiteral("El asiento todavía no tiene su número de comprobante o de asiento; no se grabó nada."));
         return ResultadoLote::Rechazado;
     }
     suite::ConexionBaseDatos& c = conexion ? *conexion : suite::Conexion();
@@ -30,7 +30,7 @@ ResultadoLote EjecutarLoteAsiento(const QString& lote, suite::ConexionBaseDatos*
     // The transaction is closed before the user is told, so no lock outlives the message.
     const QString descripcion = c.ConexionAdo().errors().Item(0).Description;
     c.Ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
-    ui::MsgBox(descripcion + NoSePudo, ui::vbCritical, TituloFallo);
+    AvisarModificacionFallida(descripcion);
     return ResultadoLote::Deshecho;
 }
 

@@ -14,6 +14,10 @@ enum class ResultadoLote {
     Rechazado,    // still held a number placeholder of a new entry: nothing ran
 };
 
+// Tells the user that a save failed and why: the reason, CR LF, "No se pudo
+// realizar la modificacion" (critical, "QM - Aviso al Usuario").
+void AvisarModificacionFallida(const QString& motivo);
+
 // Runs a batch of an entry's statements that opens its own transaction ("BEGIN
 // TRANSACTION" first) on conexion (the program's Conexion() when null) and closes
 // it: COMMIT when the connection reported no error, else ROLLBACK, and only then

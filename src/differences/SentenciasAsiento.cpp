@@ -1,5 +1,6 @@
 #include "differences/SentenciasAsiento.h"
 
+#include "differences/LoteAsiento.h"
 #include "differences/ServiciosAsiento.h"
 #include "platform/base/Regional.h"
 #include "platform/base/Vb.h"
@@ -58,12 +59,14 @@ private:
     QString cabNombre;
     Currency importeLineaUno;
     int secuencia = 0;
+    bool noGrabado = false;
 };
 
 ResultadoArmado Armado::correr()
 {
     sentencias = QStringList{QString()};
     if (!armarAsiento()) {
+        if (noGrabado) { return ResultadoArmado::NoGrabado; }
         return pasos.left() ? ResultadoArmado::Abandonado : ResultadoArmado::FaltaTipoRegistro;
     }
     int estado = 0;
@@ -120,8 +123,15 @@ bool Armado::armarAsiento()
     for (int n = 2; n <= LineasAsiento; ++n) {
         const DatosGrabacion::Linea& linea = d.Lineas[n - 1];
         pasos([&] {
-            s.GrabaDfg(QStringLiteral("NCPE_%1").arg(n), linea.cuenta, QString(), false, QStringLiteral("DATOS"), true);
+            QString motivo;
+            if (!s.GrabaDfg(QStringLiteral("NCPE_%1").arg(n), linea.cuenta, QString(), false, QStringLiteral("DATOS"), true,
+                            motivo)) {
+                noGrabado = true;
+                AvisarModificacionFallida(motivo.isEmpty() ? QStringLiteral("No se pudo grabar la configuración NCPE_%1.").arg(n)
+                                                           : motivo);
+            }
         });
+        if (noGrabado) { return false; }
         pasos([&] {
             const Currency debe = suite::Utilidades().TextoAMoneda(linea.debe);
             if (!debe.isZero()) {

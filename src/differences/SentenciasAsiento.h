@@ -61,12 +61,15 @@ enum class ResultadoArmado {
     Armado,              // the statements are in the list
     FaltaTipoRegistro,   // the voucher type has no register type (already told)
     Abandonado,          // a failure was answered with Abort
+    NoGrabado,           // a setting could not be written: the save stopped there (already told)
 };
 
 // Builds the statements that save a pending-difference entry: its MV_ASIENTOS
 // rows, the application of the difference to its origin voucher and the state
 // of the origin voucher's entry, in that order. The accounts of lines 2 to 12
-// are written to the settings on the way, at once. Every value enters as a
+// are written to the settings on the way, at once; the first that cannot be
+// written (another station holding the database) stops the save, which is told
+// as a failed modification with the reason. Every value enters as a
 // literal of the connection's quoting helper: texts as typed, the date read by
 // the regional rule and written as a date, amounts as numbers. In new-entry mode
 // the voucher number and the entry number are the placeholders.

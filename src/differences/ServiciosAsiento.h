@@ -24,10 +24,10 @@ public:
 
     // The Valor of a setting; a single blank when the key has no row.
     virtual QString Cfg(const QString& clave) = 0;
-    // Writes a setting at once, outside any transaction of the caller; failures
-    // are passed over.
-    virtual void GrabaDfg(const QString& clave, const QString& valor, const QString& valorAux, bool politicaNegocio,
-                          const QString& grupo, bool recortarValor) = 0;
+    // Writes a setting at once, outside any transaction of the caller; false,
+    // with the reason in motivo, when it could not be written.
+    virtual bool GrabaDfg(const QString& clave, const QString& valor, const QString& valorAux, bool politicaNegocio,
+                          const QString& grupo, bool recortarValor, QString& motivo) = 0;
     // The amount text rounded and written with the configured decimals (-1), no
     // thousands separators; raises RuntimeError for a text that is no amount.
     virtual QString FmtMoneda(const QString& importe, int decimales, bool miles) = 0;

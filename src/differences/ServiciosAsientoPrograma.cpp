@@ -16,10 +16,10 @@ namespace differences {
 
 QString ServiciosAsientoPrograma::Cfg(const QString& clave) { return startup::Cfg(clave); }
 
-void ServiciosAsientoPrograma::GrabaDfg(const QString& clave, const QString& valor, const QString& valorAux,
-                                        bool politicaNegocio, const QString& grupo, bool recortarValor)
+bool ServiciosAsientoPrograma::GrabaDfg(const QString& clave, const QString& valor, const QString& valorAux,
+                                        bool politicaNegocio, const QString& grupo, bool recortarValor, QString& motivo)
 {
-    startup::GrabaDfg(clave, valor, valorAux, politicaNegocio, grupo, recortarValor);
+    return startup::GrabaDfg(clave, valor, valorAux, politicaNegocio, grupo, recortarValor, &motivo);
 }
 
 QString ServiciosAsientoPrograma::FmtMoneda(const QString& importe, int decimales, bool miles)

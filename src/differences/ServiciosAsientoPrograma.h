@@ -10,8 +10,8 @@ namespace differences {
 class ServiciosAsientoPrograma : public ServiciosAsiento {
 public:
     QString Cfg(const QString& clave) override;
-    void GrabaDfg(const QString& clave, const QString& valor, const QString& valorAux, bool politicaNegocio,
-                  const QString& grupo, bool recortarValor) override;
+    bool GrabaDfg(const QString& clave, const QString& valor, const QString& valorAux, bool politicaNegocio,
+                  const QString& grupo, bool recortarValor, QString& motivo) override;
     QString FmtMoneda(const QString& importe, int decimales, bool miles) override;
     void ConfigurarFormulario(QWidget* formulario) override;
     QString ArmarInsert(const QString& tabla, const QList<CampoLiteral>& campos) override;

@@ -1,6 +1,7 @@
 #include "differences/frmCambioEstado.h"
 
 #include "differences/CambioEstado.h"
+#include "differences/LoteAsiento.h"
 #include "platform/base/Vb.h"
 #include "platform/dialogs/MessageService.h"
 #include "suite/Instancias.h"
@@ -218,8 +219,7 @@ void frmCambioEstado::aceptar()
     if (conMotivo) { d.Motivo = suite::Utilidades().RellenarCodigo(cajaMotivo()->text().trimmed(), 4); }
 
     if (const auto error = GrabarCambioEstado(conexion(), d)) {
-        ui::MsgBox(*error + QStringLiteral("\r\nNo se pudo realizar la modificacion"), ui::vbCritical,
-                   QStringLiteral("QM - Aviso al Usuario"));
+        AvisarModificacionFallida(*error);
         Ok = false;
         reject();
         return;

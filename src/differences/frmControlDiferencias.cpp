@@ -21,7 +21,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,8 +30,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolButton>
-
-#include <unistd.h>
 
 using namespace differences;
 
@@ -221,16 +218,8 @@ bool frmControlDiferencias::Cargar()
 
 QString frmControlDiferencias::determinarCarpetaTemporal() const
 {
-    // TEMP is taken only when it names a folder of this user that no one else
-    // can write to: the page and its sheet have fixed names.
-    const QString temp = qEnvironmentVariable("TEMP").trimmed();
-    if (!temp.isEmpty()) {
-        const QFileInfo fi(temp);
-        const bool propia = fi.isDir() && !fi.isSymLink() && fi.ownerId() == ::getuid() &&
-                            !(fi.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther));
-        if (propia) { return temp; }
-        qCWarning(lcDifferences).noquote() << "TEMP is not a private folder; using the program's own:" << temp;
-    }
+    // The page and its sheet have fixed names: each running copy writes them in
+    // its own private folder, whatever TEMP says.
     return suite::Sistema().CarpetaTemporal();
 }
 
@@ -259,6 +248,8 @@ void frmControlDiferencias::AsignarDatos()
     });
     pasos([&] { Caja(QStringLiteral("Fecha_Desde"))->setText(vb::CStr(m_rs.Fields(QStringLiteral("FechaDesde")).Value())); });
     pasos([&] { Caja(QStringLiteral("Fecha_Hasta"))->setText(vb::CStr(m_rs.Fields(QStringLiteral("FechaHasta")).Value())); });
+    // Other copies of the program share the database: nothing stays open while the window waits.
+    m_rs.Close();
 }
 
 void frmControlDiferencias::Actualizar()

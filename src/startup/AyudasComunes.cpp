@@ -1,7 +1,7 @@
 #include "startup/AyudasComunes.h"
 
 #include "platform/ado/Ado.h"
-#include "platform/base/Cp1252.h"
+#include "platform/base/AnsiTextFile.h"
 #include "platform/base/Regional.h"
 #include "platform/base/Vb.h"
 #include "platform/base/VbError.h"
@@ -147,12 +147,15 @@ namespace {
 
 struct Temporal {
     QString ruta;
-    std::unique_ptr<QFile> archivo;
+    std::unique_ptr<AnsiTextFile> archivo;
 
+    // Puts the file in place; a write that failed is reported here.
     void cerrar()
     {
-        if (archivo) { archivo->close(); }
-        archivo.reset();
+        std::unique_ptr<AnsiTextFile> abierto = std::move(archivo);
+        if (abierto && !abierto->close()) {
+            throw RuntimeError(ErrNumber::FileAccess, abierto->errorString(), QStringLiteral("ArchivoTemporal"));
+        }
     }
 };
 
@@ -162,24 +165,29 @@ Temporal& temporal()
     return t;
 }
 
-QString carpetaTemporalArchivo()
+// A name of the time of day in this run's own folder, never one already taken
+// (two files in the same second get "hhmmss_2", "hhmmss_3"...).
+QString nombreTemporal(const QString& extension)
 {
-    QString carpeta;
-    if (!VariableEntorno(QStringLiteral("TEMP")).isEmpty()) { carpeta = vb::Trim(VariableEntorno(QStringLiteral("TMP"))); }
-    if (carpeta.isEmpty()) { carpeta = suite::Sistema().CarpetaTemporal(); }
-    return suite::Utilidades().RutaConBarra(carpeta);
+    const QString carpeta = suite::Utilidades().RutaConBarra(suite::Sistema().CarpetaTemporal());
+    const QString hora = Ahora().toString(QStringLiteral("HHmmss"));
+    QString ruta = carpeta + hora + extension;
+    for (int n = 2; QFileInfo(ruta).exists() || QFileInfo(ruta).isSymLink(); ++n) {
+        ruta = carpeta + hora + QLatin1Char('_') + QString::number(n) + extension;
+    }
+    return ruta;
 }
 
 void escribirLinea(const QString& texto)
 {
     Temporal& t = temporal();
-    if (!t.archivo || !t.archivo->isOpen()) {
+    if (!t.archivo) {
         throw RuntimeError(ErrNumber::BadFileNameOrNumber, QStringLiteral("Nombre o número de archivo incorrecto"), QStringLiteral("ArchivoTemporal"));
     }
     const QString fin = t.ruta.endsWith(QStringLiteral("xls"), Qt::CaseInsensitive) ? QStringLiteral("\r\n")
                                                                                       : QStringLiteral("\r\r\n");
-    const QByteArray bytes = Cp1252::encode(texto + fin);
-    if (t.archivo->write(bytes) != bytes.size()) {
+    t.archivo->write(texto + fin);
+    if (!t.archivo->ok()) {
         throw RuntimeError(ErrNumber::FileAccess, QStringLiteral("Error de acceso a la ruta o el archivo: ") + t.ruta,
                            QStringLiteral("ArchivoTemporal"));
     }
@@ -200,12 +208,11 @@ void ArchivoTemporal(int accion, const QString& texto, QString& extension, QStri
             t.cerrar();   // a file still open is closed first
             t.ruta.clear();
             if (!extension.startsWith(QLatin1Char('.'))) { extension.prepend(QLatin1Char('.')); }
-            t.ruta = !archivo.isEmpty() ? archivo
-                                        : carpetaTemporalArchivo() + Ahora().toString(QStringLiteral("HHmmss")) + extension;
+            t.ruta = !archivo.isEmpty() ? archivo : nombreTemporal(extension);
         });
         pasos([&] {
-            auto f = std::make_unique<QFile>(t.ruta);
-            if (!f->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+            auto f = std::make_unique<AnsiTextFile>(t.ruta);
+            if (!f->ok()) {
                 throw RuntimeError(ErrNumber::PathNotFound, QStringLiteral("No se puede crear el archivo: ") + t.ruta,
                                    QStringLiteral("ArchivoTemporal"));
             }

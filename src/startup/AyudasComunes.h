@@ -45,10 +45,12 @@ void AbrirArchivo(const QString& ruta, bool mostrar);
 
 // The temporary text file of the program, one at a time, driven by actions.
 enum AccionArchivoTemporal : int { ArchivoCrear = 1, ArchivoEscribir = 2, ArchivoMostrar = 3, ArchivoBorrar = 4 };
-// 1 create (in the temporary folder named after the time hhmmss, unless archivo
-// names it; the extension gets its dot) and write the text when it is not blank;
-// 2 write the text as one line; 3 close and open it with its program; 4 close and
-// delete it. archivo receives the file's path.
+// 1 create (in the run's own temporary folder, named after the time hhmmss with
+// "_2", "_3"... when that name is taken, unless archivo names it; the extension
+// gets its dot) and write the text when it is not blank; 2 write the text as one
+// line; 3 close and open it with its program; 4 close and delete it. archivo
+// receives the file's path. The file takes its name when it is closed (3, 4 or
+// the next 1), written whole.
 void ArchivoTemporal(int accion, const QString& texto, QString& extension, QString& archivo);
 
 // An environment variable by name, in the name's letter case or in small or

@@ -55,8 +55,10 @@ QString leer(suite::ConexionBaseDatos& conexion, const QString& rutina, bool pro
 }
 
 bool grabar(suite::ConexionBaseDatos& conexion, const QString& Clave, const QVariant& Valor, const QString& ValorAux,
-            bool PoliticaNegocio, const QString& Grupo, bool RecortarValor)
+            bool PoliticaNegocio, const QString& Grupo, bool RecortarValor, QString* Motivo = nullptr)
 {
+    // Each failing step is skipped; the first one's reason is kept for the caller.
+    if (Motivo) { Motivo->clear(); }
     ado::Recordset rs;
     // A write before any read would otherwise go to a table without a name and be lost.
     if (vb::Trim(sesion().TablaConfiguracion).isEmpty()) { sesion().TablaConfiguracion = QStringLiteral("TA_CONFIGURACION"); }
@@ -66,22 +68,23 @@ bool grabar(suite::ConexionBaseDatos& conexion, const QString& Clave, const QVar
         const QString sql = QStringLiteral("select * from ") + sesion().TablaConfiguracion
             + QStringLiteral(" with(nolock) where CLAVE = ") + suite::Utilidades().TextoParaSQL(vb::Trim(Clave));
         conexion.AbrirRecordset(sql, rs, &conexion.ConexionAdo(), ado::adOpenDynamic, ado::adLockOptimistic, true, true);
-    });
+    }, Motivo);
     runIgnoringErrors([&] {
         if (rs.Bof()) { rs.AddNew(); }
         else { rs.MoveFirst(); }
-    });
-    runIgnoringErrors([&] { rs.Fields(QStringLiteral("Grupo")) = Grupo; });
-    runIgnoringErrors([&] { rs.Fields(QStringLiteral("Clave")) = vb::Trim(Clave).toUpper(); });
+    }, Motivo);
+    runIgnoringErrors([&] { rs.Fields(QStringLiteral("Grupo")) = Grupo; }, Motivo);
+    runIgnoringErrors([&] { rs.Fields(QStringLiteral("Clave")) = vb::Trim(Clave).toUpper(); }, Motivo);
     runIgnoringErrors([&] {
         const QString texto = vb::CStr(Valor);
         rs.Fields(QStringLiteral("Valor")) = RecortarValor ? vb::Trim(texto) : texto;
-    });
-    runIgnoringErrors([&] { rs.Fields(QStringLiteral("PoliticaNegocio")) = PoliticaNegocio; });
+    }, Motivo);
+    runIgnoringErrors([&] { rs.Fields(QStringLiteral("PoliticaNegocio")) = PoliticaNegocio; }, Motivo);
     runIgnoringErrors([&] {
         if (!ValorAux.isEmpty()) { rs.Fields(QStringLiteral("ValorAux")) = vb::Trim(ValorAux); }
-    });
-    const bool escrito = runIgnoringErrors([&] { rs.Update(); });
+    }, Motivo);
+    const bool escrito = runIgnoringErrors([&] { rs.Update(); }, Motivo);
+    if (escrito && Motivo) { Motivo->clear(); }
     runIgnoringErrors([&] { conexion.CerrarRecordset(rs); });
     return escrito;
 }
@@ -116,9 +119,9 @@ QString CfgQM(const QString& Clave)
 }
 
 bool GrabaDfg(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,
-              const QString& Grupo, bool RecortarValor)
+              const QString& Grupo, bool RecortarValor, QString* Motivo)
 {
-    return grabar(suite::Conexion(), Clave, Valor, ValorAux, PoliticaNegocio, Grupo, RecortarValor);
+    return grabar(suite::Conexion(), Clave, Valor, ValorAux, PoliticaNegocio, Grupo, RecortarValor, Motivo);
 }
 
 bool GrabaCfgQM(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,

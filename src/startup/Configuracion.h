@@ -29,9 +29,9 @@ QString CfgQM(const QString& Clave);
 // and in capitals, Valor (trimmed with RecortarValor), PoliticaNegocio, and
 // ValorAux trimmed unless it is empty (an empty one keeps the stored one).
 // Failures are passed over without a message; the result tells whether the row
-// was written.
+// was written, and Motivo, when given, receives the reason it was not.
 bool GrabaDfg(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,
-              const QString& Grupo, bool RecortarValor);
+              const QString& Grupo, bool RecortarValor, QString* Motivo = nullptr);
 // The same on the statistics connection.
 bool GrabaCfgQM(const QString& Clave, const QVariant& Valor, const QString& ValorAux, bool PoliticaNegocio,
                 const QString& Grupo, bool RecortarValor);

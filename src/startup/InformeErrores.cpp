@@ -9,7 +9,10 @@
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
 
+#include <QFileInfo>
 #include <QRegularExpression>
+
+#include <unistd.h>
 
 namespace startup {
 
@@ -52,10 +55,18 @@ QString OcultarSecretos(const QString& texto)
 QString CarpetaRegistroErrores()
 {
     // The test is on "temp" and the value taken is that of "tmp", as the suite's
-    // programs have always done.
+    // programs have always done; but only a folder of this user that no one else
+    // can write to. The log outlives the run, so it is not in the run's own
+    // folder: the user's copies append their lines to it.
     QString carpeta;
     if (!VariableEntorno(QStringLiteral("temp")).isEmpty()) { carpeta = vb::Trim(VariableEntorno(QStringLiteral("tmp"))); }
-    if (carpeta.isEmpty()) { carpeta = suite::Sistema().CarpetaTemporal(); }
+    if (!carpeta.isEmpty()) {
+        const QFileInfo fi(carpeta);
+        const bool propia = fi.isDir() && !fi.isSymLink() && fi.ownerId() == ::geteuid()
+            && !(fi.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther));
+        if (!propia) { carpeta.clear(); }
+    }
+    if (carpeta.isEmpty()) { carpeta = suite::Sistema().CarpetaUsuario(); }
     carpeta = suite::Utilidades().RutaConBarra(carpeta);
     if (!carpeta.endsWith(QLatin1Char('/'))) { carpeta += QLatin1Char('/'); }
     return carpeta;

@@ -28,7 +28,9 @@ void AnotarError(const ErrObject& ErrorOcurrido, const QString& Rutina = {});
 // program's name. Never throws.
 void RegistrarErrorSQL(const QString& SQL, const QString& Proceso, long NumeroError, const QString& Descripcion);
 
-// The folder of QMERR.LOG, ending in '/'.
+// The folder of QMERR.LOG, ending in '/': the folder in "tmp" when "temp" is
+// set and it is a folder of this user that no one else can write to, else the
+// user's own temporary folder (suite::InformacionSistema::CarpetaUsuario).
 QString CarpetaRegistroErrores();
 
 // The text with the session's secrets (the password of the main connection,

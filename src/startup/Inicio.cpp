@@ -47,12 +47,20 @@ QString archivoEstadisticas(const QString& baseDatosPrincipal, const QString& no
 
 void setFinPrograma(std::function<void(int)> fin) { finPrograma() = std::move(fin); }
 
+QStringList TablasDelPrograma()
+{
+    return {QStringLiteral("TA_CONFIGURACION"), QStringLiteral("CONTROL_ACCESO"), QStringLiteral("MV_ASIENTOS"),
+            QStringLiteral("MV_APLICACION"),    QStringLiteral("MV_EJERCICIOS"),  QStringLiteral("MA_CUENTAS")};
+}
+
 void ConectarEstadisticas()
 {
     Sesion& s = sesion();
     suite::ConexionBaseDatos& principal = suite::Conexion();
     suite::ConexionBaseDatos& estadisticas = suite::ConexionEstadisticas();
-    s.TimeOutComandos = 360;
+    const bool embebida = principal.Conectado() && principal.ConexionAdo().engine() == ado::Engine::SQLite;
+    const std::int16_t predeterminado = embebida ? TimeOutComandosEmbebida : 360;
+    s.TimeOutComandos = predeterminado;
     runIgnoringErrors([&] {
         if (estadisticas.Conectado()) { estadisticas.Desconectar(); }
     });
@@ -62,7 +70,6 @@ void ConectarEstadisticas()
     });
     runIgnoringErrors([&] {
         const AjustesPrograma& a = ajustesPrograma();
-        const bool embebida = principal.Conectado() && principal.ConexionAdo().engine() == ado::Engine::SQLite;
         estadisticas.setBaseDatos(embebida ? archivoEstadisticas(principal.BaseDatos(), a.BaseEstadisticas) : a.BaseEstadisticas);
         estadisticas.setUsuario(a.BaseEstadisticas);
         estadisticas.setClave(a.ClaveEstadisticas);
@@ -73,7 +80,7 @@ void ConectarEstadisticas()
     });
     runIgnoringErrors([&] {
         if (!estadisticas.Conectado()) {
-            qCInfo(lcStartup) << "statistics database not reachable; command time-out stays at 360 s";
+            qCInfo(lcStartup) << "statistics database not reachable; command time-out stays at" << predeterminado << "s";
             return;
         }
         runIgnoringErrors([&] { estadisticas.ConexionAdo().setDefaultDatabase(ajustesPrograma().BaseEstadisticas); });
@@ -85,7 +92,7 @@ void ConectarEstadisticas()
             }
         });
     });
-    if (s.TimeOutComandos == 0) { s.TimeOutComandos = 360; }
+    if (s.TimeOutComandos == 0) { s.TimeOutComandos = predeterminado; }
 }
 
 ResultadoInicio InicializarConexion()
@@ -166,6 +173,7 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
             conexion.setBaseDatos(p.BaseDatos);
             conexion.setClave(p.Clave);
             conexion.setServidor(ObtenerNombreServidor(p.Servidor));
+            conexion.setTablasRequeridas(TablasDelPrograma());
         });
         const bool mostrarLogin = vb::Trim(p.Servidor).isEmpty() || vb::Trim(p.Usuario).isEmpty();
         pasos([&] { conexion.Conectar(mostrarLogin, TipoMotor, TextoConexion, true, mostrarLogin); });

@@ -105,7 +105,8 @@ void comprobarArchivoSqlite(const QString& ruta)
                            QStringLiteral("No se puede leer el archivo de la base de datos: %1").arg(ruta));
     }
     static const QByteArray firma("SQLite format 3\0", 16);
-    if (f.read(16) != firma) {
+    // An empty file is an empty database to SQLite: the missing tables are told then.
+    if (info.size() > 0 && f.read(16) != firma) {
         throw RuntimeError(ErrNumber::DatabaseError,
                            QStringLiteral("El archivo no es una base de datos SQLite: %1").arg(ruta));
     }
@@ -235,6 +236,7 @@ ado::ConnectionOptions ConexionBaseDatos::OpcionesConexion(const QString& textoC
     const QString servidor = m_servidor.trimmed();
 
     ado::ConnectionOptions o;
+    o.requiredTables = m_tablasRequeridas;
     o.user = primero(pares, {"USER ID", "UID"}, m_usuario);
     o.password = primero(pares, {"PASSWORD", "PWD"}, m_clave);
 
@@ -405,7 +407,8 @@ bool ConexionBaseDatos::BuscarClave(const QString& tabla, const QVariant& valor,
         throw RuntimeError(ErrNumber::ConnectionClosed, QStringLiteral("La conexión con la base de datos no está abierta."));
     }
     qCDebug(lcSuite).noquote() << "programa: buscar" << sql;
-    const auto cursor = soloLectura ? ado::adOpenForwardOnly : ado::adOpenDynamic;
+    // A row handed to the caller is read at once, so no statement stays open with it.
+    const auto cursor = soloLectura ? (rs ? ado::adOpenStatic : ado::adOpenForwardOnly) : ado::adOpenDynamic;
     const auto bloqueo = soloLectura ? ado::adLockReadOnly : ado::adLockOptimistic;
     ado::Recordset encontrado = m_conexion->OpenRecordset(sql, QVariantList{valorLigado(valor, tipo)}, cursor, bloqueo);
     const bool hay = !encontrado.Eof();

@@ -52,6 +52,10 @@ public:
     void setProveedor(const QString& proveedor) { m_proveedor = proveedor; }
     QString BaseDatosAdministrativa() const { return m_baseAdministrativa; }
     void setBaseDatosAdministrativa(const QString& baseDatos) { m_baseAdministrativa = baseDatos; }
+    // Tables without which the program cannot work: Conectar refuses a database
+    // that lacks any of them, and its reason names them.
+    QStringList TablasRequeridas() const { return m_tablasRequeridas; }
+    void setTablasRequeridas(const QStringList& tablas) { m_tablasRequeridas = tablas; }
 
     // Provider of the open connection, in the same form as Proveedor.
     QString ProveedorOrigen() const { return m_proveedorOrigen; }
@@ -150,6 +154,7 @@ private:
     QString m_clave;
     QString m_proveedor;
     QString m_baseAdministrativa;
+    QStringList m_tablasRequeridas;
     QString m_proveedorOrigen;
     QString m_cadenaConexion;
     ErrObject m_errorConexion;

@@ -22,30 +22,71 @@ namespace suite {
 
 namespace {
 
-// A folder we may trust: a real directory (not a link), ours, mode 0700 at the end.
-bool carpetaPropia(const QString& ruta)
+// A folder we may trust: a real directory (not a link), ours, mode 0700 at the
+// end. motivo, when given, receives why it is not.
+bool carpetaPropia(const QString& ruta, QString* motivo = nullptr)
 {
+    const auto falla = [motivo](const QString& por) {
+        if (motivo) { *motivo = por; }
+        return false;
+    };
+    const auto sistema = [] { return QString::fromLocal8Bit(std::strerror(errno)); };
     const QByteArray nativa = QFile::encodeName(ruta);
     struct stat st {};
     if (::lstat(nativa.constData(), &st) != 0) {
-        if (errno != ENOENT) { return false; }
-        if (::mkdir(nativa.constData(), 0700) != 0 && errno != EEXIST) { return false; }
-        if (::lstat(nativa.constData(), &st) != 0) { return false; }
+        if (errno != ENOENT) { return falla(sistema()); }
+        if (::mkdir(nativa.constData(), 0700) != 0 && errno != EEXIST) { return falla(sistema()); }
+        if (::lstat(nativa.constData(), &st) != 0) { return falla(sistema()); }
     }
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) { return false; }
-    if ((st.st_mode & 0777) != 0700 && ::chmod(nativa.constData(), 0700) != 0) { return false; }
+    if (!S_ISDIR(st.st_mode)) { return falla(QStringLiteral("no es una carpeta")); }
+    if (st.st_uid != ::geteuid()) { return falla(QStringLiteral("es de otro usuario")); }
+    if ((st.st_mode & 0777) != 0700 && ::chmod(nativa.constData(), 0700) != 0) { return falla(sistema()); }
     return true;
 }
 
-QString carpetaDeRespaldo()
+QString carpetaDeRespaldo(QString* motivo)
 {
     // Made once per run when the usual name cannot be trusted.
-    static const QString ruta = [] {
-        QByteArray plantilla = QFile::encodeName(QDir::tempPath() + QStringLiteral("/lupario-%1-XXXXXX").arg(::geteuid()));
-        if (::mkdtemp(plantilla.data()) == nullptr) { return QString(); }
-        return QFile::decodeName(plantilla);
-    }();
+    static QString ruta;
+    const QString base = QDir::tempPath() + QStringLiteral("/lupario-%1-").arg(::geteuid());   // not empty: checked by the caller
+    if (!ruta.startsWith(base)) {
+        ruta.clear();
+        QByteArray plantilla = QFile::encodeName(base + QStringLiteral("XXXXXX"));
+        if (::mkdtemp(plantilla.data()) == nullptr) {
+            *motivo = QString::fromLocal8Bit(std::strerror(errno));
+            return {};
+        }
+        ruta = QFile::decodeName(plantilla);
+    }
     return ruta;
+}
+
+// This run's folder, removed with its contents when the program ends (by the
+// process that made it, not by a child that inherited the object).
+struct CarpetaDeLaEjecucion {
+    QString ruta;
+    pid_t proceso = 0;
+
+    void quitar()
+    {
+        if (!ruta.isEmpty() && proceso == ::getpid()) { QDir(ruta).removeRecursively(); }
+        ruta.clear();
+    }
+    ~CarpetaDeLaEjecucion() { quitar(); }
+};
+
+CarpetaDeLaEjecucion& deLaEjecucion()
+{
+    static CarpetaDeLaEjecucion c;
+    return c;
+}
+
+// Still the private folder this run made.
+bool sigueSiendoPropia(const QString& ruta)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
+        && (st.st_mode & 0777) == 0700;
 }
 
 QString sinComillas(const QString& texto)
@@ -93,19 +134,52 @@ QString InformacionSistema::UsuarioSesion() const
 
 QString InformacionSistema::CarpetaTemporal() const
 {
+    const QString usuario = CarpetaUsuario();
+    CarpetaDeLaEjecucion& propia = deLaEjecucion();
+    if (!propia.ruta.isEmpty() && propia.ruta.startsWith(usuario) && sigueSiendoPropia(propia.ruta)) {
+        return propia.ruta + QLatin1Char('/');
+    }
+    propia.quitar();
+    // mkdtemp makes a new folder of mode 0700 under a name no other copy holds.
+    QByteArray plantilla = QFile::encodeName(usuario + QStringLiteral("%1-XXXXXX").arg(::getpid()));
+    if (::mkdtemp(plantilla.data()) == nullptr) {
+        throw RuntimeError(ErrNumber::PathNotFound, QStringLiteral("No se pudo crear la carpeta temporal del programa en %1: %2")
+                                                        .arg(usuario, QString::fromLocal8Bit(std::strerror(errno))));
+    }
+    propia.ruta = QFile::decodeName(plantilla);
+    propia.proceso = ::getpid();
+    return propia.ruta + QLatin1Char('/');
+}
+
+QString InformacionSistema::CarpetaUsuario() const
+{
+    // The system's temporary folder; Qt gives an empty path when TMPDIR names none.
+    const QString sistema = QDir::tempPath();
+    const auto sinCarpetaDelSistema = [] {
+        return RuntimeError(ErrNumber::PathNotFound, QStringLiteral("No se pudo crear la carpeta temporal del usuario: "
+                                                                    "la carpeta temporal %1 (TMPDIR) no existe.")
+                                                         .arg(qEnvironmentVariable("TMPDIR")));
+    };
     QString ruta;
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir()) {
         ruta = QDir(runtime).filePath(QStringLiteral("lupario"));
     } else {
-        ruta = QDir(QDir::tempPath()).filePath(QStringLiteral("lupario-%1").arg(::geteuid()));
+        if (sistema.isEmpty()) { throw sinCarpetaDelSistema(); }
+        ruta = QDir(sistema).filePath(QStringLiteral("lupario-%1").arg(::geteuid()));
     }
-    if (!carpetaPropia(ruta)) {
-        qCWarning(lcSuite).noquote() << "carpeta temporal no confiable, se usa otra:" << ruta;
-        ruta = carpetaDeRespaldo();
-        if (ruta.isEmpty() || !carpetaPropia(ruta)) {
-            throw RuntimeError(ErrNumber::PathNotFound, QStringLiteral("No se puede crear la carpeta temporal del usuario."));
+    QString motivo;
+    if (!carpetaPropia(ruta, &motivo)) {
+        qCWarning(lcSuite).noquote() << "carpeta temporal no confiable, se usa otra:" << ruta << "-" << motivo;
+        if (sistema.isEmpty()) { throw sinCarpetaDelSistema(); }
+        QString motivoRespaldo;
+        const QString respaldo = carpetaDeRespaldo(&motivoRespaldo);
+        if (respaldo.isEmpty() || !carpetaPropia(respaldo, &motivoRespaldo)) {
+            throw RuntimeError(ErrNumber::PathNotFound,
+                               QStringLiteral("No se pudo crear la carpeta temporal del usuario (%1: %2; %3: %4).")
+                                   .arg(ruta, motivo, sistema, motivoRespaldo));
         }
+        ruta = respaldo;
     }
     return ruta + QLatin1Char('/');
 }

@@ -37,12 +37,20 @@ public:
         m_usuario = usuario;
     }
 
-    // The user's own temporary folder, with a trailing '/': $XDG_RUNTIME_DIR/lupario
-    // when that runtime folder exists, else <temp>/lupario-<uid>. It is created with
-    // mode 0700 when missing and its mode is set back to 0700 when it is wider. A
-    // folder of that name that is a link or belongs to another user is never used:
-    // a fresh private folder is made instead. Throws RuntimeError when no folder can be made.
+    // This run's own folder for its pages and temporary files, with a trailing
+    // '/': a new folder of mode 0700 inside CarpetaUsuario, made on first use
+    // (again if it disappears), never shared with another running copy of the
+    // program, and removed with its contents when the program ends. Throws
+    // RuntimeError, naming the folder and the reason, when it cannot be made.
     QString CarpetaTemporal() const;
+    // The user's own temporary folder, shared by the user's runs (the error log
+    // lives there), with a trailing '/': $XDG_RUNTIME_DIR/lupario when that
+    // runtime folder exists, else <temp>/lupario-<uid>. It is created with mode
+    // 0700 when missing and its mode is set back to 0700 when it is wider. A
+    // folder of that name that is a link or belongs to another user is never
+    // used: a fresh private folder is made instead. Throws RuntimeError when no
+    // folder can be made.
+    QString CarpetaUsuario() const;
 
     // Opens a file (or a URL) with the program the desktop associates with it.
     // numero and modo (the window mode) are accepted in the callers' order; the

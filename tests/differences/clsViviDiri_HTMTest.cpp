@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
@@ -265,6 +266,7 @@ TEST_F(PaginaDiferencias, WriteFailureIsReportedOnceAndEndsThePage)
                                    {}, {});
     ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
     EXPECT_TRUE(ui::MessageService::instance().shown()[0].text.contains(QStringLiteral("Generar")));
+    EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile()) << "a device is written to, never replaced";
 }
 
 TEST_F(PaginaDiferencias, MissingFolderIsReportedAndNothingElseHappens)

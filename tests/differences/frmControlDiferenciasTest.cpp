@@ -131,9 +131,9 @@ TEST_F(Ventana, LoadShowsThePeriodDatesAndABlankPage)
     EXPECT_EQ(ventana->windowTitle(), QStringLiteral("Devuviv uv Ozizidazari"));
     EXPECT_EQ(ventana->Caja(QStringLiteral("Fecha_Desde"))->text(), QStringLiteral("01/01/2024"));
     EXPECT_EQ(ventana->Caja(QStringLiteral("Fecha_Hasta"))->text(), QStringLiteral("31/12/2024"));
-    EXPECT_EQ(ventana->CarpetaTemporal(), temporal.path() + QLatin1Char('/'));
-    EXPECT_EQ(ventana->ArchivoReporte(), temporal.path() + QStringLiteral("/ViviDIRI.htm"));
-    EXPECT_TRUE(QFileInfo::exists(temporal.filePath(QStringLiteral("Style_ViviDIRI.css"))));
+    EXPECT_EQ(ventana->CarpetaTemporal(), suite::Utilidades().RutaConBarra(suite::Sistema().CarpetaTemporal()));
+    EXPECT_EQ(ventana->ArchivoReporte(), ventana->CarpetaTemporal() + QStringLiteral("ViviDIRI.htm"));
+    EXPECT_TRUE(QFileInfo::exists(ventana->CarpetaTemporal() + QStringLiteral("Style_ViviDIRI.css")));
     EXPECT_TRUE(ventana->wbExplorer->waitForLoad());
     EXPECT_EQ(ventana->wbExplorer->LocationURL(), QUrl(QStringLiteral("about:blank")));
     EXPECT_EQ(valor(QStringLiteral("SELECT COUNT(*) FROM Control_Acceso WHERE EGRESO IS NULL")).toInt(), 1);
@@ -146,13 +146,17 @@ TEST_F(Ventana, LoadShowsThePeriodDatesAndABlankPage)
     EXPECT_EQ(ventana->lstEstados->item(4)->text().size(), 16 + 103 + 1);
 }
 
-TEST_F(Ventana, ASharedTempFolderIsNotUsedForThePages)
+TEST_F(Ventana, ThePagesGoToTheRunsOwnFolderWhateverTempSays)
 {
-    qputenv("TEMP", "/tmp");
-    ASSERT_TRUE(abrir());
-    EXPECT_EQ(ventana->CarpetaTemporal(), suite::Utilidades().RutaConBarra(suite::Sistema().CarpetaTemporal()));
-    EXPECT_NE(ventana->CarpetaTemporal(), QStringLiteral("/tmp/"));
-    EXPECT_TRUE(QFileInfo::exists(ventana->CarpetaTemporal() + QStringLiteral("Style_ViviDIRI.css")));
+    for (const QString& temp : {QStringLiteral("/tmp"), temporal.path()}) {
+        qputenv("TEMP", temp.toUtf8());
+        ASSERT_TRUE(abrir());
+        EXPECT_EQ(ventana->CarpetaTemporal(), suite::Utilidades().RutaConBarra(suite::Sistema().CarpetaTemporal()));
+        EXPECT_NE(ventana->CarpetaTemporal(), temp + QLatin1Char('/'));
+        EXPECT_EQ(QFileInfo(ventana->CarpetaTemporal()).permissions() & 0x0077, 0) << "private to the user";
+        EXPECT_TRUE(QFileInfo::exists(ventana->CarpetaTemporal() + QStringLiteral("Style_ViviDIRI.css")));
+        ventana.reset();
+    }
 }
 
 TEST_F(Ventana, WithoutAConnectionTheLoadEndsTheProgram)

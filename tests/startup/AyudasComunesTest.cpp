@@ -3,6 +3,7 @@
 #include "support/PruebaBaseDatos.h"
 #include "platform/base/Regional.h"
 #include "platform/base/VbError.h"
+#include "platform/dialogs/MessageService.h"
 #include "startup/Configuracion.h"
 #include "startup/FormatosFecha.h"
 #include "startup/Sesion.h"
@@ -172,24 +173,32 @@ TEST(Archivos, ExistenceAndCopies)
 TEST_F(AyudasComunes, ArchivoTemporalNamesItsFileAfterTheTimeAndWritesItsLines)
 {
     const QString dir = prueba::carpetaNueva();
+    // TMP is not taken: the files go to the run's own folder, which no other copy shares.
     qputenv("TEMP", "x");
     qputenv("TMP", dir.toLocal8Bit());
+    const QString propia = suite::Utilidades().RutaConBarra(suite::Sistema().CarpetaTemporal());
     setReloj([] { return QDateTime(QDate(2024, 3, 5), QTime(9, 5, 7)); });
     QString extension = q("txt");
     QString archivo;
     ArchivoTemporal(ArchivoCrear, q("primera línea"), extension, archivo);
     EXPECT_EQ(extension, q(".txt"));
-    EXPECT_EQ(archivo, dir + q("/090507.txt"));
+    EXPECT_EQ(archivo, propia + q("090507.txt"));
     ArchivoTemporal(ArchivoEscribir, q("segunda"), extension, archivo);
     QString nada;
     ArchivoTemporal(ArchivoBorrar + 10, q("x"), extension, nada);
     EXPECT_EQ(nada, archivo) << "an unknown action still hands back the path";
+    // A second file in the same second gets a name of its own.
+    QString segundo;
+    ArchivoTemporal(ArchivoCrear, q("otra"), extension, segundo);
+    EXPECT_EQ(segundo, propia + q("090507_2.txt"));
+    EXPECT_EQ(prueba::leerBytes(archivo), QByteArray("primera l\xEDnea\r\r\nsegunda\r\r\n")) << "the first one is kept";
     QString copia = archivo;
     ArchivoTemporal(ArchivoCrear, QString(), extension, copia);   // the path named by the caller
     EXPECT_EQ(copia, archivo);
     ArchivoTemporal(ArchivoEscribir, q("de nuevo"), extension, copia);
     ArchivoTemporal(ArchivoBorrar, QString(), extension, copia);
     EXPECT_FALSE(QFile::exists(archivo));
+    EXPECT_TRUE(QDir(dir).isEmpty());
 
     QString xls = dir + q("/hoja.xls");
     QString ext = q(".xls");
@@ -207,18 +216,21 @@ TEST_F(AyudasComunes, ArchivoTemporalNamesItsFileAfterTheTimeAndWritesItsLines)
     qunsetenv("TMP");
 }
 
-TEST_F(AyudasComunes, ArchivoTemporalWithoutTempUsesTheUsersFolder)
+TEST_F(AyudasComunes, ArchivoTemporalNeverWritesThroughALinkInItsPlace)
 {
-    qunsetenv("TEMP");
-    qunsetenv("temp");
-    qputenv("TMP", "/nonexistent");
-    setReloj([] { return QDateTime(QDate(2024, 3, 5), QTime(23, 59, 58)); });
-    QString ext = q("log"), archivo;
-    ArchivoTemporal(ArchivoCrear, QString(), ext, archivo);
-    EXPECT_EQ(archivo, suite::Utilidades().RutaConBarra(suite::Sistema().CarpetaTemporal()) + q("235958.log"));
-    EXPECT_TRUE(QFile::exists(archivo));
-    ArchivoTemporal(ArchivoBorrar, QString(), ext, archivo);
-    qunsetenv("TMP");
+    const QString propia = suite::Utilidades().RutaConBarra(suite::Sistema().CarpetaTemporal());
+    const QString ajeno = prueba::carpetaNueva() + q("/ajeno.txt");
+    escribir(ajeno, "intacto");
+    setReloj([] { return QDateTime(QDate(2024, 3, 5), QTime(10, 0, 0)); });
+    ASSERT_TRUE(QFile::link(ajeno, propia + q("100000.txt")));
+    QString ext = q("txt"), archivo;
+    ArchivoTemporal(ArchivoCrear, q("dato"), ext, archivo);
+    EXPECT_EQ(archivo, propia + q("100000_2.txt"));
+    QString mismo = propia + q("100000.txt");
+    ArchivoTemporal(ArchivoCrear, q("dato"), ext, mismo);   // named by the caller: the link is replaced
+    ArchivoTemporal(ArchivoBorrar, QString(), ext, mismo);
+    EXPECT_EQ(prueba::leerBytes(ajeno), QByteArray("intacto"));
+    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(AyudasComunes, FilesOpenWithTheirProgram)

@@ -85,17 +85,23 @@ TEST_F(InformarErrorTest, ErrorZeroShowsNothingButTheLogExists)
     EXPECT_TRUE(log().isEmpty());
 }
 
-TEST_F(InformarErrorTest, FolderIsTmpOnlyWhenTempIsSet)
+TEST_F(InformarErrorTest, FolderIsTmpOnlyWhenTempIsSetAndItIsPrivate)
 {
+    const QString delUsuario = suite::Utilidades().RutaConBarra(suite::Sistema().CarpetaUsuario());
     qunsetenv("temp");
-    EXPECT_EQ(CarpetaRegistroErrores(), suite::Utilidades().RutaConBarra(suite::Sistema().CarpetaTemporal()))
-        << "temp unset: the user's folder even with tmp set";
+    EXPECT_EQ(CarpetaRegistroErrores(), delUsuario) << "temp unset: the user's folder even with tmp set";
     qputenv("temp", "1");
     qunsetenv("tmp");
-    EXPECT_EQ(CarpetaRegistroErrores(), suite::Utilidades().RutaConBarra(suite::Sistema().CarpetaTemporal()))
-        << "temp set, tmp unset: likewise";
+    EXPECT_EQ(CarpetaRegistroErrores(), delUsuario) << "temp set, tmp unset: likewise";
     qputenv("tmp", carpeta.toLocal8Bit());
     EXPECT_EQ(CarpetaRegistroErrores(), carpeta + q("/"));
+    // A folder others can write to could hold anything under the log's name.
+    QFile::setPermissions(carpeta, QFile::permissions(carpeta) | QFileDevice::WriteOther);
+    EXPECT_EQ(CarpetaRegistroErrores(), delUsuario);
+    qputenv("tmp", "/tmp");
+    EXPECT_EQ(CarpetaRegistroErrores(), delUsuario);
+    // The log outlives the run: it is not in the run's own folder.
+    EXPECT_NE(delUsuario, suite::Utilidades().RutaConBarra(suite::Sistema().CarpetaTemporal()));
 }
 
 TEST_F(InformarErrorTest, SecretsNeverReachTheLogOrTheScreen)

@@ -108,8 +108,8 @@ TEST_F(Inicio, StartsOnTheEmbeddedDatabaseLoadsTheSettingsAndLogsTheAccess)
     EXPECT_EQ(s.Caja, q("3"));
     EXPECT_EQ(s.UsuarioLogeado, q("demo"));
     EXPECT_EQ(s.CadenaDSN, q("DSN=") + base + q("; UID=demo; PWD="));
-    EXPECT_EQ(s.TimeOutComandos, 360) << "no statistics database";
-    EXPECT_EQ(c.ConexionAdo().CommandTimeout(), 360);
+    EXPECT_EQ(s.TimeOutComandos, TimeOutComandosEmbebida) << "no statistics database";
+    EXPECT_EQ(c.ConexionAdo().CommandTimeout(), TimeOutComandosEmbebida);
     EXPECT_EQ(c.ConexionAdo().IsolationLevel(), 256);
     EXPECT_EQ(c.ConexionAdo().DefaultDatabase(), base);
 
@@ -156,8 +156,8 @@ TEST_F(Inicio, CommandTimeOutComesFromTheStatisticsDatabase)
 
     EXPECT_EQ(iniciar(parametros(base)), ResultadoInicio::Conectado);
     EXPECT_TRUE(suite::ConexionEstadisticas().Conectado());
-    EXPECT_EQ(sesion().TimeOutComandos, 360);
-    EXPECT_EQ(suite::Conexion().ConexionAdo().CommandTimeout(), 360);
+    EXPECT_EQ(sesion().TimeOutComandos, TimeOutComandosEmbebida) << "a setting of 0 on the embedded database";
+    EXPECT_EQ(suite::Conexion().ConexionAdo().CommandTimeout(), TimeOutComandosEmbebida);
     ado::Connection& e = suite::ConexionEstadisticas().ConexionAdo();
     EXPECT_EQ(testdb::scalar(e, q("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = 'TIMEOUT'")).toString(), q("0"))
         << "the missing key is stored with the value 0";
@@ -184,6 +184,47 @@ TEST_F(Inicio, AnUnreachableDatabaseIsReportedWithoutSecretsAndEndsTheProgram)
     EXPECT_FALSE(m.text.contains(q("Zz9-secreto")));
     EXPECT_EQ(sesion().IdControlAcceso, 0);
     EXPECT_TRUE(sesion().CadenaDSN.isEmpty());
+}
+
+TEST_F(Inicio, ADatabaseWithoutTheProgramsTablesIsToldOnceAndEndsTheProgramUntouched)
+{
+    const QString vacio = carpeta + q("/vacio.db");
+    escribirTexto(vacio, QString());
+    const QString ajena = carpeta + q("/ajena.db");
+    {
+        ado::Connection c;
+        ado::ConnectionOptions o;
+        o.database = ajena;
+        o.createIfMissing = true;
+        c.Open(o);
+        c.ExecuteNative(q("PRAGMA journal_mode=DELETE; CREATE TABLE clientes (id INTEGER); CREATE TABLE MV_ASIENTOS (x INTEGER);"));
+    }
+    const QString incompleta = prueba::nuevaBaseDatos(q("DROP TABLE MV_EJERCICIOS;"));
+    struct Caso {
+        QString archivo;
+        QStringList faltan;
+    };
+    const QStringList todas = TablasDelPrograma();
+    QStringList sinAsientos = todas;
+    sinAsientos.removeAll(q("MV_ASIENTOS"));
+    for (const Caso& caso : {Caso{vacio, todas}, Caso{ajena, sinAsientos}, Caso{incompleta, {q("MV_EJERCICIOS")}}}) {
+        SCOPED_TRACE(caso.archivo.toStdString());
+        prueba::reiniciarTodo();
+        codigoFin = -1;
+        QFile archivo(caso.archivo);
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+        const QByteArray antes = archivo.readAll();
+        archivo.close();
+
+        EXPECT_EQ(iniciar(parametros(caso.archivo)), ResultadoInicio::SinConexion);
+        EXPECT_EQ(codigoFin, CodigoSinConexion);
+        EXPECT_FALSE(suite::Conexion().Conectado());
+        ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
+        const QString texto = ui::MessageService::instance().shown().first().text;
+        EXPECT_TRUE(texto.contains(q("no tiene las tablas del programa: ") + caso.faltan.join(q(", ")) + q("."))) << texto.toStdString();
+        ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
+        EXPECT_EQ(archivo.readAll(), antes) << "another program's file is not changed (nor put in WAL mode)";
+    }
 }
 
 // SQL Server through the real FreeTDS driver, against a server on 127.0.0.1 that

@@ -41,14 +41,29 @@ protected:
     InformacionSistema sistema;
 };
 
-TEST_F(CarpetaTemporalTest, IsCreatedPrivateWithATrailingSeparator)
+TEST_F(CarpetaTemporalTest, TheUsersFolderIsCreatedPrivateWithATrailingSeparator)
 {
-    const QString carpeta = sistema.CarpetaTemporal();
+    const QString carpeta = sistema.CarpetaUsuario();
     EXPECT_EQ(carpeta, runtime + QStringLiteral("/lupario/"));
     EXPECT_TRUE(QFileInfo(carpeta).isDir());
     EXPECT_EQ(modo(runtime + QStringLiteral("/lupario")), mode_t(0700));
     // Asking again gives the same folder.
+    EXPECT_EQ(sistema.CarpetaUsuario(), carpeta);
+}
+
+TEST_F(CarpetaTemporalTest, TheRunsFolderIsItsOwnPrivateAndComesBackWhenRemoved)
+{
+    const QString carpeta = sistema.CarpetaTemporal();
+    EXPECT_TRUE(carpeta.startsWith(runtime + QStringLiteral("/lupario/")));
+    EXPECT_TRUE(carpeta.endsWith(QLatin1Char('/')));
+    EXPECT_EQ(modo(carpeta.chopped(1)), mode_t(0700));
     EXPECT_EQ(sistema.CarpetaTemporal(), carpeta);
+    EXPECT_EQ(InformacionSistema().CarpetaTemporal(), carpeta) << "one folder for the whole run";
+    // A cleaner took it away: a new one is made.
+    ASSERT_TRUE(QDir(carpeta).removeRecursively());
+    const QString otra = sistema.CarpetaTemporal();
+    EXPECT_TRUE(QFileInfo(otra).isDir());
+    EXPECT_EQ(modo(otra.chopped(1)), mode_t(0700));
 }
 
 TEST_F(CarpetaTemporalTest, AWiderModeIsNarrowedBack)
@@ -56,7 +71,7 @@ TEST_F(CarpetaTemporalTest, AWiderModeIsNarrowedBack)
     const QString ruta = runtime + QStringLiteral("/lupario");
     ASSERT_EQ(::mkdir(QFile::encodeName(ruta).constData(), 0777), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), 0777), 0);
-    EXPECT_EQ(sistema.CarpetaTemporal(), ruta + QLatin1Char('/'));
+    EXPECT_EQ(sistema.CarpetaUsuario(), ruta + QLatin1Char('/'));
     EXPECT_EQ(modo(ruta), mode_t(0700));
 }
 
@@ -66,19 +81,39 @@ TEST_F(CarpetaTemporalTest, ALinkInItsPlaceIsNotFollowed)
     QDir().mkpath(ajena);
     const QString ruta = runtime + QStringLiteral("/lupario");
     ASSERT_TRUE(QFile::link(ajena, ruta));
-    const QString carpeta = sistema.CarpetaTemporal();
+    const QString carpeta = sistema.CarpetaUsuario();
     EXPECT_NE(carpeta, ruta + QLatin1Char('/'));
     EXPECT_FALSE(carpeta.startsWith(ajena));
     EXPECT_TRUE(carpeta.endsWith(QLatin1Char('/')));
     EXPECT_EQ(modo(carpeta.chopped(1)), mode_t(0700));
+    EXPECT_TRUE(sistema.CarpetaTemporal().startsWith(carpeta));
 }
 
 TEST_F(CarpetaTemporalTest, WithoutARuntimeFolderTheTempFolderIsUsed)
 {
     qputenv("XDG_RUNTIME_DIR", QByteArray());
-    const QString carpeta = sistema.CarpetaTemporal();
+    const QString carpeta = sistema.CarpetaUsuario();
     EXPECT_EQ(carpeta, QDir::tempPath() + QStringLiteral("/lupario-%1/").arg(::geteuid()));
     EXPECT_EQ(modo(carpeta.chopped(1)), mode_t(0700));
+}
+
+TEST_F(CarpetaTemporalTest, AFolderThatCannotBeMadeIsAnErrorThatSaysWhere)
+{
+    qputenv("XDG_RUNTIME_DIR", QByteArray());
+    const QByteArray anterior = qgetenv("TMPDIR");
+    // Under a plain file no folder can be made, not even by root.
+    const QString archivo = runtime + QStringLiteral("/archivo");
+    QFile f(archivo);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    qputenv("TMPDIR", QFile::encodeName(archivo + QStringLiteral("/tmp")));
+    try {
+        sistema.CarpetaTemporal();
+        ADD_FAILURE() << "a folder was made";
+    } catch (const RuntimeError& e) {
+        EXPECT_TRUE(e.err().Description.contains(archivo)) << e.err().Description.toStdString();
+    }
+    qputenv("TMPDIR", anterior);
 }
 
 TEST(InformacionSistema, MachineAndUser)

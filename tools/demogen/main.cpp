@@ -165,6 +165,8 @@ int main(int argc, char** argv)
         for (const std::string& index : indexes) { db.exec(index); }
         db.exec("COMMIT");
         db.exec("PRAGMA analysis_limit=1000; ANALYZE;");
+        // Several copies of the program share the file: readers and the writer must not block each other.
+        db.exec("PRAGMA locking_mode=NORMAL; PRAGMA journal_mode=WAL;");
         db.close();
     } catch (const std::exception& e) {
         removeTemp();

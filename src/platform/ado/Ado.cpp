@@ -3,7 +3,14 @@
 #include "platform/base/Regional.h"
 #include "platform/base/Vb.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
+#include <QLoggingCategory>
+#include <QPointer>
 #include <QRegularExpression>
+#include <QThread>
+
+Q_LOGGING_CATEGORY(lcAdo, "lupario.ado")
 
 namespace ado {
 
@@ -233,10 +240,120 @@ void ConnectionData::addError(long native, const QString& description, const QSt
     errors.Add(std::move(e));
 }
 
+qint64 ConnectionData::lockWaitLeft()
+{
+    if (commandTimeout <= 0) { return 0; }
+    if (!waitArmed) {
+        waitDeadline = QDeadlineTimer(qint64(commandTimeout) * 1000);
+        waitArmed = true;
+    }
+    return std::max<qint64>(0, waitDeadline.remainingTime());
+}
+
 QString ConnectionData::prepareText(const QString& statement)
 {
     if (translator) { return translator->translate(statement); }
     return resolveAdminPrefix(statement, options.adminDatabase);
+}
+
+// ---------------------------------------------------------------------------
+// Operations and the idle program
+
+namespace {
+
+// The rest of a streaming recordset's rows, read into memory; the current row first.
+class HeldCursor : public Cursor {
+public:
+    HeldCursor(const std::vector<ColumnInfo>& columns, std::vector<std::vector<QVariant>> rows, std::optional<Error> error)
+        : m_columns(columns), m_rows(std::move(rows)), m_error(std::move(error))
+    {
+    }
+    int columnCount() const override { return int(m_columns.size()); }
+    const ColumnInfo& column(int index) const override { return m_columns.at(index); }
+    bool next() override { return ++m_index < long(m_rows.size()); }
+    QVariant value(int index) const override { return m_rows.at(m_index).at(index); }
+    bool rewind() override { return false; }   // the recordset runs its query again
+    // An error met while the rest was read comes out where the reading stopped.
+    std::optional<Error> error() const override { return m_index >= long(m_rows.size()) ? m_error : std::nullopt; }
+
+private:
+    std::vector<ColumnInfo> m_columns;
+    std::vector<std::vector<QVariant>> m_rows;
+    std::optional<Error> m_error;
+    long m_index = 0;
+};
+
+// Ends the engine statement of a streaming recordset that is still on a row,
+// keeping the rows it has left, so that nothing is held in the database while
+// the program waits for the user.
+void park(RecordsetData& rd)
+{
+    if (!rd.open || !rd.streaming || rd.parked || rd.atEnd || !rd.cursor) { return; }
+    const int n = rd.cursor->columnCount();
+    std::vector<std::vector<QVariant>> rows;
+    do {
+        std::vector<QVariant> row(n);
+        for (int i = 0; i < n; ++i) { row[i] = rd.cursor->value(i); }
+        rows.push_back(std::move(row));
+    } while (rd.cursor->next());
+    std::optional<Error> error = rd.cursor->error();
+    rd.cursor = std::make_unique<HeldCursor>(rd.columns, std::move(rows), std::move(error));
+    rd.parked = true;
+}
+
+std::vector<std::weak_ptr<ConnectionData>>& openConnections()
+{
+    static std::vector<std::weak_ptr<ConnectionData>> all;
+    return all;
+}
+
+QPointer<QAbstractEventDispatcher>& idleWatch()
+{
+    static QPointer<QAbstractEventDispatcher> dispatcher;
+    return dispatcher;
+}
+
+// The program is about to wait for the user: no statement stays open, and the
+// next user action starts a new operation.
+void atIdle()
+{
+    auto& all = openConnections();
+    std::erase_if(all, [](const std::weak_ptr<ConnectionData>& w) { return w.expired(); });
+    for (const auto& w : all) {
+        const auto cd = w.lock();
+        if (!cd || !cd->open) { continue; }
+        cd->newOperation();
+        for (const auto& r : cd->live) {
+            if (const auto rs = r.lock(); rs && rs->open && rs->streaming && !rs->atEnd && !rs->parked) {
+                qCDebug(lcAdo).noquote() << "recordset still open while idle, its rows kept in memory:" << rs->source.left(120);
+                park(*rs);
+            }
+        }
+        std::erase_if(cd->live, [](const std::weak_ptr<RecordsetData>& r) { return r.expired(); });
+    }
+}
+
+void watchIdle(const std::shared_ptr<ConnectionData>& d)
+{
+    openConnections().push_back(d);
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || QThread::currentThread() != app->thread()) { return; }
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    if (!dispatcher || idleWatch() == dispatcher) { return; }
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, dispatcher, &atIdle);
+    idleWatch() = dispatcher;
+}
+
+} // namespace
+
+// While the program's event loop runs, the operation is the whole user action
+// and ends when the program waits again (atIdle).
+void startOperation(ConnectionData& d)
+{
+    if (d.transactionLevel > 0) { return; }
+    QThread* thread = QThread::currentThread();
+    if (idleWatch() && idleWatch()->thread() == thread && thread->loopLevel() > 0) { return; }
+    d.newOperation();
 }
 
 // ---------------------------------------------------------------------------
@@ -334,6 +451,7 @@ void RecordsetData::commitPending()
     if (pending.mode == PendingRow::Mode::None) { return; }
     auto cd = connection.lock();
     if (!cd || !cd->open) { throw closedError(); }
+    startOperation(*cd);
     const bool adding = pending.mode == PendingRow::Mode::Adding;
     QStringList names;
     QVariantList params;
@@ -570,7 +688,22 @@ void Recordset::MoveFirst()
     d.commitPending();
     if (d.streaming) {
         if (d.streamIndex == 0) { return; }
-        d.cursor->rewind();
+        if (d.parked) {
+            auto cd = d.connection.lock();
+            if (!cd || !cd->open) { throw closedError(); }
+            startOperation(*cd);
+            const int before = cd->errors.Count();
+            std::unique_ptr<Cursor> again = cd->backend->run(*cd, d.source, d.translated, d.params, nullptr, true);
+            if (!again) {
+                const QString why = cd->errors.Count() > before ? cd->errors.Item(cd->errors.Count() - 1).Description
+                                                                : QStringLiteral("La consulta ya no devuelve filas.");
+                throw RuntimeError(ErrNumber::DatabaseError, why, QStringLiteral("ADO"));
+            }
+            d.cursor = std::move(again);
+            d.parked = false;
+        } else {
+            d.cursor->rewind();
+        }
         d.atEnd = !d.cursor->next();
         d.streamIndex = 0;
         if (d.atEnd) { throwCursorError(d); }
@@ -733,6 +866,7 @@ void Recordset::Delete()
     d.requireRow();
     auto cd = d.connection.lock();
     if (!cd || !cd->open) { throw closedError(); }
+    startOperation(*cd);
     const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2=?").arg(d.updateTable, cd->backend->rowidName());
     const int before = cd->errors.Count();
     cd->backend->run(*cd, sql, sql, {d.rows[d.pos][d.rowidColumn]}, nullptr, false);
@@ -782,6 +916,32 @@ void forgetLive(ConnectionData& cd)
 }
 } // namespace
 
+namespace {
+
+// The required tables that the engine does not know.
+QStringList missingTables(ConnectionData& d)
+{
+    QStringList missing;
+    for (const QString& table : d.options.requiredTables) {
+        const int before = d.errors.Count();
+        QString text;
+        try {
+            text = d.prepareText(QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE 1 = 0"));
+        } catch (const RuntimeError&) {
+            continue;
+        }
+        d.backend->run(d, text, text, {}, nullptr, true);
+        for (int i = before; i < d.errors.Count(); ++i) {
+            const long n = d.errors.Item(i).NativeError;
+            if (n == NativeError::InvalidObject || n == 942 /* Oracle */) { missing << table; break; }
+        }
+    }
+    d.errors.Clear();
+    return missing;
+}
+
+} // namespace
+
 void Connection::Open(const ConnectionOptions& options)
 {
     Close();
@@ -801,7 +961,17 @@ void Connection::Open(const ConnectionOptions& options)
         topt.adminSchema = options.adminDatabase;
         d->translator = std::make_unique<sqldialect::Translator>(sqldialect::Target::Oracle, d->schema.get(), topt);
     }
+    if (const QStringList missing = missingTables(*d); !missing.isEmpty()) {
+        d->backend->close();
+        d->open = false;
+        throw RuntimeError(ErrNumber::DatabaseError,
+                           QStringLiteral("La base de datos %1 no tiene las tablas del programa: %2.")
+                               .arg(options.database, missing.join(QStringLiteral(", "))),
+                           QStringLiteral("ADO"));
+    }
+    d->backend->shareWithOtherPrograms(*d);
     m_data = std::move(d);
+    watchIdle(m_data);
 }
 
 void Connection::Close()
@@ -888,13 +1058,16 @@ Recordset bufferedFrom(const std::shared_ptr<ConnectionData>& cd, std::unique_pt
 
 } // namespace
 
-void beginTx(ConnectionData& d)
+bool beginTx(ConnectionData& d)
 {
     if (d.transactionLevel == 0) {
+        const int before = d.errors.Count();
         d.backend->begin(d);
+        if (d.errors.Count() > before) { return false; }
         ++d.transactionSerial;
     }
     ++d.transactionLevel;
+    return true;
 }
 
 bool commitTx(ConnectionData& d, const QString& statement)
@@ -982,13 +1155,22 @@ Recordset Connection::Execute(const QString& sql, long* rowsAffected)
 {
     ConnectionData& d = requireOpenConnection(m_data);
     d.errors.Clear();
+    startOperation(d);
     if (rowsAffected) { *rowsAffected = 0; }
     Recordset first;
     long total = 0;
     for (const QString& statement : sqldialect::splitBatch(sql)) {
         recordStatement(statement);
         switch (sqldialect::transactionCommand(statement)) {
-        case sqldialect::TxCommand::Begin: beginTx(d); continue;
+        case sqldialect::TxCommand::Begin:
+            if (!beginTx(d)) {
+                // The batch counts on its transaction: what follows is left out
+                // and its COMMIT reports that nothing was written.
+                ++d.transactionLevel;
+                ++d.transactionSerial;
+                d.transactionEnded = ConnectionData::Ended::ByEngine;
+            }
+            continue;
         case sqldialect::TxCommand::Commit: commitTx(d, statement); continue;
         case sqldialect::TxCommand::Rollback: rollbackTx(d, statement); continue;
         case sqldialect::TxCommand::None: break;
@@ -1032,6 +1214,7 @@ Recordset Connection::OpenRecordset(const QString& sql, const QVariantList& para
 {
     ConnectionData& d = requireOpenConnection(m_data);
     d.errors.Clear();
+    startOperation(d);
     recordStatement(sql);
     const QString text = translatedOrThrow(d, sql);
     const QVariantList bound = bindable(params);
@@ -1089,6 +1272,7 @@ long Connection::ExecuteBound(const QString& sql, const QVariantList& params)
 {
     ConnectionData& d = requireOpenConnection(m_data);
     d.errors.Clear();
+    startOperation(d);
     recordStatement(sql);
     if (d.transactionEnded != ConnectionData::Ended::No) {
         addEndedError(d, sql);
@@ -1119,7 +1303,11 @@ void Connection::ExecuteNative(const QString& script)
 
 void Connection::BeginTrans()
 {
-    beginTx(requireOpenConnection(m_data));
+    ConnectionData& d = requireOpenConnection(m_data);
+    startOperation(d);
+    if (!beginTx(d)) {
+        throw RuntimeError(ErrNumber::DatabaseError, d.errors.Item(d.errors.Count() - 1).Description, QStringLiteral("ADO"));
+    }
 }
 
 void Connection::CommitTrans()

@@ -59,6 +59,7 @@ constexpr long NotNull = 515;           // NULL into a column that refuses it
 constexpr long CommitWithoutBegin = 3902;     // also: a commit that wrote nothing
 constexpr long RollbackWithoutBegin = 3903;
 constexpr long TransactionEnded = 3930; // a write refused inside an undone transaction
+constexpr long LockTimeout = 1222;      // another connection kept its lock past the wait
 }
 
 // Raised by operations that fail as a whole (opening, a refused recordset).
@@ -100,6 +101,9 @@ struct ConnectionOptions {
     // same file); SQL Server, a database name (empty: the same database).
     QString adminDatabase;
     bool createIfMissing = false;   // SQLite only: create a missing file (tools and tests)
+    // Tables the caller cannot work without: Open refuses a database that lacks
+    // any of them, naming them, before it changes anything in the file.
+    QStringList requiredTables;
     QString odbcDriver;             // default "FreeTDS" for SQL Server, "Oracle" for Oracle
     int loginTimeoutSeconds = 15;
 };
@@ -201,7 +205,11 @@ public:
     // Opens the connection; throws RuntimeError with a message a user can act on
     // (missing or unreadable file, not an SQLite database, server unreachable,
     // login refused). SQLite connections get the collation and functions of the
-    // SQL Server dialect registered.
+    // SQL Server dialect registered, and a file the connection may write is put
+    // in WAL mode, so that the programs sharing it do not block each other's
+    // reading. While the program waits for the user, no recordset keeps a
+    // statement open in the engine: a forward-only recordset still on a row then
+    // holds the rest of its rows in memory.
     void Open(const ConnectionOptions& options);
     void Close();
     bool IsOpen() const;
@@ -235,6 +243,8 @@ public:
     void ExecuteNative(const QString& script);
 
     // Transactions nest as SQL Server's do: the outermost commit writes, a rollback undoes all.
+    // On SQLite a transaction takes the write lock when it begins; BeginTrans throws
+    // RuntimeError when it cannot get it in time.
     void BeginTrans();
     void CommitTrans();
     void RollbackTrans();
@@ -243,6 +253,14 @@ public:
     Errors& errors();
     const Errors& errors() const;
 
+    // Seconds an operation may wait, in total, for a lock that another
+    // connection holds (SQLite; SQL Server and Oracle take it per command). An
+    // operation is one call, or one transaction from its begin to its end, or,
+    // while the program's event loop runs, everything one user action does until
+    // the program waits for the user again. When the wait runs out the statement
+    // fails with NativeError::LockTimeout; inside a transaction the engine's
+    // transaction is rolled back, so the rest of it is refused as after any
+    // transaction the engine ended. 0: never wait.
     int CommandTimeout() const;
     void setCommandTimeout(int seconds);
     int IsolationLevel() const;

@@ -5,6 +5,8 @@
 #include "platform/ado/Ado.h"
 #include "platform/sqldialect/Translator.h"
 
+#include <QDeadlineTimer>
+#include <QLoggingCategory>
 #include <QSqlDatabase>
 
 struct sqlite3_stmt;
@@ -12,6 +14,8 @@ struct sqlite3_stmt;
 #include <memory>
 #include <optional>
 #include <vector>
+
+Q_DECLARE_LOGGING_CATEGORY(lcAdo)
 
 namespace ado {
 
@@ -73,6 +77,9 @@ public:
     bool streaming = false;
     long streamIndex = 0;                // 0-based row of the cursor; -1 before the first
     bool atEnd = false;
+    // The rest of the rows were read into memory when the program went idle, so
+    // the engine's statement could end; MoveFirst runs the query again.
+    bool parked = false;
 
     std::vector<std::vector<QVariant>> rows;   // buffered recordsets
     long pos = -1;                              // 0-based; -1 = BOF, rows.size() = EOF
@@ -111,6 +118,10 @@ public:
     // it joined from a later one.
     quint64 transactionSerial = 0;
     int commandTimeout = 30;
+    // Lock waits: the command time-out is spent once per operation. The budget
+    // starts with the first wait and is forgotten when a new operation begins.
+    bool waitArmed = false;
+    QDeadlineTimer waitDeadline;
     int isolationLevel = adXactReadCommitted;
     QString defaultDatabase;
     QVariant lastInsertId;
@@ -120,6 +131,10 @@ public:
     std::vector<std::weak_ptr<RecordsetData>> live;   // streaming recordsets
 
     void addError(long native, const QString& description, const QString& statement, const QString& sqlState = {});
+    // The engine waits for a lock held by another connection: how many more
+    // milliseconds it may wait in this operation (0: give up now).
+    qint64 lockWaitLeft();
+    void newOperation() { waitArmed = false; }
     // The text to hand to the engine; throws RuntimeError (NativeError::Syntax) for a text the translator cannot read.
     QString prepareText(const QString& statement);
 };
@@ -129,11 +144,14 @@ class Backend {
 public:
     virtual ~Backend() = default;
     virtual void open(ConnectionData& cd) = 0;
+    // Prepares a file that other programs open at the same time (SQLite: WAL mode).
+    virtual void shareWithOtherPrograms(ConnectionData&) {}
     virtual void close() = 0;
     // Runs one already translated statement. Returns a cursor when it returns rows
     // (positioned before its first row); adds engine errors to cd.errors.
     virtual std::unique_ptr<Cursor> run(ConnectionData& cd, const QString& original, const QString& text,
                                         const QVariantList& params, long* rowsAffected, bool wantRows) = 0;
+    // Opens a transaction; an engine error (a lock not obtained in time) goes to cd.errors.
     virtual void begin(ConnectionData& cd) = 0;
     virtual void commit(ConnectionData& cd) = 0;
     virtual void rollback(ConnectionData& cd) = 0;
@@ -154,6 +172,10 @@ public:
     virtual QString rowidName() const = 0;
 };
 
+// A call on the connection starts a new operation of lock waits (see
+// Connection::CommandTimeout), unless a transaction is open.
+void startOperation(ConnectionData& d);
+
 // SQL Server's native number for an SQLite failure (extended result code and message).
 long sqliteNativeError(int extended, const QString& message);
 // What a prepared SQLite statement declares of its column i.
@@ -164,7 +186,9 @@ void recordStatement(const QString& statement);
 const std::optional<OdbcStandIn>& odbcStandIn();
 
 // Transactions of the API and of batch texts, nesting as SQL Server's do.
-void beginTx(ConnectionData& d);
+// Returns false (with the engine's error added, nothing begun) when the engine
+// would not open it: another connection kept its write lock past the wait.
+bool beginTx(ConnectionData& d);
 // Returns false (with the error added) when nothing was written: no transaction
 // open, the engine refused the commit or the transaction had been undone.
 bool commitTx(ConnectionData& d, const QString& statement);

@@ -98,6 +98,8 @@ public:
         const int rc = sqlite3_step(m_st);
         if (rc == SQLITE_ROW) { return true; }
         if (rc != SQLITE_DONE) { m_error = makeError(m_db, rc, m_statement); }
+        // Past its last row the statement lets go of the database now, not when it is finalized.
+        sqlite3_reset(m_st);
         return false;
     }
 
@@ -189,6 +191,20 @@ int bindAll(sqlite3_stmt* st, const QVariantList& params)
 
 std::atomic<int> connectionCounter{0};
 
+bool isBusy(int rc) { return (rc & 0xFF) == SQLITE_BUSY; }
+
+// Waits for a lock another connection holds, in short sleeps, as long as the
+// operation's budget lasts.
+int waitForLock(void* data, int attempt)
+{
+    static constexpr int steps[] = {1, 2, 5, 10, 15, 20, 25, 25, 25, 50, 50, 100};
+    const qint64 left = static_cast<ConnectionData*>(data)->lockWaitLeft();
+    if (left <= 0) { return 0; }
+    const int step = attempt < int(std::size(steps)) ? steps[attempt] : 100;
+    sqlite3_sleep(int(std::min<qint64>(step, left)));
+    return 1;
+}
+
 class SqliteBackend : public Backend {
 public:
     ~SqliteBackend() override { close(); }
@@ -253,7 +269,6 @@ public:
             throw RuntimeError(ErrNumber::DatabaseError, QStringLiteral("No se pudieron registrar las funciones de SQLite (%1).").arg(rc),
                                QStringLiteral("SQLite"));
         }
-        setTimeout(cd.commandTimeout);
         sqlite3_exec(m_db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
         if (!o.adminDatabase.isEmpty()) {
             sqlite3_stmt* st = nullptr;
@@ -270,6 +285,16 @@ public:
                                    QStringLiteral("SQLite"));
             }
         }
+        sqlite3_busy_handler(m_db, waitForLock, &cd);
+    }
+
+    void shareWithOtherPrograms(ConnectionData& cd) override
+    {
+        // Without waiting: a file that others hold in the old mode keeps it until they let go.
+        sqlite3_busy_handler(m_db, nullptr, nullptr);
+        useWal("main", cd.options.database);
+        if (!cd.options.adminDatabase.isEmpty()) { useWal("ADMIN", cd.options.adminDatabase); }
+        sqlite3_busy_handler(m_db, waitForLock, &cd);
     }
 
     void close() override
@@ -306,7 +331,7 @@ public:
             const char* next = nullptr;
             int rc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &next);
             if (rc != SQLITE_OK) {
-                cd.errors.Add(makeError(m_db, rc, original));
+                cd.errors.Add(engineError(cd, rc, original));
                 return rows;
             }
             tail = next;
@@ -349,7 +374,7 @@ public:
             }
             while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
             if (rc != SQLITE_DONE) {
-                cd.errors.Add(makeError(m_db, rc, original));
+                cd.errors.Add(engineError(cd, rc, original));
             } else if (rowsAffected && !hasColumns && !sqlite3_stmt_readonly(st)) {
                 *rowsAffected += sqlite3_changes(m_db);
             }
@@ -358,7 +383,9 @@ public:
         return rows;
     }
 
-    void begin(ConnectionData& cd) override { exec(cd, "BEGIN", QStringLiteral("BEGIN TRANSACTION")); }
+    // The write lock is taken at the start: a transaction that read first could
+    // otherwise find the file changed by another writer when it comes to write.
+    void begin(ConnectionData& cd) override { exec(cd, "BEGIN IMMEDIATE", QStringLiteral("BEGIN TRANSACTION")); }
 
     void commit(ConnectionData& cd) override
     {
@@ -380,10 +407,8 @@ public:
 
     QVariant lastInsertId() override { return m_db ? QVariant(qlonglong(sqlite3_last_insert_rowid(m_db))) : QVariant(); }
 
-    void setTimeout(int seconds) override
-    {
-        if (m_db) { sqlite3_busy_timeout(m_db, seconds <= 0 ? 0 : seconds * 1000); }
-    }
+    // The lock wait reads the connection's time-out when it waits.
+    void setTimeout(int) override {}
 
     void executeNative(const QString& script) override
     {
@@ -439,13 +464,52 @@ private:
 
     void exec(ConnectionData& cd, const char* sql, const QString& shown)
     {
-        char* err = nullptr;
-        const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &err);
-        if (rc != SQLITE_OK) {
-            cd.addError(nativeNumber(sqlite3_extended_errcode(m_db), QString::fromUtf8(err ? err : "")),
-                        QString::fromUtf8(err ? err : sqlite3_errstr(rc)), shown);
-            sqlite3_free(err);
+        const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) { cd.errors.Add(engineError(cd, rc, shown)); }
+    }
+
+    // The engine's error. A lock that stayed taken past the wait is told as such,
+    // and ends a transaction under way: what it wrote is undone, and the rest of
+    // it is refused, instead of each statement waiting again.
+    Error engineError(ConnectionData& cd, int rc, const QString& statement)
+    {
+        Error e = makeError(m_db, rc, statement);
+        if (isBusy(rc)) {
+            e.NativeError = NativeError::LockTimeout;
+            e.Description = QStringLiteral("La base de datos está ocupada por otra conexión; se esperaron %1 s sin que la liberara (%2).")
+                                .arg(std::max(cd.commandTimeout, 0))
+                                .arg(e.Description);
+            if (!sqlite3_get_autocommit(m_db)) { sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr); }
         }
+        return e;
+    }
+
+    // Several programs share the file: in WAL mode readers and the one writer do
+    // not block each other. A file this connection cannot write keeps its mode.
+    void useWal(const char* schema, const QString& file)
+    {
+        if (sqlite3_db_readonly(m_db, schema) != 0) { return; }
+        const QString current = pragmaText(QStringLiteral("PRAGMA %1.journal_mode").arg(QLatin1String(schema)));
+        if (current.compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0
+            || current.compare(QLatin1String("memory"), Qt::CaseInsensitive) == 0) {
+            return;
+        }
+        const QString now = pragmaText(QStringLiteral("PRAGMA %1.journal_mode=WAL").arg(QLatin1String(schema)));
+        if (now.compare(QLatin1String("wal"), Qt::CaseInsensitive) != 0) {
+            qCInfo(lcAdo).noquote() << "the file stays in its journal mode" << current << "(" << file << "):"
+                                    << QString::fromUtf8(sqlite3_errmsg(m_db));
+        }
+    }
+
+    QString pragmaText(const QString& sql)
+    {
+        sqlite3_stmt* st = nullptr;
+        QString value;
+        if (sqlite3_prepare_v2(m_db, sql.toUtf8().constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW) {
+            value = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        }
+        sqlite3_finalize(st);
+        return value;
     }
 
     QString m_name;

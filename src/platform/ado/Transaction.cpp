@@ -17,7 +17,10 @@ Transaction::Transaction(Connection& connection)
         throw RuntimeError(ErrNumber::ConnectionClosed,
                            QStringLiteral("La operación no se permite si el objeto está cerrado."), kSource);
     }
-    beginTx(*d);
+    startOperation(*d);
+    if (!beginTx(*d)) {
+        throw RuntimeError(ErrNumber::DatabaseError, d->errors.Item(d->errors.Count() - 1).Description, kSource);
+    }
     m_data = d;
     m_serial = d->transactionSerial;
     m_level = d->transactionLevel;

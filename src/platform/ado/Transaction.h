@@ -27,7 +27,8 @@ class ConnectionData;
 // transaction is then gone and the guard finished. UI thread only.
 class Transaction {
 public:
-    // Throws RuntimeError when the connection is not open.
+    // Throws RuntimeError when the connection is not open, or when the engine
+    // cannot begin (another connection kept the write lock past the wait).
     explicit Transaction(Connection& connection);
     ~Transaction();
     Transaction(const Transaction&) = delete;

@@ -8,6 +8,14 @@
 // A text file written line by line in Windows-1252 with CR LF line ends, the
 // form of the pages, style sheets and logs the suite reads. The first failure
 // is kept and every later write is skipped, so a caller reports it once.
+//
+// Nothing is ever written through a link or into a file of another user that
+// was put where the file goes: a file written whole (Truncate) is written as a
+// new private file beside it and renamed over the name when it is closed
+// without a failure, so readers see the old file or the whole new one and a
+// link in its place is replaced, never followed; a file appended to (Append)
+// is opened only when it is a plain file of this user, created private when
+// missing. A device or a pipe given as the path is written to as it is.
 class AnsiTextFile {
 public:
     enum class Mode { Truncate, Append };
@@ -21,7 +29,9 @@ public:
     bool open(const QString& path, Mode mode = Mode::Truncate);
     void writeLine(QStringView line);
     void write(QStringView text);              // no line end
-    bool close();                               // flushes; false when anything failed
+    // Flushes and, for a file written whole, puts it in place; false when
+    // anything failed (the file under the name is then left as it was).
+    bool close();
 
     // How characters the code page lacks are written (default '?').
     void setMissing(Cp1252::Missing missing) { m_missing = missing; }
@@ -36,6 +46,7 @@ private:
     QFile m_file;
     QByteArray m_buffer;
     QString m_path;
+    QString m_newPath;    // the new file until it is renamed over m_path
     QString m_error;
     Cp1252::Missing m_missing = Cp1252::Missing::Question;
 };

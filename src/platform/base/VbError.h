@@ -58,3 +58,19 @@ bool runIgnoringErrors(Step&& step) noexcept
         return false;
     }
 }
+
+// The same, keeping the text of the first error in *firstError (when it is
+// given and still empty), for a caller that must say why its routine failed.
+template <class Step>
+bool runIgnoringErrors(Step&& step, QString* firstError) noexcept
+{
+    try {
+        step();
+        return true;
+    } catch (const std::exception& e) {
+        if (firstError && firstError->isEmpty()) { *firstError = errFromException(e).Description; }
+        return false;
+    } catch (...) {
+        return false;
+    }
+}

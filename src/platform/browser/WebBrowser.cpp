@@ -2,6 +2,7 @@
 
 #include "platform/browser/BrowserPage.h"
 #include "platform/browser/FindBar.h"
+#include "platform/dialogs/MessageService.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -88,6 +89,12 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent), m_printer(std::make_u
         emit navigateComplete(info.url(), m_lastLoadOk);
     });
 
+    connect(m_page, &QWebEnginePage::renderProcessTerminated, this,
+            [this](QWebEnginePage::RenderProcessTerminationStatus status, int exitCode) {
+                if (status == QWebEnginePage::NormalTerminationStatus) { return; }
+                rendererEnded(int(status), exitCode);
+            });
+
     connect(m_view, &QWebEngineView::printFinished, this, [this](bool ok) {
         m_printing = false;
         if (!m_previewing) { emit printFinished(ok); }
@@ -115,6 +122,29 @@ WebBrowser::~WebBrowser()
     // The engine may still be printing on the printer: the view goes first.
     delete m_view;
     m_view = nullptr;
+}
+
+void WebBrowser::rendererEnded(int status, int exitCode)
+{
+    const QUrl lost = m_page->url();
+    qCWarning(lcBrowser).noquote() << "the page engine ended (" << status << exitCode << ") showing" << lost.toString();
+    const bool waited = m_loading;
+    m_loading = false;
+    m_loadingUrl.clear();
+    m_lastLoadOk = false;
+    if (m_printing) {
+        m_printing = false;
+        emit printFinished(false);
+    }
+    if (waited) { emit navigateComplete(lost, false); }
+    // Told after the engine's call has returned; the next page starts a new engine.
+    QTimer::singleShot(0, this, [] {
+        ui::MsgBox(QStringLiteral("La página no se pudo mostrar: el proceso que la dibuja terminó de forma inesperada, "
+                                  "por ejemplo por falta de memoria con una lista muy grande.\r\n"
+                                  "El programa sigue funcionando: vuelva a cargarla, o acote los filtros para que "
+                                  "la lista sea más corta."),
+                   ui::vbExclamation, QStringLiteral("Aviso al operador"));
+    });
 }
 
 QUrl WebBrowser::urlFor(const QString& target)

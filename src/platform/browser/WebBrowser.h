@@ -21,7 +21,9 @@ class FindBar;
 // view showing the program's own HTML files. A clicked link reaches
 // beforeNavigate first, where the window may cancel it; the window's own loads
 // are never routed. Print, preview and page set-up share one printer per
-// browser; Ctrl+F opens a find bar. UI thread only.
+// browser; Ctrl+F opens a find bar. When the engine cannot show a page (its
+// drawing process ends, e.g. out of memory on a huge page) the user is told
+// and the browser goes on with the next page. UI thread only.
 class WebBrowser : public QWidget {
     Q_OBJECT
 public:
@@ -83,6 +85,9 @@ signals:
     void printFinished(bool ok);
 
 private:
+    // The engine's process that draws the page ended (killed, out of memory):
+    // the user is told, and the next page loads in a new one.
+    void rendererEnded(int status, int exitCode);
     ui::PrintDialogs dialogs() const;
     void find(const QString& text, bool backward);
     void renderAndWait(QPrinter* printer);

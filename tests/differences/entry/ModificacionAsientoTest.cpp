@@ -11,6 +11,8 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -18,6 +20,8 @@
 #include <QStyle>
 #include <QTest>
 #include <QToolButton>
+
+#include <sqlite3.h>
 
 namespace {
 
@@ -171,6 +175,46 @@ TEST_F(ModificacionAsiento, ASaveThatFailsAtItsLastStatementLeavesTheOldEntryUnt
     EXPECT_EQ(filasAlAvisar, antes);
     EXPECT_TRUE(impresiones.isEmpty());
     EXPECT_EQ(recargas, 1);
+}
+
+TEST_F(ModificacionAsiento, ASaveWhileAnotherStationHoldsTheDatabaseStopsAfterOneWaitAndChangesNothing)
+{
+    // The bounded wait is the embedded engine's; another station is a second SQLite connection.
+    if (ado().engine() != ado::Engine::SQLite) { GTEST_SKIP() << "the lock wait is bounded on the embedded database"; }
+    ado().setCommandTimeout(1);
+    const QStringList antes = filas(QStringLiteral("00000042"));
+    const QString ajustes = QStringLiteral("SELECT group_concat(CLAVE || '=' || VALOR, ';') FROM TA_CONFIGURACION");
+    const QVariant ajustesAntes = escalar(ajustes);
+    // Another station in the middle of a save of its own.
+    sqlite3* otra = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(archivo()).constData(), &otra), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(otra, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    QElapsedTimer reloj;
+    reloj.start();
+    bool sigueAbierto = false;
+    ModificarAsiento(kDif42, [&](FrmAsientoNDPRoNCPE& f) {
+        teclear(f.Caja(QStringLiteral("1D")), QStringLiteral("244,1"));
+        teclear(f.Caja(QStringLiteral("2H")), QStringLiteral("200"));
+        pulsar(f, "GRABAR");
+        sigueAbierto = f.isVisible();   // the user may try again, or close it
+        pulsar(f, "CERRAR");
+    });
+    // Only a guard against waiting per statement (minutes): the wait itself is one second.
+    EXPECT_LT(reloj.elapsed(), 60000);
+    sqlite3_exec(otra, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(otra);
+
+    ASSERT_EQ(mensajes().size(), 1) << mensajes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(mensajes().at(0).startsWith(QStringLiteral("QM - Aviso al Usuario|"))) << mensajes().at(0).toStdString();
+    EXPECT_TRUE(mensajes().at(0).contains(QStringLiteral("ocupada por otra conexión"))) << mensajes().at(0).toStdString();
+    EXPECT_TRUE(mensajes().at(0).endsWith(QStringLiteral("\r\nNo se pudo realizar la modificacion")));
+    EXPECT_EQ(ui::MessageService::instance().shown().at(0).style, int(ui::vbCritical));
+    EXPECT_TRUE(sigueAbierto);
+    EXPECT_EQ(filas(QStringLiteral("00000042")), antes);
+    EXPECT_EQ(escalar(ajustes), ajustesAntes) << "no setting of the form was written either";
+    EXPECT_EQ(ado().TransactionLevel(), 0);
+    EXPECT_TRUE(impresiones.isEmpty());
 }
 
 TEST_F(ModificacionAsiento, ClosingTheFormWithoutSavingChangesNothingAndDoesNotReload)

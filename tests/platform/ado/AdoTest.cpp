@@ -4,7 +4,9 @@
 #include "support/TestDb.h"
 
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
+#include <QTimer>
 #include <QUuid>
 
 #include <functional>
@@ -13,6 +15,10 @@
 #include <sqlite3.h>
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+#include <thread>
 
 namespace {
 
@@ -79,6 +85,52 @@ protected:
     Connection otherConn;
 };
 
+// Another program's connection holding the write lock of a file until it lets go,
+// on a thread of its own so that it can let go while this one waits.
+class LockHolder {
+public:
+    explicit LockHolder(const QString& path)
+    {
+        sqlite3_open_v2(QFile::encodeName(path).constData(), &m_db, SQLITE_OPEN_READWRITE, nullptr);
+        m_locked = sqlite3_exec(m_db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~LockHolder()
+    {
+        if (m_thread.joinable()) { m_thread.join(); }
+        release();
+        sqlite3_close(m_db);
+    }
+    bool locked() const { return m_locked; }
+    void release()
+    {
+        if (m_locked) { sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr); }
+        m_locked = false;
+    }
+    void releaseAfter(std::chrono::milliseconds wait)
+    {
+        m_thread = std::thread([this, wait] {
+            std::this_thread::sleep_for(wait);
+            release();
+        });
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_locked = false;
+    std::thread m_thread;
+};
+
+// Runs f as one user action of a running event loop, then lets the loop wait.
+void asUserAction(const std::function<void()>& f)
+{
+    QEventLoop loop;
+    QTimer::singleShot(0, &loop, [&] {
+        f();
+        QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    });
+    loop.exec();
+}
+
 TEST(AdoOpen, RefusesWhatIsNotAnSqliteDatabaseWithAClearMessage)
 {
     const QString missing = scratchFile(QStringLiteral("missing.db"));
@@ -109,6 +161,117 @@ TEST(AdoOpen, RefusesWhatIsNotAnSqliteDatabaseWithAClearMessage)
         EXPECT_FALSE(c.IsOpen());
     }
     EXPECT_FALSE(QFile::exists(missing)) << "a mistyped path must not become a new database";
+}
+
+TEST(AdoOpen, AFileInTheOldJournalModeIsPutInWalMode)
+{
+    const QString path = scratchFile(QStringLiteral("viejo.db"));
+    {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(path).constData(), &db), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(db, "PRAGMA journal_mode=DELETE; CREATE TABLE T (X INTEGER);", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+    Connection c;
+    ConnectionOptions o;
+    o.database = path;
+    c.Open(o);
+    EXPECT_EQ(testdb::scalar(c, QStringLiteral("PRAGMA journal_mode")).toString(), QStringLiteral("wal"));
+    c.Close();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(20);
+    EXPECT_EQ(int(head.at(18)), 2) << "the file itself says WAL, for every program that opens it";
+}
+
+TEST_F(AdoTest, AnIdleProgramHoldsNoStatementOpenAndItsRecordsetsReadOn)
+{
+    Recordset rs = conn.OpenRecordset(QStringLiteral("SELECT CODIGO FROM CLIENTES ORDER BY ID"));
+    ASSERT_EQ(rs.Fields(0).toString(), QStringLiteral("C1"));
+    asUserAction([] {});
+
+    for (sqlite3_stmt* st = sqlite3_next_stmt(conn.sqliteHandle(), nullptr); st; st = sqlite3_next_stmt(conn.sqliteHandle(), st)) {
+        EXPECT_FALSE(sqlite3_stmt_busy(st)) << sqlite3_sql(st);
+    }
+    // No reader is left for an outside writer to wait for, not even to fold the log back.
+    sqlite3* outside = nullptr;
+    ASSERT_EQ(sqlite3_open(QFile::encodeName(conn.options().database).constData(), &outside), SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(outside, "CREATE TABLE AFUERA (X INTEGER)", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(sqlite3_wal_checkpoint_v2(outside, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(outside);
+
+    // The recordset goes on where it was, and MoveFirst runs its query again.
+    EXPECT_EQ(rs.Fields(0).toString(), QStringLiteral("C1"));
+    EXPECT_EQ(rs.AbsolutePosition(), 1);
+    rs.MoveNext();
+    EXPECT_EQ(rs.Fields(0).toString(), QStringLiteral("C2"));
+    rs.MoveFirst();
+    EXPECT_EQ(rs.Fields(0).toString(), QStringLiteral("C1"));
+    QStringList codigos;
+    for (; !rs.Eof(); rs.MoveNext()) { codigos << rs.Fields(0).toString(); }
+    EXPECT_EQ(codigos, (QStringList{QStringLiteral("C1"), QStringLiteral("C2"), QStringLiteral("C3")}));
+}
+
+TEST_F(AdoTest, ATransactionThatCannotGetTheLockWaitsOnceAndWritesNothing)
+{
+    conn.setCommandTimeout(1);
+    LockHolder other(conn.options().database);
+    ASSERT_TRUE(other.locked());
+    conn.Execute(QStringLiteral("BEGIN TRANSACTION\nINSERT INTO CLIENTES (CODIGO) VALUES ('T1')\n"
+                                "UPDATE CLIENTES SET NOMBRE = 'x'\nCOMMIT TRANSACTION"));
+    ASSERT_EQ(conn.errors().Count(), 4);
+    EXPECT_EQ(conn.errors()[0].NativeError, NativeError::LockTimeout);
+    EXPECT_TRUE(conn.errors()[0].Description.contains(QStringLiteral("ocupada por otra conexión"))) << conn.errors()[0].Description.toStdString();
+    // The first failure stops it: the rest is left out instead of each waiting again.
+    EXPECT_EQ(conn.errors()[1].NativeError, 3930);
+    EXPECT_EQ(conn.errors()[2].NativeError, 3930);
+    EXPECT_EQ(conn.errors()[3].NativeError, 3902);
+    EXPECT_EQ(conn.TransactionLevel(), 0);
+    EXPECT_THROW(conn.BeginTrans(), RuntimeError);
+    EXPECT_EQ(conn.TransactionLevel(), 0);
+
+    other.release();
+    EXPECT_EQ(count(QStringLiteral("CODIGO = 'T1' OR NOMBRE = 'x'")), 0);
+    conn.Execute(QStringLiteral("BEGIN TRANSACTION\nINSERT INTO CLIENTES (CODIGO) VALUES ('T1')\nCOMMIT TRANSACTION"));
+    EXPECT_TRUE(conn.errors().isEmpty());
+    EXPECT_EQ(count(QStringLiteral("CODIGO = 'T1'")), 1);
+}
+
+TEST_F(AdoTest, OneUserActionWaitsForALockOnceAndTheNextOneWaitsAfresh)
+{
+    conn.setCommandTimeout(2);
+    const auto escribir = [this](const char* codigo) {
+        try {
+            conn.ExecuteBound(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES (?)"), {QString::fromLatin1(codigo)});
+            return 0L;
+        } catch (const RuntimeError&) {
+            return conn.errors().isEmpty() ? -1L : conn.errors()[0].NativeError;
+        }
+    };
+    long primera = 0, segunda = 0;
+    {
+        LockHolder other(conn.options().database);
+        ASSERT_TRUE(other.locked());
+        asUserAction([&] {
+            primera = escribir("A1");
+            // The lock goes a second later: within a wait of its own, not within what is left of this action's.
+            other.releaseAfter(std::chrono::milliseconds(1000));
+            segunda = escribir("A2");
+        });
+    }
+    EXPECT_EQ(primera, NativeError::LockTimeout);
+    EXPECT_EQ(segunda, NativeError::LockTimeout) << "the action had spent its wait";
+
+    // The program waited for the user: the next action may wait again, and gets the lock.
+    LockHolder again(conn.options().database);
+    ASSERT_TRUE(again.locked());
+    long tercera = -2;
+    asUserAction([&] {
+        again.releaseAfter(std::chrono::milliseconds(300));
+        tercera = escribir("A3");
+    });
+    EXPECT_EQ(tercera, 0);
+    EXPECT_EQ(count(QStringLiteral("CODIGO LIKE 'A%'")), 1);
 }
 
 TEST_F(AdoTest, BatchGoesOnAfterEngineErrorsAndKeepsThem)
@@ -304,18 +467,17 @@ TEST_F(AdoTest, ClosingWithAnOpenTransactionWritesNothing)
 
 TEST_F(AdoTest, ACommitTheEngineRefusesLeavesNoTransactionBehind)
 {
-    // A reader on another connection keeps the commit from taking its lock; no waiting.
-    conn.setCommandTimeout(0);
+    // A deferred constraint is checked at the commit, which the engine refuses
+    // while keeping its transaction open.
+    conn.ExecuteNative(QStringLiteral("CREATE TABLE CUENTAS (CODIGO VARCHAR(6) PRIMARY KEY);"
+                                      "CREATE TABLE MOVS (CUENTA VARCHAR(6) REFERENCES CUENTAS (CODIGO) DEFERRABLE INITIALLY DEFERRED);"));
     Connection reader;
     ConnectionOptions o;
     o.database = conn.options().database;
     reader.Open(o);
-    reader.setCommandTimeout(0);
-    Recordset held = reader.OpenRecordset(QStringLiteral("SELECT * FROM CLIENTES"));
-    ASSERT_FALSE(held.Eof());
 
     // As a text of a batch: the refusal is reported, and the callers' ROLLBACK that follows finds nothing open.
-    conn.Execute(QStringLiteral("BEGIN TRANSACTION\nINSERT INTO CLIENTES (CODIGO) VALUES ('T1')"));
+    conn.Execute(QStringLiteral("BEGIN TRANSACTION\nINSERT INTO CLIENTES (CODIGO) VALUES ('T1')\nINSERT INTO MOVS VALUES ('X')"));
     ASSERT_TRUE(conn.errors().isEmpty());
     conn.Execute(QStringLiteral("COMMIT TRANSACTION"));
     ASSERT_FALSE(conn.errors().isEmpty());
@@ -324,12 +486,11 @@ TEST_F(AdoTest, ACommitTheEngineRefusesLeavesNoTransactionBehind)
 
     // Through the API.
     conn.BeginTrans();
-    conn.Execute(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES ('T2')"));
+    conn.Execute(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES ('T2')\nINSERT INTO MOVS VALUES ('X')"));
     EXPECT_THROW(conn.CommitTrans(), RuntimeError);
     EXPECT_EQ(conn.TransactionLevel(), 0);
     EXPECT_NE(sqlite3_get_autocommit(conn.sqliteHandle()), 0);
 
-    held.Close();
     // What runs next is written on its own, and the refused rows are gone.
     conn.Execute(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES ('T3')"));
     ASSERT_TRUE(conn.errors().isEmpty());

@@ -3,7 +3,12 @@
 
 #include "support/TestDb.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QUuid>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -88,6 +93,77 @@ TEST(AnsiTextFile, WritesCrLfLinesAndKeepsTheFirstError)
     bad.writeLine(u"x");
     EXPECT_EQ(bad.errorString(), first);
     EXPECT_FALSE(bad.close());
+}
+
+QByteArray contents(const QString& path)
+{
+    QFile in(path);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<unreadable>");
+}
+
+TEST(AnsiTextFile, ALinkPlantedWhereTheFileGoesIsReplacedNeverWrittenThrough)
+{
+    const QString dir = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
+    QDir().mkpath(dir);
+    const QString victim = dir + QStringLiteral("/ajeno.txt");
+    {
+        QFile f(victim);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("intacto");
+    }
+    // A page written whole, and a log appended to, each with a link in its place.
+    const QString page = dir + QStringLiteral("/ViviDIRI.htm");
+    const QString log = dir + QStringLiteral("/QMERR.LOG");
+    ASSERT_TRUE(QFile::link(victim, page));
+    ASSERT_TRUE(QFile::link(victim, log));
+
+    AnsiTextFile pagina(page);
+    pagina.writeLine(u"<HTML>");
+    EXPECT_TRUE(QFileInfo(page).isSymLink()) << "nothing is in place before the file is complete";
+    ASSERT_TRUE(pagina.close()) << pagina.errorString().toStdString();
+    EXPECT_FALSE(QFileInfo(page).isSymLink());
+    EXPECT_EQ(contents(page), QByteArray("<HTML>\r\n"));
+
+    AnsiTextFile registro(log, AnsiTextFile::Mode::Append);
+    EXPECT_FALSE(registro.ok());
+    registro.writeLine(u"error");
+    EXPECT_FALSE(registro.close());
+
+    EXPECT_EQ(contents(victim), QByteArray("intacto"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System).size(), 3) << "no new file is left behind";
+}
+
+TEST(AnsiTextFile, AFileThatCannotBeCompletedLeavesTheOldOneInPlace)
+{
+    const QString dir = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
+    QDir().mkpath(dir);
+    const QString path = dir + QStringLiteral("/hoja.css");
+    {
+        AnsiTextFile f(path);
+        f.writeLine(u"vieja");
+        ASSERT_TRUE(f.close());
+    }
+    // A folder where the file goes: the new file cannot take the name.
+    const QString carpeta = dir + QStringLiteral("/carpeta");
+    QDir().mkpath(carpeta + QStringLiteral("/dentro"));
+    AnsiTextFile f(carpeta);
+    f.writeLine(u"nueva");
+    EXPECT_FALSE(f.close());
+    EXPECT_FALSE(f.errorString().isEmpty());
+    EXPECT_TRUE(QFileInfo(carpeta).isDir());
+    EXPECT_EQ(contents(path), QByteArray("vieja\r\n"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    // Appending adds to what is there, in a file only this user can read.
+    for (const char* linea : {"uno", "dos"}) {
+        AnsiTextFile log(dir + QStringLiteral("/QMERR.LOG"), AnsiTextFile::Mode::Append);
+        log.writeLine(QString::fromLatin1(linea));
+        ASSERT_TRUE(log.close());
+    }
+    EXPECT_EQ(contents(dir + QStringLiteral("/QMERR.LOG")), QByteArray("uno\r\ndos\r\n"));
+    struct stat st {};
+    ASSERT_EQ(::stat(QFile::encodeName(dir + QStringLiteral("/QMERR.LOG")).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 } // namespace

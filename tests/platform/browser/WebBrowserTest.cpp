@@ -3,6 +3,7 @@
 #include "platform/browser/WebBrowser.h"
 
 #include "platform/base/Cp1252.h"
+#include "platform/dialogs/MessageService.h"
 #include "support/ImprimirQString.h"
 #include "support/TestDb.h"
 
@@ -18,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 
 namespace {
 
@@ -267,6 +269,29 @@ TEST_F(Browser, AMissingFileIsReportedAsAFailedLoad)
     EXPECT_TRUE(reported);
     EXPECT_FALSE(okSeen);
     EXPECT_FALSE(browser.isLoading());
+}
+
+TEST_F(Browser, APageTheEngineCannotShowIsToldAndTheBrowserGoesOn)
+{
+    const QString page = pageFolder() + QStringLiteral("/lista.htm");
+    writePage(page, linkPage({QStringLiteral("_TC_FCC")}));
+    ASSERT_TRUE(load(page));
+    ui::MessageService::instance().clearShown();
+    // The drawing process ends as it does when the system runs out of memory.
+    const qint64 pid = browser.page()->renderProcessPid();
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
+    ASSERT_TRUE(QTest::qWaitFor([] { return !ui::MessageService::instance().shown().isEmpty(); }, 15000));
+    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
+    const ui::ShownMessage m = ui::MessageService::instance().shown().first();
+    EXPECT_TRUE(m.text.startsWith(QStringLiteral("La página no se pudo mostrar"))) << m.text.toStdString();
+    EXPECT_EQ(m.style, int(ui::vbExclamation));
+    // The program goes on: the next page shows, and its links still reach the window.
+    ASSERT_TRUE(load(page));
+    EXPECT_NE(browser.page()->renderProcessPid(), pid);
+    EXPECT_TRUE(plainText(browser).contains(QStringLiteral("enlace")));
+    clickBand(0);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !routedLinks.isEmpty(); }, 5000));
 }
 
 TEST(BrowserUrls, NavigateTargets)

@@ -374,9 +374,12 @@ TEST(DemogenCommandTest, SameSeedGivesTheSameFileAndAnotherSeedAnother)
     const QByteArray a = generate(QStringLiteral("a.db"), QStringLiteral("11"));
     const QByteArray b = generate(QStringLiteral("b.db"), QStringLiteral("11"));
     const QByteArray c = generate(QStringLiteral("c.db"), QStringLiteral("12"));
-    ASSERT_FALSE(a.isEmpty());
+    ASSERT_GT(a.size(), 20);
     EXPECT_TRUE(a == b);
     EXPECT_FALSE(a == c);
+    // In WAL mode, so that the copies of the program sharing it do not block each other.
+    EXPECT_EQ(int(a.at(18)), 2);
+    EXPECT_EQ(int(a.at(19)), 2);
     EXPECT_EQ(filesIn(dir), (QStringList{QStringLiteral("a.db"), QStringLiteral("b.db"), QStringLiteral("c.db")}));
 }
 
@@ -400,9 +403,9 @@ TEST(DemogenCommandTest, RefusesToOverwriteUnlessForced)
     }
     const GeneratorRun forced = runGenerator(args + QStringList{QStringLiteral("--force")});
     EXPECT_EQ(forced.exitCode, 0) << forced.err;
+    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("company.db")});
     SqliteTestDb db(out.toStdString());
     EXPECT_EQ(db.scalar("SELECT count(*) FROM MV_ASIENTOS WHERE TC = 'NCPE' AND SECUENCIA = 1"), 1000);
-    EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("company.db")});
 }
 
 TEST(DemogenCommandTest, BadArgumentsAndFailuresExitWithOneAndLeaveNothing)

@@ -1,0 +1,27 @@
+#pragma once
+
+// A test driver's hold on a running copy of the program, so that tests can run
+// several real copies side by side. Off unless the environment variable
+// LUPARIO_ORDENES_PRUEBA is "1". Then every message box answers with its
+// default button at once and is reported, and orders read on standard input
+// drive the main window. Each report is one line of JSON on standard output:
+//   {"mensaje":{"titulo":..,"texto":..,"estilo":n}}   a message box
+//   {"listo":{"carpeta":..,"pid":n}}                  the main window shows
+//   {"pagina":path} {"ok":order} {"error":text}       the answer to an order
+// Orders, one JSON array a line, answered one at a time in their order:
+//   ["F9"]               loads the list; answers when the page has loaded
+//   ["clic", text]       clicks the main page's first link whose HREF holds text
+//   ["boton", name]      clicks the button of that object name once one shows
+//   ["salir"]            closes the main window (also at the end of the input)
+
+class QWidget;
+
+namespace app {
+
+bool OrdenesPruebaActivas();
+// Before anything can show a message box.
+void PrepararOrdenesPrueba();
+// Once the main window is shown.
+void AtenderOrdenesPrueba(QWidget* ventana);
+
+} // namespace app
