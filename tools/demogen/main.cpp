@@ -3,6 +3,7 @@
 // The database is built in a temporary file beside the output and renamed over it at the end,
 // so a failed or interrupted run leaves nothing half-written behind.
 
+#include "DemoAnalisis.h"
 #include "DemoCompany.h"
 #include "DemoImpresion.h"
 #include "DemoOptions.h"
@@ -156,6 +157,7 @@ int main(int argc, char** argv)
         const std::vector<std::string> indexes = db.loadSchema(schema);
         stats = writeDemoCompany(db, options);
         stats.rows += writeDemoImpresion(db, options);
+        stats.rows += writeDemoAnalisis(db, options);
         db.exec("COMMIT");
         db.exec("BEGIN");
         for (const std::string& index : indexes) { db.exec(index); }
