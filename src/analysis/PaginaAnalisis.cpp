@@ -10,7 +10,7 @@
 #include "suite/Instancias.h"
 
 #include <QDir>
-#include <QFileInfo>
+#include <QFile>
 #include <QUrl>
 
 namespace analysis {
@@ -40,9 +40,12 @@ QString lineaImagen(const QString& ruta, const char* alineacion)
 QString NuevoArchivoPagina(const QString& carpeta, const QTime& hora)
 {
     const QString base = carpeta + QStringLiteral("RP_lupario_") + hora.toString(QStringLiteral("HHmmss"));
-    QString ruta = base + QStringLiteral(".htm");
-    for (int n = 2; QFileInfo::exists(ruta); ++n) { ruta = base + QStringLiteral("_%1.htm").arg(n); }
-    return ruta;
+    for (int n = 1;; ++n) {
+        const QString ruta = n == 1 ? base + QStringLiteral(".htm") : base + QStringLiteral("_%1.htm").arg(n);
+        // Made here, empty, so that another window or program making a page in the same second takes the next name.
+        QFile archivo(ruta);
+        if (archivo.open(QIODevice::WriteOnly | QIODevice::NewOnly) || !archivo.exists() || n >= 100000) { return ruta; }
+    }
 }
 
 void writeHTMLInicio(const QString& strNombreArchivo, const QString& Cual, const pages::MarcoPagina& marco,

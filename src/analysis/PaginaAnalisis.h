@@ -14,8 +14,8 @@ class MarcoPagina;
 // The page files of the voucher analysis window: their names and the welcome page.
 namespace analysis {
 
-// A new page file in the folder (which ends in a separator): "RP_lupario_", the
-// time of day as six digits (HHMMSS) and ".htm"; when a file of that name
+// A new page file in the folder (which ends in a separator), made empty: "RP_lupario_",
+// the time of day as six digits (HHMMSS) and ".htm"; when a file of that name
 // exists, "_2", "_3" ... before ".htm", so no page shown or mailed is replaced.
 QString NuevoArchivoPagina(const QString& carpeta, const QTime& hora);
 

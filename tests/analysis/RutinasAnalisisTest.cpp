@@ -37,11 +37,11 @@ TEST(PaginaAnalisis, NamesAreZeroPaddedAndNeverReplaceAPage)
 {
     const QString c = carpeta("nombres");
     EXPECT_EQ(NuevoArchivoPagina(c, QTime(9, 5, 7)), c + q("RP_lupario_090507.htm"));
+    EXPECT_TRUE(QFile::exists(c + q("RP_lupario_090507.htm"))) << "taken at once";
     EXPECT_EQ(NuevoArchivoPagina(c, QTime(0, 0, 5)), c + q("RP_lupario_000005.htm"));
     EXPECT_NE(NuevoArchivoPagina(c, QTime(1, 23, 45)), NuevoArchivoPagina(c, QTime(12, 3, 45)));
-    QFile(c + q("RP_lupario_143000.htm")).open(QIODevice::WriteOnly);
+    EXPECT_EQ(NuevoArchivoPagina(c, QTime(14, 30, 0)), c + q("RP_lupario_143000.htm"));
     EXPECT_EQ(NuevoArchivoPagina(c, QTime(14, 30, 0)), c + q("RP_lupario_143000_2.htm"));
-    QFile(c + q("RP_lupario_143000_2.htm")).open(QIODevice::WriteOnly);
     EXPECT_EQ(NuevoArchivoPagina(c, QTime(14, 30, 0)), c + q("RP_lupario_143000_3.htm"));
 }
 
