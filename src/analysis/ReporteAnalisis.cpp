@@ -373,10 +373,10 @@ private:
         if (++m_filasDesdeAviso < kFilasEntreAvisos || (m_reloj.isValid() && m_reloj.elapsed() < kMsEntreAvisos)) { return; }
         m_filasDesdeAviso = 0;
         m_reloj.start();
-        if (m_total < 0) { m_total = m_rs.RecordCount(); }
         QString primera;
         if (!m_columnas.empty()) { primera = texto(m_columnas[0].campo); }
-        m_textoEstado = QStringLiteral("Leyendo, %1 de %2 espere... %3").arg(m_r.filas).arg(m_total).arg(primera);
+        // The rows still to come are not counted: that would run the report's query twice.
+        m_textoEstado = QStringLiteral("Leyendo, %1 espere... %2").arg(m_r.filas).arg(primera);
         estado(true);
         eventos();
     }
@@ -424,7 +424,6 @@ private:
     QString m_textoEstado;
     long m_filasDesdeTotales = 0;
     int m_filasDesdeAviso = 0;
-    long m_total = -1;
     QElapsedTimer m_reloj;
 };
 

@@ -29,8 +29,9 @@ struct OpcionesReporte {
     QString CamposTotalizar;   // columns whose totals the "TOTALES" rows show
     // Whether "OT Facturadas" is chosen; asked afresh before every use. Empty: never.
     std::function<bool()> otFacturadas;
-    // The progress label: its text and whether it is bold. Called at most once
-    // every 100 rows and 50 ms while rows are read, and at the end.
+    // The progress label: its text and whether it is bold. "Leyendo, " the rows
+    // written, " espere... " and the first column of the row, at most once every
+    // 100 rows and 50 ms while rows are read; "Registros " and the count at the end.
     std::function<void(const QString& texto, bool negrita)> estado;
     // Lets the window handle its events while the page is written (same cadence).
     std::function<void()> procesarEventos;
