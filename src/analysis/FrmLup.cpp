@@ -578,18 +578,7 @@ bool FrmLup::teclaCaja(QLineEdit* caja, QKeyEvent* e)
         pasosTecla(caja, tecla);
         return true;
     }
-    const QString texto = e->text();
-    if (texto.size() != 1) { return false; }
-    int caracter = texto.at(0).unicode();
-    if (caracter < 32) { return false; }
-    const int original = caracter;
-    suite::AyudaFormularios().FiltrarTecla(caja, caracter);
-    if (caracter == 0) { return true; }
-    if (caracter != original) {
-        caja->insert(QString(QChar(caracter)));
-        return true;
-    }
-    return false;
+    return suite::AyudaFormularios().FiltrarTeclaCaja(caja, *e);
 }
 
 bool FrmLup::eventFilter(QObject* watched, QEvent* event)

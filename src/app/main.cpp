@@ -1,36 +1,18 @@
 // The program "lupario": started by the suite with its parameter text, it
 // connects, records the access, loads the settings and opens its main window.
-#include "detail/AperturaVentanas.h"
+#include "app/Arranque.h"
 #include "differences/FormularioAsientoPendiente.h"
 #include "differences/frmControlDiferencias.h"
-#include "lookups/Servicios.h"
 #include "platform/base/Servicio.h"
-#include "startup/Inicio.h"
-#include "startup/Sesion.h"
 
 #include <QApplication>
 
-#include <unistd.h>
-
 int main(int argc, char** argv)
 {
-    // With TZ unset the C library checks /etc/localtime on every local-time
-    // conversion; the differences page converts one date per row.
-    if (qEnvironmentVariableIsEmpty("TZ")) { qputenv("TZ", ":/etc/localtime"); }
-    // Chromium refuses to start its sandbox as root; the pages are our own local
-    // files with scripts and remote access off, so run without it there.
-    if (::geteuid() == 0 && qEnvironmentVariableIsEmpty("QTWEBENGINE_DISABLE_SANDBOX")) {
-        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    }
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);   // the web views ask for it before the application
+    app::PrepararProceso();
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Lupario"));
-    startup::setLineaComandos(QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
-
-    lookups::RegistrarServiciosConsultas();
-    detail::InstalarVentanasDetalle();
     int codigo = 0;
-    startup::setFinPrograma([&codigo](int c) { codigo = c; });
+    app::PrepararAplicacion(codigo);
 
     // The entry form behind the list's "modify" links.
     differences::FormularioAsientoPendiente formularioAsiento;

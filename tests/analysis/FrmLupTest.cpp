@@ -463,6 +463,11 @@ TEST_F(Analisis, KeysAndLookupsOfTheFilterBoxes)
     QTest::keyClick(fin, Qt::Key_Return);
     EXPECT_EQ(ventana->Caja(q("FhF_Hasta"))->text(), QString());
 
+    // A date box takes digits and separators only.
+    QLineEdit* factura = ventana->Caja(q("FhFac_desde"));
+    QTest::keyClicks(factura, q("1a.3-2024"));
+    EXPECT_EQ(factura->text(), q("1/3/2024"));
+
     // A right click on the branch box (no lookup) records it and opens nothing.
     QTest::mouseClick(ventana->Caja(q("Sucursal_desde")), Qt::RightButton);
     EXPECT_EQ(ventana->IndiceCampo(), 12);
