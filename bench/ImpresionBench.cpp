@@ -5,30 +5,22 @@
 //
 //   bench_impresion SCHEMA.sql WORKDIR [--repeat N]
 
+#include "BaseBench.h"
+
 #include "printing/DatosImpresion.h"
 
 #include "platform/ado/Ado.h"
-#include "platform/base/Regional.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
-#include <QLoggingCategory>
 
 #include <cstdio>
 #include <functional>
 
 namespace {
-
-int uso()
-{
-    std::fprintf(stderr, "usage: bench_impresion SCHEMA.sql WORKDIR [--repeat N]\n");
-    return 2;
-}
 
 QString n(qint64 v, int ancho) { return QString::number(v).rightJustified(ancho, QLatin1Char('0')); }
 
@@ -151,56 +143,18 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("TZ")) { qputenv("TZ", ":/etc/localtime"); }
     QCoreApplication app(argc, argv);
-    const QStringList args = app.arguments();
-    if (args.size() < 3) { return uso(); }
-    int repeticiones = 5;
-    for (int i = 3; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--repeat") && i + 1 < args.size()) {
-            repeticiones = std::max(1, args[++i].toInt());
-        } else {
-            return uso();
-        }
-    }
-    Regional::set(RegionalSettings{});
-    QLoggingCategory::setFilterRules(QStringLiteral("lupario.*.debug=false\nlupario.*.info=false"));
-
-    QDir().mkpath(args[2]);
-    const QString base = args[2] + QStringLiteral("/impresion.db");
-    QFile::remove(base);
-    QFile esquema(args[1]);
-    if (!esquema.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "bench_impresion: cannot read %s\n", qPrintable(args[1]));
-        return 1;
-    }
-    try {
-        ado::Connection c;
-        ado::ConnectionOptions o;
-        o.database = base;
-        o.createIfMissing = true;
-        c.Open(o);
-        c.ExecuteNative(QStringLiteral("BEGIN;\n") + QString::fromUtf8(esquema.readAll()) + QStringLiteral("\nCOMMIT;"));
-        cargarDatos(c);
-        c.Close();
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "bench_impresion: %s\n", e.what());
-        return 1;
-    }
-
-    suite::ConexionBaseDatos& conexion = suite::Conexion();
-    conexion.setServidor(QStringLiteral("sqlite"));
-    conexion.setBaseDatos(base);
-    QString texto;
-    if (!conexion.Conectar(false, suite::MotorAutomatico, texto, true, false)) {
-        std::fprintf(stderr, "bench_impresion: %s\n", qPrintable(conexion.ErrorConexion().Description));
-        return 1;
-    }
+    const auto argumentos = bench::leerArgumentos("bench_impresion", app.arguments());
+    if (!argumentos) { return 2; }
+    const int repeticiones = argumentos->repeticiones;
+    const QString carpeta = argumentos->carpeta;
+    if (!bench::prepararBase("bench_impresion", *argumentos, QStringLiteral("impresion.db"), cargarDatos)) { return 1; }
     startup::sesion().Estacion = QStringLiteral("BENCH|IMPRESION");
     startup::sesion().CantidadDecimales = QStringLiteral("2");
-    startup::setCarpetaDelPrograma(args[2]);
+    startup::setCarpetaDelPrograma(carpeta);
     // The tax authority's picture of the program folder, which the electronic invoice carries.
     QImage afip(120, 60, QImage::Format_RGB32);
     afip.fill(Qt::white);
-    afip.save(args[2] + QStringLiteral("/AFIP.PNG"), "PNG");
+    afip.save(carpeta + QStringLiteral("/AFIP.PNG"), "PNG");
 
     const Cifras factura = medir(repeticiones, [] {
         return printing::DatosComprobante(QStringLiteral("FC"), QStringLiteral("009900000001A"));

@@ -1035,3 +1035,54 @@ SELECT o.TC, o.IDCOMPROBANTE, o.FECHA, o.FECHAESTINICIO, o.FECHAESTFIN, o.IDTECN
 FROM V_MV_Cpte o
 LEFT JOIN V_MV_Cpte f ON f.ADICIONALDMD = o.IDCOMPROBANTE AND f.TC = 'FC' AND f.ANULADA = 0
 WHERE o.TC = 'OT';
+
+-- ============================================================================================
+-- Cost-centre distribution of entry lines
+-- ============================================================================================
+-- An entry line whose account is distributed gets one MV_ASIENTOSCCOSTO row per cost centre
+-- (see the accounting section). An account is distributed by a named distribution table
+-- (MA_CUENTAS.CC_DIST) or by its own rows in MA_CUENTASCCOSTO, which may depend on the
+-- business unit of the user (VARIABLEPORUD, rows in MA_CUENTASCCOSTO_UNEG). PIDECONFIRMACION
+-- set means the distribution is applied without asking the user.
+
+-- USACCOSTOS 1: the account takes cost centres even without a stored distribution.
+ALTER TABLE MA_CUENTAS ADD COLUMN CC_DIST VARCHAR(4) COLLATE CIRT;
+ALTER TABLE MA_CUENTAS ADD COLUMN USACCOSTOS SMALLINT NOT NULL DEFAULT 0;
+
+-- Cost centres. TITULO marks a heading that no distribution may use.
+CREATE TABLE TA_CCOSTO (
+    CODIGO              VARCHAR(4)   COLLATE CIRT NOT NULL PRIMARY KEY,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT,
+    TITULO              BIT          NOT NULL DEFAULT 0
+);
+
+-- Named distribution tables: one row per table and cost centre; the name and concept repeat
+-- on every row of a table.
+CREATE TABLE MA_CUENTAS_CCDIST (
+    CODIGO              VARCHAR(4)   COLLATE CIRT NOT NULL,
+    NOMBRE              VARCHAR(60)  COLLATE CIRT,
+    CONCEPTO            VARCHAR(60)  COLLATE CIRT,
+    CCOSTO              VARCHAR(4)   COLLATE CIRT NOT NULL,
+    PORCENTAJE          DECIMAL(18,4),
+    PIDECONFIRMACION    BIT,
+    PRIMARY KEY (CODIGO, CCOSTO)
+);
+
+-- The stored distribution of an account (CODIGO), one row per cost centre.
+CREATE TABLE MA_CUENTASCCOSTO (
+    CODIGO              VARCHAR(15)  COLLATE CIRT NOT NULL,
+    CCOSTO              VARCHAR(4)   COLLATE CIRT NOT NULL,
+    PORCENTAJE          DECIMAL(18,4),
+    VARIABLEPORUD       BIT          NOT NULL DEFAULT 0,
+    PIDECONFIRMACION    BIT,
+    PRIMARY KEY (CODIGO, CCOSTO)
+);
+
+-- The stored distribution of an account for one business unit ('   1' form).
+CREATE TABLE MA_CUENTASCCOSTO_UNEG (
+    CODIGO              VARCHAR(15)  COLLATE CIRT NOT NULL,
+    UNEGOCIO            VARCHAR(4)   COLLATE CIRT NOT NULL,
+    CCOSTO              VARCHAR(4)   COLLATE CIRT NOT NULL,
+    PORCENTAJE          DECIMAL(18,4),
+    PRIMARY KEY (CODIGO, UNEGOCIO, CCOSTO)
+);

@@ -27,6 +27,10 @@ AjustesPrograma leer()
     texto("Inicio/Clave", a.ClavePredeterminada);
     texto("Inicio/FichaLanzamiento", a.FichaLanzamiento);
     texto("Acceso/Supervisor", a.UsuarioSupervisor);
+    texto("FTP/ServidorRespaldo", a.ServidorRespaldoFtp);
+    texto("FTP/ArchivoCA", a.ArchivoCAFtp);
+    texto("FTP/ArchivoClave", a.ArchivoClaveFtp);
+    a.TlsObligatorioFtp = s.value(QStringLiteral("FTP/TlsObligatorio")).toString().trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
     return a;
 }
 

@@ -24,6 +24,18 @@ struct AjustesPrograma {
     QString FichaLanzamiento = QStringLiteral("QMVB@");
     // [Acceso] Supervisor: the user whose access rows name the program as task.
     QString UsuarioSupervisor = QStringLiteral("SUPERVISOR");
+    // [FTP] ServidorRespaldo: the server an unattended transfer turns to when the
+    // given one does not answer (a host of the local network); empty: none.
+    QString ServidorRespaldoFtp;
+    // [FTP] TlsObligatorio: "SI" refuses FTP servers that do not offer TLS;
+    // otherwise TLS is used whenever a server offers it.
+    bool TlsObligatorioFtp = false;
+    // [FTP] ArchivoCA: the authorities (PEM file) trusted for FTP servers'
+    // certificates instead of the system's; empty: the system's authorities.
+    QString ArchivoCAFtp;
+    // [FTP] ArchivoClave: the deployment key that protects the stored FTP password
+    // (a file only the program's users can read).
+    QString ArchivoClaveFtp = QStringLiteral("/etc/lupario/ftp.key");
 };
 
 const AjustesPrograma& ajustesPrograma();

@@ -33,6 +33,9 @@ bool CopiarArchivo(const QString& origen, const QString& destino)
 {
     if (!ExisteArchivoSinComillas(origen)) { return false; }
     QFile entrada(QString(origen).remove(QLatin1Char('"')));
+    // A file copied onto itself (another spelling of its path) would be emptied.
+    const QString mismo = QFileInfo(entrada.fileName()).canonicalFilePath();
+    if (!mismo.isEmpty() && mismo == QFileInfo(destino).canonicalFilePath()) { return true; }
     QFile salida(destino);
     if (!entrada.open(QIODevice::ReadOnly)) { return false; }
     if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) { return false; }

@@ -164,6 +164,9 @@ TEST(Archivos, ExistenceAndCopies)
     EXPECT_FALSE(CopiarArchivo(dir + q("/no-existe"), dir + q("/otra.bin")));
     EXPECT_FALSE(QFile::exists(dir + q("/otra.bin"))) << "nothing is written when the source is missing";
     EXPECT_FALSE(CopiarArchivo(origen, dir + q("/no/hay/carpeta.bin")));
+    // Onto itself, under another spelling of its path: nothing is lost.
+    EXPECT_TRUE(CopiarArchivo(origen, dir + q("/./orig en.bin")));
+    EXPECT_EQ(prueba::leerBytes(origen), datos);
 }
 
 TEST_F(AyudasComunes, ArchivoTemporalNamesItsFileAfterTheTimeAndWritesItsLines)

@@ -1,6 +1,7 @@
 // Test entry point: a QApplication on the offscreen platform, scripted message
 // boxes and fixed regional settings, so every test sees the same world.
 #include "platform/base/Regional.h"
+#include "platform/dialogs/FileDialogService.h"
 #include "platform/dialogs/InputBox.h"
 #include "platform/dialogs/MessageService.h"
 
@@ -24,6 +25,7 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Lupario"));
     ui::MessageService::instance().setScripted(true);
     ui::InputBoxService::instance().setScripted(true);
+    ui::FileDialogService::instance().setScripted(true);
     Regional::set(RegionalSettings{});
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -4,6 +4,7 @@
 // so a failed or interrupted run leaves nothing half-written behind.
 
 #include "DemoAnalisis.h"
+#include "DemoCentrosCosto.h"
 #include "DemoCompany.h"
 #include "DemoImpresion.h"
 #include "DemoOptions.h"
@@ -158,6 +159,7 @@ int main(int argc, char** argv)
         stats = writeDemoCompany(db, options);
         stats.rows += writeDemoImpresion(db, options);
         stats.rows += writeDemoAnalisis(db, options);
+        stats.rows += writeDemoCentrosCosto(db, options);
         db.exec("COMMIT");
         db.exec("BEGIN");
         for (const std::string& index : indexes) { db.exec(index); }

@@ -1,0 +1,393 @@
+#include "costcentres/DistribucionCCosto.h"
+
+#include "costcentres/SentenciasCCosto.h"
+#include "platform/ado/Ado.h"
+#include "platform/base/Regional.h"
+#include "platform/base/Vb.h"
+#include "platform/base/VbError.h"
+#include "platform/dialogs/MessageService.h"
+#include "startup/Sesion.h"
+#include "suite/Instancias.h"
+
+#include <QRegularExpression>
+#include <QStandardItemModel>
+
+#include <algorithm>
+
+namespace costcentres {
+
+namespace {
+
+const Currency Cien = Currency::fromUnits(100);
+// A rounding difference the totals check lets the last row take up.
+const Currency ToleranciaRedondeo = Currency::fromRaw(Currency::Scale / 2);
+
+QString nz(const ado::Field& f) { return suite::Utilidades().Nz(f).toString(); }
+
+bool aviso(const QString& texto)
+{
+    ui::MsgBox(texto, ui::vbCritical | ui::vbOKOnly, TituloAvisoOperador);
+    return false;
+}
+
+// A number as stored ("33.3333" with the regional decimal separator), without trailing zeros.
+QString comoEsta(Currency v)
+{
+    QString t = v.toSqlText();
+    t.replace(QLatin1Char('.'), Regional::current().decimalSeparator);
+    return t;
+}
+
+} // namespace
+
+Currency Participacion(Currency importe, Currency porcentaje)
+{
+    return ImporteRedondeado(importe * porcentaje / Cien);
+}
+
+DistribucionCCosto::DistribucionCCosto(std::shared_ptr<CatalogoCCosto> catalogo)
+    : m_catalogo(catalogo ? std::move(catalogo) : std::make_shared<CatalogoCCosto>()),
+      m_grilla(std::make_unique<QStandardItemModel>(0, 5))
+{
+    m_grilla->setHorizontalHeaderLabels({QStringLiteral("Línea"), QStringLiteral("C.Costo"), QStringLiteral("Descripción"),
+                                         QStringLiteral("Porcentaje"), QStringLiteral("Importe")});
+}
+
+DistribucionCCosto::~DistribucionCCosto() = default;
+
+int DistribucionCCosto::filas() const { return m_grilla->rowCount(); }
+
+QString DistribucionCCosto::texto(int fila, int columna) const
+{
+    const QStandardItem* item = m_grilla->item(fila, columna);
+    return item ? item->text() : QString();
+}
+
+void DistribucionCCosto::setTexto(int fila, int columna, const QString& texto)
+{
+    if (QStandardItem* item = m_grilla->item(fila, columna)) {
+        item->setText(texto);
+    } else {
+        m_grilla->setItem(fila, columna, new QStandardItem(texto));
+    }
+}
+
+int DistribucionCCosto::agregarFila()
+{
+    QList<QStandardItem*> celdas;
+    for (int c = 0; c < 5; ++c) {
+        auto* item = new QStandardItem;
+        // Cells change only through the floating editor and the checks.
+        item->setEditable(false);
+        celdas << item;
+    }
+    m_grilla->appendRow(celdas);
+    return m_grilla->rowCount() - 1;
+}
+
+void DistribucionCCosto::quitarFila(int fila) { m_grilla->removeRow(fila); }
+
+void DistribucionCCosto::Inicializar() { m_grilla->setRowCount(0); }
+
+void DistribucionCCosto::setImporteLinea(Currency importe)
+{
+    m_importe = importe;
+    EtiquetaImporte = TextoImporte(importe);
+}
+
+QString DistribucionCCosto::EntradaTabla(const QString& codigo, const QString& nombre, const QString& concepto)
+{
+    return codigo + QStringLiteral("    - ") + nombre + QStringLiteral(" - ") + concepto;
+}
+
+QString DistribucionCCosto::descripcion(const QString& ccosto) const { return m_catalogo->centro(ccosto).descripcion; }
+
+void DistribucionCCosto::mostrarEtiquetas(const QString& cuenta, Currency importe)
+{
+    EtiquetaCuenta = cuenta + QLatin1Char(' ') + m_catalogo->cuenta(cuenta).descripcion;
+    setImporteLinea(importe);
+}
+
+// Rows from their codes and percentages: each amount is its percentage of the line
+// amount, rounded; when the rows that count (a code and a percentage above 0) add
+// up to 100 %, the last of them takes what the rounding left over.
+void DistribucionCCosto::llenar(const QList<Origen>& origenes, const QList<int>& lineas, bool porcentajeComoEsta)
+{
+    QList<Currency> montos;
+    Currency porcentajes;
+    Currency repartido;
+    int ultima = -1;
+    for (int i = 0; i < origenes.size(); ++i) {
+        montos << Participacion(m_importe, origenes.at(i).porcentaje);
+        if (origenes.at(i).porcentaje > Currency() && !origenes.at(i).ccosto.isEmpty()) {
+            porcentajes += origenes.at(i).porcentaje;
+            repartido += montos.last();
+            ultima = i;
+        }
+    }
+    if (ultima >= 0 && porcentajes == Cien) { montos[ultima] += m_importe - repartido; }
+    for (int i = 0; i < origenes.size(); ++i) {
+        const int r = agregarFila();
+        setTexto(r, ColLinea, QString::number(lineas.at(i)));
+        setTexto(r, ColCodigo, origenes.at(i).ccosto);
+        setTexto(r, ColDescripcion, descripcion(origenes.at(i).ccosto));
+        setTexto(r, ColPorcentaje,
+                 porcentajeComoEsta ? comoEsta(origenes.at(i).porcentaje) : TextoImporte(origenes.at(i).porcentaje));
+        setTexto(r, ColImporte, TextoImporte(montos.at(i)));
+    }
+}
+
+bool DistribucionCCosto::CargarCcostos(const QString& Cuenta, Currency Importe, const QString& Dist,
+                                       const QString& CCostoActual)
+{
+    CuentaCC = Cuenta;
+    gHayCCostos = false;
+    const QString cuenta = Cuenta.trimmed();
+    if (cuenta.isEmpty()) { return false; }
+    if (!CCostoActual.isEmpty()) {
+        mostrarEtiquetas(Cuenta, Importe);
+        Inicializar();
+        cargarSentencias(CCostoActual);
+        return true;
+    }
+
+    QString tabla;
+    if (Dist.isEmpty()) {
+        const QString ccDist = m_catalogo->cuenta(cuenta).ccDist;
+        if (!ccDist.trimmed().isEmpty()) { tabla = ccDist; }
+    } else {
+        tabla = suite::Utilidades().RellenarCodigo(Dist, 4);
+    }
+    CatalogoCCosto::Filas origen;
+    if (!tabla.isEmpty()) {
+        origen = m_catalogo->tabla(tabla);
+    } else {
+        origen = m_catalogo->propias(cuenta);
+        if (origen.porUnidad) {
+            const QString unidad = suite::Utilidades().RellenarCodigo(startup::sesion().UnidadNegocioUsuario, 4);
+            CatalogoCCosto::Filas deUnidad = m_catalogo->deUnidad(cuenta, unidad);
+            // Without rows for the user's business unit, the account's own rows.
+            if (!deUnidad.filas.isEmpty()) { origen = deUnidad; }
+        }
+    }
+    const QList<Origen>& origenes = origen.filas;
+
+    if (origenes.isEmpty()) {
+        if (!m_catalogo->cuenta(cuenta).usaCCostos) { return false; }
+        mostrarEtiquetas(Cuenta, Importe);
+        return true;
+    }
+    mostrarEtiquetas(Cuenta, Importe);
+    TablaEnUso = tabla.isEmpty() ? QString() : (origen.codigo.isEmpty() ? tabla : origen.codigo);
+    Inicializar();
+    QList<int> lineas;
+    for (int i = 0; i < origenes.size(); ++i) { lineas << i + 1; }
+    llenar(origenes, lineas, false);
+    gHayCCostos = true;
+    return true;
+}
+
+// The rows of statements written earlier for this line: each INSERT of
+// MV_ASIENTOSCCOSTO gives its cost centre and percentage (amounts are computed
+// again from the line amount); anything else in the text is passed over. A row's
+// line number is the position of its statement's line in the text.
+void DistribucionCCosto::cargarSentencias(const QString& sentencias)
+{
+    static const QRegularExpression saltos(QStringLiteral("\r\n|\r|\n"));
+    const QStringList fragmentos = sentencias.split(saltos);
+    QList<Origen> origenes;
+    QList<int> lineas;
+    for (int i = 0; i < fragmentos.size(); ++i) {
+        if (fragmentos.at(i).trimmed().isEmpty()) { continue; }
+        const auto insercion = LeerInsercion(fragmentos.at(i));
+        if (!insercion || insercion->tabla.compare(QLatin1String("MV_ASIENTOSCCOSTO"), Qt::CaseInsensitive) != 0) {
+            continue;
+        }
+        for (int f = 0; f < insercion->filas.size(); ++f) {
+            const QString cc = insercion->valor(f, QStringLiteral("CCosto")).texto.trimmed();
+            const Currency pct = NumeroSQL(insercion->valor(f, QStringLiteral("Porcentaje")).texto).value_or(Currency());
+            origenes.append({cc, pct});
+            lineas << i;
+        }
+    }
+    llenar(origenes, lineas, false);
+    gHayCCostos = !origenes.isEmpty();
+}
+
+void DistribucionCCosto::CargarTabla(const QString& codigo)
+{
+    Inicializar();
+    if (codigo.trimmed().isEmpty()) { return; }
+    const QList<Origen> origenes = m_catalogo->tabla(codigo).filas;
+    QList<int> lineas;
+    for (int i = 0; i < origenes.size(); ++i) { lineas << i + 1; }
+    llenar(origenes, lineas, true);
+}
+
+void DistribucionCCosto::CargarCcostosEdit(ado::Recordset& Rs)
+{
+    if (!Rs.IsOpen() || Rs.Bof()) { return; }
+    Inicializar();
+    Rs.MoveFirst();
+    QList<Origen> origenes;
+    QList<int> lineas;
+    for (; !Rs.Eof(); Rs.MoveNext()) {
+        origenes.append({nz(Rs.Fields(QStringLiteral("CCosto"))).trimmed(), Rs.Fields(QStringLiteral("PORCENTAJE")).toCurrency()});
+        lineas << origenes.size();
+    }
+    llenar(origenes, lineas, false);
+}
+
+bool DistribucionCCosto::Pideconfirmacion()
+{
+    const QString tabla = m_catalogo->cuenta(CuentaCC).ccDist;
+    if (!tabla.trimmed().isEmpty()) {
+        const std::optional<bool> noPreguntar = m_catalogo->tabla(tabla).noPreguntar;
+        return !noPreguntar.value_or(false);
+    }
+    if (!m_catalogo->propias(CuentaCC).noPreguntar.value_or(false)) { return true; }
+    // Not asked, as long as the rows make a whole distribution.
+    int total = 0;
+    for (int r = 0; r < filas(); ++r) {
+        const Currency pct = suite::Utilidades().TextoAMoneda(texto(r, ColPorcentaje).trimmed());
+        if (pct > Currency() && !texto(r, ColCodigo).trimmed().isEmpty()) {
+            total = vb::CInt((Currency::fromUnits(total) + pct).toDouble());
+        }
+    }
+    if (total != 100) { return true; }
+    if (ValidarFilas() >= 0) { return true; }
+    Currency porc;
+    Currency importe;
+    return !Validato(porc, importe);
+}
+
+bool DistribucionCCosto::Validato(Currency& Porc, Currency& Importe) const
+{
+    for (int r = 0; r < filas(); ++r) {
+        Importe += suite::Utilidades().TextoAMoneda(texto(r, ColImporte));
+        Porc += suite::Utilidades().TextoAMoneda(texto(r, ColPorcentaje));
+    }
+    const Currency esperado = ImporteRedondeado(m_importe);
+    if (Importe == esperado || Importe == m_importe) { return true; }
+    return Porc == Cien && (Importe - m_importe).abs() < ToleranciaRedondeo;
+}
+
+QString DistribucionCCosto::MensajeLimites(Currency Porc, Currency Importe) const
+{
+    const QString crlf = QStringLiteral("\r\n");
+    return QStringLiteral("LOS DATOS ESTÁN FUERA DE LOS LÍMITES ESPERADOS!!!") + crlf + crlf +
+           QStringLiteral("Valores esperados:") + crlf + QStringLiteral("    Porcentaje = 100.000") + crlf +
+           QStringLiteral("    Importe = ") + TextoImporte(m_importe) + crlf + QStringLiteral("Valores resultantes:") + crlf +
+           QStringLiteral("    Porcentaje = ") + TextoImporte(Porc) + crlf + QStringLiteral("    Importe = ") +
+           TextoImporte(Importe) + crlf + crlf + QStringLiteral("Por favor corrija los datos y vuelva a intentarlo.");
+}
+
+bool DistribucionCCosto::CampoValida(int fila, const QString& campo, const QString& valor, QString& textoEditor)
+{
+    const QString v = valor.trimmed();
+    const QString columna = campo.trimmed();
+    suite::FuncionesComunes& util = suite::Utilidades();
+    const Currency total = m_importe;
+    if (columna.compare(QLatin1String("Porcentaje"), Qt::CaseInsensitive) == 0) {
+        if (v.isEmpty()) {
+            return texto(fila, ColCodigo).trimmed().isEmpty() || aviso(QStringLiteral("Debe ingresar un porcentaje!!!"));
+        }
+        if (!util.EsNumero(v)) { return aviso(QStringLiteral("Debe ingresar un valor numérico!!!")); }
+        const Currency pct = util.TextoAMoneda(v);
+        if (pct < Currency() || pct > Cien) {
+            return aviso(QStringLiteral("El porcentaje debe ser un valor entre 0 y 100!!!"));
+        }
+        setTexto(fila, ColImporte, TextoImporte(total * pct / Cien));
+        textoEditor = TextoImporte(pct);
+        return true;
+    }
+    if (columna.compare(QLatin1String("Importe"), Qt::CaseInsensitive) == 0) {
+        if (v.isEmpty()) {
+            return texto(fila, ColCodigo).trimmed().isEmpty() || aviso(QStringLiteral("Debe ingresar un importe!!!"));
+        }
+        if (!util.EsNumero(v)) { return aviso(QStringLiteral("Debe ingresar un valor numérico!!!")); }
+        const Currency importe = util.TextoAMoneda(v);
+        if (importe < Currency()) { return aviso(QStringLiteral("Debe ingresar un valor positivo!!!")); }
+        if (importe > total) { return aviso(QStringLiteral("El importe no puede ser mayor al importe total!!!")); }
+        // A line of zero can only take zero, which is no share of it.
+        setTexto(fila, ColPorcentaje, TextoImporte(total.isZero() ? Currency() : importe * Cien / total));
+        textoEditor = TextoImporte(importe);
+        return true;
+    }
+    if (columna.compare(QLatin1String("CCosto"), Qt::CaseInsensitive) == 0) {
+        if (v.isEmpty()) {
+            // A row without code and amount is an empty row, not a repeated code.
+            return texto(fila, ColImporte).trimmed().isEmpty() || aviso(QStringLiteral("Debe ingresar un Centro de Costo."));
+        }
+        const CatalogoCCosto::Centro centro = m_catalogo->centro(v);
+        if (!centro.existe) { return aviso(QStringLiteral("El Centro de Costo ingresado es inexistente.")); }
+        setTexto(fila, ColDescripcion, centro.descripcion);
+        if (centro.titulo) { return aviso(QStringLiteral("El centro de Costos es Titulo, seleccione otro!")); }
+        for (int r = 0; r < filas(); ++r) {
+            if (r != fila && texto(r, ColCodigo).trimmed().compare(v, Qt::CaseInsensitive) == 0) {
+                return aviso(QStringLiteral("El Centro de Costo se repite en la línea ") + texto(r, ColLinea));
+            }
+        }
+        return true;
+    }
+    return true;
+}
+
+int DistribucionCCosto::ValidarFilas()
+{
+    for (int r = 0; r < filas(); ++r) {
+        QString editor;
+        if (!CampoValida(r, QStringLiteral("CCosto"), texto(r, ColCodigo), editor)) { return r; }
+    }
+    return -1;
+}
+
+QString DistribucionCCosto::SCriptCCosto(const QString& Periodo, const QString& NumeroAsiento, const QString& DH,
+                                          const QString& TipoReg, const QString& Moneda, const QDate& Fecha,
+                                          const QString& Secuencia)
+{
+    suite::FuncionesComunes& util = suite::Utilidades();
+    QList<RenglonCCosto> renglones;
+    Currency porcentajes;
+    Currency repartido;
+    for (int r = 0; r < filas(); ++r) {
+        const Currency pct = util.TextoAMoneda(texto(r, ColPorcentaje).trimmed());
+        const QString codigo = texto(r, ColCodigo).trimmed();
+        if (!(pct > Currency()) || codigo.isEmpty()) { continue; }
+        RenglonCCosto renglon;
+        renglon.Periodo = Periodo;
+        renglon.NumeroAsiento = NumeroAsiento;
+        renglon.DebeHaber = DH;
+        renglon.TipoReg = TipoReg;
+        renglon.Moneda = Moneda;
+        renglon.Fecha = Fecha;
+        renglon.Cuenta = CuentaCC;
+        renglon.Secuencia = Secuencia;
+        renglon.CCosto = codigo;
+        renglon.Porcentaje = pct;
+        renglon.Importe = util.TextoAMoneda(texto(r, ColImporte));
+        porcentajes += pct;
+        repartido += renglon.Importe;
+        renglones.append(renglon);
+    }
+    // The rounding the totals check let through goes to the last row.
+    const Currency resto = m_importe - repartido;
+    if (!renglones.isEmpty() && !resto.isZero() && resto.abs() < ToleranciaRedondeo &&
+        (porcentajes == Cien || repartido == ImporteRedondeado(m_importe))) {
+        renglones.last().Importe += resto;
+    }
+    std::int16_t& contador = startup::sesion().SecuenciaCCosto;
+    QString resultado;
+    for (const RenglonCCosto& renglon : renglones) {
+        if (contador != -1) {
+            if (contador == INT16_MAX) {
+                throw RuntimeError(ErrNumber::Overflow, QStringLiteral("Desbordamiento"), QStringLiteral("SCriptCCosto"));
+            }
+            ++contador;
+        }
+        resultado.prepend(SentenciaCCosto(renglon) + QStringLiteral("\r\n"));
+    }
+    return resultado;
+}
+
+} // namespace costcentres

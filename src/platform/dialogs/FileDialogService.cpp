@@ -1,0 +1,40 @@
+#include "platform/dialogs/FileDialogService.h"
+
+#include <QApplication>
+#include <QFileDialog>
+
+namespace ui {
+
+FileDialogService& FileDialogService::instance()
+{
+    static FileDialogService service;
+    return service;
+}
+
+std::optional<QString> FileDialogService::scriptedAnswer(FileDialogRequest request)
+{
+    m_requests.append(std::move(request));
+    if (m_answers.empty()) { return std::nullopt; }
+    const bool given = m_answers.front().has_value();
+    const QString answer = m_answers.front().value_or(QString());
+    m_answers.pop_front();
+    return given ? std::optional<QString>(answer) : std::nullopt;
+}
+
+std::optional<QString> FileDialogService::openFile(const QString& caption, const QString& filter)
+{
+    if (m_scripted) { return scriptedAnswer({FileDialogRequest::Kind::Open, caption, {}}); }
+    const QString path = QFileDialog::getOpenFileName(QApplication::activeWindow(), caption, {}, filter);
+    if (path.isEmpty()) { return std::nullopt; }
+    return path;
+}
+
+std::optional<QString> FileDialogService::saveFile(const QString& caption, const QString& proposed, const QString& filter)
+{
+    if (m_scripted) { return scriptedAnswer({FileDialogRequest::Kind::Save, caption, proposed}); }
+    const QString path = QFileDialog::getSaveFileName(QApplication::activeWindow(), caption, proposed, filter);
+    if (path.isEmpty()) { return std::nullopt; }
+    return path;
+}
+
+} // namespace ui

@@ -1,0 +1,138 @@
+#include "platform/ftp/ListadoFtp.h"
+
+#include "platform/base/Cp1252.h"
+
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QStringList>
+
+namespace ftp {
+
+namespace {
+
+int mesIngles(QStringView nombre)
+{
+    static const char* meses[] = {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"};
+    for (int i = 0; i < 12; ++i) {
+        if (nombre.compare(QLatin1String(meses[i]), Qt::CaseInsensitive) == 0) { return i + 1; }
+    }
+    return 0;
+}
+
+std::optional<Entrada> lineaUnix(const QString& linea, const QDateTime& ahoraUtc)
+{
+    // type+permissions, links, owner, [group], size, month, day, time or year, one blank, name
+    static const QRegularExpression re(QStringLiteral(
+        R"(^([-dlbcpsD])[-rwxsStTlL]{9}[+.@]?\s+\d+\s+\S+(?:\s+\S+)?\s+(\d+)\s+([A-Za-z]{3})\s+(\d{1,2})\s+(\d{1,2}:\d{2}|\d{4}) (.+)$)"));
+    const auto m = re.match(linea);
+    if (!m.hasMatch()) { return std::nullopt; }
+    Entrada e;
+    const QChar tipo = m.captured(1).at(0);
+    e.carpeta = tipo == QLatin1Char('d') || tipo == QLatin1Char('D');
+    e.tamano = m.captured(2).toLongLong();
+    e.nombre = m.captured(6);
+    if (tipo == QLatin1Char('l')) {
+        const qsizetype flecha = e.nombre.indexOf(QStringLiteral(" -> "));
+        if (flecha > 0) { e.nombre.truncate(flecha); }
+    }
+    const int mes = mesIngles(m.captured(3));
+    const int dia = m.captured(4).toInt();
+    const QString horaOAnio = m.captured(5);
+    if (mes > 0) {
+        if (horaOAnio.contains(QLatin1Char(':'))) {
+            const QStringList hm = horaOAnio.split(QLatin1Char(':'));
+            const QTime hora(hm[0].toInt(), hm[1].toInt());
+            int anio = ahoraUtc.date().year();
+            QDateTime fecha(QDate(anio, mes, dia), hora, Qt::UTC);
+            // Without a year the date lies within the last months: one that would be
+            // in the future belongs to the year before.
+            if (fecha.isValid() && fecha > ahoraUtc.addDays(1)) { fecha = QDateTime(QDate(anio - 1, mes, dia), hora, Qt::UTC); }
+            e.escritura = fecha;
+        } else {
+            e.escritura = QDateTime(QDate(horaOAnio.toInt(), mes, dia), QTime(0, 0), Qt::UTC);
+        }
+    }
+    return e;
+}
+
+std::optional<Entrada> lineaDos(const QString& linea)
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(^(\d{1,2})-(\d{1,2})-(\d{2,4})\s+(\d{1,2}):(\d{2})\s*([AaPp][Mm])?\s+(<DIR>|\d+)\s+(.+)$)"));
+    const auto m = re.match(linea);
+    if (!m.hasMatch()) { return std::nullopt; }
+    Entrada e;
+    int anio = m.captured(3).toInt();
+    if (m.captured(3).size() == 2) { anio += anio < 70 ? 2000 : 1900; }
+    int hora = m.captured(4).toInt();
+    const QString ampm = m.captured(6).toUpper();
+    if (ampm == QLatin1String("PM") && hora < 12) { hora += 12; }
+    if (ampm == QLatin1String("AM") && hora == 12) { hora = 0; }
+    e.escritura = QDateTime(QDate(anio, m.captured(1).toInt(), m.captured(2).toInt()), QTime(hora, m.captured(5).toInt()), Qt::UTC);
+    e.carpeta = m.captured(7) == QLatin1String("<DIR>");
+    if (!e.carpeta) { e.tamano = m.captured(7).toLongLong(); }
+    e.nombre = m.captured(8);
+    return e;
+}
+
+} // namespace
+
+std::optional<Entrada> LeerLineaListado(const QString& linea, const QDateTime& ahoraUtc)
+{
+    QString l = linea;
+    while (l.endsWith(QLatin1Char('\r')) || l.endsWith(QLatin1Char('\n'))) { l.chop(1); }
+    std::optional<Entrada> e = lineaUnix(l, ahoraUtc);
+    if (!e) { e = lineaDos(l); }
+    if (!e || e->nombre.isEmpty() || e->nombre == QLatin1String(".") || e->nombre == QLatin1String("..")) {
+        return std::nullopt;
+    }
+    return e;
+}
+
+QList<Entrada> LeerListado(const QByteArray& datos, const QDateTime& ahoraUtc)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString texto = utf8.decode(datos);
+    if (utf8.hasError()) { texto = Cp1252::decode(datos); }
+    QList<Entrada> entradas;
+    for (const QString& linea : texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (auto e = LeerLineaListado(linea, ahoraUtc)) { entradas.append(*e); }
+    }
+    return entradas;
+}
+
+QString ResolverRuta(const QString& actual, const QString& ruta)
+{
+    QStringList niveles;
+    const QString completa = ruta.startsWith(QLatin1Char('/')) ? ruta : actual + QLatin1Char('/') + ruta;
+    for (const QString& nivel : completa.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
+        if (nivel == QLatin1String(".")) { continue; }
+        if (nivel == QLatin1String("..")) {
+            if (!niveles.isEmpty()) { niveles.removeLast(); }
+            continue;
+        }
+        niveles.append(nivel);
+    }
+    return QLatin1Char('/') + niveles.join(QLatin1Char('/'));
+}
+
+QString CarpetaDeRuta(const QString& absoluta)
+{
+    const qsizetype barra = absoluta.lastIndexOf(QLatin1Char('/'));
+    return barra <= 0 ? QStringLiteral("/") : absoluta.left(barra);
+}
+
+QString NombreDeRuta(const QString& absoluta)
+{
+    return absoluta.mid(absoluta.lastIndexOf(QLatin1Char('/')) + 1);
+}
+
+bool CoincidePatron(const QString& nombre, const QString& patron)
+{
+    if (patron.isEmpty() || patron == QLatin1String("*") || patron == QLatin1String("*.*")) { return true; }
+    const QRegularExpression re(QRegularExpression::wildcardToRegularExpression(patron),
+                                QRegularExpression::CaseInsensitiveOption);
+    return re.match(nombre).hasMatch();
+}
+
+} // namespace ftp

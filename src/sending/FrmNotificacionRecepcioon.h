@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QProgressBar;
+
+// The small notification window of unattended FTP runs: a tool window with a
+// title line, an information line and a progress bar, shown beside the taskbar
+// by MostrarNotificacion. One shared instance (DefaultInstance).
+class FrmNotificacionRecepcioon : public QWidget {
+    Q_OBJECT
+public:
+    explicit FrmNotificacionRecepcioon(QWidget* parent = nullptr);
+
+    QLabel* LblTitulo;
+    QLabel* LblInfo;
+    QProgressBar* pb;
+
+    // Sets the caption, then the title, then the information line, repainting
+    // each label as its text changes; then reports Rotulado.
+    void Rotular(const QString& caption, const QString& titulo, const QString& info);
+    // Only the information line.
+    void RotularInfo(const QString& info);
+
+signals:
+    void Rotulado();
+};

@@ -1,0 +1,288 @@
+// The distribution of a whole entry: the lines found, the dialogs asked, the statements
+// returned, and an entry saved with them.
+
+#include "GuionCCosto.h"
+#include "PruebaCCosto.h"
+
+#include "costcentres/ClsCCosto.h"
+#include "costcentres/SentenciasCCosto.h"
+#include "platform/base/VbError.h"
+#include "platform/dialogs/MessageService.h"
+#include "startup/LoteSentencias.h"
+#include "startup/Sesion.h"
+#include "suite/Instancias.h"
+
+#include <QLabel>
+#include <QTableView>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace costcentres;
+using pruebaccosto::lineaAsiento;
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString fila(const QString& cuenta, const QString& asiento, const QString& secuencia, const QString& ccosto,
+             const QString& porcentaje, const QString& importe, const QString& dh = QStringLiteral("D"))
+{
+    return QStringLiteral("INSERT INTO MV_ASIENTOSCCOSTO (PERIODO,[NUMERO ASIENTO],[DEBE-HABER],Tipo_Reg,Moneda,Fecha,"
+                          "MES_OPERATIVO,CUENTA,SECUENCIA,CCosto,Porcentaje,Importe) VALUES ('2024',%1,'%7','VTAS','   1',"
+                          "'15/03/2024',3,'%2',%3,'%4',%5,%6)")
+        .arg(asiento, cuenta, secuencia, ccosto, porcentaje, importe, dh);
+}
+
+void aceptarConF2(FrmConfirmaCCosto* d) { QTest::keyClick(d->FgCCosto, Qt::Key_F2); }
+void cancelarConEsc(FrmConfirmaCCosto* d) { QTest::keyClick(d->FgCCosto, Qt::Key_Escape); }
+
+} // namespace
+
+class DistribucionAsiento : public PruebaCCosto {};
+
+TEST_F(DistribucionAsiento, EachDistributedLineGivesItsRowsLastRowFirst)
+{
+    ClsCCosto cls;
+    ASSERT_TRUE(cls.HayCuentasCC({lineaAsiento(QStringLiteral("1101"), QStringLiteral("D"), QStringLiteral("1000"), 1,
+                                               MarcaAsiento),
+                                  lineaAsiento(QStringLiteral("5102"), QStringLiteral("D"), QStringLiteral("1000"), 2,
+                                               MarcaAsiento)}));
+    GuionCCosto guion({aceptarConF2});
+    QString texto = cls.SCriptCCosto(true);
+    EXPECT_EQ(guion.abiertos(), 1);
+    EXPECT_EQ(guion.titulos(), QStringList{QStringLiteral("FC 0001-00001234 A")});
+    EXPECT_EQ(texto, kCrLf + fila(QStringLiteral("5102"), MarcaAsiento, QStringLiteral("2"), QStringLiteral("VE01"),
+                                  QStringLiteral("40.00"), QStringLiteral("400.00")) +
+                         kCrLf + fila(QStringLiteral("5102"), MarcaAsiento, QStringLiteral("2"), QStringLiteral("AD01"),
+                                      QStringLiteral("60.00"), QStringLiteral("600.00")) +
+                         kCrLf);
+    EXPECT_EQ(startup::sesion().SecuenciaCCosto, 0);
+    EXPECT_EQ(cls.ActualizaHayCuentasCC2(texto, QStringLiteral(" 1234")),
+              kCrLf + fila(QStringLiteral("5102"), QStringLiteral("1234"), QStringLiteral("2"), QStringLiteral("VE01"),
+                           QStringLiteral("40.00"), QStringLiteral("400.00")) +
+                  kCrLf + fila(QStringLiteral("5102"), QStringLiteral("1234"), QStringLiteral("2"), QStringLiteral("AD01"),
+                               QStringLiteral("60.00"), QStringLiteral("600.00")) +
+                  kCrLf);
+    EXPECT_FALSE(texto.contains(MarcaAsiento));
+    EXPECT_THROW(cls.ActualizaHayCuentasCC2(texto, QStringLiteral("12; DROP TABLE X")), RuntimeError);
+    // The kept lines carry no cost centre of their own.
+    EXPECT_EQ(cls.SCriptCCosto2(), QString());
+}
+
+TEST_F(DistribucionAsiento, CancellingOneLineCancelsTheWholeDistribution)
+{
+    ClsCCosto cls;
+    ASSERT_TRUE(cls.HayCuentasCC({lineaAsiento(QStringLiteral("5102"), QStringLiteral("D"), QStringLiteral("10"), 1),
+                                  lineaAsiento(QStringLiteral("5102"), QStringLiteral("D"), QStringLiteral("20"), 2),
+                                  lineaAsiento(QStringLiteral("5102"), QStringLiteral("D"), QStringLiteral("30"), 3)}));
+    QStringList importes;
+    GuionCCosto guion({[&](FrmConfirmaCCosto* d) {
+                           importes << d->lblImporte->text();
+                           aceptarConF2(d);
+                       },
+                       [&](FrmConfirmaCCosto* d) {
+                           importes << d->lblImporte->text();
+                           cancelarConEsc(d);
+                       },
+                       aceptarConF2});
+    EXPECT_EQ(cls.SCriptCCosto(true), ClsCCosto::Cancelado);
+    // The third line is never asked.
+    EXPECT_EQ(guion.abiertos(), 2);
+    EXPECT_EQ(importes, (QStringList{QStringLiteral("10,00"), QStringLiteral("20,00")}));
+    EXPECT_EQ(startup::sesion().SecuenciaCCosto, 0);
+
+    // Closing the window is cancelling too.
+    GuionCCosto cerrar({[](FrmConfirmaCCosto* d) { d->close(); }});
+    EXPECT_EQ(cls.SCriptCCosto(true), ClsCCosto::Cancelado);
+    EXPECT_EQ(cerrar.abiertos(), 1);
+}
+
+TEST_F(DistribucionAsiento, LinesThatNeedNoConfirmationAreNotShown)
+{
+    ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, CC_DIST) VALUES ('5107', 'Sin filas', 'NADA')"));
+    ClsCCosto cls;
+    ASSERT_TRUE(cls.HayCuentasCC({lineaAsiento(QStringLiteral("5107"), QStringLiteral("D"), QStringLiteral("10"), 1),
+                                  lineaAsiento(QStringLiteral("5101"), QStringLiteral("D"), QStringLiteral("10"), 2),
+                                  lineaAsiento(QStringLiteral("5102"), QStringLiteral("D"), QStringLiteral("10"), 3)}));
+    ASSERT_EQ(cls.Lineas.size(), 3);
+    int contadorAlMostrar = 0;
+    GuionCCosto guion({[&](FrmConfirmaCCosto* d) {
+        contadorAlMostrar = startup::sesion().SecuenciaCCosto;
+        aceptarConF2(d);
+    }});
+    const QString texto = cls.SCriptCCosto(true);
+    // A line whose table has no rows adds nothing, not even a line break; the table applied
+    // without asking counted its two rows before the third line was shown.
+    EXPECT_EQ(guion.abiertos(), 1);
+    EXPECT_EQ(contadorAlMostrar, 2);
+    EXPECT_TRUE(texto.startsWith(kCrLf + fila(QStringLiteral("5101"), QStringLiteral("125"), QStringLiteral("2"),
+                                              QStringLiteral("VE01"), QStringLiteral("40.00"), QStringLiteral("4.00"))))
+        << texto.toStdString();
+    EXPECT_EQ(texto.count(QStringLiteral("INSERT")), 4);
+    EXPECT_EQ(texto.count(kCrLf), 6);
+
+    GuionCCosto otro({[&](FrmConfirmaCCosto* d) {
+        contadorAlMostrar = startup::sesion().SecuenciaCCosto;
+        aceptarConF2(d);
+    }});
+    cls.SCriptCCosto(false);
+    EXPECT_EQ(contadorAlMostrar, -1);
+    EXPECT_EQ(startup::sesion().SecuenciaCCosto, 0);
+
+    ClsCCosto nada;
+    EXPECT_FALSE(nada.HayCuentasCC({QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO = 1")}));
+    EXPECT_EQ(nada.SCriptCCosto(true), QString());
+}
+
+TEST_F(DistribucionAsiento, OneLineAtATimeGivenAsText)
+{
+    ClsCCosto cls;
+    QString linea = QStringLiteral("5102|1500|D||15/03/2024|XX|0001|00001234|A|resto|");
+    EXPECT_TRUE(cls.HayCuentasCC2(linea));
+    EXPECT_EQ(linea, QStringLiteral("resto|"));
+    ASSERT_EQ(cls.Lineas.size(), 1);
+    const LineaCCosto& l = cls.Lineas.first();
+    EXPECT_EQ(l.Cuenta, QStringLiteral("5102"));
+    EXPECT_EQ(l.Importe, Currency::fromUnits(1500));
+    EXPECT_EQ(l.Moneda, QStringLiteral("   1"));
+    EXPECT_EQ(l.TipoReg, QStringLiteral("    "));
+    EXPECT_EQ(l.NumeroAsiento, MarcaAsiento);
+    EXPECT_EQ(l.Periodo, QStringLiteral("2024"));
+    EXPECT_EQ(l.Fecha, QDate(2024, 3, 15));
+    EXPECT_EQ(l.Secuencia, QStringLiteral("1"));
+
+    // The second line of the entry has no cost centres; the third is line 3.
+    linea = QStringLiteral("1101|1|D|1|15/03/2024|FC|0001|00001234|A|");
+    EXPECT_FALSE(cls.HayCuentasCC2(linea));
+    EXPECT_TRUE(cls.Lineas.isEmpty());
+    linea = QStringLiteral("5101|1|H|2|15/03/2024|FC|0001|00001234|A|");
+    const QString anterior = kCrLf + fila(QStringLiteral("5101"), QStringLiteral("88"), QStringLiteral("1"),
+                                          QStringLiteral("LO01"), QStringLiteral("60"), QStringLiteral("1"));
+    EXPECT_TRUE(cls.HayCuentasCC2(linea, nullptr, anterior));
+    EXPECT_EQ(cls.Lineas.first().Secuencia, QStringLiteral("3"));
+    EXPECT_EQ(cls.Lineas.first().TipoReg, QStringLiteral("VTAS"));
+    EXPECT_EQ(cls.Lineas.first().Moneda, QStringLiteral("2   "));
+    EXPECT_EQ(cls.Lineas.first().NumeroAsiento, QStringLiteral("88"));
+
+    QString blanco = QStringLiteral("   ");
+    EXPECT_FALSE(cls.HayCuentasCC2(blanco));
+    QString incompleta = QStringLiteral("5102|1500|D");
+    EXPECT_THROW(cls.HayCuentasCC2(incompleta), RuntimeError);
+}
+
+TEST_F(DistribucionAsiento, LinesGivenAsTextAreNumberedWithinTheirEntry)
+{
+    // A host that hands its lines one by one and learns the entry number at the end.
+    ClsCCosto cls;
+    QString todo;
+    for (const char* texto : {"1101|300|D|1|15/03/2024|FC|0001|00001234|A|", "5101|100|H|1|15/03/2024|FC|0001|00001234|A|",
+                              "5103|200|H|1|15/03/2024|FC|0001|00001234|A|"}) {
+        QString linea = QLatin1String(texto);
+        if (cls.HayCuentasCC2(linea)) { todo += cls.SCriptCCosto(true); }
+    }
+    cls.ActualizaHayCuentasCC2(todo, QStringLiteral("42"));
+    suite::Conexion().Ejecutar(todo);
+    ASSERT_EQ(ado().errors().Count(), 0);
+    EXPECT_EQ(distribucion(QStringLiteral("[NUMERO ASIENTO],CUENTA,SECUENCIA,CCOSTO,IMPORTE")),
+              (QStringList{QStringLiteral("42|5101|2|LO01|60"), QStringLiteral("42|5101|2|VE01|40"),
+                           QStringLiteral("42|5103|3|VE01|200")}));
+}
+
+TEST_F(DistribucionAsiento, AStoredDistributionIsCopiedToANewEntry)
+{
+    ejecutar(fila(QStringLiteral("5102"), QStringLiteral("7"), QStringLiteral("2"), QStringLiteral("AD011"),
+                  QStringLiteral("60"), QStringLiteral("600")) +
+             QStringLiteral("\n") +
+             fila(QStringLiteral("5102"), QStringLiteral("7"), QStringLiteral("2"), QStringLiteral("VE01"),
+                  QStringLiteral("40"), QStringLiteral("400"), QStringLiteral("H")) +
+             QStringLiteral("\n") +
+             fila(QStringLiteral("5102"), QStringLiteral("7"), QStringLiteral("5"), QStringLiteral("DE01"),
+                  QStringLiteral("100"), QStringLiteral("50")));
+    ClsCCosto cls;
+    const QString copia = cls.LeeCCosto(QStringLiteral("2024"), QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("5102"),
+                                        QStringLiteral("2"), QStringLiteral("VTAS"), QStringLiteral("FC"), QStringLiteral("0002"),
+                                        QStringLiteral("00000009"), QStringLiteral("B"), MarcaAsiento, QStringLiteral("2025"),
+                                        false);
+    auto nueva = [](const QString& ccosto, const QString& pct, const QString& importe, const QString& dh,
+                    const QString& secuencia = QStringLiteral("2")) {
+        return fila(QStringLiteral("5102"), MarcaAsiento, secuencia, ccosto, pct, importe, dh)
+            .replace(QStringLiteral("('2024'"), QStringLiteral("('2025'"));
+    };
+    EXPECT_EQ(copia, QStringLiteral("\r") + nueva(QStringLiteral("AD01"), QStringLiteral("60.00"), QStringLiteral("600.00"),
+                                                  QStringLiteral("D")) +
+                         QStringLiteral("\r\r") +
+                         nueva(QStringLiteral("VE01"), QStringLiteral("40.00"), QStringLiteral("400.00"), QStringLiteral("H")) +
+                         QStringLiteral("\r"));
+    ASSERT_EQ(cls.Lineas.size(), 2);
+    EXPECT_EQ(cls.Lineas.at(0).CCosto, QStringLiteral("AD01"));
+    EXPECT_EQ(cls.Lineas.at(1).TC, QStringLiteral("FC"));
+    // The copied rows again, numbered by their position, the last first.
+    EXPECT_EQ(cls.SCriptCCosto2(),
+              nueva(QStringLiteral("VE01"), QStringLiteral("40.00"), QStringLiteral("400.00"), QStringLiteral("H"),
+                    QStringLiteral("2")) + kCrLf +
+                  nueva(QStringLiteral("AD01"), QStringLiteral("60.00"), QStringLiteral("600.00"), QStringLiteral("D"),
+                        QStringLiteral("1")) + kCrLf);
+
+    // A line whose own rows are not stored: nothing, or the account's rows of that entry.
+    auto leer = [&](bool sinSecuencia) {
+        return cls.LeeCCosto(QStringLiteral("2024"), QStringLiteral("3"), QStringLiteral("7"), QStringLiteral("5102"),
+                             QStringLiteral("9"), QStringLiteral("VTAS"), QStringLiteral("FC"), QStringLiteral("0001"),
+                             QStringLiteral("00001234"), QStringLiteral("A"), {}, {}, sinSecuencia);
+    };
+    EXPECT_EQ(leer(false), QString());
+    EXPECT_TRUE(cls.Lineas.isEmpty());
+    const QString todas = leer(true);
+    EXPECT_EQ(cls.Lineas.size(), 3);
+    EXPECT_EQ(todas.count(QStringLiteral("INSERT")), 3);
+    EXPECT_EQ(todas.count(QStringLiteral("'2024',7,")), 3);
+    EXPECT_EQ(todas.count(QStringLiteral(",9,'")), 3);
+    EXPECT_THROW(cls.LeeCCosto(QStringLiteral("2024"), QStringLiteral("3 OR 1=1"), QStringLiteral("7"), QStringLiteral("5102"),
+                               QStringLiteral("2"), QStringLiteral("VTAS"), {}, {}, {}, {}, {}, {}, false),
+                 RuntimeError);
+}
+
+TEST_F(DistribucionAsiento, AnEntrySavedWithItsDistributionInOneTransaction)
+{
+    const QStringList asiento{lineaAsiento(QStringLiteral("1101"), QStringLiteral("D"), QStringLiteral("1734.57"), 1),
+                              lineaAsiento(QStringLiteral("5101"), QStringLiteral("H"), QStringLiteral("1234.57"), 2),
+                              lineaAsiento(QStringLiteral("5106"), QStringLiteral("H"), QStringLiteral("500.00"), 3)};
+    ClsCCosto cls;
+    ASSERT_TRUE(cls.HayCuentasCC(asiento));
+    // The thirds are asked (their rounded percentages do not make 100); the freight table is not.
+    GuionCCosto guion({aceptarConF2});
+    const QString distribucionTexto = cls.SCriptCCosto(true);
+    ASSERT_NE(distribucionTexto, ClsCCosto::Cancelado);
+    EXPECT_EQ(guion.abiertos(), 1);
+
+    bool hayError = false;
+    long nativo = 0;
+    QString lote;
+    QString detalle;
+    startup::GActualizarDatoScript(QStringList(asiento) << distribucionTexto.split(kCrLf, Qt::SkipEmptyParts), hayError,
+                                   nativo, false, false, lote, detalle, true);
+    ASSERT_FALSE(hayError) << detalle.toStdString();
+    EXPECT_EQ(distribucion(QStringLiteral("CUENTA,SECUENCIA,CCOSTO,IMPORTE")),
+              (QStringList{QStringLiteral("5101|2|LO01|740.74"), QStringLiteral("5101|2|VE01|493.83"),
+                           QStringLiteral("5106|3|AD01|166.67"), QStringLiteral("5106|3|DE01|166.67"),
+                           QStringLiteral("5106|3|VE01|166.66")}));
+    // Every distributed line's rows add up to its amount.
+    EXPECT_EQ(escalar(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS a WHERE a.CUENTA IN ('5101', '5106') AND ROUND(a.IMPORTE, 4) <> "
+                                     "(SELECT ROUND(SUM(c.IMPORTE), 4) FROM MV_ASIENTOSCCOSTO c WHERE c.CUENTA = a.CUENTA AND "
+                                     "c.SECUENCIA = a.SECUENCIA AND c.[NUMERO ASIENTO] = a.[NUMERO ASIENTO])"))
+                  .toInt(),
+              0);
+    EXPECT_EQ(contar(QStringLiteral("MV_ASIENTOSCCOSTO"), QStringLiteral("MES_OPERATIVO = 3 AND PERIODO = 2024 AND "
+                                                                         "[NUMERO ASIENTO] = 125 AND TIPO_REG = 'VTAS'")),
+              5);
+
+    // When any statement of the entry fails, neither the entry nor its distribution is stored.
+    ejecutar(QStringLiteral("DELETE FROM MV_ASIENTOSCCOSTO\nDELETE FROM MV_ASIENTOS"));
+    ui::MessageService::instance().clearShown();
+    startup::GActualizarDatoScript(QStringList(asiento) << distribucionTexto.split(kCrLf, Qt::SkipEmptyParts)
+                                                        << QStringLiteral("INSERT INTO TABLA_QUE_NO_EXISTE (A) VALUES (1)"),
+                                   hayError, nativo, false, false, lote, detalle, false);
+    EXPECT_TRUE(hayError);
+    EXPECT_EQ(contar(QStringLiteral("MV_ASIENTOS")), 0);
+    EXPECT_EQ(contar(QStringLiteral("MV_ASIENTOSCCOSTO")), 0);
+}

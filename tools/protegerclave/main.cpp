@@ -1,0 +1,57 @@
+// lupario-protegerclave --nueva-clave FILE   writes a new random key file (mode 0640)
+// lupario-protegerclave FILE                 reads a password from standard input (one
+//                                            line) and prints its protected form for
+//                                            the settings table, made with the key in FILE
+#include "platform/secrets/ValorProtegido.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QTextStream>
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+namespace {
+
+int uso()
+{
+    std::fprintf(stderr, "usage: lupario-protegerclave --nueva-clave FILE | lupario-protegerclave FILE < password\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments().mid(1);
+    if (args.size() == 2 && args[0] == QLatin1String("--nueva-clave")) {
+        if (QFileInfo::exists(args[1])) {
+            std::fprintf(stderr, "lupario-protegerclave: %s exists; a new key would make the stored values unreadable\n", qPrintable(args[1]));
+            return 1;
+        }
+        const mode_t anterior = ::umask(027);
+        QFile f(args[1]);
+        const bool ok = f.open(QIODevice::WriteOnly | QIODevice::NewOnly)
+            && f.write(secretos::ClaveEnTexto(secretos::NuevaClave()).toLatin1() + "\n") > 0 && f.flush();
+        ::umask(anterior);
+        if (!ok) {
+            std::fprintf(stderr, "lupario-protegerclave: cannot write %s: %s\n", qPrintable(args[1]), qPrintable(f.errorString()));
+            return 1;
+        }
+        return 0;
+    }
+    if (args.size() != 1 || args[0].startsWith(QLatin1Char('-'))) { return uso(); }
+    QString error;
+    const auto clave = secretos::LeerArchivoClave(args[0], &error);
+    if (!clave) {
+        std::fprintf(stderr, "lupario-protegerclave: %s\n", qPrintable(error));
+        return 1;
+    }
+    QTextStream entrada(stdin);
+    const QString secreto = entrada.readLine();
+    std::printf("%s\n", qPrintable(secretos::Proteger(secreto, *clave)));
+    return 0;
+}
