@@ -30,9 +30,7 @@ protected:
 
     void SetUp() override
     {
-        ado::ConnectionOptions o;
-        o.database = archivo;
-        conexion.Open(o);
+        conexion.Open(testdb::opcionesPrograma(archivo));
         informe.setHoy([] { return QDate(2024, 3, 15); });
         contexto.conexion = &conexion;
         contexto.informe = &informe;

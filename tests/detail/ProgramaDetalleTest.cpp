@@ -76,8 +76,7 @@ TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
     p.start(QStringLiteral(LUPARIO_DEMOGEN), {"--schema", testdb::schemaPath(), "--out", base, "--seed", "5"});
     ASSERT_TRUE(p.waitForFinished(180000));
     ASSERT_EQ(p.exitCode(), 0);
-    startup::setLineaComandos(QStringLiteral("@server=sqlite; @dbname=") + base +
-                              QStringLiteral("; @usuario=demo; @Password=; @UsuarioLogeado=demo; @Caja=1;"));
+    startup::setLineaComandos(testdb::parametrosPrograma(base));
     InstalarVentanasDetalle();
 
     {

@@ -79,7 +79,7 @@ protected:
                                                                  "('DATOS', 'NOMBRE', 'ACME SA')"));
         }
         suite::ConexionBaseDatos& c = suite::Conexion();
-        c.setServidor(QStringLiteral("sqlite"));
+        c.setServidor(testdb::servidorPrograma());
         c.setBaseDatos(archivo);
         c.setUsuario(QStringLiteral("demo"));
         QString texto;

@@ -119,7 +119,7 @@ public:
             testdb::run(c, datos);
         }
         suite::LiberarConexion();
-        suite::Conexion().setServidor(QStringLiteral("sqlite"));
+        suite::Conexion().setServidor(testdb::servidorPrograma());
         suite::Conexion().setBaseDatos(ruta);
         QString texto;
         EXPECT_TRUE(suite::Conexion().Conectar(false, 3, texto, true, false));

@@ -105,8 +105,7 @@ protected:
         c.Open(o);
         testdb::run(c, datos);
         c.Close();
-        startup::setLineaComandos(QStringLiteral("@server=sqlite; @dbname=") + base +
-                                  QStringLiteral("; @usuario=demo; @Password=; @UsuarioLogeado=demo; @Caja=1;"));
+        startup::setLineaComandos(testdb::parametrosPrograma(base));
         ventana = std::make_unique<frmControlDiferencias>();
         ventana->setFinPrograma([this] { ++fines; });
         if (!ventana->Cargar()) { return false; }

@@ -11,10 +11,13 @@
 #include "suite/DialogoConexion.h"
 #include "suite/Instancias.h"
 #include "suite/ModalScript.h"
+#include "support/ServidorTds.h"
 #include "support/TestDb.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -181,6 +184,65 @@ TEST_F(Inicio, AnUnreachableDatabaseIsReportedWithoutSecretsAndEndsTheProgram)
     EXPECT_FALSE(m.text.contains(q("Zz9-secreto")));
     EXPECT_EQ(sesion().IdControlAcceso, 0);
     EXPECT_TRUE(sesion().CadenaDSN.isEmpty());
+}
+
+// SQL Server through the real FreeTDS driver, against a server on 127.0.0.1 that
+// refuses or is not there: the program ends with the reason, the password
+// masked, and writes nothing.
+class InicioSqlServer : public Inicio {
+protected:
+    // Starts the program on SQL Server at 127.0.0.1,puerto; checks the ending.
+    void fallaCon(int puerto, const QString& baseDatos, const QString& motivo)
+    {
+        prueba::reiniciarTodo();
+        codigoFin = -1;
+        QTemporaryDir temporal;
+        qputenv("TEMP", temporal.path().toUtf8());
+        const ResultadoInicio r =
+            iniciar(q("@server=127.0.0.1,%1; @dbname=%2; @usuario=ana; @Password=Zz9-secreto; @Caja=1;").arg(puerto).arg(baseDatos));
+        qunsetenv("TEMP");
+        EXPECT_EQ(r, ResultadoInicio::SinConexion);
+        EXPECT_EQ(codigoFin, CodigoSinConexion);
+        ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
+        const QString m = ui::MessageService::instance().shown().first().text;
+        EXPECT_TRUE(m.startsWith(q("No se pudo conectar con la base de datos.\n\n"))) << m.toStdString();
+        EXPECT_TRUE(m.contains(motivo)) << m.toStdString();
+        EXPECT_FALSE(m.contains(q("Zz9-secreto"))) << m.toStdString();
+        EXPECT_EQ(sesion().IdControlAcceso, 0);
+        const auto todo = QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden;
+        EXPECT_TRUE(QDir(carpeta).isEmpty(todo)) << "the program folder";
+        EXPECT_TRUE(QDir(temporal.path()).isEmpty(todo)) << "the temporary folder";
+        EXPECT_TRUE(consultasCreadas.isEmpty());
+    }
+};
+
+TEST_F(InicioSqlServer, AServerThatRefusesOrDoesNotAnswerEndsTheProgramWithItsReasonAndWritesNothing)
+{
+    testtds::ServidorTds rechazaClave(testtds::Rechazo{18456, q("Login failed for user 'ana'.")});
+    testtds::ServidorTds sinBase(testtds::Rechazo{4060, q("Cannot open database \"NOHAY\" requested by the login. The login failed.")});
+    const int nadie = testtds::puertoSinServidor();
+    {
+        SCOPED_TRACE("wrong password");
+        fallaCon(rechazaClave.puerto(), q("EMPRESA"), q("Login failed for user 'ana'."));
+        EXPECT_EQ(rechazaClave.ultimoLogin().clave, q("Zz9-secreto")) << "the password reached the server as typed";
+    }
+    {
+        SCOPED_TRACE("database missing");
+        fallaCon(sinBase.puerto(), q("NOHAY"), q("Cannot open database \"NOHAY\""));
+    }
+    {
+        SCOPED_TRACE("server not answering");
+        fallaCon(nadie, q("EMPRESA"), q("No se pudo conectar con 127.0.0.1,%1/EMPRESA: ").arg(nadie));
+    }
+}
+
+// Needs a process of its own: unixODBC keeps the first set-up folder it reads.
+TEST_F(InicioSqlServer, WithoutTheOdbcDriverTheProgramEndsWithTheReason)
+{
+    QTemporaryDir sinControladores;
+    qputenv("ODBCSYSINI", sinControladores.path().toUtf8());
+    fallaCon(testtds::puertoSinServidor(), q("EMPRESA"), q("Can't open lib 'FreeTDS'"));
+    qunsetenv("ODBCSYSINI");
 }
 
 TEST_F(Inicio, WithoutParameterTextTheIniNamesTheDatabaseAndTheDefaultPasswordIsASetting)

@@ -29,6 +29,7 @@ QString freshDatabaseFile(const QString& name)
         return path;
     }
     const QString ddl = QString::fromUtf8(schema.readAll());
+    SinRegistro sinRegistro;
     ado::Connection conn;
     ado::ConnectionOptions opt;
     opt.engine = ado::Engine::SQLite;
@@ -54,6 +55,7 @@ std::unique_ptr<ado::Connection> freshDatabase(const QString& extraSql)
 
 void run(ado::Connection& conn, const QString& batch)
 {
+    SinRegistro sinRegistro;
     conn.errors().Clear();
     conn.Execute(batch);
     for (const ado::Error& e : conn.errors()) {
@@ -65,9 +67,79 @@ void run(ado::Connection& conn, const QString& batch)
 
 QVariant scalar(ado::Connection& conn, const QString& sql)
 {
+    SinRegistro sinRegistro;
     ado::Recordset rs = conn.OpenRecordset(sql);
     if (rs.Eof() || rs.FieldCount() == 0) { return {}; }
     return rs.Fields(0).Value();
+}
+
+ConOdbcSuplente::ConOdbcSuplente()
+{
+    ado::setOdbcStandIn(ado::OdbcStandIn{QStringLiteral("SQLite3"), QStringLiteral(LUPARIO_SQLITE_EXTENSION_FILE)});
+}
+
+ConOdbcSuplente::~ConOdbcSuplente()
+{
+    // A binary run with "--motor=odbc" keeps its stand-in.
+    if (!conOdbc()) { ado::setOdbcStandIn(std::nullopt); }
+}
+
+ado::ConnectionOptions opcionesOdbc(const QString& file)
+{
+    ado::ConnectionOptions o;
+    o.engine = ado::Engine::SqlServer;
+    o.server = QStringLiteral("127.0.0.1");
+    o.database = file;
+    o.user = QStringLiteral("demo");
+    o.password = QStringLiteral("Zz9-secreto");
+    return o;
+}
+
+namespace {
+int& pausas()
+{
+    static int n = 0;
+    return n;
+}
+} // namespace
+
+SinRegistro::SinRegistro() { ++pausas(); }
+SinRegistro::~SinRegistro() { --pausas(); }
+bool SinRegistro::activo() { return pausas() > 0; }
+
+namespace {
+bool& odbcActivo()
+{
+    static bool activo = false;
+    return activo;
+}
+} // namespace
+
+void setConOdbc(bool odbc)
+{
+    odbcActivo() = odbc;
+    if (odbc) {
+        ado::setOdbcStandIn(ado::OdbcStandIn{QStringLiteral("SQLite3"), QStringLiteral(LUPARIO_SQLITE_EXTENSION_FILE)});
+    } else {
+        ado::setOdbcStandIn(std::nullopt);
+    }
+}
+
+bool conOdbc() { return odbcActivo(); }
+
+QString servidorPrograma() { return conOdbc() ? QStringLiteral("127.0.0.1") : QStringLiteral("sqlite"); }
+
+QString parametrosPrograma(const QString& base)
+{
+    return QStringLiteral("@server=%1; @dbname=%2; @usuario=demo; @Password=; @UsuarioLogeado=demo; @Caja=1;").arg(servidorPrograma(), base);
+}
+
+ado::ConnectionOptions opcionesPrograma(const QString& file)
+{
+    if (conOdbc()) { return opcionesOdbc(file); }
+    ado::ConnectionOptions o;
+    o.database = file;
+    return o;
 }
 
 #endif

@@ -28,6 +28,40 @@ std::unique_ptr<ado::Connection> freshDatabase(const QString& extraSql = {});
 void run(ado::Connection& conn, const QString& batch);
 // First column of the first row of a query, or a null QVariant.
 QVariant scalar(ado::Connection& conn, const QString& sql);
+
+// While one lives, the statement record (see TestMain) leaves out what runs:
+// the tests' own rows and checks are not the program's statements.
+class SinRegistro {
+public:
+    SinRegistro();
+    ~SinRegistro();
+    SinRegistro(const SinRegistro&) = delete;
+    SinRegistro& operator=(const SinRegistro&) = delete;
+    static bool activo();
+};
+
+// The ODBC engine that stands in for SQL Server in tests: SQLite's ODBC driver
+// with the dialect's extension. Switched on for the life of the object.
+class ConOdbcSuplente {
+public:
+    ConOdbcSuplente();
+    ~ConOdbcSuplente();
+    ConOdbcSuplente(const ConOdbcSuplente&) = delete;
+    ConOdbcSuplente& operator=(const ConOdbcSuplente&) = delete;
+};
+// Options of an SQL Server connection that the stand-in opens on file.
+ado::ConnectionOptions opcionesOdbc(const QString& file);
+
+// A test binary run with "--motor=odbc" runs the program's connections on the
+// stand-in: the end-to-end tests start the program through these.
+void setConOdbc(bool odbc);
+bool conOdbc();
+// The server value of the parameter text: "sqlite", or a server for the stand-in.
+QString servidorPrograma();
+// The parameter text that starts the program on the database file base.
+QString parametrosPrograma(const QString& base);
+// Options of a connection to file on the engine the program runs on.
+ado::ConnectionOptions opcionesPrograma(const QString& file);
 #endif
 
 } // namespace testdb

@@ -4,9 +4,18 @@
 #include "platform/dialogs/FileDialogService.h"
 #include "platform/dialogs/InputBox.h"
 #include "platform/dialogs/MessageService.h"
+#include "support/TestDb.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QStandardPaths>
+
+#include <cstring>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -28,5 +37,31 @@ int main(int argc, char** argv)
     ui::FileDialogService::instance().setScripted(true);
     Regional::set(RegionalSettings{});
     ::testing::InitGoogleTest(&argc, argv);
+
+    // "--registro-sql=FILE": every statement handed to a connection, one JSON
+    // string per line, for the T-SQL check. "--motor=odbc": the program's
+    // connections run on the ODBC stand-in.
+    std::shared_ptr<QFile> registro;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--registro-sql=", 15) == 0) {
+            registro = std::make_shared<QFile>(QString::fromLocal8Bit(argv[i] + 15));
+            QDir().mkpath(QFileInfo(*registro).absolutePath());
+            if (!registro->open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+                qFatal("cannot write %s", argv[i] + 15);
+            }
+        }
+#ifdef LUPARIO_HAVE_ADO
+        if (std::strcmp(argv[i], "--motor=odbc") == 0) { testdb::setConOdbc(true); }
+#endif
+    }
+#ifdef LUPARIO_HAVE_ADO
+    if (registro) {
+        ado::setStatementRecorder([registro](const QString& sentencia) {
+            if (testdb::SinRegistro::activo()) { return; }
+            registro->write(QJsonDocument(QJsonArray{sentencia}).toJson(QJsonDocument::Compact) + '\n');
+            registro->flush();
+        });
+    }
+#endif
     return RUN_ALL_TESTS();
 }

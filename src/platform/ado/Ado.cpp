@@ -160,6 +160,7 @@ QVariant convertOut(const QVariant& raw, sqldialect::ColumnKind kind)
     switch (kind) {
     case K::DateTime:
     case K::Date:
+        if (kind == K::Date && raw.metaType().id() == QMetaType::QDateTime) { return raw.toDateTime().date(); }
         if (raw.metaType().id() == QMetaType::QString) {
             const QDateTime dt = parseIso(raw.toString());
             if (dt.isValid()) { return kind == K::Date ? QVariant(dt.date()) : QVariant(dt); }
@@ -190,6 +191,33 @@ QVariant convertOut(const QVariant& raw, sqldialect::ColumnKind kind)
         return raw;
     }
 }
+
+// ---------------------------------------------------------------------------
+// Test hooks
+
+namespace {
+StatementRecorder& recorder()
+{
+    static StatementRecorder r;
+    return r;
+}
+std::optional<OdbcStandIn>& standIn()
+{
+    static std::optional<OdbcStandIn> s;
+    return s;
+}
+} // namespace
+
+void setStatementRecorder(StatementRecorder r) { recorder() = std::move(r); }
+
+void recordStatement(const QString& statement)
+{
+    if (recorder()) { recorder()(statement); }
+}
+
+void setOdbcStandIn(std::optional<OdbcStandIn> s) { standIn() = std::move(s); }
+
+const std::optional<OdbcStandIn>& odbcStandIn() { return standIn(); }
 
 // ---------------------------------------------------------------------------
 // ConnectionData
@@ -277,8 +305,9 @@ QVariant bindableValue(const QVariant& v, sqldialect::ColumnKind kind)
     if ((kind == K::DateTime || kind == K::Date) && v.metaType().id() == QMetaType::QString) {
         const QString s = v.toString().trimmed();
         if (s.isEmpty()) { return QVariant(); }
-        if (parseIso(s).isValid()) { return isoDateTime(parseIso(s)); }
-        if (auto dt = Regional::parseDateTime(s)) { return isoDateTime(*dt); }
+        // A date, not its text: SQL Server reads an ISO text day-first under DATEFORMAT dmy.
+        if (parseIso(s).isValid()) { return parseIso(s); }
+        if (auto dt = Regional::parseDateTime(s)) { return *dt; }
         return v;
     }
     if ((kind == K::Money || kind == K::Numeric || kind == K::Real) && v.metaType().id() == QMetaType::QString) {
@@ -347,10 +376,17 @@ void RecordsetData::commitPending()
     }
     const int errorsBefore = cd->errors.Count();
     long affected = 0;
+    if (cd->options.engine != Engine::SQLite) { recordStatement(sql); }   // what the server is sent
     cd->backend->run(*cd, sql, sql, params, &affected, false);
     if (cd->errors.Count() > errorsBefore) {
         const Error& e = cd->errors.Item(cd->errors.Count() - 1);
         throw RuntimeError(ErrNumber::DatabaseError, e.Description, e.Source);
+    }
+    if (!adding && affected == 0) {
+        // Found again by its old values: another station changed or deleted it.
+        throw RuntimeError(ErrNumber::DatabaseError,
+                           QStringLiteral("No se encontró la fila para actualizarla: otro usuario la cambió o la eliminó."),
+                           QStringLiteral("ADO"));
     }
     for (int i = 0; i < int(columns.size()); ++i) {
         if (pending.set[i]) {
@@ -744,8 +780,8 @@ void Connection::Open(const ConnectionOptions& options)
     d->backend = options.engine == Engine::SQLite ? makeSqliteBackend() : makeOdbcBackend();
     d->backend->open(*d);   // throws with a message a user can act on
     d->open = true;
-    if (options.engine == Engine::SQLite) {
-        d->schema = std::make_unique<sqldialect::SqliteSchemaInfo>(d->backend->sqliteHandle());
+    if (options.engine == Engine::SQLite || (options.engine == Engine::SqlServer && d->backend->schemaHandle())) {
+        d->schema = std::make_unique<sqldialect::SqliteSchemaInfo>(d->backend->schemaHandle());
         sqldialect::TranslateOptions topt;
         topt.adminSchema = options.adminDatabase.isEmpty() ? QString() : QStringLiteral("ADMIN");
         d->translator = std::make_unique<sqldialect::Translator>(sqldialect::Target::SQLite, d->schema.get(), topt);
@@ -940,6 +976,7 @@ Recordset Connection::Execute(const QString& sql, long* rowsAffected)
     Recordset first;
     long total = 0;
     for (const QString& statement : sqldialect::splitBatch(sql)) {
+        recordStatement(statement);
         switch (sqldialect::transactionCommand(statement)) {
         case sqldialect::TxCommand::Begin: beginTx(d); continue;
         case sqldialect::TxCommand::Commit: commitTx(d, statement); continue;
@@ -985,6 +1022,7 @@ Recordset Connection::OpenRecordset(const QString& sql, const QVariantList& para
 {
     ConnectionData& d = requireOpenConnection(m_data);
     d.errors.Clear();
+    recordStatement(sql);
     const QString text = translatedOrThrow(d, sql);
     const QVariantList bound = bindable(params);
 
@@ -1041,6 +1079,7 @@ long Connection::ExecuteBound(const QString& sql, const QVariantList& params)
 {
     ConnectionData& d = requireOpenConnection(m_data);
     d.errors.Clear();
+    recordStatement(sql);
     if (d.transactionEnded != ConnectionData::Ended::No) {
         addEndedError(d, sql);
         throw RuntimeError(ErrNumber::DatabaseError, d.errors.Item(0).Description, QStringLiteral("ADO"));

@@ -17,7 +17,9 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 struct sqlite3;
 class QSqlDatabase;
@@ -261,5 +263,25 @@ private:
 
 // Quotes a text as an SQL literal: 'O''Brien'.
 QString QuoteText(const QString& text);
+
+// For tests only. Nothing the program reads (parameter text, settings, files,
+// environment) reaches these; only test code calls them.
+
+// Receives every statement text handed to a connection (each statement of a
+// batch, transaction commands included) as it was handed, before any
+// translation; an empty function switches the record off.
+using StatementRecorder = std::function<void(const QString& statement)>;
+void setStatementRecorder(StatementRecorder recorder);
+
+// The ODBC engine that stands in for SQL Server: SQL Server connections open
+// SQLite's ODBC driver `driver` on the file named as their database, through the
+// same connection text, with the loadable extension `extension` (the dialect's
+// collation and functions) on the connection; statement texts get the embedded
+// engine's translation. Everything else runs the ODBC code.
+struct OdbcStandIn {
+    QString driver;
+    QString extension;
+};
+void setOdbcStandIn(std::optional<OdbcStandIn> standIn);
 
 } // namespace ado

@@ -7,6 +7,8 @@
 
 #include <QSqlDatabase>
 
+struct sqlite3_stmt;
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -139,12 +141,24 @@ public:
     virtual void setTimeout(int seconds) = 0;
     virtual void executeNative(const QString& script) = 0;
     virtual sqlite3* sqliteHandle() const { return nullptr; }
+    // A handle that reads the schema of the database (the translator's view of
+    // it); the engine's own one where it has one.
+    virtual sqlite3* schemaHandle() const { return sqliteHandle(); }
     virtual QSqlDatabase database() const = 0;
     // The text that opens an updatable recordset on one table, or empty when the
     // statement is not a simple SELECT of one table.
     virtual QString updatableText(const QString& text, QString* table) = 0;
     virtual QString rowidName() const = 0;
 };
+
+// SQL Server's native number for an SQLite failure (extended result code and message).
+long sqliteNativeError(int extended, const QString& message);
+// What a prepared SQLite statement declares of its column i.
+ColumnInfo sqliteColumn(sqlite3_stmt* st, int i);
+
+// The test hooks of Ado.h.
+void recordStatement(const QString& statement);
+const std::optional<OdbcStandIn>& odbcStandIn();
 
 // Transactions of the API and of batch texts, nesting as SQL Server's do.
 void beginTx(ConnectionData& d);

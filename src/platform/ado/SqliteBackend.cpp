@@ -107,16 +107,7 @@ public:
     {
         const int n = sqlite3_column_count(st);
         m_columns.reserve(n);
-        for (int i = 0; i < n; ++i) {
-            ColumnInfo c;
-            c.name = QString::fromUtf8(sqlite3_column_name(st, i));
-            if (const char* decl = sqlite3_column_decltype(st, i)) { c.declaredType = QString::fromUtf8(decl); }
-            if (const char* t = sqlite3_column_table_name(st, i)) { c.table = QString::fromUtf8(t); }
-            if (const char* o = sqlite3_column_origin_name(st, i)) { c.originName = QString::fromUtf8(o); }
-            c.type = dataTypeOf(c.declaredType, &c.definedSize);
-            c.kind = c.declaredType.isEmpty() ? sqldialect::ColumnKind::Unknown : kindOf(c.type);
-            m_columns.push_back(std::move(c));
-        }
+        for (int i = 0; i < n; ++i) { m_columns.push_back(sqliteColumn(st, i)); }
     }
     ~SqliteCursor() override
     {
@@ -493,6 +484,20 @@ private:
 };
 
 } // namespace
+
+long sqliteNativeError(int extended, const QString& message) { return nativeNumber(extended, message); }
+
+ColumnInfo sqliteColumn(sqlite3_stmt* st, int i)
+{
+    ColumnInfo c;
+    c.name = QString::fromUtf8(sqlite3_column_name(st, i));
+    if (const char* decl = sqlite3_column_decltype(st, i)) { c.declaredType = QString::fromUtf8(decl); }
+    if (const char* t = sqlite3_column_table_name(st, i)) { c.table = QString::fromUtf8(t); }
+    if (const char* o = sqlite3_column_origin_name(st, i)) { c.originName = QString::fromUtf8(o); }
+    c.type = dataTypeOf(c.declaredType, &c.definedSize);
+    c.kind = c.declaredType.isEmpty() ? sqldialect::ColumnKind::Unknown : kindOf(c.type);
+    return c;
+}
 
 std::unique_ptr<Backend> makeSqliteBackend() { return std::make_unique<SqliteBackend>(); }
 

@@ -5,6 +5,8 @@
 #include "PruebaAsiento.h"
 
 #include "differences/FormularioAsientoPendiente.h"
+#include "differences/GuionModal.h"
+#include "differences/frmCambioEstado.h"
 #include "differences/FrmAsientoNDPRoNCPE.h"
 #include "pages/EnlacesPagina.h"
 #include "platform/base/Servicio.h"
@@ -30,6 +32,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QProcess>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -90,16 +93,33 @@ protected:
         QFile::setPermissions(temporal.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("TEMP", temporal.path().toUtf8());
 
+        arrancar(testdb::parametrosPrograma(nuevaBase()));
+    }
+    QString nuevaBase()
+    {
         base = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".db");
-        ASSERT_TRUE(QFile::copy(baseDemo(), base));
-        startup::setLineaComandos(QStringLiteral("@server=sqlite; @dbname=") + base
-                                  + QStringLiteral("; @usuario=demo; @Password=; @UsuarioLogeado=demo; @Caja=1;"));
+        EXPECT_TRUE(QFile::copy(baseDemo(), base));
+        return base;
+    }
+    // Starts the program with a parameter text, its window loaded and shown.
+    void arrancar(const QString& parametros)
+    {
+        startup::setLineaComandos(parametros);
         ventana = std::make_unique<frmControlDiferencias>();
         ventana->setFinPrograma([] {});
         ASSERT_TRUE(ventana->Cargar());
         ventana->resize(1200, 700);
         ventana->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(ventana.get()));
+    }
+    // Ends the running program as far as a new start needs.
+    void terminar()
+    {
+        ventana.reset();
+        suite::LiberarInstancias();
+        startup::reiniciarSesion();
+        lookups::reiniciarEstado();
+        ui::MessageService::instance().clearShown();
     }
     void TearDown() override
     {
@@ -159,6 +179,18 @@ protected:
         QTest::mouseClick(superficie, Qt::LeftButton, {}, *punto);
     }
 
+    // Types the two amounts of the difference's lines and saves without the print.
+    static void grabarConImportes(FrmAsientoNDPRoNCPE& f, Currency debe, Currency haber)
+    {
+        auto regional = [](Currency c) { return c.toFixed(2).replace(QLatin1Char('.'), Regional::current().decimalSeparator); };
+        pruebaasiento::teclear(f.Caja(QStringLiteral("1D")), regional(debe));
+        pruebaasiento::teclear(f.Caja(QStringLiteral("2H")), regional(haber));
+        f.chkImprimir->setChecked(false);
+        auto* grabar = qobject_cast<QToolButton*>(f.Tesela1->widgetForAction(f.Tesela1->Boton(QStringLiteral("GRABAR"))));
+        ASSERT_TRUE(grabar && grabar->isEnabled());
+        QTest::mouseClick(grabar, Qt::LeftButton);
+    }
+
     differences::FormularioAsientoPendiente formulario;
     QTemporaryDir programa;
     QTemporaryDir temporal;
@@ -199,12 +231,7 @@ TEST_F(ProgramaDemo, AModifyLinkOpensTheFormWithTheEntryAndAChangedAmountIsSaved
             estado = QString::number(f.dpdEstadoNuevo->currentIndex());
             EXPECT_EQ(f.Caja(QStringLiteral("12H"))->text(), regional(iva).remove(QRegularExpression(QStringLiteral(",?0+$"))));
             // The user lowers the difference by ten on both sides and saves without the print.
-            pruebaasiento::teclear(f.Caja(QStringLiteral("1D")), regional(lineaUno - diez));
-            pruebaasiento::teclear(f.Caja(QStringLiteral("2H")), regional(lineaDos - diez));
-            f.chkImprimir->setChecked(false);
-            auto* grabar = qobject_cast<QToolButton*>(f.Tesela1->widgetForAction(f.Tesela1->Boton(QStringLiteral("GRABAR"))));
-            ASSERT_TRUE(grabar && grabar->isEnabled());
-            QTest::mouseClick(grabar, Qt::LeftButton);
+            grabarConImportes(f, lineaUno - diez, lineaDos - diez);
         },
         &mostrados);
 
@@ -295,4 +322,122 @@ TEST_F(ProgramaDemo, ASaveThatFailsAtItsLastStatementLeavesTheOldEntryAndTellsWh
     EXPECT_EQ(filas(), antes);
 }
 
+// What the program shows and stores along one walk over the demo company.
+struct Recorrido {
+    QByteArray lista;            // the differences page of [F9]
+    QByteArray trasEstado;       // the page reloaded after a state change
+    QStringList filas;           // the difference's entry, its origin's and its application after the save
+};
+
+// The page's bytes, its private folder written as one fixed word.
+QByteArray bytesPagina(const QString& ruta)
+{
+    QFile f(ruta);
+    if (!f.open(QIODevice::ReadOnly)) { return {}; }
+    QByteArray b = f.readAll();
+    return b.replace(QFileInfo(ruta).absolutePath().toUtf8(), "CARPETA");
+}
+
 } // namespace
+
+// The shared-server path: the ODBC back end (SQLite's ODBC driver standing in
+// for SQL Server, with the embedded engine's translation) shows the same demo
+// page byte for byte and stores the same rows for a state change and an entry save.
+TEST_F(ProgramaDemo, ThroughOdbcTheDemoPagesAndTheSavedRowsAreTheSame)
+{
+    auto recorrer = [&]() {
+        Recorrido r;
+        const QString pagina = listar();
+        r.lista = bytesPagina(ventana->ArchivoReporte());
+        QString condicion;
+        const std::optional<DatosDiferencia> elegida = elegirDiferencia(pagina, condicion);
+        EXPECT_TRUE(elegida.has_value());
+        if (!elegida) { return r; }
+        const DatosDiferencia d = *elegida;
+
+        // State change: the link's dialog, the next state, accepted.
+        const QString nuevo = d.Estado == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
+        bool abierto = false;
+        guion::alAbrir<frmCambioEstado>([&](frmCambioEstado* f) {
+            abierto = true;
+            f->dpdEstadoNuevo->setCurrentIndex(nuevo.toInt());
+            f->CmdAceptar->click();
+        });
+        const auto punto = testweb::centroDeEnlace(ventana->wbExplorer, QStringLiteral("_SUCURSAL_%1_NUMERO_%2_").arg(d.Sucursal, d.Numero),
+                                                   QStringLiteral("Cambiar Estado"));
+        EXPECT_TRUE(punto.has_value());
+        if (!punto) { return r; }
+        QWidget* superficie = ventana->wbExplorer->view()->focusProxy();
+        for (int intento = 0; intento < 3 && !abierto; ++intento) {
+            QTest::mouseMove(superficie, *punto);
+            QTest::mouseClick(superficie, Qt::LeftButton, {}, *punto);
+            if (QTest::qWaitFor([&] { return abierto; }, 5000)) { break; }
+        }
+        EXPECT_TRUE(abierto);
+        const QString marca = QStringLiteral("_CambioEstado_%1_TC_NCPE_SUCURSAL_%2_NUMERO_%3_").arg(nuevo, d.Sucursal, d.Numero);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return leerPagina(ventana->ArchivoReporte()).contains(marca); }, 20000));
+        // The cancelled click and the reload race, so the load's own outcome tells
+        // nothing: the reloaded list is there once its modify link can be found.
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            return testweb::centroDeEnlace(ventana->wbExplorer, QStringLiteral("_SUCURSAL_%1_NUMERO_%2_").arg(d.Sucursal, d.Numero),
+                                           QStringLiteral("Modificar"))
+                .has_value();
+        }, 20000));
+        r.trasEstado = bytesPagina(ventana->ArchivoReporte());
+
+        // Entry save: ten less on both sides of the difference.
+        auto importe = [&](int secuencia) {
+            return Currency::fromVariant(
+                valor(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE SECUENCIA = %1 AND ").arg(secuencia) + condicion));
+        };
+        const Currency lineaUno = importe(1);
+        const Currency lineaDos = importe(2);
+        int mostrados = 0;
+        pruebaasiento::alMostrarFormulario(
+            [&](FrmAsientoNDPRoNCPE& f) { grabarConImportes(f, lineaUno - Currency::fromUnits(10), lineaDos - Currency::fromUnits(10)); },
+            &mostrados, 2500);
+        // A view still busy painting the reloaded list can miss a click; a missed one is repeated.
+        for (int intento = 0; intento < 3 && mostrados == 0; ++intento) {
+            clicModificar(d);
+            if (QTest::qWaitFor([&] { return mostrados > 0; }, 8000)) { break; }
+        }
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mostrados == 1 && !DefaultInstance<FrmAsientoNDPRoNCPE>::exists()
+                                                 && suite::Conexion().ConexionAdo().TransactionLevel() == 0; },
+                                    30000));
+        EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(QLatin1Char('\n')).toStdString();
+
+        const QString origen = QStringLiteral("TC = '%1' AND SUCURSAL = '%2' AND NUMERO = '%3' AND LETRA = '%4'")
+                                   .arg(d.TcOrigen, d.CpteOrigen.left(4), d.CpteOrigen.mid(4, 8), d.CpteOrigen.mid(12));
+        const QString consultas[] = {
+            QStringLiteral("SELECT * FROM MV_ASIENTOS WHERE (") + condicion + QStringLiteral(") OR (") + origen
+                + QStringLiteral(") ORDER BY TC, SECUENCIA"),
+            QStringLiteral("SELECT * FROM MV_APLICACION WHERE TC = 'NCPE' AND SUCURSAL = '%1' AND NUMERO = '%2' ORDER BY IMPORTE")
+                .arg(d.Sucursal, d.Numero),
+        };
+        testdb::SinRegistro sinRegistro;
+        for (const QString& sql : consultas) {
+            for (ado::Recordset rs = suite::Conexion().ConexionAdo().OpenRecordset(sql); !rs.Eof(); rs.MoveNext()) {
+                QStringList v;
+                for (int i = 0; i < rs.FieldCount(); ++i) {
+                    // The time of the save is the one value two walks cannot share.
+                    if (rs.Fields(i).Name().compare(QLatin1String("FECHAHORA_GRABACION"), Qt::CaseInsensitive) == 0) { continue; }
+                    v << rs.Fields(i).Name() + QLatin1Char('=') + rs.Fields(i).toString();
+                }
+                r.filas << v.join(QLatin1Char('|'));
+            }
+        }
+        return r;
+    };
+
+    const Recorrido embebido = recorrer();
+    ASSERT_FALSE(embebido.lista.isEmpty());
+    ASSERT_FALSE(embebido.filas.isEmpty());
+    terminar();
+    testdb::ConOdbcSuplente suplente;
+    arrancar(QStringLiteral("@server=127.0.0.1; @dbname=%1; @usuario=demo; @Password=; @UsuarioLogeado=demo; @Caja=1;").arg(nuevaBase()));
+    EXPECT_EQ(suite::Conexion().ConexionAdo().engine(), ado::Engine::SqlServer);
+    const Recorrido odbc = recorrer();
+    EXPECT_TRUE(odbc.lista == embebido.lista) << "the differences page differs";
+    EXPECT_TRUE(odbc.trasEstado == embebido.trasEstado) << "the page after the state change differs";
+    EXPECT_EQ(odbc.filas, embebido.filas);
+}

@@ -172,7 +172,7 @@ void PruebaAsiento::SetUp()
         c.ExecuteNative(QString::fromUtf8(kDatos));
     }
     suite::ConexionBaseDatos& c = suite::Conexion();
-    c.setServidor(QStringLiteral("sqlite"));
+    c.setServidor(testdb::servidorPrograma());
     c.setBaseDatos(archivo);
     c.setUsuario(QStringLiteral("demo"));
     QString texto;
@@ -201,6 +201,7 @@ void PruebaAsiento::ejecutar(const QString& sql) { ado().ExecuteNative(sql); }
 
 QVariant PruebaAsiento::escalar(const QString& sql)
 {
+    testdb::SinRegistro sinRegistro;
     ado::Recordset rs = ado().OpenRecordset(sql);
     return rs.Bof() ? QVariant() : rs.Fields(0).Value();
 }
