@@ -1,6 +1,5 @@
 #include "analysis/FrmLup.h"
 
-#include "analysis/AnalysisLog.h"
 #include "analysis/CondicionLibre.h"
 #include "analysis/ConfiguracionesAnalisis.h"
 #include "analysis/PaginaAnalisis.h"
@@ -887,7 +886,8 @@ void FrmLup::CmdCpteVer_Click()
     if (pages::ServiciosConsulta* consulta = Servicio<pages::ServiciosConsulta>::Instalado()) {
         consulta->MostrarConsulta(tc, sucursal, numero, letra, true);
     } else {
-        qCWarning(lcAnalysis) << "the consultation window is not installed";
+        ui::MsgBox(QStringLiteral("La consulta de comprobantes no está disponible: la ventana de consulta no está instalada."),
+                   ui::vbInformation, kAviso);
     }
 }
 

@@ -95,8 +95,7 @@ protected:
 
     bool abrir(const QString& adicional = {})
     {
-        startup::setLineaComandos(q("@server=sqlite; @dbname=") + base + q("; @usuario=demo; @Password=; @ParametroAdicional=") +
-                                  adicional + q("; @UsuarioLogeado=demo; @Caja=1;"));
+        startup::setLineaComandos(testdb::parametrosPrograma(base) + q(" @ParametroAdicional=") + adicional + q(";"));
         ventana = std::make_unique<FrmLup>();
         if (!ventana->Cargar()) { return false; }
         ventana->resize(1400, 900);
@@ -388,9 +387,15 @@ TEST_F(Analisis, HostileTextNeverReachesTheDatabaseAsSql)
 
 TEST_F(Analisis, OneVoucherInTheConsultationWindow)
 {
+    ASSERT_TRUE(abrir());
+    // Without the consultation window: it says so.
+    ventana->TxtCpte->setText(q("FC000700000001A"));
+    ventana->CmdCpteVer->click();
+    ASSERT_FALSE(mensajes().isEmpty());
+    EXPECT_EQ(mensajes().last().text, q("La consulta de comprobantes no está disponible: la ventana de consulta no está instalada."));
+
     GrabadorConsulta consulta;
     Servicio<pages::ServiciosConsulta>::Instalacion instalada(&consulta);
-    ASSERT_TRUE(abrir());
     ventana->TxtCpte->setText(q(" FC000700000001A "));
     ventana->CmdCpteVer->click();
     ventana->TxtCpte->setText(q("FC000700000001XZ"));
