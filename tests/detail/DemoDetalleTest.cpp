@@ -198,7 +198,8 @@ TEST_F(DemoDetalle, EveryVoucherFamilyOpensItsWindowWithItsPage)
             if (d.apertura) { inicio << *d.apertura; }
         }
     };
-    primero(QStringLiteral("SELECT TC, min(IDCOMPROBANTE), min(CUENTA) FROM V_MV_Cpte GROUP BY TC"));
+    // Work orders and budgets are no family of the detail windows: the analysis and the consultation show them.
+    primero(QStringLiteral("SELECT TC, min(IDCOMPROBANTE), min(CUENTA) FROM V_MV_Cpte WHERE TC NOT IN ('OT', 'PR') GROUP BY TC"));
     primero(QStringLiteral("SELECT TC, IDCOMPROBANTE, CUENTA FROM C_MV_Cpte c WHERE rowid = (SELECT min(rowid) FROM C_MV_Cpte "
                            "WHERE TC = c.TC) AND TC NOT IN ('PG', 'OPG', 'PGFP')"));
     primero(QStringLiteral("SELECT TC, min(IDCOMPROBANTE), '' FROM V_MV_STOCK WHERE TC = 'IR' GROUP BY TC"));

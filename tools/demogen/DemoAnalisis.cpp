@@ -103,12 +103,18 @@ public:
         // The demo company's own vouchers get their amounts split, so their totals add up too.
         m_db.exec("UPDATE V_MV_Cpte SET IMPORTEINSUMOS = IMPORTE_S_IVA, IMPORTESERVICIOS = 0, IMPORTEOTROSCONCEPTOS = 0 "
                   "WHERE IMPORTEINSUMOS IS NULL");
+        // The receipts among them keep no Null second discount: the detail pages' demo has one on purpose.
+        m_db.exec(std::string("UPDATE V_MV_Cpte SET IMPDESCUENTO2 = 0 WHERE IMPDESCUENTO2 IS NULL AND substr(IDCOMPROBANTE, 1, 4) = '") +
+                  kBranch + "'");
         return rows + m_head.rows() + m_items.rows() + m_status.rows() + m_billed.rows() + m_actions.rows() + m_settings;
     }
 
 private:
     std::int64_t writeCatalogues()
     {
+        // Work orders and budgets have their voucher books, like every other type the company issues.
+        m_db.exec("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, DESCRIPCION, EXTERNO, UNEGOCIO, LETRAS, SISTEMA) VALUES "
+                  "('OT', 1, 'Orden de Trabajo', 'NO', '   1', 'X', 'VENTAS'), ('PR', 1, 'Presupuesto', 'NO', '   1', 'X', 'VENTAS')");
         Inserter reasons(m_db, "V_TA_MOTIVOVTA", {"IDMOTIVOVTA", "DESCRIPCION"});
         for (const auto& [code, name] : {std::pair{"01", "Reparación"}, {"02", "Mantenimiento preventivo"}, {"03", "Venta de repuestos"}}) {
             reasons.text(code).text(name).insert();
