@@ -1086,3 +1086,47 @@ CREATE TABLE MA_CUENTASCCOSTO_UNEG (
     PORCENTAJE          DECIMAL(18,4),
     PRIMARY KEY (CODIGO, UNEGOCIO, CCOSTO)
 );
+
+-- ============================================================================================
+-- Voucher detail consultation
+-- ============================================================================================
+-- What the consultation's voucher page, its request page and the sales voucher listing read
+-- besides the tables above.
+
+-- The work order made from a budget (its 13-character voucher id) and the user who recorded a
+-- sales voucher.
+ALTER TABLE V_MV_Cpte ADD COLUMN NROORDENDETRABAJO VARCHAR(13) COLLATE CIRT;
+ALTER TABLE V_MV_Cpte ADD COLUMN USUARIO VARCHAR(30) COLLATE CIRT;
+-- The cost of a sales item line.
+ALTER TABLE V_MV_CPTEInsumos ADD COLUMN COSTO MONEY;
+-- The second remark text of a purchase voucher.
+ALTER TABLE C_MV_Cpte ADD COLUMN OBSERVACIONES VARCHAR(255) COLLATE CIRT;
+
+-- Request documents of the suite's store: NROSOLICITUD is branch (4) + number (8) + letter (1),
+-- FINALIZADA <> 0 once the request is done; one line per requested article.
+CREATE TABLE SOLICITUDPNL (
+    NROSOLICITUD        VARCHAR(13)  COLLATE CIRT NOT NULL PRIMARY KEY,
+    FECHACARGA          DATETIME,
+    FECHACOMPROMETIDO   DATETIME,
+    USUARIO             VARCHAR(30)  COLLATE CIRT,
+    COMENTARIO          VARCHAR(255) COLLATE CIRT,
+    FECHAORDENCPRA      DATETIME,
+    PROVEEDORSUG        VARCHAR(60)  COLLATE CIRT,
+    UNEGOCIO            VARCHAR(4)   COLLATE CIRT,
+    TRANSMISION         BIT          NOT NULL DEFAULT 0,
+    FINALIZADA          BIT          NOT NULL DEFAULT 0,
+    MODO                VARCHAR(4)   COLLATE CIRT
+);
+
+CREATE TABLE SOLICITUDPNLDET (
+    NROSOLICITUD        VARCHAR(13)  COLLATE CIRT NOT NULL,
+    IDARTICULO          VARCHAR(25)  COLLATE CIRT,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT,
+    UNIMED              VARCHAR(4)   COLLATE CIRT,
+    CANTIDAD            DECIMAL(18,4),
+    PRECIO              MONEY
+);
+CREATE INDEX IX_SOLICITUDPNLDET ON SOLICITUDPNLDET (NROSOLICITUD);
+
+-- The sales voucher listing: vouchers by date.
+CREATE INDEX IX_V_MV_CPTE_FECHA ON V_MV_Cpte (FECHA);

@@ -30,6 +30,7 @@ void PrepararAplicacion(int& codigo)
     startup::setLineaComandos(QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
     lookups::RegistrarServiciosConsultas();
     detail::InstalarVentanasDetalle();
+    detail::InstalarVentanaConsulta();
     startup::setFinPrograma([&codigo](int c) { codigo = c; });
 }
 

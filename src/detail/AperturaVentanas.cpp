@@ -2,6 +2,7 @@
 
 #include "detail/EnvioPagina.h"
 #include "detail/FormularioDetalle.h"
+#include "detail/FrmConsCpteVtasDetalle.h"
 #include "detail/FrmControlDiferenciasCBTECTABLE.h"
 #include "detail/FrmControlDiferenciasCBTEDetalle.h"
 #include "detail/FrmControlDiferenciasPopUp.h"
@@ -56,6 +57,8 @@ FormularioDetalle* AbrirVentanaDetalle(const Apertura& a)
         return abrir<FrmControlDiferenciasTCSTOCK>(a.instancia, [&](auto& w) { w.Mostrar(c.tc, c.sucursal, c.numero, c.letra, a.esVenta); });
     case VentanaDetalle::PopUp:
         return abrir<FrmControlDiferenciasPopUp>(a.instancia, [&](auto& w) { w.Mostrar(); });
+    case VentanaDetalle::Consulta:
+        return abrir<FrmConsCpteVtasDetalle>(a.instancia, [&](auto& w) { w.Mostrar(c.tc, c.sucursal, c.numero, c.letra, a.esVenta); });
     }
     return nullptr;
 }
@@ -66,6 +69,7 @@ void LiberarVentanasDetalle()
     DefaultInstance<FrmControlDiferenciasCBTEDetalle>::release();
     DefaultInstance<FrmControlDiferenciasRECIBODetalle>::release();
     DefaultInstance<FrmControlDiferenciasPopUp>::release();
+    DefaultInstance<FrmConsCpteVtasDetalle>::release();
     DefaultInstance<VentanaCorreoPagina>::release();
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (qobject_cast<FormularioDetalle*>(w)) { w->close(); }
@@ -102,6 +106,20 @@ void InstalarVentanasDetalle()
 {
     static ServiciosVentanasDetalle servicios;
     Servicio<pages::ServiciosDetalle>::Instalar(&servicios);
+}
+
+void ServiciosVentanaConsulta::MostrarConsulta(const QString& tc, const QString& sucursal, const QString& numero,
+                                               const QString& letra, bool esVenta)
+{
+    ManejarErrores(QStringLiteral("MostrarConsulta"), [&] {
+        AbrirVentanaDetalle(Apertura{VentanaDetalle::Consulta, Instancia::Predeterminada, {tc, sucursal, numero, letra}, esVenta, {}});
+    });
+}
+
+void InstalarVentanaConsulta()
+{
+    static ServiciosVentanaConsulta servicio;
+    Servicio<pages::ServiciosConsulta>::Instalar(&servicio);
 }
 
 } // namespace detail

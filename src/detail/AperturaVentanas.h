@@ -1,6 +1,7 @@
 #pragma once
 
 #include "detail/EnlacesDetalle.h"
+#include "pages/ServiciosConsulta.h"
 #include "pages/ServiciosDetalle.h"
 
 namespace detail {
@@ -12,7 +13,7 @@ class FormularioDetalle;
 // Mostrar fails is closed again; the failure goes to the caller.
 FormularioDetalle* AbrirVentanaDetalle(const Apertura& apertura);
 
-// Releases the shared detail windows (entry, voucher, receipt, pop-up) and, as
+// Releases the shared detail windows (entry, voucher, receipt, pop-up, consultation) and, as
 // the program ends with the differences window, closes the windows opened for
 // single links too.
 void LiberarVentanasDetalle();
@@ -31,5 +32,17 @@ public:
 
 // Installs the program-wide ServiciosVentanasDetalle as Servicio<pages::ServiciosDetalle> (at start).
 void InstalarVentanasDetalle();
+
+// The voucher consultation as the analysis window reaches it: the shared
+// default window, given the voucher and shown modeless; failures are shown in
+// the error dialog.
+class ServiciosVentanaConsulta : public pages::ServiciosConsulta {
+public:
+    void MostrarConsulta(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra,
+                         bool esVenta) override;
+};
+
+// Installs the program-wide ServiciosVentanaConsulta as Servicio<pages::ServiciosConsulta> (at start).
+void InstalarVentanaConsulta();
 
 } // namespace detail

@@ -82,6 +82,7 @@ struct Reglas {
     bool manejaVerAsiento = false;
     bool cabCuentaEnAsiento = false;     // the entry link's account after "_CABCUENTA_"
     bool manejaArticulos = false;        // article links start the article card
+    bool otEsVenta = false;              // a work order ("OT") opens as a sales voucher
 };
 
 Reglas reglasDe(VentanaDetalle v)
@@ -97,6 +98,8 @@ Reglas reglasDe(VentanaDetalle v)
         return {false, Instancia::Nueva, false, true, false, true, false, true, false, false};
     case VentanaDetalle::PopUp:
         return {false, Instancia::Predeterminada, false, false, false, false, true, false, false, false};
+    case VentanaDetalle::Consulta:
+        return {false, Instancia::Nueva, false, true, true, true, false, true, false, false, true};
     }
     return {};
 }
@@ -107,7 +110,9 @@ std::optional<Apertura> aperturaDe(const Reglas& r, const ComprobanteEnlace& e)
     const IdentidadComprobante& c = e.comprobante;
     const QString& tc = c.tc;
     const QString cuenta = r.cuentaEnComprobantes ? e.cuenta : QString();
-    if (EsTipoVenta(tc)) { return Apertura{VentanaDetalle::Comprobante, r.instancia, c, true, cuenta}; }
+    if (EsTipoVenta(tc) || (r.otEsVenta && pages::EsTipo(tc, "OT"))) {
+        return Apertura{VentanaDetalle::Comprobante, r.instancia, c, true, cuenta};
+    }
     if (EsTipoCompra(tc)) { return Apertura{VentanaDetalle::Comprobante, r.instancia, c, false, cuenta}; }
     if (EsTipoRecibo(tc)) { return Apertura{VentanaDetalle::Recibo, r.instancia, c, true, {}}; }
     if (EsTipoPago(tc)) { return Apertura{VentanaDetalle::Recibo, r.instancia, c, r.esVentaPagos, {}}; }

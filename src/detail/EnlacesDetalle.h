@@ -23,6 +23,7 @@ enum class VentanaDetalle {
     Recibo,        // FrmControlDiferenciasRECIBODetalle
     Stock,         // FrmControlDiferenciasTCSTOCK
     PopUp,         // FrmControlDiferenciasPopUp
+    Consulta,      // FrmConsCpteVtasDetalle, the voucher consultation
 };
 
 enum class Instancia {

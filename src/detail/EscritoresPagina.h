@@ -27,4 +27,15 @@ void GenerarPaginaRecibo(const ContextoPagina& contexto, const QString& ruta, co
 // A stock voucher.
 void GenerarPaginaStock(const ContextoPagina& contexto, const QString& ruta, const IdentidadComprobante& c, bool esVenta);
 
+// The voucher consultation's page of a sales (esVenta) or purchase voucher: the
+// head, items with their net amounts, tasks, remarks, a receipt's payment
+// media, the totals, applied and applying vouchers with their receipts, a
+// budget's work order, the reception reports of an order or delivery note, the
+// history and the business unit.
+void GenerarPaginaConsulta(const ContextoPagina& contexto, const QString& ruta, const IdentidadComprobante& c, bool esVenta);
+
+// The page of a request document (SOLICITUDPNL) whose number is the voucher id:
+// its head and its item lines.
+void GenerarPaginaSolicitud(const ContextoPagina& contexto, const QString& ruta, const IdentidadComprobante& c);
+
 } // namespace detail

@@ -74,7 +74,7 @@ void ManejarErrores(const QString& rutina, const std::function<void()>& manejado
 }
 
 FormularioDetalle::FormularioDetalle(VentanaDetalle clase, const QString& titulo, const QString& archivoPagina,
-                                     int arribaExploradorTwips, QSize clienteTwips)
+                                     int arribaExploradorTwips, QSize clienteTwips, int arribaBarraTwips)
     : QWidget(nullptr, Qt::Window), m_clase(clase), m_archivoPagina(archivoPagina), m_arribaExploradorTwips(arribaExploradorTwips)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -85,7 +85,7 @@ FormularioDetalle::FormularioDetalle(VentanaDetalle clase, const QString& titulo
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
     m_toolbar->setIconSize(QSize(32, 32));
-    m_toolbar->setGeometry(0, pixeles(120), pixeles(4545), pixeles(570));
+    m_toolbar->setGeometry(0, pixeles(arribaBarraTwips), pixeles(4545), pixeles(570));
     for (const Boton& b : kBotones) {
         if (!b.clave) {
             m_toolbar->addSeparator();
@@ -132,14 +132,14 @@ void FormularioDetalle::prepararPagina()
     cargar();
     m_carpetaTemporal = suite::Utilidades().RutaConBarra(suite::Sistema().CarpetaTemporal());
     m_rutaPagina = m_carpetaTemporal + m_archivoPagina;
-    m_marco.writeStyleCSS(m_carpetaTemporal);
+    marcoPagina().writeStyleCSS(m_carpetaTemporal);
 }
 
 ContextoPagina FormularioDetalle::contextoPagina() const
 {
     ContextoPagina c;
     c.conexion = suite::Conexion().Conectado() ? &suite::Conexion().ConexionAdo() : nullptr;
-    c.informe = &m_marco;
+    c.informe = &marcoPagina();
     c.nombreEmpresa = startup::Cfg(QStringLiteral("NOMBRE"));
     c.hoy = QDate::currentDate();
     return c;

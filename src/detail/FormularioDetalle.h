@@ -53,7 +53,7 @@ public:
 
 protected:
     FormularioDetalle(VentanaDetalle clase, const QString& titulo, const QString& archivoPagina, int arribaExploradorTwips,
-                      QSize clienteTwips);
+                      QSize clienteTwips, int arribaBarraTwips = 120);
 
     // Load, once per window: the start-up routine (on an open connection) and the common window set-up.
     void cargar();
@@ -61,6 +61,8 @@ protected:
     void prepararPagina();
     // What the page writers take from this window.
     ContextoPagina contextoPagina() const;
+    // The page frame: the style sheet Mostrar writes and the page head.
+    virtual const pages::MarcoPagina& marcoPagina() const { return m_marco; }
 
     // The pop-up's own actions.
     virtual void enviarPorCorreo() {}

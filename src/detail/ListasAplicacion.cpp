@@ -6,9 +6,13 @@ namespace detail {
 
 namespace {
 
-const QString kCabeceraAplicacion = QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>TC</TD>") +
-                                    QStringLiteral("<TD CLASS=TableCABDetalle>COMPROBANTE</TD>") +
-                                    QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT >IMPORTE</TD></TR>");
+QString cabeceraAplicacion(bool conRecibo)
+{
+    return QStringLiteral("<TR VALIGN=TOP BGCOLOR=E0EFE0><TD CLASS=TableCABDetalle>TC</TD>") +
+           QStringLiteral("<TD CLASS=TableCABDetalle>COMPROBANTE</TD>") +
+           (conRecibo ? QStringLiteral("<TD CLASS=TableCABDetalle>RECIBO</TD>") : QString()) +
+           QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT >IMPORTE</TD></TR>");
+}
 
 QString tituloAplicacion(const QString& texto, const IdentidadComprobante& c)
 {
@@ -17,51 +21,79 @@ QString tituloAplicacion(const QString& texto, const IdentidadComprobante& c)
            QStringLiteral("</B>");
 }
 
-// One application row: two cells linked to the voucher and the amount.
+const QString kCeldaImporte = QStringLiteral("<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>");
+
+// One application row: the cells linked to the voucher (type, id and, with the
+// receipt column, the print type and id) and the amount.
 QString filaAplicacion(const ado::Recordset& rs, const char* tc, const char* sucursal, const char* numero, const char* letra,
-                       const char* id, const std::optional<QString>& cuenta)
+                       const char* id, const OpcionesAplicacion& o, bool sinImporteRemito)
 {
     QString enlace = PaginaDetalle::enlaceComprobante(rs.Value(QString::fromLatin1(tc)), rs.Value(QString::fromLatin1(sucursal)),
                                                       rs.Value(QString::fromLatin1(numero)), rs.Value(QString::fromLatin1(letra)));
-    if (cuenta) { enlace += QStringLiteral("_CUENTA_") + PaginaDetalle::enlace(*cuenta); }
+    if (o.cuenta) { enlace += QStringLiteral("_CUENTA_") + PaginaDetalle::enlace(*o.cuenta); }
     const QString apertura = QStringLiteral("<TD CLASS=TableRowdETALLE><A HREF=") + enlace + QStringLiteral(">");
-    return apertura + PaginaDetalle::html(rs, QString::fromLatin1(tc)) + QStringLiteral("</TD>") + apertura +
-           PaginaDetalle::html(rs, QString::fromLatin1(id)) + QStringLiteral("</TD>") +
-           QStringLiteral("<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>") + PaginaDetalle::html(rs, QStringLiteral("Importe")) +
-           QStringLiteral("</TD>");
+    const QVariant tipo = rs.Value(QString::fromLatin1(tc));
+    QString s = apertura + PaginaDetalle::html(tipo) + QStringLiteral("</TD>") + apertura +
+                PaginaDetalle::html(rs, QString::fromLatin1(id)) + QStringLiteral("</TD>");
+    if (o.conRecibo) {
+        s += apertura + PaginaDetalle::html(rs, QStringLiteral("TC_PRINT")) + QStringLiteral(" ") +
+             PaginaDetalle::html(rs, QStringLiteral("IDCOMPROBANTE_PRINT")) + QStringLiteral("</TD>");
+    }
+    if (sinImporteRemito && vb::CStr(tipo).compare(QLatin1String("RM"), Qt::CaseInsensitive) == 0) {
+        return s + kCeldaImporte + QStringLiteral(" -- </TD>");
+    }
+    return s + kCeldaImporte + PaginaDetalle::html(rs, QStringLiteral("Importe")) + QStringLiteral("</TD>");
 }
 
 } // namespace
 
-void EscribirListasAplicacion(PaginaDetalle& p, const IdentidadComprobante& c, const std::optional<QString>& cuenta)
+void EscribirListasAplicacion(PaginaDetalle& p, const IdentidadComprobante& c, const OpcionesAplicacion& o)
 {
     const QString tc = PaginaDetalle::rellenar(c.tc, 4);
-    const QString porCuenta = cuenta ? QStringLiteral(" and cuenta = ?") : QString();
+    const QString porCuenta = o.cuenta ? QStringLiteral(" and cuenta = ?") : QString();
+    const QString recibo = o.conRecibo ? QStringLiteral(", TC_PRINT, IDCOMPROBANTE_PRINT") : QString();
 
     QVariantList valores{tc, PaginaDetalle::rellenar(c.sucursal, 4), PaginaDetalle::rellenar(c.numero, 8),
                          PaginaDetalle::rellenar(c.letra, 4)};
-    if (cuenta) { valores << *cuenta; }
-    p.lista(QStringLiteral("SELECT TCO_ORIGEN,SUCURSAL_ORIGEN,NUMERO_ORIGEN,LETRA_ORIGEN,IDCOMPROBANTE_ORIGEN, IMPORTE from "
-                           "MV_APLICACION  with(nolock) WHERE TC=? and SUCURSAL=? and NUMERO=? and LETRA=?") +
-                porCuenta,
-            valores, tituloAplicacion(QStringLiteral("COMPROBANTES APLICADOS POR "), c), kCabeceraAplicacion,
+    if (o.cuenta) { valores << *o.cuenta; }
+    p.lista(QStringLiteral("SELECT TCO_ORIGEN,SUCURSAL_ORIGEN,NUMERO_ORIGEN,LETRA_ORIGEN,IDCOMPROBANTE_ORIGEN, IMPORTE") + recibo +
+                QStringLiteral(" from MV_APLICACION  with(nolock) WHERE TC=? and SUCURSAL=? and NUMERO=? and LETRA=?") + porCuenta,
+            valores, tituloAplicacion(QStringLiteral("COMPROBANTES APLICADOS POR "), c), cabeceraAplicacion(o.conRecibo),
             [&](const ado::Recordset& rs) {
-                return filaAplicacion(rs, "Tco_Origen", "SUCURSAL_ORIGEN", "Numero_Origen", "Letra_Origen", "IDCOMPROBANTE_Origen",
-                                      cuenta);
+                return filaAplicacion(rs, "Tco_Origen", "SUCURSAL_ORIGEN", "Numero_Origen", "Letra_Origen", "IDCOMPROBANTE_Origen", o,
+                                      o.conRecibo);
             });
 
     valores = QVariantList{tc, c.id()};
-    if (cuenta) { valores << *cuenta; }
-    p.lista(QStringLiteral("SELECT TC,sucursal,numero,letra,IDCOMPROBANTE, IMPORTE from MV_Aplicacion  with(nolock) WHERE "
-                           "TCo_origen=? and idcomprobante_origen=?") +
-                porCuenta,
-            valores, tituloAplicacion(QStringLiteral("COMPROBANTES QUE APLICAN A "), c), kCabeceraAplicacion,
-            [&](const ado::Recordset& rs) { return filaAplicacion(rs, "TC", "Sucursal", "Numero", "letra", "IdComprobante", cuenta); });
+    if (o.cuenta) { valores << *o.cuenta; }
+    p.lista(QStringLiteral("SELECT TC,sucursal,numero,letra,IDCOMPROBANTE, IMPORTE") + recibo +
+                QStringLiteral(" from MV_Aplicacion  with(nolock) WHERE TCo_origen=? and idcomprobante_origen=?") + porCuenta,
+            valores, tituloAplicacion(QStringLiteral("COMPROBANTES QUE APLICAN A "), c), cabeceraAplicacion(o.conRecibo),
+            [&](const ado::Recordset& rs) { return filaAplicacion(rs, "TC", "Sucursal", "Numero", "letra", "IdComprobante", o, false); });
 }
 
-void EscribirInformesRecepcion(PaginaDetalle& p, const IdentidadComprobante& c)
+void EscribirOrdenTrabajo(PaginaDetalle& p, const IdentidadComprobante& c)
 {
-    if (c.tc.compare(QLatin1String("OC"), Qt::CaseInsensitive) != 0) { return; }
+    if (c.tc.compare(QLatin1String("PR"), Qt::CaseInsensitive) != 0) { return; }
+    ado::Recordset rs = p.consulta(QStringLiteral("SELECT * FROM V_MV_CPTE WHERE TC = ? AND IDCOMPROBANTE = ?"), {c.tc, c.id()});
+    if (rs.Eof()) { return; }
+    const QVariant orden = rs.Value(QStringLiteral("nroordendetrabajo"));
+    if (!orden.isValid() || orden.isNull()) { return; }
+    const QString id = vb::CStr(orden);
+    p.inicioLista(tituloAplicacion(QStringLiteral("COMPROBANTES QUE APLICAN A "), c), cabeceraAplicacion(true));
+    const QString apertura = QStringLiteral("<TD CLASS=TableRowdETALLE><A HREF=") +
+                             PaginaDetalle::enlaceComprobante(QStringLiteral("OT"), vb::Mid(id, 1, 4), vb::Mid(id, 5, 8), vb::Mid(id, 13, 1)) +
+                             QStringLiteral(">");
+    const QString texto = PaginaDetalle::html(id);
+    p.linea(QStringLiteral("<TR VALIGN=TOP>") + apertura + QStringLiteral("OT</TD>") + apertura + texto + QStringLiteral("</TD>") + apertura +
+            QStringLiteral("OT ") + texto + QStringLiteral("</TD>") + kCeldaImporte + PaginaDetalle::html(rs, QStringLiteral("Importe")) +
+            QStringLiteral("</TD>") + QStringLiteral("</TR>"));
+}
+
+void EscribirInformesRecepcion(PaginaDetalle& p, const IdentidadComprobante& c, bool tambienRemitos)
+{
+    const bool remito = tambienRemitos && c.tc.compare(QLatin1String("RM"), Qt::CaseInsensitive) == 0;
+    if (c.tc.compare(QLatin1String("OC"), Qt::CaseInsensitive) != 0 && !remito) { return; }
     const QString origen =
         PaginaDetalle::rellenar(c.sucursal, 4) + PaginaDetalle::rellenar(c.numero, 8) + PaginaDetalle::rellenar(c.letra, 4);
     p.lista(QStringLiteral("SELECT V_MV_STOCK.FECHA, V_MV_STOCK.TC,V_MV_STOCK.IDCOMPROBANTE from V_MV_STOCK  with(nolock) WHERE "

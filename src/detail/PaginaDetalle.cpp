@@ -34,6 +34,17 @@ QString accion(const QVariant& tipo)
     return pages::TextoHTML(t);
 }
 
+// Ends a page left incomplete with a line that says so, after what was written.
+void lineaDeError(const QString& ruta, const ErrObject& error)
+{
+    pages::ArchivoPagina archivo;
+    if (!archivo.open(ruta, AnsiTextFile::Mode::Append)) { return; }
+    archivo.writeLine(QStringLiteral("</TABLE></TABLE></TABLE><BR><FONT COLOR=red><B>La página está incompleta: error ") +
+                      QString::number(error.Number) + QStringLiteral(", ") + pages::TextoHTML(error.Description) +
+                      QStringLiteral("</B></FONT></body></html>"));
+    if (archivo.close()) { PaginasPropias::Registrar(ruta); }
+}
+
 } // namespace
 
 PaginaDetalle::PaginaDetalle(const ContextoPagina& contexto, const QString& ruta) : m_contexto(contexto)
@@ -156,13 +167,18 @@ void PaginaDetalle::enlaceAsiento(const IdentidadComprobante& c, const std::opti
     linea(l + QStringLiteral("> [VER ASIENTO] <HR NOSHADE>"));
 }
 
+void PaginaDetalle::inicioLista(const QString& tituloLista, const QString& celdasCabecera)
+{
+    linea(QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61><br>") + tituloLista + kTablaCompleta +
+          celdasCabecera);
+}
+
 bool PaginaDetalle::lista(const QString& sql, const QVariantList& valores, const QString& tituloLista,
                           const QString& celdasCabecera, const std::function<QString(const ado::Recordset&)>& celdas)
 {
     ado::Recordset rs = consulta(sql, valores);
     if (rs.Eof()) { return false; }
-    linea(QStringLiteral("<TR VALIGN=TOP><TD COLSPAN=2> </TD><TD COLSPAN=60 ROWSPAN=61><br>") + tituloLista + kTablaCompleta +
-          celdasCabecera);
+    inicioLista(tituloLista, celdasCabecera);
     for (; !rs.Eof(); rs.MoveNext()) { linea(QStringLiteral("<TR VALIGN=TOP>") + celdas(rs) + QStringLiteral("</TR>")); }
     linea(QStringLiteral("</TABLE>"));
     return true;
@@ -183,7 +199,10 @@ void EscribirPagina(const ContextoPagina& contexto, const QString& ruta, const s
         qCWarning(lcDetail).noquote() << "page" << ruta << "failed:" << error.Number << error.Description;
         const int respuesta = contexto.informarError ? contexto.informarError(error)
                                                      : suite::Utilidades().MostrarError(error, QStringLiteral("Generar"));
-        if (respuesta != ui::vbRetry) { return; }
+        if (respuesta != ui::vbRetry) {
+            lineaDeError(ruta, error);
+            return;
+        }
     }
 }
 

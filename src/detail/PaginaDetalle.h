@@ -79,6 +79,8 @@ public:
     // The link to the voucher's accounting entry; with cabCuenta it ends in "_CABCUENTA_" and the account.
     void enlaceAsiento(const IdentidadComprobante& c, const std::optional<QString>& cabCuenta = std::nullopt);
 
+    // The heading line of a list: the list's title, its table and celdasCabecera.
+    void inicioLista(const QString& tituloLista, const QString& celdasCabecera);
     // A list: nothing at all when the query has no rows, else one heading line
     // (the list's title, its table and celdasCabecera), one line per row of
     // celdas, and "</TABLE>". True when it had rows.
@@ -107,7 +109,8 @@ private:
 
 // Runs a page writer's steps on a fresh file at ruta. A failure closes the
 // file and is reported once; the answer Retry writes the whole page again,
-// any other answer leaves the file as far as it got. Never throws.
+// any other answer leaves the file as far as it got, ended by a line that
+// shows the error. Never throws.
 void EscribirPagina(const ContextoPagina& contexto, const QString& ruta,
                     const std::function<void(PaginaDetalle&)>& pasos);
 

@@ -1,7 +1,6 @@
 #include "differences/clsViviDiri_HTM.h"
 
 #include "differences/DifferencesLog.h"
-#include "lookups/EstadoConsultas.h"
 #include "lookups/ast.h"
 #include "pages/ArchivoPagina.h"
 #include "pages/EnlacesPagina.h"
@@ -232,49 +231,12 @@ void clsViviDiri_HTM::writeHTML(const QString& strNombreArchivo, const QString& 
 
 clsViviDiri_HTM::LargosNivel clsViviDiri_HTM::largos() const
 {
-    if (m_lectorNiveles) { return m_lectorNiveles(); }
     // Read afresh at every call: the settings may have changed.
-    lookups::LeerDigitosCuentas();
-    lookups::LeerDigitosNiveles();
-    const lookups::EstadoConsultas& e = lookups::estado();
-    return LargosNivel{e.LargoCapitulo, e.LargoSubCapitulo, e.LargoRubro, e.LargoSubRubro, e.LargoCuenta,
-                       e.LargoSubCuenta};
+    return m_lectorNiveles ? m_lectorNiveles() : lookups::LeerLargosNivel();
 }
 
-QString clsViviDiri_HTM::ObtenerColorNivel(const QString& Cuenta) const
-{
-    const LargosNivel l = largos();
-    const qsizetype n = Cuenta.size();
-    if (n == 0 || n == l.L1) { return QStringLiteral("#f9aba9"); }
-    if (n <= l.L2) { return QStringLiteral("#f0aaa8"); }
-    if (n <= l.L3) { return QStringLiteral("#f0bab7"); }
-    if (n <= l.L4) { return QStringLiteral("#f0cac6"); }
-    if (n <= l.L5) { return QStringLiteral("#ffcac4"); }
-    if (n <= l.L6) { return QStringLiteral("#ffcac3"); }
-    return QStringLiteral("#f0cac0");
-}
+QString clsViviDiri_HTM::ObtenerColorNivel(const QString& Cuenta) const { return lookups::ColorNivelCuenta(Cuenta, largos()); }
 
-std::int16_t clsViviDiri_HTM::ObtenerProximaCuenta(const QString& Cuenta) const
-{
-    const LargosNivel l = largos();
-    const qsizetype n = Cuenta.size();
-    if (n == 0) { return l.L1; }
-    if (n == l.L1) { return l.L2; }
-    if (n <= l.L2) { return l.L3; }
-    if (n <= l.L3) { return l.L4; }
-    if (n <= l.L4) { return l.L5; }
-    return l.L6;
-}
+std::int16_t clsViviDiri_HTM::ObtenerProximaCuenta(const QString& Cuenta) const { return lookups::LargoNivelProximo(Cuenta, largos()); }
 
-std::int16_t clsViviDiri_HTM::ObtenerAnteriorCuenta(const QString& Cuenta) const
-{
-    const LargosNivel l = largos();
-    const qsizetype n = Cuenta.size();
-    if (n == 0 || n == l.L1) { return 0; }
-    if (n <= l.L2) { return l.L1; }
-    if (n <= l.L3) { return l.L2; }
-    if (n <= l.L4) { return l.L3; }
-    if (n <= l.L5) { return l.L4; }
-    if (n <= l.L6) { return l.L5; }
-    return l.L6;
-}
+std::int16_t clsViviDiri_HTM::ObtenerAnteriorCuenta(const QString& Cuenta) const { return lookups::LargoNivelAnterior(Cuenta, largos()); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "differences/ConsultaDiferencias.h"
+#include "lookups/ast.h"
 #include "pages/MarcoPagina.h"
 #include "platform/base/VbError.h"
 
@@ -23,9 +24,7 @@ class Connection;
 class clsViviDiri_HTM : public pages::MarcoPagina {
 public:
     // Running code lengths of the six account-plan levels (the last is the full code length).
-    struct LargosNivel {
-        std::int16_t L1 = 0, L2 = 0, L3 = 0, L4 = 0, L5 = 0, L6 = 0;
-    };
+    using LargosNivel = lookups::LargosNivel;
     using LectorNiveles = std::function<LargosNivel()>;
     // The error dialog of the page writer; returns the answer (4 retry, 5 ignore, other leaves).
     using MostrarError = std::function<int(const ErrObject& err, const QString& rutina)>;

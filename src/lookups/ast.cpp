@@ -61,4 +61,47 @@ void LeerDigitosCuentas()
     e.DigitosTotal = static_cast<std::int16_t>(suma);
 }
 
+LargosNivel LeerLargosNivel()
+{
+    LeerDigitosCuentas();
+    LeerDigitosNiveles();
+    const EstadoConsultas& e = estado();
+    return LargosNivel{e.LargoCapitulo, e.LargoSubCapitulo, e.LargoRubro, e.LargoSubRubro, e.LargoCuenta, e.LargoSubCuenta};
+}
+
+QString ColorNivelCuenta(const QString& cuenta, const LargosNivel& l)
+{
+    const qsizetype n = cuenta.size();
+    if (n == 0 || n == l.L1) { return QStringLiteral("#f9aba9"); }
+    if (n <= l.L2) { return QStringLiteral("#f0aaa8"); }
+    if (n <= l.L3) { return QStringLiteral("#f0bab7"); }
+    if (n <= l.L4) { return QStringLiteral("#f0cac6"); }
+    if (n <= l.L5) { return QStringLiteral("#ffcac4"); }
+    if (n <= l.L6) { return QStringLiteral("#ffcac3"); }
+    return QStringLiteral("#f0cac0");
+}
+
+std::int16_t LargoNivelProximo(const QString& cuenta, const LargosNivel& l)
+{
+    const qsizetype n = cuenta.size();
+    if (n == 0) { return l.L1; }
+    if (n == l.L1) { return l.L2; }
+    if (n <= l.L2) { return l.L3; }
+    if (n <= l.L3) { return l.L4; }
+    if (n <= l.L4) { return l.L5; }
+    return l.L6;
+}
+
+std::int16_t LargoNivelAnterior(const QString& cuenta, const LargosNivel& l)
+{
+    const qsizetype n = cuenta.size();
+    if (n == 0 || n == l.L1) { return 0; }
+    if (n <= l.L2) { return l.L1; }
+    if (n <= l.L3) { return l.L2; }
+    if (n <= l.L4) { return l.L3; }
+    if (n <= l.L5) { return l.L4; }
+    if (n <= l.L6) { return l.L5; }
+    return l.L6;
+}
+
 } // namespace lookups

@@ -10,7 +10,6 @@
 #include "suite/Instancias.h"
 #include "support/TestDb.h"
 
-#include <QProcess>
 #include <QTableView>
 #include <QTest>
 
@@ -20,17 +19,7 @@ using namespace costcentres;
 
 namespace {
 
-QString demo()
-{
-    const QString ruta = prueba::carpetaNueva() + QStringLiteral("/demo.db");
-    QProcess p;
-    p.start(QStringLiteral(LUPARIO_DEMOGEN),
-            {QStringLiteral("--schema"), testdb::schemaPath(), QStringLiteral("--out"), ruta, QStringLiteral("--year"),
-             QStringLiteral("2025")});
-    EXPECT_TRUE(p.waitForFinished(300000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return ruta;
-}
+QString demo() { return testdb::demoCompanyCopy({QStringLiteral("--year"), QStringLiteral("2025")}); }
 
 QString linea(const char* cuenta, const char* dh, const char* importe, int secuencia)
 {

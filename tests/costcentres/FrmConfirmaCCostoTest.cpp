@@ -4,7 +4,7 @@
 #include "PruebaCCosto.h"
 
 #include "costcentres/FrmConfirmaCCosto.h"
-#include "differences/GuionModal.h"
+#include "support/GuionModal.h"
 #include "platform/dialogs/MessageService.h"
 #include "suite/BuscadorDialogo.h"
 #include "suite/ModeloBuscador.h"
@@ -248,7 +248,7 @@ TEST_F(DialogoCCosto, F5LooksUpACostCentreForTheCodeColumnOnly)
     EXPECT_FALSE(d.txtEdit2->isVisible());
     d.setCeldaActual(0, ColPorcentaje);
     bool abrio = false;
-    guion::alAbrir<suite::BuscadorDialogo>([&](suite::BuscadorDialogo* b) { abrio = true; b->reject(); }, 300);
+    guion::alAbrir<suite::BuscadorDialogo>([&](suite::BuscadorDialogo* b) { abrio = true; b->reject(); }, {300});
     QTest::keyClick(d.FgCCosto, Qt::Key_F5);
     QTest::qWait(350);
     EXPECT_FALSE(abrio);

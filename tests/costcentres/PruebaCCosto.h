@@ -1,6 +1,6 @@
 #pragma once
 
-#include "startup/PruebaBaseDatos.h"
+#include "support/PruebaBaseDatos.h"
 
 #include <QString>
 #include <QStringList>

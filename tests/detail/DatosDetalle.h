@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/PruebaBaseDatos.h"
 #include "support/TestDb.h"
 #include "differences/clsViviDiri_HTM.h"
 #include "detail/PaginaDetalle.h"
@@ -98,13 +99,13 @@ inline QStringList lineas(const QString& ruta)
 // A database with the company above, a page head dated 15/03/2024 and an error
 // reporter that records what it is shown and answers from a queue (Abort when empty).
 struct Fixture {
-    std::unique_ptr<ado::Connection> conexion = testdb::freshDatabase(lote());
+    std::unique_ptr<ado::Connection> conexion;
     clsViviDiri_HTM informe;
     detail::ContextoPagina contexto;
     QList<ErrObject> errores;
     QList<int> respuestas;
 
-    Fixture()
+    explicit Fixture(const QString& datos = lote()) : conexion(testdb::freshDatabase(datos))
     {
         informe.setHoy([] { return QDate(2024, 3, 15); });
         contexto.conexion = conexion.get();

@@ -5,8 +5,8 @@
 #include "DatosDetalle.h"
 #include "detail/EnlacesDetalle.h"
 #include "detail/EscritoresPagina.h"
+#include "detail/clsConsCptesVtas.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <map>
@@ -20,12 +20,7 @@ class DemoDetalle : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        archivo = testdb::scratchDir() + QStringLiteral("/demo-detalle.db");
-        QProcess p;
-        p.start(QStringLiteral(LUPARIO_DEMOGEN), {"--schema", testdb::schemaPath(), "--out", archivo, "--scale", "1", "--seed",
-                                                 "7", "--year", "2024", "--force"});
-        ASSERT_TRUE(p.waitForFinished(180000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        archivo = testdb::demoCompany({"--scale", "1", "--seed", "7", "--year", "2024"});
     }
 
     void SetUp() override
@@ -53,6 +48,7 @@ protected:
         case VentanaDetalle::Recibo: GenerarPaginaRecibo(contexto, ruta, c, a.esVenta); break;
         case VentanaDetalle::Stock: GenerarPaginaStock(contexto, ruta, c, a.esVenta); break;
         case VentanaDetalle::PopUp: break;
+        case VentanaDetalle::Consulta: GenerarPaginaConsulta(contexto, ruta, c, a.esVenta); break;
         }
         return datosdetalle::lineas(ruta);
     }
@@ -86,7 +82,8 @@ protected:
                           {c.tc, c.id()}) > 0;
         case VentanaDetalle::Stock:
             return contar(QStringLiteral("SELECT count(*) FROM V_MV_STOCK WHERE TC=? AND IDCOMPROBANTE=?"), {c.tc, c.id()}) > 0;
-        case VentanaDetalle::PopUp: return false;
+        case VentanaDetalle::PopUp:
+        case VentanaDetalle::Consulta: return false;
         }
         return false;
     }
@@ -198,8 +195,8 @@ TEST_F(DemoDetalle, EveryVoucherFamilyOpensItsWindowWithItsPage)
             if (d.apertura) { inicio << *d.apertura; }
         }
     };
-    // Work orders and budgets are no family of the detail windows: the analysis and the consultation show them.
-    primero(QStringLiteral("SELECT TC, min(IDCOMPROBANTE), min(CUENTA) FROM V_MV_Cpte WHERE TC NOT IN ('OT', 'PR') GROUP BY TC"));
+    // Budgets and work orders are no family of the voucher window's links (the consultation opens them).
+    primero(QStringLiteral("SELECT TC, min(IDCOMPROBANTE), min(CUENTA) FROM V_MV_Cpte WHERE TC NOT IN ('PR', 'OT') GROUP BY TC"));
     primero(QStringLiteral("SELECT TC, IDCOMPROBANTE, CUENTA FROM C_MV_Cpte c WHERE rowid = (SELECT min(rowid) FROM C_MV_Cpte "
                            "WHERE TC = c.TC) AND TC NOT IN ('PG', 'OPG', 'PGFP')"));
     primero(QStringLiteral("SELECT TC, min(IDCOMPROBANTE), '' FROM V_MV_STOCK WHERE TC = 'IR' GROUP BY TC"));
@@ -218,4 +215,71 @@ TEST_F(DemoDetalle, EveryVoucherFamilyOpensItsWindowWithItsPage)
     vistas.insert(familias[int(VentanaDetalle::Recibo)].begin(), familias[int(VentanaDetalle::Recibo)].end());
     for (const QString& tc : esperadas) { EXPECT_TRUE(vistas.count(tc)) << "no page of " << tc.toStdString(); }
     EXPECT_TRUE(familias[int(VentanaDetalle::Stock)].count(QStringLiteral("IR")));
+}
+
+// Every voucher family of the demo in the consultation: each page shows its voucher, the
+// pages show every section between them, and every link on them leads to a detail page that
+// shows its voucher whenever the database holds it.
+TEST_F(DemoDetalle, TheConsultationShowsEveryFamilyWithEverySection)
+{
+    static const char* const kSecciones[] = {
+        "<B>Vendedor:</B>", "Comprobante ANULADO", "<B>INSUMOS</B>", "<B>TAREAS</B>", "<B>OBSERVACIONES</B>", "<B>MEDIOS DE PAGOS</B>",
+        "TOTAL Dólares", "COMPROBANTES APLICADOS POR", "COMPROBANTES QUE APLICAN A", "NOWRAP> -- </TD>", "_TC_OT_SUCURSAL_",
+        "<B>INFORMES DE RECEPCION</B>", "<B>HISTORIAL DE ACCIONES</B>", "Unidad de negocio:     1 - ",
+    };
+    std::set<QString> vistas;
+    QList<Apertura> enlaces;
+    static const QRegularExpression href(QStringLiteral("<A HREF=([^ >]+)"));
+    auto consultar = [&](const QString& tc, const QString& id, bool esVenta) {
+        const QStringList l =
+            escribir(Apertura{VentanaDetalle::Consulta, Instancia::Predeterminada, {tc, id.mid(0, 4), id.mid(4, 8), id.mid(12)}, esVenta, {}});
+        const QString pagina = l.join(QLatin1Char('\n'));
+        EXPECT_TRUE(pagina.contains(QStringLiteral("<B>Sr/s.:</B>"))) << tc.toStdString() << " " << id.toStdString();
+        for (const char* s : kSecciones) {
+            if (pagina.contains(QString::fromUtf8(s))) { vistas.insert(QString::fromUtf8(s)); }
+        }
+        for (auto m = href.globalMatch(pagina); m.hasNext();) {
+            const DecisionEnlace d = DecidirEnlace(VentanaDetalle::Consulta, m.next().captured(1));
+            EXPECT_TRUE(d.cancelar);
+            EXPECT_TRUE(d.rechazo.isEmpty()) << d.rechazo.toStdString();
+            if (d.apertura) { enlaces << *d.apertura; }
+        }
+    };
+    // The first voucher of every type on each side, and the consultation's own set (branch 0011).
+    for (ado::Recordset rs = conexion.OpenRecordset(QStringLiteral(
+             "SELECT TC, min(IDCOMPROBANTE), 1 FROM V_MV_Cpte GROUP BY TC UNION ALL SELECT TC, min(IDCOMPROBANTE), 0 FROM C_MV_Cpte "
+             "GROUP BY TC UNION ALL SELECT TC, IDCOMPROBANTE, 1 FROM V_MV_Cpte WHERE IDCOMPROBANTE LIKE '0011%' UNION ALL SELECT TC, "
+             "IDCOMPROBANTE, 0 FROM C_MV_Cpte WHERE IDCOMPROBANTE LIKE '0011%'"));
+         !rs.Eof(); rs.MoveNext()) {
+        consultar(rs.Fields(0).toString(), rs.Fields(1).toString(), rs.Fields(2).toInt() == 1);
+    }
+    for (const char* s : kSecciones) { EXPECT_TRUE(vistas.count(QString::fromUtf8(s))) << "no demo page shows " << s; }
+    recorrer(enlaces, 300);
+    EXPECT_TRUE(familias[int(VentanaDetalle::Comprobante)].count(QStringLiteral("OT")));
+    EXPECT_TRUE(familias[int(VentanaDetalle::Stock)].count(QStringLiteral("IR")));
+    EXPECT_TRUE(familias[int(VentanaDetalle::Recibo)].count(QStringLiteral("CB")));
+    EXPECT_TRUE(errores.isEmpty()) << errores.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(DemoDetalle, TheDemoRequestAndTheSalesListing)
+{
+    const QString ruta = testdb::scratchDir() + QStringLiteral("/demo-solicitud.htm");
+    GenerarPaginaSolicitud(contexto, ruta, {"SP", "0011", "00000001", "X"});
+    const QString solicitud = datosdetalle::lineas(ruta).join(QLatin1Char('\n'));
+    EXPECT_TRUE(solicitud.contains(QStringLiteral("Comprobante FINALIZADO")));
+    EXPECT_EQ(solicitud.count(QStringLiteral("<TR VALIGN=TOP><TD CLASS=TableROWDetalle>   <font color=BLACK>")), 2);
+
+    // The listing has a row for every sales voucher but the payments, and with item lines one for every line.
+    clsConsCptesVtas listado(&conexion);
+    listado.setInformarError(contexto.informarError);
+    const QString archivo = testdb::scratchDir() + QStringLiteral("/demo-listado.htm");
+    const auto filas = [&](bool detalle) {
+        listado.writeHTML(archivo, QStringLiteral("Ventas"), FiltrosListadoVentas{}, detalle);
+        return datosdetalle::lineas(archivo).count(QStringLiteral("<TR>"));
+    };
+    EXPECT_EQ(filas(false), contar(QStringLiteral("SELECT count(*) FROM V_MV_Cpte WHERE TC NOT IN ('PG', 'OPG', 'PGFP')"), {}));
+    EXPECT_EQ(filas(true), contar(QStringLiteral("SELECT count(*) FROM V_MV_Cpte v LEFT JOIN V_MV_CPTEInsumos i ON i.TC = v.TC AND "
+                                                 "i.IDCOMPROBANTE = v.IDCOMPROBANTE WHERE v.TC NOT IN ('PG', 'OPG', 'PGFP')"),
+                                  {}));
+    EXPECT_TRUE(errores.isEmpty()) << errores.join(QLatin1Char('\n')).toStdString();
 }

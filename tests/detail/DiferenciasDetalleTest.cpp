@@ -18,8 +18,6 @@
 #include "suite/Instancias.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QProcess>
 #include <QRegularExpression>
 
 #include <map>
@@ -28,33 +26,13 @@ using namespace detail;
 
 namespace {
 
-QString nuevaCarpeta()
-{
-    const QString ruta = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
-    QDir().mkpath(ruta);
-    return ruta;
-}
-
 class DiferenciasDetalle : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        startup::reiniciarSesion();
-        suite::LiberarInstancias();
-        ui::MessageService::instance().clearShown();
-        qputenv("XDG_RUNTIME_DIR", nuevaCarpeta().toUtf8());
-        const QString archivo = nuevaCarpeta() + QStringLiteral("/demo.db");
-        QProcess p;
-        p.start(QStringLiteral(LUPARIO_DEMOGEN),
-                {"--schema", testdb::schemaPath(), "--out", archivo, "--scale", "1", "--seed", "3", "--year", "2024"});
-        ASSERT_TRUE(p.waitForFinished(180000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        suite::ConexionBaseDatos& c = suite::Conexion();
-        c.setServidor(QStringLiteral("sqlite"));
-        c.setBaseDatos(archivo);
-        c.setUsuario(QStringLiteral("demo"));
-        QString texto;
-        ASSERT_TRUE(c.Conectar(false, 3, texto, true, false));
+        prueba::reiniciarTodo();
+        qputenv("XDG_RUNTIME_DIR", prueba::carpetaNueva().toUtf8());
+        prueba::conectar(testdb::demoCompanyCopy({"--scale", "1", "--seed", "3", "--year", "2024"}));
         InstalarVentanasDetalle();
     }
 
@@ -63,7 +41,7 @@ protected:
         if (pages::ServiciosDetalle* s = Servicio<pages::ServiciosDetalle>::Instalado()) { s->LiberarVentanas(); }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         Servicio<pages::ServiciosDetalle>::Instalar(nullptr);
-        suite::LiberarInstancias();
+        prueba::reiniciarTodo();
     }
 };
 

@@ -1,5 +1,5 @@
-// The routers of the five detail windows and the differences window's
-// drill-down, driven with a table of links.
+// The routers of the five detail windows, the voucher consultation and the
+// differences window's drill-down, driven with a table of links.
 #include "detail/EnlacesDetalle.h"
 #include "platform/browser/LinkText.h"
 
@@ -22,6 +22,7 @@ const char* nombre(VentanaDetalle v)
     case VentanaDetalle::Recibo: return "Recibo";
     case VentanaDetalle::Stock: return "Stock";
     case VentanaDetalle::PopUp: return "PopUp";
+    case VentanaDetalle::Consulta: return "Consulta";
     }
     return "?";
 }
@@ -58,6 +59,13 @@ DecisionEnlace cancelada()
     return d;
 }
 
+DecisionEnlace rechazada(const char* motivo)
+{
+    DecisionEnlace d = cancelada();
+    d.rechazo = QString::fromUtf8(motivo);
+    return d;
+}
+
 struct Caso {
     VentanaDetalle ventana;
     const char* enlace;
@@ -69,6 +77,7 @@ constexpr auto Cpte = VentanaDetalle::Comprobante;
 constexpr auto Rec = VentanaDetalle::Recibo;
 constexpr auto Stk = VentanaDetalle::Stock;
 constexpr auto Pop = VentanaDetalle::PopUp;
+constexpr auto Con = VentanaDetalle::Consulta;
 constexpr auto Nueva = Instancia::Nueva;
 constexpr auto Pred = Instancia::Predeterminada;
 
@@ -120,6 +129,25 @@ TEST(EnlacesDetalle, RoutersFollowTheirTables)
         {Pop, V("NCPE"), abre(Asi, Pred, "NCPE")},
         {Pop, V("XX"), abre(Asi, Pred, "XX")},
         {Pop, "_VER_ASIENTOTC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A", DecisionEnlace{}},
+        // consultation: every voucher in a new window (work orders on the sales side, payments
+        // with the sales flag as receipts), IR in a stock window, NCPE and the entry link in the
+        // shared entry window, the letter to the end of the link, no account
+        {Con, V("FC"), abre(Cpte, Nueva, "FC", true)},
+        {Con, V("fc"), abre(Cpte, Nueva, "fc", true)},
+        {Con, V("OT"), abre(Cpte, Nueva, "OT", true)},
+        {Con, V("NP"), abre(Cpte, Nueva, "NP", true)},
+        {Con, V("RMC"), abre(Cpte, Nueva, "RMC", false)},
+        {Con, V("OC"), abre(Cpte, Nueva, "OC", false)},
+        {Con, V("CBCT"), abre(Rec, Nueva, "CBCT", true)},
+        {Con, V("PGFP"), abre(Rec, Nueva, "PGFP", true)},
+        {Con, V("IR"), abre(Stk, Nueva, "IR", true)},
+        {Con, V("ncpe"), abre(Asi, Pred, "ncpe")},
+        {Con, V("XX"), cancelada()},
+        {Con, V("PR"), cancelada()},
+        {Con, V("FC") "_CUENTA_311", rechazada("la letra «A_CUENTA_311» no es una de A, B, C, E, R, X, M")},
+        {Con, "_VER_ASIENTOTC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A", abre(Asi, Pred, "FC")},
+        {Con, "_VER_ASIENTOTC_PR_SUCURSAL_0001_NUMERO_00001234_LETRA_X", abre(Asi, Pred, "PR", true, "", "X")},
+        {Con, "FrmConsCpteVtasDetalle.htm", DecisionEnlace{}},
         // the page's own files and other names are not links
         {Cpte, "FrmControlDiferenciasCBTEDetalle.htm", DecisionEnlace{}},
         {Asi, "Style_ViviDIRI.css", DecisionEnlace{}},
@@ -171,7 +199,7 @@ TEST(EnlacesDetalle, LinksThatDoNotFitTheirColumnsAreRefused)
 TEST(EnlacesDetalle, BrokenVoucherLinksAreCancelledAndOpenNothing)
 {
     for (const char* enlace : {"_TC_FC_NUMERO_00001234_LETRA_A", "_TC_FC_LETRA_A_NUMERO_1_SUCURSAL_2", "_TC_FC"}) {
-        for (const VentanaDetalle v : {Asi, Cpte, Rec, Stk, Pop}) {
+        for (const VentanaDetalle v : {Asi, Cpte, Rec, Stk, Pop, Con}) {
             EXPECT_EQ(detail::DecidirEnlace(v, QString::fromLatin1(enlace)), cancelada()) << nombre(v) << " " << enlace;
         }
     }

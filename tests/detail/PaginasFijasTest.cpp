@@ -2,12 +2,14 @@
 // byte with the copies kept in fixtures/paginas: the differences page and the
 // detail pages of the demo company (one voucher of each family), the detail pages
 // of the small company of DatosDetalle.h (markup, accents, trimmed codes), and
+// the consultation's pages and listing of the small company of DatosConsulta.h, and
 // the printed accounting entry, as its words and their boxes on the sheet (what
 // pdftotext reads of the PDF, the print date set aside). The copies stand for the
 // output before any change to the page and link layer; a change that alters them
 // on purpose writes them anew with LUPARIO_REESCRIBIR_FIJAS=1 and shows in review.
-#include "DatosDetalle.h"
+#include "DatosConsulta.h"
 #include "detail/EscritoresPagina.h"
+#include "detail/clsConsCptesVtas.h"
 #include "differences/ImpresionAsiento.h"
 #include "platform/dialogs/MessageService.h"
 #include "platform/dialogs/PrintDialogs.h"
@@ -90,12 +92,7 @@ class PaginasFijas : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        demo = testdb::scratchDir() + QStringLiteral("/paginas-fijas.db");
-        QProcess p;
-        p.start(QStringLiteral(LUPARIO_DEMOGEN), {"--schema", testdb::schemaPath(), "--out", demo, "--scale", "1", "--seed",
-                                                 "7", "--year", "2024", "--force"});
-        ASSERT_TRUE(p.waitForFinished(180000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        demo = testdb::demoCompanyCopy({"--scale", "1", "--seed", "7", "--year", "2024"});
         // Text that the pages escape, in a name of the listed supplier.
         ado::Connection c;
         ado::ConnectionOptions o;
@@ -108,16 +105,9 @@ protected:
 
     void SetUp() override
     {
-        startup::reiniciarSesion();
-        suite::LiberarInstancias();
-        ui::MessageService::instance().clearShown();
-        suite::ConexionBaseDatos& c = suite::Conexion();
-        c.setServidor(QStringLiteral("sqlite"));
-        c.setBaseDatos(demo);
-        c.setUsuario(QStringLiteral("demo"));
-        QString texto;
-        ASSERT_TRUE(c.Conectar(false, 3, texto, true, false));
-        conexion = &c.ConexionAdo();
+        prueba::reiniciarTodo();
+        prueba::conectar(demo);
+        conexion = &suite::Conexion().ConexionAdo();
         informe.setHoy([] { return QDate(2024, 3, 15); });
         contexto.conexion = conexion;
         contexto.informe = &informe;
@@ -244,6 +234,39 @@ TEST_F(PaginasFijas, TheDetailPagesOfTheSmallCompany)
          [&](const QString& r) { GenerarPaginaRecibo(f.contexto, r, {"CB", "0001", "00000100", "X"}, true); }},
         {QStringLiteral("chica-pago.htm"), [&](const QString& r) { GenerarPaginaRecibo(f.contexto, r, {"PG", "0003", "00000030", "X"}, false); }},
         {QStringLiteral("chica-stock.htm"), [&](const QString& r) { GenerarPaginaStock(f.contexto, r, {"IR", "0001", "00000005", "R"}, true); }},
+    };
+    for (const Pagina& p : paginas) {
+        SCOPED_TRACE(p.nombre.toStdString());
+        const QString archivo = ruta(p.nombre);
+        p.escribir(archivo);
+        comparar(p.nombre, contenido(archivo));
+    }
+    EXPECT_TRUE(f.errores.isEmpty());
+}
+
+TEST_F(PaginasFijas, TheConsultationPagesOfTheSmallCompany)
+{
+    datosconsulta::Fixture f;
+    f.informe.setHoy([] { return QDate(2024, 3, 15); });
+    clsConsCptesVtas listado(f.conexion.get());
+    listado.setHoy([] { return QDate(2024, 3, 15); });
+    listado.setInformarError(f.contexto.informarError);
+    struct Pagina {
+        QString nombre;
+        std::function<void(const QString&)> escribir;
+    };
+    const QList<Pagina> paginas = {
+        {QStringLiteral("consulta-venta.htm"), [&](const QString& r) { GenerarPaginaConsulta(f.contexto, r, {"FC", "0001", "00000010", "A"}, true); }},
+        {QStringLiteral("consulta-compra.htm"),
+         [&](const QString& r) { GenerarPaginaConsulta(f.contexto, r, {"FCC", "0002", "00000020", "B"}, false); }},
+        {QStringLiteral("consulta-recibo.htm"), [&](const QString& r) { GenerarPaginaConsulta(f.contexto, r, {"CB", "0001", "00000100", "X"}, true); }},
+        {QStringLiteral("consulta-presupuesto.htm"),
+         [&](const QString& r) { GenerarPaginaConsulta(f.contexto, r, {"PR", "0001", "00000020", "X"}, true); }},
+        {QStringLiteral("consulta-remito.htm"), [&](const QString& r) { GenerarPaginaConsulta(f.contexto, r, {"RM", "0001", "00000040", "R"}, true); }},
+        {QStringLiteral("consulta-hostil.htm"), [&](const QString& r) { GenerarPaginaConsulta(f.contexto, r, {"FC", "0009", "00000001", "A"}, true); }},
+        {QStringLiteral("consulta-solicitud.htm"), [&](const QString& r) { GenerarPaginaSolicitud(f.contexto, r, {"SP", "0001", "00000060", "X"}); }},
+        {QStringLiteral("consulta-listado.htm"),
+         [&](const QString& r) { listado.writeHTML(r, QStringLiteral("Comprobantes de venta"), FiltrosListadoVentas{}, true); }},
     };
     for (const Pagina& p : paginas) {
         SCOPED_TRACE(p.nombre.toStdString());

@@ -1,7 +1,7 @@
 // The program on the demo company, driven by mouse clicks on its pages: from the
 // differences list to an origin voucher, on to the payment that settles it, and
 // back to the voucher from the payment's page.
-#include "DatosDetalle.h"
+#include "SesionVentanas.h"
 #include "detail/AperturaVentanas.h"
 #include "detail/FrmControlDiferenciasCBTEDetalle.h"
 #include "detail/FrmControlDiferenciasRECIBODetalle.h"
@@ -19,7 +19,6 @@
 
 #include <QApplication>
 #include <QLineEdit>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -31,37 +30,13 @@ using namespace detail;
 
 namespace {
 
-// Clicks the link until hecho() holds (a view busy with its first paint can miss a click).
-bool clicEnEnlace(browser::WebBrowser* b, const QString& enHref, const std::function<bool()>& hecho)
-{
-    for (int intento = 0; intento < 3; ++intento) {
-        const auto punto = testweb::centroDeEnlace(b, enHref);
-        if (!punto) { return false; }
-        QWidget* superficie = b->view()->focusProxy();
-        QTest::mouseMove(superficie, *punto);
-        QTest::mouseClick(superficie, Qt::LeftButton, {}, *punto);
-        if (QTest::qWaitFor(hecho, 5000)) { return true; }
-    }
-    return false;
-}
-
-template <class W>
-QList<W*> visibles()
-{
-    QList<W*> v;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* x = qobject_cast<W*>(w); x && x->isVisible()) { v << x; }
-    }
-    return v;
-}
+using sesionventanas::visibles;
 
 } // namespace
 
 TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
 {
-    startup::reiniciarSesion();
-    suite::LiberarInstancias();
-    ui::MessageService::instance().clearShown();
+    prueba::reiniciarTodo();
     QTemporaryDir programa;
     QTemporaryDir temporal;
     startup::setCarpetaDelPrograma(programa.path());
@@ -71,11 +46,7 @@ TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
     int fin = -1;
     startup::setFinPrograma([&](int c) { fin = c; });
 
-    const QString base = temporal.path() + QStringLiteral("/demo.db");
-    QProcess p;
-    p.start(QStringLiteral(LUPARIO_DEMOGEN), {"--schema", testdb::schemaPath(), "--out", base, "--seed", "5"});
-    ASSERT_TRUE(p.waitForFinished(180000));
-    ASSERT_EQ(p.exitCode(), 0);
+    const QString base = testdb::demoCompanyCopy({"--seed", "5"});
     startup::setLineaComandos(testdb::parametrosPrograma(base));
     InstalarVentanasDetalle();
 
@@ -103,7 +74,7 @@ TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
         }
         ASSERT_EQ(cpte.size(), 13);
         // The origin voucher's link opens the shared voucher window on the purchase side.
-        ASSERT_TRUE(clicEnEnlace(ventana.wbExplorer, QStringLiteral("_TCorigen_FCC_CpteOrigen_") + cpte,
+        ASSERT_TRUE(testweb::clicEnEnlace(ventana.wbExplorer, QStringLiteral("_TCorigen_FCC_CpteOrigen_") + cpte,
                                  [] { return !visibles<FrmControlDiferenciasCBTEDetalle>().isEmpty(); }));
         auto* factura = DefaultInstance<FrmControlDiferenciasCBTEDetalle>::peek();
         ASSERT_TRUE(factura);
@@ -113,7 +84,7 @@ TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
         EXPECT_TRUE(paginaFactura.contains(QStringLiteral("COMPROBANTES QUE APLICAN A FCC")));
 
         // The settling payment opens a receipt window of its own.
-        ASSERT_TRUE(clicEnEnlace(factura->wbExplorer(), QStringLiteral("PG_SUCURSAL_"),
+        ASSERT_TRUE(testweb::clicEnEnlace(factura->wbExplorer(), QStringLiteral("PG_SUCURSAL_"),
                                  [] { return !visibles<FrmControlDiferenciasRECIBODetalle>().isEmpty(); }));
         auto* pago = visibles<FrmControlDiferenciasRECIBODetalle>().first();
         EXPECT_TRUE(pago->windowTitle().startsWith(QStringLiteral("Detalle de ")));
@@ -121,7 +92,7 @@ TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
         EXPECT_TRUE(datosdetalle::lineas(pago->RutaPagina()).join(QLatin1Char('\n')).contains(QStringLiteral("COMPROBANTES AFECTADOS")));
 
         // Back from the payment to the voucher it settles: a new voucher window showing it.
-        ASSERT_TRUE(clicEnEnlace(pago->wbExplorer(),
+        ASSERT_TRUE(testweb::clicEnEnlace(pago->wbExplorer(),
                                  QStringLiteral("_TC_FCC_SUCURSAL_") + cpte.left(4) + QStringLiteral("_NUMERO_") + cpte.mid(4, 8),
                                  [] { return visibles<FrmControlDiferenciasCBTEDetalle>().size() == 2; }));
         FrmControlDiferenciasCBTEDetalle* nueva = nullptr;
@@ -139,6 +110,5 @@ TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
     qunsetenv("TEMP");
     startup::setFinPrograma({});
     startup::setCarpetaDelPrograma(QString());
-    suite::LiberarInstancias();
-    startup::reiniciarSesion();
+    prueba::reiniciarTodo();
 }

@@ -1,7 +1,7 @@
 // The detail windows on the offscreen platform: Mostrar, the shared default
 // instances, the toolbar and keys, the resize rule, and links followed through
 // the windows' routers into further windows.
-#include "DatosDetalle.h"
+#include "SesionVentanas.h"
 #include "detail/AperturaVentanas.h"
 #include "detail/EnvioPagina.h"
 #include "detail/EscritoresPagina.h"
@@ -33,12 +33,7 @@ using namespace detail;
 
 namespace {
 
-QString nuevaCarpeta()
-{
-    const QString ruta = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
-    QDir().mkpath(ruta);
-    return ruta;
-}
+using sesionventanas::nuevaCarpeta;
 
 // Every detail window now open, by caption.
 QStringList titulos()
@@ -54,70 +49,12 @@ QStringList titulos()
 template <class W>
 QList<W*> ventanas()
 {
-    QList<W*> v;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (auto* x = qobject_cast<W*>(w); x && x->isVisible()) { v << x; }
-    }
-    return v;
+    return sesionventanas::visibles<W>();
 }
 
-class VentanasDetalle : public ::testing::Test {
+class VentanasDetalle : public sesionventanas::Sesion {
 protected:
-    void SetUp() override
-    {
-        reiniciar();
-        // A private temporary folder for this test alone: page files have fixed names.
-        qputenv("XDG_RUNTIME_DIR", nuevaCarpeta().toUtf8());
-        startup::setCarpetaDelPrograma(nuevaCarpeta());
-        const QString archivo = testdb::freshDatabaseFile();
-        {
-            ado::Connection c;
-            ado::ConnectionOptions o;
-            o.database = archivo;
-            c.Open(o);
-            testdb::run(c, datosdetalle::lote() + QStringLiteral("\nINSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES "
-                                                                 "('DATOS', 'NOMBRE', 'ACME SA')"));
-        }
-        suite::ConexionBaseDatos& c = suite::Conexion();
-        c.setServidor(testdb::servidorPrograma());
-        c.setBaseDatos(archivo);
-        c.setUsuario(QStringLiteral("demo"));
-        QString texto;
-        ASSERT_TRUE(c.Conectar(false, 3, texto, true, false)) << c.ErrorConexion().Description.toStdString();
-        ui::setPrintDialogs(ui::PrintDialogs::toPdf(nuevaCarpeta() + QStringLiteral("/impreso.pdf")));
-    }
-
-    void TearDown() override
-    {
-        LiberarVentanasDetalle();
-        QList<QPointer<FormularioDetalle>> abiertas;
-        for (QWidget* w : QApplication::topLevelWidgets()) {
-            if (auto* f = qobject_cast<FormularioDetalle*>(w)) { abiertas << f; }
-        }
-        for (const QPointer<FormularioDetalle>& f : abiertas) { delete f.data(); }
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ui::setPrintDialogs({});
-        reiniciar();
-    }
-
-    static void reiniciar()
-    {
-        startup::reiniciarSesion();
-        suite::LiberarInstancias();
-        ui::MessageService::instance().clearAnswers();
-        ui::MessageService::instance().clearShown();
-    }
-
-    static QString carpeta() { return suite::Sistema().CarpetaTemporal(); }
-
-    // Clicks a link of a window's page: the HREF resolved against the page, as the engine reports it.
-    static bool clic(FormularioDetalle& w, const QString& href)
-    {
-        bool cancelar = false;
-        const QUrl url = w.wbExplorer()->LocationURL().resolved(QUrl(href));
-        emit w.wbExplorer()->beforeNavigate(browser::pageLink(url, w.wbExplorer()->LocationURL()), &cancelar);
-        return cancelar;
-    }
+    VentanasDetalle() : Sesion(datosdetalle::lote()) {}
 };
 
 } // namespace

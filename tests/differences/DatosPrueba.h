@@ -3,8 +3,9 @@
 // Small data sets of differences for the tests of this folder.
 
 #include "differences/ServiciosAsientoPendiente.h"
-#include "support/TestDb.h"
 #include "suite/Instancias.h"
+#include "support/PruebaBaseDatos.h"
+#include "support/TestDb.h"
 
 #include <QString>
 #include <QStringList>
@@ -107,22 +108,10 @@ public:
 // program's connection (suite::Conexion) opened on it; closed at the end.
 class BaseConectada {
 public:
-    explicit BaseConectada(const QString& datos = {})
+    explicit BaseConectada(const QString& datos = {}) : ruta(prueba::nuevaBaseDatos(datos))
     {
-        ruta = testdb::freshDatabaseFile();
-        if (!datos.isEmpty()) {
-            ado::Connection c;
-            ado::ConnectionOptions o;
-            o.engine = ado::Engine::SQLite;
-            o.database = ruta;
-            c.Open(o);
-            testdb::run(c, datos);
-        }
         suite::LiberarConexion();
-        suite::Conexion().setServidor(testdb::servidorPrograma());
-        suite::Conexion().setBaseDatos(ruta);
-        QString texto;
-        EXPECT_TRUE(suite::Conexion().Conectar(false, 3, texto, true, false));
+        prueba::conectar(ruta);
     }
     ~BaseConectada() { suite::LiberarConexion(); }
     BaseConectada(const BaseConectada&) = delete;

@@ -4,7 +4,7 @@
 #include "platform/dialogs/MessageService.h"
 #include "suite/BuscadorDialogo.h"
 #include "suite/ModeloBuscador.h"
-#include "GuionModal.h"
+#include "support/GuionModal.h"
 
 #include <QComboBox>
 #include <QGroupBox>

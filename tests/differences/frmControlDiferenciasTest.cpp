@@ -13,7 +13,7 @@
 #include "startup/Sesion.h"
 #include "suite/BuscadorDialogo.h"
 #include "suite/DialogoFecha.h"
-#include "GuionModal.h"
+#include "support/GuionModal.h"
 #include "suite/ModeloBuscador.h"
 
 #include <QComboBox>
@@ -76,10 +76,7 @@ class Ventana : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        startup::reiniciarSesion();
-        suite::LiberarInstancias();
-        ui::MessageService::instance().clearShown();
-        ui::MessageService::instance().clearAnswers();
+        prueba::reiniciarTodo();
         startup::setCarpetaDelPrograma(programa.path());
         suite::ArchivoIni().setCarpetaPrograma(programa.path());
         startup::setFinPrograma([this](int c) { codigoFin = c; });
@@ -92,19 +89,12 @@ protected:
         qunsetenv("TEMP");
         startup::setFinPrograma({});
         startup::setCarpetaDelPrograma(QString());
-        suite::LiberarInstancias();
-        startup::reiniciarSesion();
+        prueba::reiniciarTodo();
     }
 
     bool abrir(const QString& datos = datosVentana())
     {
-        base = testdb::freshDatabaseFile();
-        ado::Connection c;
-        ado::ConnectionOptions o;
-        o.database = base;
-        c.Open(o);
-        testdb::run(c, datos);
-        c.Close();
+        base = prueba::nuevaBaseDatos(datos);
         startup::setLineaComandos(testdb::parametrosPrograma(base));
         ventana = std::make_unique<frmControlDiferencias>();
         ventana->setFinPrograma([this] { ++fines; });

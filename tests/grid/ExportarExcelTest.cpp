@@ -2,7 +2,7 @@
 #include "grid/ModExportarExcel.h"
 #include "grid/QmDbGrid.h"
 #include "platform/dialogs/MessageService.h"
-#include "startup/PruebaBaseDatos.h"
+#include "support/PruebaBaseDatos.h"
 #include "suite/Instancias.h"
 
 #include <QDir>

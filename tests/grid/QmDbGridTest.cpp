@@ -1,13 +1,13 @@
 // The grid control on a host window, bound to SQLite fixture tables: counting
 // and paging, the paging keys, both search modes, sorting, the column chooser
 // with its saved choice, the saved properties and the cancel of a long count.
-#include "differences/GuionModal.h"
+#include "support/GuionModal.h"
 #include "grid/FrmCampos.h"
 #include "grid/GrillaFlex.h"
 #include "grid/QmDbGrid.h"
 #include "platform/dialogs/InputBox.h"
 #include "platform/dialogs/MessageService.h"
-#include "startup/PruebaBaseDatos.h"
+#include "support/PruebaBaseDatos.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
 

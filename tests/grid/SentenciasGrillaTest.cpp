@@ -3,18 +3,14 @@
 // search terms.
 #include "grid/ModExportarExcel.h"
 #include "grid/SentenciasGrilla.h"
+#include "support/ImprimirQString.h"
 
 #include <QDateTime>
 
-#include <ostream>
 
 #include <gtest/gtest.h>
 
 using namespace grid;
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace {
 

@@ -15,28 +15,9 @@
 #include "suite/Instancias.h"
 #include "support/TestDb.h"
 
-#include <QFile>
-#include <QProcess>
-
 namespace {
 
 constexpr int kAnio = 2025;
-
-// The demo company, written once per test process.
-const QString& demo()
-{
-    static const QString archivo = [] {
-        const QString ruta = prueba::carpetaNueva() + QStringLiteral("/demo.db");
-        QProcess p;
-        p.start(QStringLiteral(LUPARIO_DEMOGEN), {QStringLiteral("--schema"), testdb::schemaPath(), QStringLiteral("--out"), ruta,
-                                                   QStringLiteral("--year"), QString::number(kAnio), QStringLiteral("--seed"),
-                                                   QStringLiteral("7")});
-        EXPECT_TRUE(p.waitForFinished(300000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return ruta;
-    }();
-    return archivo;
-}
 
 class DemoConsultas : public PruebaConsultas {
 protected:
@@ -44,10 +25,9 @@ protected:
     {
         PruebaConsultas::SetUp();
         // A copy per test: the routines may write.
-        const QString copia = prueba::carpetaNueva() + QStringLiteral("/demo.db");
-        ASSERT_TRUE(QFile::copy(demo(), copia));
         suite::Conexion().Desconectar();
-        prueba::conectar(copia);
+        prueba::conectar(testdb::demoCompanyCopy({QStringLiteral("--year"), QString::number(kAnio), QStringLiteral("--seed"),
+                                                  QStringLiteral("7")}));
         startup::sesion().UnidadNegocioUsuario = QStringLiteral("   1");
     }
     QString texto(const QString& sql) { return escalar(sql).toString(); }

@@ -2,6 +2,7 @@
 // lookup definitions through this library's service.
 #include "PruebaConsultas.h"
 #include "lookups/ArchivoConsultas.h"
+#include "lookups/EstadoConsultas.h"
 #include "lookups/Servicios.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/AjustesPrograma.h"
@@ -21,6 +22,7 @@ protected:
     void SetUp() override
     {
         prueba::reiniciarTodo();
+        lookups::reiniciarEstado();
         m_carpeta = prueba::carpetaNueva();
         startup::setCarpetaDelPrograma(m_carpeta);
         suite::ArchivoIni().setCarpetaPrograma(m_carpeta);
@@ -37,6 +39,7 @@ protected:
         startup::setCarpetaDelPrograma(QString());
         startup::setNombreEjecutable(QString());
         prueba::reiniciarTodo();
+        lookups::reiniciarEstado();
     }
     startup::ResultadoInicio iniciar()
     {

@@ -2,35 +2,18 @@
 
 // Fixtures of the lookup, numbering and account-rule tests: the program-wide
 // connection open on a fresh database, a program folder of its own, a clean
-// session, scripted message boxes and lookup dialogs, and the statements the
-// routines log.
-#include "platform/ado/Ado.h"
+// session and module state, scripted message boxes and lookup dialogs, and the
+// statements the routines log.
+#include "support/PruebaBaseDatos.h"
 
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
 
-#include <gtest/gtest.h>
-
 #include <memory>
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 namespace prueba {
-
-// Clean session and module state, released suite objects, no queued answers or recorded boxes.
-void reiniciarTodo();
-// A new empty folder that lives as long as the test process.
-QString carpetaNueva();
-// A new SQLite file from db/schema.sql with extra run on it; suite::Conexion() opened on it.
-QString conectarBaseNueva(const QString& extra = {});
-void conectar(const QString& archivo);
-QByteArray leerBytes(const QString& ruta);
-void escribirBytes(const QString& ruta, const QByteArray& bytes);
 
 // What a scripted lookup dialog listed.
 struct ConsultaVista {
@@ -56,17 +39,13 @@ public:
 
 } // namespace prueba
 
-// A test with a database: suite::Conexion() open on a fresh file, the program
-// folder a new empty folder and the lookup definitions file named in it (not
-// written).
-class PruebaConsultas : public ::testing::Test {
+// A test with a database (PruebaBaseDatos), the program folder a new empty folder
+// and the lookup definitions file named in it (not written).
+class PruebaConsultas : public PruebaBaseDatos {
 protected:
     void SetUp() override;
     void TearDown() override;
 
-    ado::Connection& ado();
-    void ejecutar(const QString& sql);
-    QVariant escalar(const QString& sql);
     // The setting, written as GrabaDfg leaves it.
     void ajuste(const QString& clave, const QString& valor);
 

@@ -11,29 +11,11 @@
 #include "suite/Instancias.h"
 #include "support/TestDb.h"
 
-#include <QFile>
-#include <QProcess>
-
 using namespace printing;
 
 namespace {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
-
-const QString& demo()
-{
-    static const QString archivo = [] {
-        const QString ruta = prueba::carpetaNueva() + QStringLiteral("/demo.db");
-        QProcess p;
-        p.start(QStringLiteral(LUPARIO_DEMOGEN), {QStringLiteral("--schema"), testdb::schemaPath(), QStringLiteral("--out"), ruta,
-                                                   QStringLiteral("--year"), QStringLiteral("2025"), QStringLiteral("--seed"),
-                                                   QStringLiteral("7")});
-        EXPECT_TRUE(p.waitForFinished(300000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return ruta;
-    }();
-    return archivo;
-}
 
 class DemoImpresionTest : public PruebaImpresion {
 protected:
@@ -41,10 +23,8 @@ protected:
     {
         PruebaImpresion::SetUp();
         // A copy per test: the runs write.
-        const QString copia = prueba::carpetaNueva() + QStringLiteral("/demo.db");
-        ASSERT_TRUE(QFile::copy(demo(), copia));
         suite::Conexion().Desconectar();
-        prueba::conectar(copia);
+        prueba::conectar(testdb::demoCompanyCopy({q("--year"), q("2025"), q("--seed"), q("7")}));
         escribirImagen(carpetaPrograma + q("/AFIP.PNG"));
         escribirImagen(carpetaPrograma + q("/imagenes/logo.jpg"));
     }

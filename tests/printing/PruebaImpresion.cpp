@@ -1,6 +1,5 @@
 #include "PruebaImpresion.h"
 
-#include "platform/base/Regional.h"
 #include "startup/Sesion.h"
 
 #include <QDir>
@@ -11,7 +10,6 @@
 void PruebaImpresion::SetUp()
 {
     PruebaBaseDatos::SetUp();
-    Regional::set(RegionalSettings{});
     startup::sesion().Estacion = QStringLiteral("PC-CAJA|ANA");
     startup::sesion().CantidadDecimales = QStringLiteral("2");
     carpetaPrograma = prueba::carpetaNueva();
@@ -26,7 +24,6 @@ void PruebaImpresion::TearDown()
     qunsetenv("temp");
     qunsetenv("tmp");
     startup::setCarpetaDelPrograma(QString());
-    Regional::set(RegionalSettings{});
     PruebaBaseDatos::TearDown();
 }
 

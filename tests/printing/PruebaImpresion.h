@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PruebaBaseDatos.h"
+#include "support/PruebaBaseDatos.h"
 
 #include "printing/DatosImpresion.h"
 

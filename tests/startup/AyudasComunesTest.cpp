@@ -1,6 +1,6 @@
 #include "startup/AyudasComunes.h"
 
-#include "PruebaBaseDatos.h"
+#include "support/PruebaBaseDatos.h"
 #include "platform/base/Regional.h"
 #include "platform/base/VbError.h"
 #include "startup/Configuracion.h"

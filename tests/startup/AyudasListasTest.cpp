@@ -1,6 +1,6 @@
 #include "startup/AyudasListas.h"
 
-#include "PruebaBaseDatos.h"
+#include "support/PruebaBaseDatos.h"
 #include "platform/base/VbError.h"
 
 #include <QComboBox>

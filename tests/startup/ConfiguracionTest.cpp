@@ -1,6 +1,6 @@
 #include "startup/Configuracion.h"
 
-#include "PruebaBaseDatos.h"
+#include "support/PruebaBaseDatos.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"

@@ -1,6 +1,6 @@
 #include "startup/ConstructoresSQL.h"
 
-#include "PruebaBaseDatos.h"
+#include "support/PruebaBaseDatos.h"
 #include "platform/base/VbError.h"
 
 #include <gtest/gtest.h>

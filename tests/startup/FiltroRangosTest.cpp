@@ -1,6 +1,6 @@
 #include "startup/FiltroRangos.h"
 
-#include "PruebaBaseDatos.h"
+#include "support/PruebaBaseDatos.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "startup/Inicio.h"
 
-#include "PruebaBaseDatos.h"
+#include "support/PruebaBaseDatos.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/AjustesPrograma.h"
 #include "startup/ControlAcceso.h"
@@ -10,7 +10,7 @@
 #include "startup/Sesion.h"
 #include "suite/DialogoConexion.h"
 #include "suite/Instancias.h"
-#include "suite/ModalScript.h"
+#include "support/GuionModal.h"
 #include "support/ServidorTds.h"
 #include "support/TestDb.h"
 
@@ -271,7 +271,7 @@ TEST_F(Inicio, ACancelledLoginEndsSilently)
 {
     // Waits for the login dialog instead of betting on the first turn of the event loop.
     bool pedido = false;
-    testmodal::alAbrir<suite::DialogoConexion>([&](suite::DialogoConexion* d) {
+    guion::alAbrir<suite::DialogoConexion>([&](suite::DialogoConexion* d) {
         pedido = true;
         d->reject();
     });

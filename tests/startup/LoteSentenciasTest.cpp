@@ -1,6 +1,6 @@
 #include "startup/LoteSentencias.h"
 
-#include "PruebaBaseDatos.h"
+#include "support/PruebaBaseDatos.h"
 #include "platform/dialogs/MessageService.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "startup/MenuExes.h"
 
-#include "PruebaBaseDatos.h"
+#include "support/PruebaBaseDatos.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/AjustesPrograma.h"
 #include "startup/ParametrosInicio.h"

@@ -1,7 +1,7 @@
 #include "startup/Dll_Display.h"
 #include "startup/FrmMsgBox.h"
 
-#include "PruebaBaseDatos.h"
+#include "support/PruebaBaseDatos.h"
 #include "platform/dialogs/DefaultInstance.h"
 
 #include <QApplication>

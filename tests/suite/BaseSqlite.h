@@ -1,27 +1,10 @@
 #pragma once
 
-// Small SQLite files for these tests, made with only the tables a test needs.
+// Small SQLite files for these tests (testdb::sqliteFile), made with only the
+// tables a test needs.
 #include "support/TestDb.h"
-#include "platform/ado/Ado.h"
-
-#include <QUuid>
 
 namespace testsuite {
-
-inline QString archivoSqlite(const QString& ddl, const QString& nombre = QStringLiteral("suite.db"))
-{
-    const QString ruta = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128)
-        + QLatin1Char('-') + nombre;
-    ado::Connection c;
-    ado::ConnectionOptions o;
-    o.engine = ado::Engine::SQLite;
-    o.database = ruta;
-    o.createIfMissing = true;
-    c.Open(o);
-    if (!ddl.isEmpty()) { c.ExecuteNative(ddl); }
-    c.Close();
-    return ruta;
-}
 
 // Accounts with codes and names that a lookup and a key search must handle.
 inline const char* kCuentas = R"(

@@ -1,7 +1,7 @@
 #include "suite/Buscador.h"
 
 #include "BaseSqlite.h"
-#include "ModalScript.h"
+#include "support/GuionModal.h"
 #include "platform/base/Cp1252.h"
 #include "platform/dialogs/MessageService.h"
 #include "suite/BuscadorDialogo.h"
@@ -158,7 +158,7 @@ protected:
     {
         ui::MessageService::instance().clearShown();
         conexion.setServidor(QStringLiteral("sqlite"));
-        conexion.setBaseDatos(testsuite::archivoSqlite(QString::fromUtf8(testsuite::kCuentas)));
+        conexion.setBaseDatos(testdb::sqliteFile(QString::fromUtf8(testsuite::kCuentas), QStringLiteral("suite.db")));
         ASSERT_TRUE(conexion.Conectar(false)) << conexion.ErrorConexion().Description.toStdString();
         buscador.setCampoClave(QStringLiteral("codigo"));
     }
@@ -175,7 +175,7 @@ TEST_F(BuscadorDialogoTest, TypingSearchesAndEnterChooses)
     int iniciales = -1;
     int encontradas = -1;
     QStringList encabezados;
-    testmodal::alAbrir<BuscadorDialogo>([&](BuscadorDialogo* d) {
+    guion::alAbrir<BuscadorDialogo>([&](BuscadorDialogo* d) {
         iniciales = d->modelo()->rowCount();
         for (int i = 0; i < d->modelo()->columnCount(); ++i) {
             encabezados << d->modelo()->headerData(i, Qt::Horizontal).toString();
@@ -196,11 +196,11 @@ TEST_F(BuscadorDialogoTest, TypingSearchesAndEnterChooses)
 
 TEST_F(BuscadorDialogoTest, EscapeCancels)
 {
-    testmodal::alAbrir<BuscadorDialogo>([](BuscadorDialogo* d) { QTest::keyClick(tabla(d), Qt::Key_Return); });
+    guion::alAbrir<BuscadorDialogo>([](BuscadorDialogo* d) { QTest::keyClick(tabla(d), Qt::Key_Return); });
     buscador.Mostrar(QStringLiteral("MA_CUENTAS"));
     ASSERT_EQ(buscador.ValorElegido(), QStringLiteral("1"));
     // The next lookup starts with nothing chosen.
-    testmodal::alAbrir<BuscadorDialogo>([](BuscadorDialogo* d) { QTest::keyClick(tabla(d), Qt::Key_Escape); });
+    guion::alAbrir<BuscadorDialogo>([](BuscadorDialogo* d) { QTest::keyClick(tabla(d), Qt::Key_Escape); });
     buscador.Mostrar(QStringLiteral("MA_CUENTAS"));
     EXPECT_EQ(buscador.ValorElegido(), QString());
     EXPECT_FALSE(buscador.ValoresElegidos().has_value());
@@ -210,7 +210,7 @@ TEST_F(BuscadorDialogoTest, WildcardsAndQuotesInTheSearchAreText)
 {
     QStringList porcentaje;
     int inyeccion = -1;
-    testmodal::alAbrir<BuscadorDialogo>([&](BuscadorDialogo* d) {
+    guion::alAbrir<BuscadorDialogo>([&](BuscadorDialogo* d) {
         QTest::keyClicks(caja(d), QStringLiteral("50%"));
         d->buscarAhora();
         for (int r = 0; r < d->modelo()->rowCount(); ++r) { porcentaje << d->modelo()->valor(r, 0).toString(); }
@@ -230,7 +230,7 @@ TEST_F(BuscadorDialogoTest, BigResultsAreLimitedAndSaySo)
     bool masAlAbrir = false;
     int filas = -1;
     bool masTrasBuscar = true;
-    testmodal::alAbrir<BuscadorDialogo>([&](BuscadorDialogo* d) {
+    guion::alAbrir<BuscadorDialogo>([&](BuscadorDialogo* d) {
         auto* mas = d->findChild<QLabel*>(QStringLiteral("lblMas"));
         masAlAbrir = mas->isVisibleTo(d) && d->hayMasFilas();
         filas = d->modelo()->rowCount();
@@ -249,7 +249,7 @@ TEST_F(BuscadorDialogoTest, ASelectWithOrderAndAnInitialText)
 {
     QStringList filas;
     QString titulo;
-    testmodal::alAbrir<BuscadorDialogo>([&](BuscadorDialogo* d) {
+    guion::alAbrir<BuscadorDialogo>([&](BuscadorDialogo* d) {
         titulo = d->windowTitle();
         for (int r = 0; r < d->modelo()->rowCount(); ++r) { filas << d->modelo()->valor(r, 1).toString(); }
         const QPoint punto = tabla(d)->visualRect(d->modelo()->index(1, 0)).center();
@@ -267,7 +267,7 @@ TEST_F(BuscadorDialogoTest, ASelectWithOrderAndAnInitialText)
 TEST_F(BuscadorDialogoTest, MultipleChoiceKeepsTheOrderChosen)
 {
     buscador.setSeleccionMultiple(true);
-    testmodal::alAbrir<BuscadorDialogo>([&](BuscadorDialogo* d) {
+    guion::alAbrir<BuscadorDialogo>([&](BuscadorDialogo* d) {
         QItemSelectionModel* sel = tabla(d)->selectionModel();
         sel->select(d->modelo()->index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
         sel->select(d->modelo()->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
@@ -284,7 +284,7 @@ TEST_F(BuscadorDialogoTest, MultipleChoiceKeepsTheOrderChosen)
 TEST_F(BuscadorDialogoTest, ExtraColumnsComeBackWithASingleChoice)
 {
     buscador.Columnas() << QStringLiteral("DESCRIPCION");
-    testmodal::alAbrir<BuscadorDialogo>([&](BuscadorDialogo* d) {
+    guion::alAbrir<BuscadorDialogo>([&](BuscadorDialogo* d) {
         tabla(d)->setCurrentIndex(d->modelo()->index(1, 0));
         QTest::keyClick(tabla(d), Qt::Key_Enter);
     });
@@ -297,7 +297,7 @@ TEST_F(BuscadorDialogoTest, ExtraColumnsComeBackWithASingleChoice)
 TEST_F(BuscadorDialogoTest, BuscarEnTablaHandsTheChosenCodeBack)
 {
     QStringList campos;
-    testmodal::alAbrir<BuscadorDialogo>([&](BuscadorDialogo* d) {
+    guion::alAbrir<BuscadorDialogo>([&](BuscadorDialogo* d) {
         campos = d->modelo()->campos();
         tabla(d)->setCurrentIndex(d->modelo()->index(2, 0));
         QTest::keyClick(tabla(d), Qt::Key_Return);
@@ -312,7 +312,7 @@ TEST_F(BuscadorDialogoTest, BuscarEnTablaHandsTheChosenCodeBack)
     EXPECT_EQ(codigo, QStringLiteral("1102"));
     EXPECT_EQ(valor, QStringLiteral("1102"));
 
-    testmodal::alAbrir<BuscadorDialogo>([](BuscadorDialogo* d) { d->reject(); });
+    guion::alAbrir<BuscadorDialogo>([](BuscadorDialogo* d) { d->reject(); });
     codigo = QStringLiteral("Codigo");
     conexion.BuscarEnTabla(QStringLiteral("MA_CUENTAS"), valor, codigo, extra, descripcion);
     EXPECT_EQ(codigo, QString());
@@ -324,7 +324,7 @@ TEST_F(BuscadorDialogoTest, TheProgramWideLookupRunsOnTheProgramsConnection)
     suite::Conexion().setBaseDatos(conexion.OpcionesConexion().database);
     ASSERT_TRUE(suite::Conexion().Conectar(false));
     suite::Consultas().setCampoClave(QStringLiteral("IDCAJAS"));
-    testmodal::alAbrir<BuscadorDialogo>([](BuscadorDialogo* d) { QTest::keyClick(tabla(d), Qt::Key_Return); });
+    guion::alAbrir<BuscadorDialogo>([](BuscadorDialogo* d) { QTest::keyClick(tabla(d), Qt::Key_Return); });
     suite::Consultas().Mostrar(QStringLiteral("@ADMIN_V_TA_Cajas"));
     EXPECT_EQ(suite::Consultas().ValorElegido(), QStringLiteral("1   "));
     suite::LiberarInstancias();

@@ -1,7 +1,7 @@
 #include "suite/ConexionBaseDatos.h"
 
 #include "BaseSqlite.h"
-#include "ModalScript.h"
+#include "support/GuionModal.h"
 #include "platform/base/Regional.h"
 #include "platform/dialogs/MessageService.h"
 #include "suite/DialogoConexion.h"
@@ -150,7 +150,7 @@ protected:
     {
         ui::MessageService::instance().clearShown();
         ui::MessageService::instance().clearAnswers();
-        ruta = testsuite::archivoSqlite(QString::fromUtf8(testsuite::kCuentas));
+        ruta = testdb::sqliteFile(QString::fromUtf8(testsuite::kCuentas), QStringLiteral("suite.db"));
         c.setServidor(QStringLiteral("SQLite"));
         c.setBaseDatos(ruta);
         c.setUsuario(QStringLiteral("ana"));
@@ -227,7 +227,7 @@ TEST_F(ConexionSqliteTest, TheLoginDialogAsksUntilItConnectsOrIsCancelled)
     bool claveOculta = false;
     QString mensajeSegundo;
     // First attempt: a wrong file; the dialog comes back with the reason.
-    testmodal::alAbrir<suite::DialogoConexion>([&](suite::DialogoConexion* d) {
+    guion::alAbrir<suite::DialogoConexion>([&](suite::DialogoConexion* d) {
         auto* clave = d->findChild<QLineEdit*>(QStringLiteral("txtClave"));
         claveOculta = clave->echoMode() == QLineEdit::Password;
         d->findChild<QLineEdit*>(QStringLiteral("txtServidor"))->setText(QStringLiteral("sqlite"));
@@ -235,7 +235,7 @@ TEST_F(ConexionSqliteTest, TheLoginDialogAsksUntilItConnectsOrIsCancelled)
         d->findChild<QLineEdit*>(QStringLiteral("txtUsuario"))->setText(QStringLiteral("jose"));
         clave->setText(QStringLiteral("OtraClave99"));
         d->accept();
-        testmodal::alAbrir<suite::DialogoConexion>([&](suite::DialogoConexion* d2) {
+        guion::alAbrir<suite::DialogoConexion>([&](suite::DialogoConexion* d2) {
             mensajeSegundo = d2->findChild<QLabel*>(QStringLiteral("lblMensaje"))->text();
             d2->findChild<QLineEdit*>(QStringLiteral("txtBaseDatos"))->setText(ruta);
             d2->accept();
@@ -252,7 +252,7 @@ TEST_F(ConexionSqliteTest, TheLoginDialogAsksUntilItConnectsOrIsCancelled)
     EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());   // the reason went into the dialog
 
     // Cancelled: not connected, no error to report.
-    testmodal::alAbrir<suite::DialogoConexion>([](suite::DialogoConexion* d) { d->reject(); });
+    guion::alAbrir<suite::DialogoConexion>([](suite::DialogoConexion* d) { d->reject(); });
     EXPECT_FALSE(c.Conectar(true, suite::MotorAutomatico, texto, true, true));
     EXPECT_FALSE(c.Conectado());
     EXPECT_EQ(c.ErrorConexion().Number, 0);
@@ -389,7 +389,7 @@ TEST_F(ConexionSqliteTest, AdminTablesLiveInTheSameFileByDefault)
 
 TEST_F(ConexionSqliteTest, AdminTablesCanLiveInTheirOwnFile)
 {
-    const QString admin = testsuite::archivoSqlite(QStringLiteral(
+    const QString admin = testdb::sqliteFile(QStringLiteral(
         "CREATE TABLE V_TA_Cajas (IDCAJAS VARCHAR(4) COLLATE CIRT PRIMARY KEY, DESCRIPCION VARCHAR(50) COLLATE CIRT);\n"
         "INSERT INTO V_TA_Cajas VALUES ('1', 'CAJA ADMINISTRATIVA');"), QStringLiteral("admin.db"));
     c.setBaseDatosAdministrativa(admin);

@@ -1,6 +1,6 @@
 #include "suite/FuncionesComunes.h"
 
-#include "ModalScript.h"
+#include "support/GuionModal.h"
 #include "platform/base/Regional.h"
 #include "platform/dialogs/MessageService.h"
 #include "suite/DialogoFecha.h"
@@ -239,7 +239,7 @@ TEST_F(FuncionesComunesTest, ElegirFechaWritesTheChosenDate)
 {
     QString fecha = QStringLiteral("15/03/2024");
     QDate inicial;
-    testmodal::alAbrir<suite::DialogoFecha>([&](suite::DialogoFecha* dlg) {
+    guion::alAbrir<suite::DialogoFecha>([&](suite::DialogoFecha* dlg) {
         auto* cal = dlg->findChild<QCalendarWidget*>(QStringLiteral("calFecha"));
         ASSERT_NE(cal, nullptr);
         inicial = cal->selectedDate();
@@ -252,7 +252,7 @@ TEST_F(FuncionesComunesTest, ElegirFechaWritesTheChosenDate)
 
     // Cancelled: the text stays as it was, also an empty one.
     QString vacia;
-    testmodal::alAbrir<suite::DialogoFecha>([](suite::DialogoFecha* dlg) { dlg->reject(); });
+    guion::alAbrir<suite::DialogoFecha>([](suite::DialogoFecha* dlg) { dlg->reject(); });
     EXPECT_FALSE(u.ElegirFecha(vacia));
     EXPECT_EQ(vacia, QString());
 }

@@ -8,6 +8,7 @@
 #include <QVariant>
 #include "platform/browser/BrowserPage.h"
 #include <QWebEngineScript>
+#include <QWebEngineView>
 
 namespace testweb {
 
@@ -31,6 +32,19 @@ std::optional<QPoint> centroDeEnlace(browser::WebBrowser* b, const QString& enHr
     const QVariantList xy = resultado.toList();
     if (xy.size() != 2) { return std::nullopt; }
     return QPoint(xy[0].toInt(), xy[1].toInt());
+}
+
+bool clicEnEnlace(browser::WebBrowser* b, const QString& enHref, const std::function<bool()>& hecho)
+{
+    for (int intento = 0; intento < 3; ++intento) {
+        const auto punto = centroDeEnlace(b, enHref);
+        if (!punto) { return false; }
+        QWidget* superficie = b->view()->focusProxy();
+        QTest::mouseMove(superficie, *punto);
+        QTest::mouseClick(superficie, Qt::LeftButton, {}, *punto);
+        if (QTest::qWaitFor(hecho, 5000)) { return true; }
+    }
+    return false;
 }
 
 } // namespace testweb

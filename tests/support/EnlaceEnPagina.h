@@ -3,6 +3,7 @@
 #include <QPoint>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace browser {
@@ -16,5 +17,9 @@ namespace testweb {
 // Read by a script of the program's own world, since page scripts stay off.
 // Near the link's left edge, so a link broken over two lines is still hit.
 std::optional<QPoint> centroDeEnlace(browser::WebBrowser* b, const QString& enHref, const QString& texto = {});
+
+// Clicks that link with the mouse until hecho() holds (a view busy with its
+// first paint can miss a click); false when the link is not there or nothing came of it.
+bool clicEnEnlace(browser::WebBrowser* b, const QString& enHref, const std::function<bool()>& hecho);
 
 } // namespace testweb

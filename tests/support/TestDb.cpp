@@ -2,6 +2,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QMap>
+#include <QProcess>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -18,17 +20,43 @@ QString scratchDir()
     return dir.path();
 }
 
-#ifdef LUPARIO_HAVE_ADO
+namespace {
 
-QString freshDatabaseFile(const QString& name)
+QString freshPath(const QString& name)
 {
-    const QString path = scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('-') + name;
-    QFile schema(schemaPath());
-    if (!schema.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "cannot read " << schemaPath().toStdString();
+    return scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) + QLatin1Char('-') + name;
+}
+
+} // namespace
+
+QString demoCompany(const QStringList& options)
+{
+    static QMap<QStringList, QString> made;
+    if (made.contains(options)) { return made.value(options); }
+    const QString path = freshPath(QStringLiteral("demo.db"));
+    QProcess p;
+    p.start(QStringLiteral(LUPARIO_DEMOGEN), QStringList{QStringLiteral("--schema"), schemaPath(), QStringLiteral("--out"), path} + options);
+    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        ADD_FAILURE() << "lupario-demogen " << options.join(QLatin1Char(' ')).toStdString() << " failed: "
+                      << p.readAllStandardError().toStdString();
         return path;
     }
-    const QString ddl = QString::fromUtf8(schema.readAll());
+    made.insert(options, path);
+    return path;
+}
+
+QString demoCompanyCopy(const QStringList& options)
+{
+    const QString copy = freshPath(QStringLiteral("demo.db"));
+    if (!QFile::copy(demoCompany(options), copy)) { ADD_FAILURE() << "cannot copy the demo company to " << copy.toStdString(); }
+    return copy;
+}
+
+#ifdef LUPARIO_HAVE_ADO
+
+QString sqliteFile(const QString& nativeSql, const QString& name)
+{
+    const QString path = freshPath(name);
     SinRegistro sinRegistro;
     ado::Connection conn;
     ado::ConnectionOptions opt;
@@ -36,10 +64,22 @@ QString freshDatabaseFile(const QString& name)
     opt.database = path;
     opt.createIfMissing = true;
     conn.Open(opt);
-    // One transaction: a statement each would sync the file once per table.
-    conn.ExecuteNative(QStringLiteral("BEGIN;\n") + ddl + QStringLiteral("\nCOMMIT;"));
+    if (!nativeSql.isEmpty()) { conn.ExecuteNative(nativeSql); }
     conn.Close();
     return path;
+}
+
+QString freshDatabaseFile(const QString& name, const QString& nativeRows)
+{
+    QFile schema(schemaPath());
+    if (!schema.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << "cannot read " << schemaPath().toStdString();
+        return freshPath(name);
+    }
+    // One transaction: a statement each would sync the file once per table.
+    return sqliteFile(QStringLiteral("BEGIN;\n") + QString::fromUtf8(schema.readAll()) + QStringLiteral("\n") + nativeRows
+                          + QStringLiteral("\nCOMMIT;"),
+                      name);
 }
 
 std::unique_ptr<ado::Connection> freshDatabase(const QString& extraSql)

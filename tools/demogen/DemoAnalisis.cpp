@@ -112,9 +112,6 @@ public:
 private:
     std::int64_t writeCatalogues()
     {
-        // Work orders and budgets have their voucher books, like every other type the company issues.
-        m_db.exec("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, DESCRIPCION, EXTERNO, UNEGOCIO, LETRAS, SISTEMA) VALUES "
-                  "('OT', 1, 'Orden de Trabajo', 'NO', '   1', 'X', 'VENTAS'), ('PR', 1, 'Presupuesto', 'NO', '   1', 'X', 'VENTAS')");
         Inserter reasons(m_db, "V_TA_MOTIVOVTA", {"IDMOTIVOVTA", "DESCRIPCION"});
         for (const auto& [code, name] : {std::pair{"01", "Reparación"}, {"02", "Mantenimiento preventivo"}, {"03", "Venta de repuestos"}}) {
             reasons.text(code).text(name).insert();

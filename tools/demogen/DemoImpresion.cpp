@@ -3,8 +3,6 @@
 #include "Calendar.h"
 #include "SqliteDatabase.h"
 
-#include <sqlite3.h>
-
 #include <string>
 #include <vector>
 
@@ -13,28 +11,6 @@ namespace demogen {
 namespace {
 
 using Row = std::vector<std::string>;
-
-// The rows of a query, NULL as an empty text.
-std::vector<Row> query(Database& db, const std::string& sql)
-{
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db.handle(), sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-        throw DbError(std::string(sqlite3_errmsg(db.handle())) + " in: " + sql.substr(0, 200));
-    }
-    std::vector<Row> rows;
-    int rc;
-    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
-        Row row;
-        for (int i = 0; i < sqlite3_column_count(st); ++i) {
-            const auto* text = sqlite3_column_text(st, i);
-            row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
-        }
-        rows.push_back(std::move(row));
-    }
-    sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) { throw DbError(std::string(sqlite3_errmsg(db.handle())) + " in: " + sql.substr(0, 200)); }
-    return rows;
-}
 
 std::int64_t cents(const std::string& amount) { return static_cast<std::int64_t>(std::stod(amount) * 100 + 0.5); }
 
@@ -149,7 +125,7 @@ void PrintDemo::writeEntry(const std::string& tc, const std::string& voucher, in
                            const std::vector<Line>& lines)
 {
     const CivilDate c = civilFromDays(d);
-    const std::string next = query(m_db, "SELECT ifnull(max([NUMERO ASIENTO]), 0) + 1 FROM MV_ASIENTOS WHERE PERIODO = " +
+    const std::string next = m_db.rows("SELECT ifnull(max([NUMERO ASIENTO]), 0) + 1 FROM MV_ASIENTOS WHERE PERIODO = " +
                                              std::to_string(c.year) + " AND MES_OPERATIVO = " + std::to_string(c.month) +
                                              " AND TIPO_REG = '" + register_ + "'")[0][0];
     std::int64_t debit = 0;
@@ -263,13 +239,13 @@ void PrintDemo::writeCodesAndSettings()
 
 void PrintDemo::writeInvoices()
 {
-    const Row customer = query(m_db, "SELECT CODIGO, RAZON_SOCIAL, NUMERO_DOCUMENTO FROM VT_CLIENTES WHERE CONDIVA = '1' "
+    const Row customer = m_db.rows("SELECT CODIGO, RAZON_SOCIAL, NUMERO_DOCUMENTO FROM VT_CLIENTES WHERE CONDIVA = '1' "
                                      "AND DADA_DE_BAJA = 0 AND NUMERO_DOCUMENTO <> '' ORDER BY CODIGO LIMIT 1")
                              .at(0);
     m_customer = customer[0];
     m_customerName = customer[1];
     m_customerCuit = customer[2];
-    const std::vector<Row> tasks = query(m_db, "SELECT IDTAREA, DESCRIPCION FROM V_TA_Tareas ORDER BY IDTAREA LIMIT 3");
+    const std::vector<Row> tasks = m_db.rows("SELECT IDTAREA, DESCRIPCION FROM V_TA_Tareas ORDER BY IDTAREA LIMIT 3");
 
     // FC 0009-00000001 A: electronic, with tasks, items with lots and dispatches, and remarks.
     const std::string fc1 = id("00000001", 'A');
@@ -395,7 +371,7 @@ void PrintDemo::writePayment()
     // OPG 0009-00000001 X pays two purchase invoices of one supplier, less a credit note of its
     // own that goes with the payment, with an own cheque, a transfer and a withholding.
     const std::vector<Row> invoices =
-        query(m_db, "SELECT c.CUENTA, c.IDCOMPROBANTE, c.IMPORTE, c.NOMBRE FROM C_MV_Cpte c WHERE c.TC = 'FCC' AND c.ANULADA = 0 "
+        m_db.rows("SELECT c.CUENTA, c.IDCOMPROBANTE, c.IMPORTE, c.NOMBRE FROM C_MV_Cpte c WHERE c.TC = 'FCC' AND c.ANULADA = 0 "
                     "AND NOT EXISTS (SELECT 1 FROM MV_APLICACION a WHERE a.TCO_ORIGEN = 'FCC' AND a.CUENTA = c.CUENTA AND "
                     "a.IDCOMPROBANTE_ORIGEN = c.IDCOMPROBANTE) AND c.CUENTA = (SELECT x.CUENTA FROM C_MV_Cpte x WHERE "
                     "x.TC = 'FCC' AND x.ANULADA = 0 GROUP BY x.CUENTA HAVING count(*) >= 2 ORDER BY x.CUENTA LIMIT 1) "
@@ -447,7 +423,7 @@ void PrintDemo::writeLinks()
               "a.IDCOMPROBANTE_ORIGEN AND c.CUENTA = a.CUENTA), 0) - sum(a.IMPORTE) "
               "FROM MV_APLICACION a WHERE a.TCO_ORIGEN <> '' GROUP BY a.TCO_ORIGEN, a.SUCURSAL_ORIGEN, a.NUMERO_ORIGEN, "
               "a.LETRA_ORIGEN, a.CUENTA");
-    m_other += std::stoll(query(m_db, "SELECT count(*) FROM VE_SALDOAPLICACION")[0][0]);
+    m_other += std::stoll(m_db.rows("SELECT count(*) FROM VE_SALDOAPLICACION")[0][0]);
 }
 
 std::int64_t PrintDemo::run()

@@ -95,6 +95,27 @@ void Database::exec(const std::string& sql)
     }
 }
 
+std::vector<std::vector<std::string>> Database::rows(const std::string& sql)
+{
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
+        throw DbError(lastError(m_db) + " in: " + sql.substr(0, 200));
+    }
+    std::vector<std::vector<std::string>> result;
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+        std::vector<std::string> row;
+        for (int i = 0; i < sqlite3_column_count(st); ++i) {
+            const auto* text = sqlite3_column_text(st, i);
+            row.emplace_back(text ? reinterpret_cast<const char*>(text) : "");
+        }
+        result.push_back(std::move(row));
+    }
+    sqlite3_finalize(st);
+    if (rc != SQLITE_DONE) { throw DbError(lastError(m_db) + " in: " + sql.substr(0, 200)); }
+    return result;
+}
+
 std::vector<std::string> Database::loadSchema(const std::string& text)
 {
     std::vector<std::string> deferred;

@@ -30,6 +30,8 @@ public:
 
     sqlite3* handle() const { return m_db; }
     void exec(const std::string& sql);
+    // The rows of a query, each column as text (NULL as an empty text).
+    std::vector<std::vector<std::string>> rows(const std::string& sql);
 
     // Runs the statements of a schema text, except CREATE INDEX statements, which are returned
     // so that the caller builds them after loading the rows (much faster than maintaining them).

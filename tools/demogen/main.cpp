@@ -6,6 +6,7 @@
 #include "DemoAnalisis.h"
 #include "DemoCentrosCosto.h"
 #include "DemoCompany.h"
+#include "DemoConsulta.h"
 #include "DemoImpresion.h"
 #include "DemoOptions.h"
 #include "SqliteDatabase.h"
@@ -159,6 +160,7 @@ int main(int argc, char** argv)
         stats = writeDemoCompany(db, options);
         stats.rows += writeDemoImpresion(db, options);
         stats.rows += writeDemoAnalisis(db, options);
+        stats.rows += writeDemoConsulta(db, options);
         stats.rows += writeDemoCentrosCosto(db, options);
         db.exec("COMMIT");
         db.exec("BEGIN");

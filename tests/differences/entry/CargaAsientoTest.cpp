@@ -37,7 +37,7 @@ protected:
 
 TEST_F(CargaAsiento, ReadsTheHeaderTheRowsOnTheirLinesAndTheVatRate)
 {
-    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_ALICIVA = 10.5 WHERE NUMERO = '00000042' AND SECUENCIA > 1"));
+    ejecutarNativo(QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_ALICIVA = 10.5 WHERE NUMERO = '00000042' AND SECUENCIA > 1"));
     AsientoCargado a;
     ASSERT_EQ(cargar(QStringLiteral("000100000042X"), a), ResultadoCarga::Cargado);
     EXPECT_TRUE(errores.isEmpty());
@@ -67,7 +67,7 @@ TEST_F(CargaAsiento, ReadsTheHeaderTheRowsOnTheirLinesAndTheVatRate)
 
 TEST_F(CargaAsiento, AHeaderWithoutNumberAsksAndAnEntryTheFormCannotHoldIsRefused)
 {
-    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET [NUMERO ASIENTO] = NULL WHERE NUMERO = '00000042'"));
+    ejecutarNativo(QStringLiteral("UPDATE MV_ASIENTOS SET [NUMERO ASIENTO] = NULL WHERE NUMERO = '00000042'"));
     AsientoCargado ignorado;
     EXPECT_EQ(cargar(QStringLiteral("000100000042X"), ignorado, ui::vbIgnore), ResultadoCarga::Cargado);
     EXPECT_EQ(errores, QList<long>{ErrNumber::InvalidUseOfNull});
@@ -82,7 +82,7 @@ TEST_F(CargaAsiento, AHeaderWithoutNumberAsksAndAnEntryTheFormCannotHoldIsRefuse
     EXPECT_TRUE(abandonado.CabCuenta.isEmpty());
 
     // A second VAT row has no line of its own: the loader says why and shows nothing.
-    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET NROCAI = 'ESIVA' WHERE NUMERO = '00000043'"));
+    ejecutarNativo(QStringLiteral("UPDATE MV_ASIENTOS SET NROCAI = 'ESIVA' WHERE NUMERO = '00000043'"));
     AsientoCargado rechazado;
     EXPECT_EQ(cargar(QStringLiteral("000100000043X"), rechazado), ResultadoCarga::Rechazado);
     EXPECT_FALSE(motivo.isEmpty());

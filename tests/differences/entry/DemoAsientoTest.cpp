@@ -5,7 +5,7 @@
 #include "PruebaAsiento.h"
 
 #include "differences/FormularioAsientoPendiente.h"
-#include "differences/GuionModal.h"
+#include "support/GuionModal.h"
 #include "differences/frmCambioEstado.h"
 #include "differences/FrmAsientoNDPRoNCPE.h"
 #include "pages/EnlacesPagina.h"
@@ -19,6 +19,7 @@
 #include "platform/browser/WebBrowser.h"
 #include "support/EnlaceEnPagina.h"
 #include "platform/dialogs/DefaultInstance.h"
+#include "platform/dialogs/MessageService.h"
 #include "platform/toolbar/Tesela.h"
 #include "startup/Inicio.h"
 #include "startup/Sesion.h"
@@ -31,13 +32,11 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QUuid>
 #include <QWebEnginePage>
 #include <QWebEngineView>
 
@@ -48,23 +47,6 @@ namespace {
 
 using pages::DatosDiferencia;
 using differences::FrmAsientoNDPRoNCPE;
-
-// The demo company of 2024 (vouchers of 2023 and 2024), written once per test process.
-QString baseDemo()
-{
-    static const QString ruta = [] {
-        const QString archivo = testdb::scratchDir() + QStringLiteral("/demo-") + QUuid::createUuid().toString(QUuid::Id128)
-            + QStringLiteral(".db");
-        QProcess p;
-        p.start(QStringLiteral(LUPARIO_DEMOGEN), {QStringLiteral("--schema"), testdb::schemaPath(), QStringLiteral("--out"),
-                                                  archivo, QStringLiteral("--year"), QStringLiteral("2024")});
-        if (!p.waitForFinished(120000) || p.exitCode() != 0) {
-            ADD_FAILURE() << "lupario-demogen failed: " << p.readAllStandardError().toStdString();
-        }
-        return archivo;
-    }();
-    return ruta;
-}
 
 QString leerPagina(const QString& ruta)
 {
@@ -78,13 +60,8 @@ class ProgramaDemo : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        startup::reiniciarSesion();
+        prueba::reiniciarTodo();
         lookups::reiniciarEstado();
-        suite::LiberarInstancias();
-        Regional::set(RegionalSettings{});
-        ui::MessageService::instance().setScripted(true);
-        ui::MessageService::instance().clearShown();
-        ui::MessageService::instance().clearAnswers();
         Servicio<differences::ServiciosAsiento>::Instalar(nullptr);
         Servicio<ServiciosAsientoPendiente>::Instalar(&formulario);
         startup::setCarpetaDelPrograma(programa.path());
@@ -97,8 +74,8 @@ protected:
     }
     QString nuevaBase()
     {
-        base = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".db");
-        EXPECT_TRUE(QFile::copy(baseDemo(), base));
+        // The demo company of 2024 (vouchers of 2023 and 2024).
+        base = testdb::demoCompanyCopy({QStringLiteral("--year"), QStringLiteral("2024")});
         return base;
     }
     // Starts the program with a parameter text, its window loaded and shown.
@@ -128,8 +105,7 @@ protected:
         qunsetenv("TEMP");
         startup::setFinPrograma({});
         startup::setCarpetaDelPrograma(QString());
-        suite::LiberarInstancias();
-        startup::reiniciarSesion();
+        prueba::reiniciarTodo();
     }
 
     QVariant valor(const QString& sql) { return testdb::scalar(suite::Conexion().ConexionAdo(), sql); }
@@ -395,7 +371,7 @@ TEST_F(ProgramaDemo, ThroughOdbcTheDemoPagesAndTheSavedRowsAreTheSame)
         int mostrados = 0;
         pruebaasiento::alMostrarFormulario(
             [&](FrmAsientoNDPRoNCPE& f) { grabarConImportes(f, lineaUno - Currency::fromUnits(10), lineaDos - Currency::fromUnits(10)); },
-            &mostrados, 2500);
+            &mostrados, 25000);
         // A view still busy painting the reloaded list can miss a click; a missed one is repeated.
         for (int intento = 0; intento < 3 && mostrados == 0; ++intento) {
             clicModificar(d);

@@ -7,6 +7,7 @@
 #include "suite/DialogoFecha.h"
 #include "startup/Sesion.h"
 #include "suite/ModeloBuscador.h"
+#include "support/GuionModal.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -14,10 +15,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QTableView>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -26,21 +25,6 @@ namespace {
 using differences::FrmAsientoNDPRoNCPE;
 using pruebaasiento::PruebaAsiento;
 using pruebaasiento::teclear;
-
-// Runs accion once a dialog of type D is the active modal window; closes it if accion did not.
-template <class D>
-void alAbrir(std::function<void(D*)> accion, int intentos = 300)
-{
-    QTimer::singleShot(10, [accion, intentos] {
-        if (auto* d = qobject_cast<D*>(QApplication::activeModalWidget())) {
-            QPointer<D> abierto(d);
-            accion(d);
-            if (abierto && abierto->isVisible()) { abierto->reject(); }
-        } else if (intentos > 0) {
-            alAbrir<D>(accion, intentos - 1);
-        }
-    });
-}
 
 QColor fondo(const QLineEdit* caja) { return caja->palette().color(QPalette::Base); }
 QColor letra(const QLabel* l) { return l->palette().color(QPalette::WindowText); }
@@ -174,7 +158,7 @@ TEST_F(FormularioAsiento, LoadingAnEntryPlacesEveryRowOnItsLine)
 
 TEST_F(FormularioAsiento, AVatRowInSecondPlaceSendsTheThirdRowToLineThreeAndACreditSideOpensLineOne)
 {
-    ejecutar(QStringLiteral(
+    ejecutarNativo(QStringLiteral(
         "INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, FECHA, CUENTA, [DEBE-HABER], IMPORTE, "
         "NROCAI, CABCUENTA, ESTADO, [NUMERO ASIENTO]) VALUES "
         "('NCPE','0002','00000007','X',1,'2024-05-02 00:00:00','2110001','h',121,NULL,'2110001',3,5),"
@@ -222,7 +206,7 @@ TEST_F(FormularioAsiento, AnEntryTooLargeForTheFormIsRefusedAndCannotBeSaved)
                      .arg(i)
                      .arg(i % 2 ? QLatin1Char('D') : QLatin1Char('H'));
     }
-    ejecutar(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, FECHA, CUENTA, [DEBE-HABER], "
+    ejecutarNativo(QStringLiteral("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, FECHA, CUENTA, [DEBE-HABER], "
                             "IMPORTE, CABCUENTA, ESTADO, [NUMERO ASIENTO]) VALUES ")
              + filas.join(QLatin1Char(',')));
     f->CargarParaModificar(QStringLiteral("NCPE"), QStringLiteral("000300000001X"));
@@ -409,7 +393,7 @@ TEST_F(FormularioAsiento, ConsultarLooksUpTheReasonOfTheFocusedBoxAndChecksIt)
     QLineEdit* motivo = caja(QStringLiteral("Motivo"));
     teclear(motivo, QString(), false);
     QStringList ofrecidos;
-    alAbrir<suite::BuscadorDialogo>([&](suite::BuscadorDialogo* d) {
+    guion::alAbrir<suite::BuscadorDialogo>([&](suite::BuscadorDialogo* d) {
         for (int r = 0; r < d->modelo()->rowCount(); ++r) { ofrecidos << d->modelo()->valor(r, 0).toString(); }
         d->findChild<QTableView*>()->setCurrentIndex(d->modelo()->index(1, 0));
         d->elegir();
@@ -427,7 +411,7 @@ TEST_F(FormularioAsiento, ConsultarOnAnAccountOffersPostableAccountsAndACancelEm
     QLineEdit* cuenta = caja(QStringLiteral("3"));
     teclear(cuenta, QString(), false);
     QStringList ofrecidos;
-    alAbrir<suite::BuscadorDialogo>([&](suite::BuscadorDialogo* d) {
+    guion::alAbrir<suite::BuscadorDialogo>([&](suite::BuscadorDialogo* d) {
         for (int r = 0; r < d->modelo()->rowCount(); ++r) { ofrecidos << d->modelo()->valor(r, 0).toString(); }
         const int fila = int(ofrecidos.indexOf(QStringLiteral("5103")));
         d->findChild<QTableView*>()->setCurrentIndex(d->modelo()->index(fila, 0));
@@ -442,7 +426,7 @@ TEST_F(FormularioAsiento, ConsultarOnAnAccountOffersPostableAccountsAndACancelEm
     EXPECT_EQ(f->focusWidget(), caja(QStringLiteral("3D")));
 
     teclear(cuenta, QString(), false);
-    alAbrir<suite::BuscadorDialogo>([](suite::BuscadorDialogo* d) { d->reject(); });
+    guion::alAbrir<suite::BuscadorDialogo>([](suite::BuscadorDialogo* d) { d->reject(); });
     f->Tesela1_Click(QStringLiteral("CONSULTAR"));
     EXPECT_TRUE(cuenta->text().isEmpty());
     EXPECT_EQ(f->Etiqueta(3)->text(), QStringLiteral("..."));
@@ -453,7 +437,7 @@ TEST_F(FormularioAsiento, ConsultarOnTheDateOpensTheDatePicker)
     QLineEdit* fecha = caja(QStringLiteral("FECHA"));
     fecha->setEnabled(true);
     teclear(fecha, QString(), false);
-    alAbrir<suite::DialogoFecha>([](suite::DialogoFecha* d) {
+    guion::alAbrir<suite::DialogoFecha>([](suite::DialogoFecha* d) {
         d->setFecha(QDate(2024, 5, 6));
         d->accept();
     });

@@ -24,13 +24,8 @@ namespace {
 using pages::DatosDiferencia;
 using differences::FrmAsientoNDPRoNCPE;
 using pruebaasiento::teclear;
-
-const DatosDiferencia kDif42{QStringLiteral("1"),    QStringLiteral("NCPE"), QStringLiteral("0001"),
-                             QStringLiteral("00000042"), QStringLiteral("X"), QStringLiteral("FCC"),
-                             QStringLiteral("000100000123A"), QStringLiteral("2110001"), QStringLiteral("ACME S.A.")};
-const DatosDiferencia kDif43{QStringLiteral("0"),    QStringLiteral("NCPE"), QStringLiteral("0001"),
-                             QStringLiteral("00000043"), QStringLiteral("X"), QString(),
-                             QString(), QStringLiteral("2110001"), QStringLiteral("ACME S.A.")};
+using pruebaasiento::kDif42;
+using pruebaasiento::kDif43;
 
 void pulsar(FrmAsientoNDPRoNCPE& f, const char* clave)
 {
@@ -148,7 +143,7 @@ TEST_F(ModificacionAsiento, ChangingAnAmountAndSavingReplacesTheEntry)
 TEST_F(ModificacionAsiento, ASaveThatFailsAtItsLastStatementLeavesTheOldEntryUntouched)
 {
     // The last statement of the batch sets the origin voucher's state.
-    ejecutar(QStringLiteral("CREATE TRIGGER bloqueo BEFORE UPDATE OF ESTADO ON MV_ASIENTOS WHEN OLD.TC = 'FCC' "
+    ejecutarNativo(QStringLiteral("CREATE TRIGGER bloqueo BEFORE UPDATE OF ESTADO ON MV_ASIENTOS WHEN OLD.TC = 'FCC' "
                             "BEGIN SELECT RAISE(ABORT, 'estado del origen bloqueado'); END"));
     const QStringList antes = filas(QStringLiteral("00000042"));
     ASSERT_EQ(antes.size(), 4);
@@ -231,7 +226,7 @@ TEST_F(ModificacionAsiento, SavingAModifiedEntryKeepsItsVatRate)
 {
     const QString entrada = QStringLiteral("TC = 'NCPE' AND NUMERO = '00000042'");
     for (const char* tasa : {"10.5", "21", "NULL"}) {
-        ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_ALICIVA = %1 WHERE %2").arg(QLatin1String(tasa), entrada));
+        ejecutarNativo(QStringLiteral("UPDATE MV_ASIENTOS SET LIVA_ALICIVA = %1 WHERE %2").arg(QLatin1String(tasa), entrada));
         ModificarAsiento(kDif42, [](FrmAsientoNDPRoNCPE& f) {
             teclear(f.Caja(QStringLiteral("CONCEPTO")), QStringLiteral("DIFERENCIA REVISADA"));
             pulsar(f, "GRABAR");
@@ -241,13 +236,13 @@ TEST_F(ModificacionAsiento, SavingAModifiedEntryKeepsItsVatRate)
             << tasa << ": not saved";
         const QString igual = qstrcmp(tasa, "NULL") == 0 ? QStringLiteral("IS NULL") : QStringLiteral("= ") + QLatin1String(tasa);
         EXPECT_EQ(contar(QStringLiteral("MV_ASIENTOS"), entrada + QStringLiteral(" AND LIVA_ALICIVA ") + igual), 3) << tasa;
-        ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET DETALLE = 'X' WHERE %1").arg(entrada));
+        ejecutarNativo(QStringLiteral("UPDATE MV_ASIENTOS SET DETALLE = 'X' WHERE %1").arg(entrada));
     }
 }
 
 TEST_F(ModificacionAsiento, ALoadedDateShowsWholeInItsBox)
 {
-    ejecutar(QStringLiteral("UPDATE MV_ASIENTOS SET FECHA = '2026-12-30 00:00:00' WHERE NUMERO = '00000042'"));
+    ejecutarNativo(QStringLiteral("UPDATE MV_ASIENTOS SET FECHA = '2026-12-30 00:00:00' WHERE NUMERO = '00000042'"));
     ModificarAsiento(kDif42, [](FrmAsientoNDPRoNCPE& f) {
         QLineEdit* fecha = f.Caja(QStringLiteral("FECHA"));
         EXPECT_EQ(fecha->text(), QStringLiteral("30/12/2026"));

@@ -83,7 +83,7 @@ TEST_F(NuevoAsiento, ACreditSideEntryBalancesAtOnceAndLeavesLineOneToTheUser)
 TEST_F(NuevoAsiento, EqualAmountsGiveZeroLinesAndAFixedBookletLocksTheNumber)
 {
     servicios.PuedeCambiar = false;
-    ejecutar(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'CUENTADIFMERCADERIAIVA'"));
+    ejecutarNativo(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'CUENTADIFMERCADERIAIVA'"));
     f->GenerarNDPRoNCPE(false, Currency::fromUnits(500), Currency::fromUnits(500), QStringLiteral("2110001"), QString());
     EXPECT_EQ(caja("1D")->text(), QStringLiteral("0,00"));
     EXPECT_EQ(caja("2H")->text(), QStringLiteral("0,00"));

@@ -2,22 +2,17 @@
 
 #include "differences/FrmAsientoNDPRoNCPE.h"
 #include "differences/ServiciosAsiento.h"
-#include "platform/base/Regional.h"
+#include "lookups/EstadoConsultas.h"
 #include "platform/base/Servicio.h"
 #include "platform/dialogs/DefaultInstance.h"
+#include "platform/dialogs/MessageService.h"
 #include "startup/Sesion.h"
-#include "lookups/EstadoConsultas.h"
-#include "suite/Instancias.h"
-#include "support/TestDb.h"
+#include "support/GuionModal.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
-#include <QTest>
 #include <QPointer>
-#include <QTimer>
-#include <QUuid>
+#include <QTest>
 
 namespace pruebaasiento {
 
@@ -150,33 +145,19 @@ long ServiciosPrueba::ValidaTCRegistraciones(int mes, const QString& periodo, co
     return ProximoAsiento;
 }
 
+const pages::DatosDiferencia kDif42{QStringLiteral("1"),        QStringLiteral("NCPE"),    QStringLiteral("0001"),
+                                    QStringLiteral("00000042"), QStringLiteral("X"),       QStringLiteral("FCC"),
+                                    QStringLiteral("000100000123A"), QStringLiteral("2110001"), QStringLiteral("ACME S.A.")};
+const pages::DatosDiferencia kDif43{QStringLiteral("0"),        QStringLiteral("NCPE"),    QStringLiteral("0001"),
+                                    QStringLiteral("00000043"), QStringLiteral("X"),       QString(),
+                                    QString(),                  QStringLiteral("2110001"), QStringLiteral("ACME S.A.")};
+
+PruebaAsiento::PruebaAsiento() : PruebaBaseDatos(QString::fromUtf8(kDatos)) {}
+
 void PruebaAsiento::SetUp()
 {
-    startup::reiniciarSesion();
+    PruebaBaseDatos::SetUp();
     lookups::reiniciarEstado();
-    suite::LiberarInstancias();
-    Regional::set(RegionalSettings{});
-    auto& mensajesServicio = ui::MessageService::instance();
-    mensajesServicio.setScripted(true);
-    mensajesServicio.clearAnswers();
-    mensajesServicio.clearShown();
-    mensajesServicio.setObserver({});
-
-    archivo = testdb::freshDatabaseFile(QStringLiteral("asiento.db"));
-    {
-        ado::Connection c;
-        ado::ConnectionOptions o;
-        o.engine = ado::Engine::SQLite;
-        o.database = archivo;
-        c.Open(o);
-        c.ExecuteNative(QString::fromUtf8(kDatos));
-    }
-    suite::ConexionBaseDatos& c = suite::Conexion();
-    c.setServidor(testdb::servidorPrograma());
-    c.setBaseDatos(archivo);
-    c.setUsuario(QStringLiteral("demo"));
-    QString texto;
-    ASSERT_TRUE(c.Conectar(false, 3, texto, true, false)) << c.ErrorConexion().Description.toStdString();
     startup::Sesion& s = startup::sesion();
     s.UsuarioLogeado = QStringLiteral("demo");
     s.Caja = QStringLiteral("1");
@@ -189,26 +170,7 @@ void PruebaAsiento::TearDown()
 {
     DefaultInstance<differences::FrmAsientoNDPRoNCPE>::release();
     Servicio<differences::ServiciosAsiento>::Instalar(nullptr);
-    ui::MessageService::instance().setObserver({});
-    ui::MessageService::instance().clearAnswers();
-    suite::LiberarInstancias();
-    startup::reiniciarSesion();
-}
-
-ado::Connection& PruebaAsiento::ado() { return suite::Conexion().ConexionAdo(); }
-
-void PruebaAsiento::ejecutar(const QString& sql) { ado().ExecuteNative(sql); }
-
-QVariant PruebaAsiento::escalar(const QString& sql)
-{
-    testdb::SinRegistro sinRegistro;
-    ado::Recordset rs = ado().OpenRecordset(sql);
-    return rs.Bof() ? QVariant() : rs.Fields(0).Value();
-}
-
-long PruebaAsiento::contar(const QString& tabla, const QString& condicion)
-{
-    return escalar(QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2").arg(tabla, condicion)).toLongLong();
+    PruebaBaseDatos::TearDown();
 }
 
 QStringList PruebaAsiento::mensajes() const
@@ -232,26 +194,16 @@ void teclear(QLineEdit* caja, const QString& texto, bool confirmar)
     if (confirmar) { QTest::keyClick(caja, Qt::Key_Return); }
 }
 
-void alMostrarFormulario(std::function<void(differences::FrmAsientoNDPRoNCPE&)> usuario, int* mostrados, int intentos)
+void alMostrarFormulario(std::function<void(differences::FrmAsientoNDPRoNCPE&)> usuario, int* mostrados, int esperaMs)
 {
-    QTimer::singleShot(10, [usuario, mostrados, intentos] {
-        auto* f = qobject_cast<differences::FrmAsientoNDPRoNCPE*>(QApplication::activeModalWidget());
-        if (!f) {
-            if (intentos > 0) {
-                alMostrarFormulario(usuario, mostrados, intentos - 1);
-            } else {
-                ADD_FAILURE() << "the entry form was never shown";
-            }
-            return;
-        }
-        QPointer<differences::FrmAsientoNDPRoNCPE> abierto(f);
-        if (mostrados) { ++*mostrados; }
-        usuario(*f);
-        if (abierto && abierto->isVisible()) {
-            ADD_FAILURE() << "the form was left open";
-            abierto->reject();
-        }
-    });
+    guion::alAbrir<differences::FrmAsientoNDPRoNCPE>(
+        [usuario, mostrados](differences::FrmAsientoNDPRoNCPE* f) {
+            QPointer<differences::FrmAsientoNDPRoNCPE> abierto(f);
+            if (mostrados) { ++*mostrados; }
+            usuario(*f);
+            if (abierto && abierto->isVisible()) { ADD_FAILURE() << "the form was left open"; }
+        },
+        {.ms = esperaMs, .exigida = true});
 }
 
 } // namespace pruebaasiento

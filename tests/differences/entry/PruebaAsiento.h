@@ -1,22 +1,15 @@
 #pragma once
 
 #include "differences/ServiciosAsientoPrograma.h"
-#include "platform/ado/Ado.h"
+#include "pages/EnlacesPagina.h"
 #include "platform/dialogs/MessageService.h"
+#include "support/PruebaBaseDatos.h"
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QVariant>
-
-#include <gtest/gtest.h>
 
 #include <functional>
-#include <ostream>
-
-QT_BEGIN_NAMESPACE
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-QT_END_NAMESPACE
 
 class QLineEdit;
 
@@ -58,35 +51,35 @@ public:
 // rows with the VAT row, state 1, entry 77) and NCPE 0001-00000043-X (no origin,
 // credit side, state 0, entry 78).
 extern const char* const kDatos;
+// The two differences as the differences list hands them over.
+extern const pages::DatosDiferencia kDif42;
+extern const pages::DatosDiferencia kDif43;
 
-// A fresh database with kDatos (and extra), the program's connection open on it,
-// a clean session (user "demo", register "1", business unit "   1", two
-// decimals), scripted message boxes and the test services installed.
-class PruebaAsiento : public ::testing::Test {
+// A fresh database with kDatos, the program's connection open on it (PruebaBaseDatos),
+// a clean module state and session (user "demo", register "1", business unit "   1",
+// two decimals) and the test services installed.
+class PruebaAsiento : public PruebaBaseDatos {
 protected:
+    PruebaAsiento();
     void SetUp() override;
     void TearDown() override;
 
-    ado::Connection& ado();
-    void ejecutar(const QString& sql);
-    QVariant escalar(const QString& sql);
-    long contar(const QString& tabla, const QString& condicion = QStringLiteral("1=1"));
     // The boxes shown since the test began ("title|text").
     QStringList mensajes() const;
     // A new form on the test services.
     differences::FrmAsientoNDPRoNCPE* nuevoFormulario();
 
     ServiciosPrueba servicios;
-    QString archivo;
 };
 
 // Types into a box as a user would: focus, the keys, then Enter when asked.
 void teclear(QLineEdit* caja, const QString& texto, bool confirmar = true);
 
 // Runs the user's part once the entry form is the active modal window (inside
-// its exec()); a form the part leaves open is closed, so no test waits forever.
-// The count of forms the part ran on goes to *mostrados.
+// its exec()); a form that never shows, or that the part leaves open, fails the
+// test. The count of forms the part ran on goes to *mostrados; esperaMs is how
+// long the form may take to show.
 void alMostrarFormulario(std::function<void(differences::FrmAsientoNDPRoNCPE&)> usuario, int* mostrados = nullptr,
-                         int intentos = 500);
+                         int esperaMs = 15000);
 
 } // namespace pruebaasiento

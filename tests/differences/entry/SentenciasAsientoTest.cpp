@@ -16,13 +16,8 @@ namespace {
 using pages::DatosDiferencia;
 using differences::FrmAsientoNDPRoNCPE;
 using differences::ResultadoLote;
-
-const DatosDiferencia kDif42{QStringLiteral("1"),    QStringLiteral("NCPE"), QStringLiteral("0001"),
-                             QStringLiteral("00000042"), QStringLiteral("X"), QStringLiteral("FCC"),
-                             QStringLiteral("000100000123A"), QStringLiteral("2110001"), QStringLiteral("ACME S.A.")};
-const DatosDiferencia kDif43{QStringLiteral("0"),    QStringLiteral("NCPE"), QStringLiteral("0001"),
-                             QStringLiteral("00000043"), QStringLiteral("X"), QString(),
-                             QString(), QStringLiteral("2110001"), QStringLiteral("ACME S.A.")};
+using pruebaasiento::kDif42;
+using pruebaasiento::kDif43;
 
 class SentenciasAsiento : public pruebaasiento::PruebaAsiento {
 protected:

@@ -167,7 +167,7 @@ TEST_F(GuardadoAsiento, ACheckAbandonedAfterAnErrorDoesNotLetTheSaveThrough)
     std::unique_ptr<FrmAsientoNDPRoNCPE> f(nuevoFormulario());
     f->CargarParaModificar(QStringLiteral("NCPE"), QStringLiteral("000100000042X"));
     // The reasons cannot be read: the error dialog is answered with Abort.
-    ejecutar(QStringLiteral("DROP TABLE V_TA_MOTIVOCPRA"));
+    ejecutarNativo(QStringLiteral("DROP TABLE V_TA_MOTIVOCPRA"));
     ui::MessageService::instance().clearShown();
     ui::MessageService::instance().queueAnswer(ui::vbAbort);
     f->Tesela1_Click(QStringLiteral("GRABAR"));

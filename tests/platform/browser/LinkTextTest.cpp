@@ -1,11 +1,9 @@
 #include "platform/browser/LinkText.h"
+#include "support/ImprimirQString.h"
 
 #include <gtest/gtest.h>
 
 #include <ostream>
-
-// Readable QString values in failure messages.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

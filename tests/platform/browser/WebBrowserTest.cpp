@@ -3,6 +3,7 @@
 #include "platform/browser/WebBrowser.h"
 
 #include "platform/base/Cp1252.h"
+#include "support/ImprimirQString.h"
 #include "support/TestDb.h"
 
 #include <QDir>
@@ -17,10 +18,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-// Readable QString values in failure messages.
-static void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

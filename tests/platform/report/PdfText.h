@@ -1,10 +1,11 @@
 #pragma once
 
+#include "support/ImprimirQString.h"
+
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 
-#include <ostream>
 
 // The text of a PDF as pdftotext (poppler-utils) reads it, in reading order.
 inline QString pdfText(const QString& pdf, bool layout = false)
@@ -27,5 +28,3 @@ inline QString pdfInfo(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }

@@ -4,23 +4,17 @@
 // its schema and helpers that translate a SQL Server text, run it and give the rows.
 
 #include "platform/sqldialect/Translator.h"
+#include "support/ImprimirQString.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <memory>
-#include <ostream>
 #include <vector>
 
 struct sqlite3;
 
 using Rows = std::vector<QStringList>;
-
-// Readable texts in test failure messages.
-inline void PrintTo(const QString& s, std::ostream* os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 class SqlTestDb {
 public:

@@ -1,6 +1,7 @@
 #include "PruebaBaseDatos.h"
 
 #include "platform/base/Cp1252.h"
+#include "platform/base/Regional.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
@@ -16,8 +17,11 @@ void reiniciarTodo()
 {
     startup::reiniciarSesion();
     suite::LiberarInstancias();
-    ui::MessageService::instance().clearAnswers();
-    ui::MessageService::instance().clearShown();
+    Regional::set(RegionalSettings{});
+    ui::MessageService& mensajes = ui::MessageService::instance();
+    mensajes.clearAnswers();
+    mensajes.clearShown();
+    mensajes.setObserver({});
 }
 
 QString carpetaNueva()
@@ -29,29 +33,22 @@ QString carpetaNueva()
 
 QString nuevaBaseDatos(const QString& extra)
 {
-    const QString ruta = carpetaNueva() + QStringLiteral("/prueba.db");
-    QFile esquema(testdb::schemaPath());
-    if (!esquema.open(QIODevice::ReadOnly)) {
-        ADD_FAILURE() << "cannot read " << testdb::schemaPath().toStdString();
-        return ruta;
+    const QString ruta = testdb::freshDatabaseFile(QStringLiteral("prueba.db"));
+    if (!extra.isEmpty()) {
+        ado::Connection c;
+        ado::ConnectionOptions o;
+        o.engine = ado::Engine::SQLite;
+        o.database = ruta;
+        c.Open(o);
+        testdb::run(c, extra);
     }
-    ado::Connection c;
-    ado::ConnectionOptions o;
-    o.engine = ado::Engine::SQLite;
-    o.database = ruta;
-    o.createIfMissing = true;
-    c.Open(o);
-    // One transaction: a statement each would sync the file once per table.
-    c.ExecuteNative(QStringLiteral("BEGIN;\n") + QString::fromUtf8(esquema.readAll()) + QStringLiteral("\nCOMMIT;"));
-    if (!extra.isEmpty()) { testdb::run(c, extra); }
-    c.Close();
     return ruta;
 }
 
 void conectar(const QString& archivo, const QString& usuario)
 {
     suite::ConexionBaseDatos& c = suite::Conexion();
-    c.setServidor(QStringLiteral("sqlite"));
+    c.setServidor(testdb::servidorPrograma());
     c.setBaseDatos(archivo);
     c.setUsuario(usuario);
     c.setClave(QString());
@@ -62,18 +59,24 @@ void conectar(const QString& archivo, const QString& usuario)
 QByteArray leerBytes(const QString& ruta)
 {
     QFile f(ruta);
-    if (!f.open(QIODevice::ReadOnly)) { return {}; }
-    return f.readAll();
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 QString leerArchivo(const QString& ruta) { return Cp1252::decode(leerBytes(ruta)); }
+
+void escribirBytes(const QString& ruta, const QByteArray& bytes)
+{
+    QFile f(ruta);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(bytes);
+}
 
 } // namespace prueba
 
 void PruebaBaseDatos::SetUp()
 {
     prueba::reiniciarTodo();
-    m_archivo = prueba::nuevaBaseDatos();
+    m_archivo = testdb::freshDatabaseFile(QStringLiteral("prueba.db"), m_filas);
     prueba::conectar(m_archivo);
 }
 
@@ -82,6 +85,12 @@ void PruebaBaseDatos::TearDown() { prueba::reiniciarTodo(); }
 ado::Connection& PruebaBaseDatos::ado() { return suite::Conexion().ConexionAdo(); }
 
 void PruebaBaseDatos::ejecutar(const QString& sql) { testdb::run(ado(), sql); }
+
+void PruebaBaseDatos::ejecutarNativo(const QString& sql)
+{
+    testdb::SinRegistro sinRegistro;
+    ado().ExecuteNative(sql);
+}
 
 QVariant PruebaBaseDatos::escalar(const QString& sql) { return testdb::scalar(ado(), sql); }
 
