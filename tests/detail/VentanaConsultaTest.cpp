@@ -25,7 +25,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QPointer>
-#include <QProcess>
 #include <QTest>
 #include <QToolBar>
 
@@ -45,15 +44,7 @@ class VentanaConsultaDemo : public sesionventanas::Sesion {
 protected:
     VentanaConsultaDemo() : Sesion(Copia{demo}) {}
 
-    static void SetUpTestSuite()
-    {
-        demo = testdb::scratchDir() + QStringLiteral("/demo-consulta.db");
-        QProcess p;
-        p.start(QStringLiteral(LUPARIO_DEMOGEN), {"--schema", testdb::schemaPath(), "--out", demo, "--scale", "1", "--seed", "3",
-                                                 "--year", "2024", "--force"});
-        ASSERT_TRUE(p.waitForFinished(180000));
-        ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    }
+    static void SetUpTestSuite() { demo = testdb::demoCompany({"--scale", "1", "--seed", "3", "--year", "2024"}); }
 
     static QString demo;
 };
