@@ -1093,12 +1093,10 @@ CREATE TABLE MA_CUENTASCCOSTO_UNEG (
 -- What the consultation's voucher page, its request page and the sales voucher listing read
 -- besides the tables above.
 
--- The work order made from a budget (its 13-character voucher id) and the user who recorded a
--- sales voucher.
-ALTER TABLE V_MV_Cpte ADD COLUMN NROORDENDETRABAJO VARCHAR(13) COLLATE CIRT;
+-- The user who recorded a sales voucher (the work order of a budget, NROORDENDETRABAJO, is
+-- added with the analysis views above).
 ALTER TABLE V_MV_Cpte ADD COLUMN USUARIO VARCHAR(30) COLLATE CIRT;
--- The cost of a sales item line.
-ALTER TABLE V_MV_CPTEInsumos ADD COLUMN COSTO MONEY;
+-- The cost of a sales item line (COSTO) is added with the analysis views above.
 -- The second remark text of a purchase voucher.
 ALTER TABLE C_MV_Cpte ADD COLUMN OBSERVACIONES VARCHAR(255) COLLATE CIRT;
 
@@ -1128,5 +1126,4 @@ CREATE TABLE SOLICITUDPNLDET (
 );
 CREATE INDEX IX_SOLICITUDPNLDET ON SOLICITUDPNLDET (NROSOLICITUD);
 
--- The sales voucher listing: vouchers by date.
-CREATE INDEX IX_V_MV_CPTE_FECHA ON V_MV_Cpte (FECHA);
+-- The sales voucher listing reads vouchers by date (IX_V_MV_CPTE_FECHA, with the analysis views above).

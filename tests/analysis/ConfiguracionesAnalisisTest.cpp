@@ -1,6 +1,6 @@
 #include "analysis/ConfiguracionesAnalisis.h"
 
-#include "../startup/PruebaBaseDatos.h"
+#include "support/PruebaBaseDatos.h"
 #include "suite/Instancias.h"
 
 #include <gtest/gtest.h>

@@ -6,11 +6,14 @@
 
 #include "DatosAnalisis.h"
 #include "analysis/ConfiguracionesAnalisis.h"
+#include "detail/AperturaVentanas.h"
+#include "detail/FrmConsCpteVtasDetalle.h"
 #include "pages/ServiciosConsulta.h"
 #include "pages/ServiciosEnvio.h"
 #include "platform/ado/Ado.h"
 #include "platform/base/Servicio.h"
 #include "platform/browser/WebBrowser.h"
+#include "platform/dialogs/DefaultInstance.h"
 #include "platform/dialogs/MessageService.h"
 #include "platform/dialogs/PrintDialogs.h"
 #include "startup/Inicio.h"
@@ -19,7 +22,7 @@
 #include "suite/Instancias.h"
 #include "support/EnlaceEnPagina.h"
 #include "support/TestDb.h"
-#include "../differences/GuionModal.h"
+#include "support/GuionModal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -406,6 +409,19 @@ TEST_F(Analisis, OneVoucherInTheConsultationWindow)
     EXPECT_EQ(consulta.pedidos[0], QStringList({q("FC"), q("0007"), q("00000001"), q("A"), q("venta")}));
     EXPECT_EQ(consulta.pedidos[1], QStringList({q("FC"), q("0007"), q("00000001"), q("Z"), q("venta")}));
     EXPECT_EQ(consulta.pedidos[2], QStringList({QString(), QString(), QString(), QString(), q("venta")}));
+
+    // The program's own consultation window: the demo budget's page in the shared window.
+    detail::ServiciosVentanaConsulta real;
+    Servicio<pages::ServiciosConsulta>::Instalacion ventanaReal(&real);
+    ventana->TxtCpte->setText(q("PR000700000001X"));
+    ventana->CmdCpteVer->click();
+    ASSERT_TRUE(DefaultInstance<detail::FrmConsCpteVtasDetalle>::exists());
+    detail::FrmConsCpteVtasDetalle& cons = DefaultInstance<detail::FrmConsCpteVtasDetalle>::get();
+    EXPECT_TRUE(cons.isVisible());
+    EXPECT_EQ(cons.windowTitle(), q("Detalle del Comprobante PR 000700000001X"));
+    EXPECT_GT(datos::lineas(cons.RutaPagina()).size(), 10);
+    EXPECT_FALSE(huboErrorDeBase());
+    detail::LiberarVentanasDetalle();
 }
 
 TEST_F(Analisis, PrintsThePageToPdfAndHandsItToTheSendWindow)
