@@ -41,7 +41,13 @@ CREATE TABLE ta_usuarios (
     SUCOT               VARCHAR(4)   COLLATE CIRT,
     LETOT               VARCHAR(1)   COLLATE CIRT,
     VERPROFORMA         BIT          NOT NULL DEFAULT 0,
-    EMAIL_USUARIO       VARCHAR(100) COLLATE CIRT
+    EMAIL_USUARIO       VARCHAR(100) COLLATE CIRT,
+    -- The user's own sending account: provider ("Hotmail", "Gmail", "Otro"), its password
+    -- (kept by the suite as it stands; never shown or logged), the server of "Otro", the sender.
+    EMAIL_SERVER        VARCHAR(20)  COLLATE CIRT,
+    EMAIL_PASSWORD      VARCHAR(100) COLLATE CIRT,
+    EMAIL_SERVEROTRO    VARCHAR(100) COLLATE CIRT,
+    EMAIL_DE            VARCHAR(100) COLLATE CIRT
 );
 
 -- Menu entries of the suite and the tasks granted to each user (access log's task name).
@@ -287,10 +293,17 @@ CREATE TABLE VT_CLIENTES (
     NUMERO_DOCUMENTO    VARCHAR(13)  COLLATE CIRT,
     CONDIVA             VARCHAR(4)   COLLATE CIRT,
     IDVENDEDOR          VARCHAR(4)   COLLATE CIRT,
-    DADA_DE_BAJA        BIT          NOT NULL DEFAULT 0
+    DADA_DE_BAJA        BIT          NOT NULL DEFAULT 0,
+    FAX                 VARCHAR(30)  COLLATE CIRT   -- the customer's WhatsApp number
 );
 
 CREATE VIEW VT_CLIENTESvs AS SELECT * FROM VT_CLIENTES;
+
+-- The customers' mail addresses, for the send window's contact lookup.
+CREATE VIEW VT_E_MAIL AS
+    SELECT c.CODIGO AS CODIGO, c.RAZON_SOCIAL AS RAZONSOCIAL, a.MAIL AS EMAIL
+    FROM VT_CLIENTES c JOIN MA_CUENTASADIC a ON a.CODIGO = c.CODIGO
+    WHERE a.MAIL IS NOT NULL AND a.MAIL <> '';
 
 CREATE TABLE VT_PROVEEDORES (
     CODIGO              VARCHAR(15)  COLLATE CIRT NOT NULL PRIMARY KEY,
@@ -305,8 +318,16 @@ CREATE TABLE MA_CONTACTOS (
     NOMBRE_Y_APELLIDO   VARCHAR(60)  COLLATE CIRT,
     DOMICILIO           VARCHAR(60)  COLLATE CIRT,
     LOCALIDAD           VARCHAR(60)  COLLATE CIRT,
-    TELEFONO            VARCHAR(30)  COLLATE CIRT
+    TELEFONO            VARCHAR(30)  COLLATE CIRT,
+    -- The account the contact belongs to, the contact's mail and the vouchers it receives:
+    -- payments and collections, work orders, purchase orders.
+    CUENTAREL           VARCHAR(15)  COLLATE CIRT,
+    EMAIL               VARCHAR(100) COLLATE CIRT,
+    MAILPGCB            BIT          NOT NULL DEFAULT 0,
+    MAILOT              BIT          NOT NULL DEFAULT 0,
+    MAILOC              BIT          NOT NULL DEFAULT 0
 );
+CREATE INDEX IX_MA_CONTACTOS_CUENTAREL ON MA_CONTACTOS (CUENTAREL);
 
 CREATE TABLE V_MA_MANTENIMIENTOS (
     CODIGO              VARCHAR(10)  COLLATE CIRT NOT NULL PRIMARY KEY,
@@ -364,10 +385,46 @@ CREATE TABLE MAPINFO_LOCALIDADES (
     COD_POSTAL          VARCHAR(8)   COLLATE CIRT
 );
 
--- Mail events.
+-- Mail events: the voucher types whose vouchers are mailed (CODIGOACTIVADOR, a list of codes),
+-- with the sender, fallback recipients, subject and text; SINCONFIRMACION sends without showing.
 CREATE TABLE V_MA_EMAIL (
     EVENTO              VARCHAR(60)  COLLATE CIRT NOT NULL PRIMARY KEY,
-    DESCRIPCION         VARCHAR(100) COLLATE CIRT
+    DESCRIPCION         VARCHAR(100) COLLATE CIRT,
+    CODIGOACTIVADOR     VARCHAR(100) COLLATE CIRT,
+    BAJA                BIT          NOT NULL DEFAULT 0,
+    SINCONFIRMACION     BIT,
+    DE                  VARCHAR(100) COLLATE CIRT,
+    PARA                VARCHAR(255) COLLATE CIRT,
+    ASUNTO              VARCHAR(255) COLLATE CIRT,
+    MENSAJE             TEXT         COLLATE CIRT
+);
+
+-- Mail sent (and received) by the suite's programs: one row per message or WhatsApp link.
+CREATE TABLE V_MA_EMAILMOV (
+    ID                  INTEGER PRIMARY KEY AUTOINCREMENT,
+    DE                  VARCHAR(100) COLLATE CIRT,
+    PARA                VARCHAR(255) COLLATE CIRT,
+    ASUNTO              VARCHAR(255) COLLATE CIRT,
+    MENSAJE             TEXT         COLLATE CIRT,
+    ADJUNTO             VARCHAR(255) COLLATE CIRT,
+    CODIGOACTIVADOR     VARCHAR(60)  COLLATE CIRT,
+    FECHAHORA           DATETIME,
+    USUARIO             VARCHAR(30)  COLLATE CIRT,
+    TC                  VARCHAR(10)  COLLATE CIRT,
+    IDCOMPROBANTE       VARCHAR(13)  COLLATE CIRT,
+    STATUS              VARCHAR(255) COLLATE CIRT,
+    CUENTA              VARCHAR(15)  COLLATE CIRT,
+    CUENTAEMAIL         VARCHAR(100) COLLATE CIRT,
+    TIPO                VARCHAR(1)   COLLATE CIRT,
+    UIDL                VARCHAR(100) COLLATE CIRT,
+    CONTESTADOPOR       VARCHAR(30)  COLLATE CIRT
+);
+
+-- Classifications of the report pages, with their row colour (a Windows colour number).
+CREATE TABLE TA_CLASIFICACIONES (
+    CODIGO              VARCHAR(10)  COLLATE CIRT NOT NULL PRIMARY KEY,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT,
+    COLOR               INTEGER
 );
 
 -- Cattle lots and their stock (lookups of the suite's livestock module).

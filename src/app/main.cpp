@@ -4,6 +4,7 @@
 #include "differences/FormularioAsientoPendiente.h"
 #include "differences/frmControlDiferencias.h"
 #include "platform/base/Servicio.h"
+#include "sending/ServicioEnvio.h"
 
 #include <QApplication>
 
@@ -13,6 +14,10 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     int codigo = 0;
     app::PrepararAplicacion(codigo);
+
+    // The send window, for the pages' mail buttons.
+    sending::ServicioEnvio envio;
+    Servicio<pages::ServiciosEnvio>::Instalar(&envio);
 
     // The entry form behind the list's "modify" links.
     differences::FormularioAsientoPendiente formularioAsiento;

@@ -3,6 +3,9 @@
 // starts it on budgets). Its load connects; closing it ends the program.
 #include "analysis/FrmLup.h"
 #include "app/Arranque.h"
+#include "pages/ServiciosEnvio.h"
+#include "platform/base/Servicio.h"
+#include "sending/ServicioEnvio.h"
 
 #include <QApplication>
 
@@ -12,6 +15,9 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     int codigo = 0;
     app::PrepararAplicacion(codigo);
+    // The send window, for the mail button.
+    sending::ServicioEnvio envio;
+    Servicio<pages::ServiciosEnvio>::Instalar(&envio);
 
     FrmLup ventana;
     if (!ventana.Cargar()) { return codigo; }

@@ -25,7 +25,7 @@ QString filaTabla(const char* clase, const char* fondo)
 
 } // namespace
 
-QStringList MarcoPagina::LineasHojaEstilo(HojaEstilo hoja)
+QStringList MarcoPagina::LineasHojaEstilo(HojaEstilo hoja, const QStringList& filasAdicionales)
 {
     QStringList lineas = {
         QStringLiteral("/* Devuviv uv Ozizidazari: style sheet */"),
@@ -58,7 +58,12 @@ QStringList MarcoPagina::LineasHojaEstilo(HojaEstilo hoja)
         lineas << filaTabla("TableRow", "#E6E6E6") << filaTabla("TableRow2", "#f0dab9") << filaTabla("TableRowPar", "#E6E6E6")
                << filaTabla("TableRowImpar", "white");
         break;
+    case HojaEstilo::Correo:
+        lineas << filaTabla("TableRow", "#E6E6E6") << filaTabla("TableRow2", "#f0dab9") << filaTabla("TableRowPar", "#E6E6E6")
+               << filaTabla("TableRowImpar", "white") << filaTabla("TableNormal", "#E6E6E6");
+        break;
     }
+    lineas << filasAdicionales;
     lineas << QStringLiteral(".TableRowAbierto{  font-size: 10; FONT-FAMILY: Verdana; font-color: black;}")
            << QStringLiteral(".TableRowColor { background: #FFFFFF; }") << QStringLiteral(".RowHeader { background: #EEEEFF;}")
            << QStringLiteral(".TableCABDetalle{ font-size: 10; FONT-FAMILY: verdana; font-color: black; Text-Decoration: Bold;}")
@@ -72,10 +77,10 @@ QStringList MarcoPagina::LineasHojaEstilo(HojaEstilo hoja)
     return lineas;
 }
 
-void MarcoPagina::writeStyleCSS(const QString& strDirectorio) const
+void MarcoPagina::writeStyleCSS(const QString& strDirectorio, const QStringList& filasAdicionales) const
 {
     AnsiTextFile file(rutaConBarra(strDirectorio) + QLatin1String(NombreHojaEstilo));
-    for (const QString& linea : LineasHojaEstilo(m_hoja)) { file.writeLine(linea); }
+    for (const QString& linea : LineasHojaEstilo(m_hoja, filasAdicionales)) { file.writeLine(linea); }
     if (!file.close()) { throw RuntimeError(ErrNumber::FileAccess, file.errorString(), QStringLiteral("clsViviDiri_HTM")); }
 }
 

@@ -14,6 +14,7 @@ enum class HojaEstilo {
     Diferencias,   // the differences page and the detail pages: 29 lines
     Consulta,      // the voucher consultation: also ".TableRow2"
     Analisis,      // the voucher analysis: its own row colours, ".TableRow2", ".TableRowPar", ".TableRowImpar"
+    Correo,        // a page mailed to an account: the analysis rows, ".TableNormal" and the classification rows
 };
 
 // The frame every report page shares: the style sheet "Style_ViviDIRI.css",
@@ -27,8 +28,9 @@ public:
     explicit MarcoPagina(HojaEstilo hoja = HojaEstilo::Diferencias) : m_hoja(hoja) {}
 
     // Writes the style sheet into the folder (a final separator is added when
-    // missing), replacing the file. Throws RuntimeError when it cannot be written.
-    void writeStyleCSS(const QString& strDirectorio) const;
+    // missing), replacing the file. filasAdicionales go after the sheet's own
+    // table-row classes. Throws RuntimeError when it cannot be written.
+    void writeStyleCSS(const QString& strDirectorio, const QStringList& filasAdicionales = {}) const;
 
     // The head of a report page, on one line: generator and content-type META, a
     // comment with today's date, the TITLE (Titulo inserted as given: callers
@@ -37,7 +39,7 @@ public:
     QString getCabeceraHTML(const QString& Titulo, bool blnWithFrames) const;
 
     // The lines of a style sheet.
-    static QStringList LineasHojaEstilo(HojaEstilo hoja);
+    static QStringList LineasHojaEstilo(HojaEstilo hoja, const QStringList& filasAdicionales = {});
 
     HojaEstilo hoja() const { return m_hoja; }
     // Today, as the page head dates it (default: the clock).

@@ -30,7 +30,18 @@ AjustesPrograma leer()
     texto("FTP/ServidorRespaldo", a.ServidorRespaldoFtp);
     texto("FTP/ArchivoCA", a.ArchivoCAFtp);
     texto("FTP/ArchivoClave", a.ArchivoClaveFtp);
-    a.TlsObligatorioFtp = s.value(QStringLiteral("FTP/TlsObligatorio")).toString().trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
+    texto("FTP/ClienteFtp", a.ClienteFtp);
+    texto("Correo/ServidorHotmail", a.ServidorHotmail);
+    texto("Correo/ServidorGmail", a.ServidorGmail);
+    texto("Correo/ArchivoCA", a.ArchivoCACorreo);
+    texto("Correo/ServidorWhatsapp", a.ServidorWhatsapp);
+    texto("Correo/EsquemaEnlaces", a.EsquemaEnlaces);
+    auto si = [&s](const char* clave) {
+        return s.value(QString::fromLatin1(clave)).toString().trimmed().compare(QStringLiteral("SI"), Qt::CaseInsensitive) == 0;
+    };
+    a.TlsObligatorioFtp = si("FTP/TlsObligatorio");
+    a.TlsObligatorioCorreo = si("Correo/TlsObligatorio");
+    a.ClaveSinTlsCorreo = si("Correo/ClaveSinTls");
     return a;
 }
 

@@ -36,6 +36,30 @@ struct AjustesPrograma {
     // [FTP] ArchivoClave: the deployment key that protects the stored FTP password
     // (a file only the program's users can read).
     QString ArchivoClaveFtp = QStringLiteral("/etc/lupario/ftp.key");
+    // [FTP] ClienteFtp: a file of the program folder that must exist before an
+    // attachment is put on the web file area (the suite's FTP client); empty:
+    // none is checked, the transfer runs inside this program.
+    QString ClienteFtp;
+
+    // [Correo] ServidorHotmail, ServidorGmail: the SMTP servers of the two
+    // providers the sending accounts name.
+    QString ServidorHotmail = QStringLiteral("smtp-mail.outlook.com");
+    QString ServidorGmail = QStringLiteral("smtp.gmail.com");
+    // [Correo] TlsObligatorio: "SI" refuses mail servers that do not offer TLS;
+    // otherwise TLS is used whenever a server offers it, and always for a login.
+    bool TlsObligatorioCorreo = false;
+    // [Correo] ClaveSinTls: "SI" lets a login go to a mail server that offers no
+    // TLS (an old relay of the local network); the password then travels in the clear.
+    bool ClaveSinTlsCorreo = false;
+    // [Correo] ArchivoCA: the authorities (PEM file) trusted for mail servers'
+    // certificates instead of the system's; empty: the system's authorities.
+    QString ArchivoCACorreo;
+    // [Correo] ServidorWhatsapp: the host of the WhatsApp web client whose send
+    // address a WhatsApp message opens.
+    QString ServidorWhatsapp = QStringLiteral("web.whatsapp.com");
+    // [Correo] EsquemaEnlaces: the scheme of the links to uploaded documents
+    // ("https" where the web file area serves it).
+    QString EsquemaEnlaces = QStringLiteral("http");
 };
 
 const AjustesPrograma& ajustesPrograma();

@@ -1223,6 +1223,10 @@ void Company::writeSettings()
         {"GENERAL", "CONDIVA", "1"},
         {"GENERAL", "TOP_DEFAULT", "1000"},
         {"GENERAL", "THEME", "1"},
+        {"DATOS", "EMAIL_DE", "avisos@distribuidoraandina.com.ar"},
+        {"DATOS", "EMAIL_RESPALDO_USUARIO", "avisos@distribuidoraandina.com.ar"},
+        {"DATOS", "EMAIL_RESPALDO_SERVER", "localhost"},
+        {"DATOS", "EMAIL_FORMATOADJUNTO", "PDF"},
         {"GENERAL", "CFONDO", "16776960"},
         {"GENERAL", "CLETRA", "0"},
         {"GENERAL", "UTILIZARFECHADIA", "NO"},
@@ -1294,14 +1298,19 @@ void Company::writeSettings()
 void Company::writeUsersAndSession()
 {
     {
+        // Sending accounts: the demo user mails through the company's own server, Ana through
+        // Gmail; the supervisor has none and mails through the fallback account of the settings.
         Inserter ins(m_db, "ta_usuarios",
-                     {"NOMBRE", "DESCRIPCION", "GRUPO", "UNEGOCIO", "SUCOT", "LETOT", "VERPROFORMA", "EMAIL_USUARIO"});
+                     {"NOMBRE", "DESCRIPCION", "GRUPO", "UNEGOCIO", "SUCOT", "LETOT", "VERPROFORMA", "EMAIL_USUARIO",
+                      "EMAIL_SERVER", "EMAIL_PASSWORD", "EMAIL_SERVEROTRO", "EMAIL_DE"});
         ins.text("demo").text("Usuario de demostración").text("CONTABLE").text(businessUnit(1)).text("0001").text("A");
-        ins.integer(0).text("demo@distribuidoraandina.com.ar").insert();
+        ins.integer(0).text("demo@distribuidoraandina.com.ar");
+        ins.text("Otro").null().text("localhost").text("demo@distribuidoraandina.com.ar").insert();
         ins.text("ana").text("Ana Gómez - Ventas").text("VENTAS").text(businessUnit(2)).text("0002").text("B");
-        ins.integer(1).text("ana.gomez@distribuidoraandina.com.ar").insert();
+        ins.integer(1).text("ana.gomez@distribuidoraandina.com.ar");
+        ins.text("Gmail").text("clave-de-demostracion").null().text("ana.gomez@distribuidoraandina.com.ar").insert();
         ins.text("supervisor").text("Supervisor general").text("GERENCIA").text(businessUnit(1)).null().null();
-        ins.integer(1).text("gerencia@distribuidoraandina.com.ar").insert();
+        ins.integer(1).text("gerencia@distribuidoraandina.com.ar").null().null().null().null().insert();
         m_otherRows += ins.rows();
     }
     {
@@ -1390,7 +1399,7 @@ void Company::writeParties()
     Inserter extra(m_db, "MA_CUENTASADIC", {"CODIGO", "CONTACTO", "MAIL"});
     Inserter suppliers(m_db, "VT_PROVEEDORES", {"CODIGO", "RAZON_SOCIAL", "NUMERO_DOCUMENTO", "CONDIVA", "DADA_DE_BAJA"});
     Inserter customers(m_db, "VT_CLIENTES",
-                       {"CODIGO", "RAZON_SOCIAL", "CONTACTO", "NUMERO_DOCUMENTO", "CONDIVA", "IDVENDEDOR", "DADA_DE_BAJA"});
+                       {"CODIGO", "RAZON_SOCIAL", "CONTACTO", "NUMERO_DOCUMENTO", "CONDIVA", "IDVENDEDOR", "DADA_DE_BAJA", "FAX"});
     for (int i = 0; i < m_suppliers; ++i) {
         const Party p = supplierAt(i);
         account.text(p.code).text(p.name).integer(0).null().null().null().insert();
@@ -1403,7 +1412,7 @@ void Company::writeParties()
         account.text(p.code).text(p.name).integer(0).null().null().null().insert();
         if (!p.mail.empty()) { extra.text(p.code).text(p.contact).text(p.mail).insert(); }
         customers.text(p.code).text(p.name).textOrNull(p.contact).textOrNull(p.cuit).text(p.condIva).text(p.seller);
-        customers.integer(i >= m_customers - 3 ? 1 : 0).insert();
+        customers.integer(i >= m_customers - 3 ? 1 : 0).textOrNull(p.phone).insert();
     }
     m_otherRows += account.rows() + extra.rows() + suppliers.rows() + customers.rows();
 }
@@ -1428,10 +1437,36 @@ void Company::writeCatalogues()
     codeNames("V_TA_Tecnicos", "IDTECNICO", "NOMBRE", kTechnicians, 2);
     static const CodeName kMaintenance[] = {{"M01", "Mantenimiento de hormigoneras"}, {"M02", "Service de herramientas eléctricas"}};
     codeNames("V_MA_MANTENIMIENTOS", "CODIGO", "DESCRIPCION", kMaintenance, 2);
-    static const CodeName kMailEvents[] = {{"FACTURA", "Envío de factura al cliente"}, {"RECIBO", "Envío de recibo de cobranza"},
-                                           {"ORDENPAGO", "Aviso de orden de pago al proveedor"},
-                                           {"DIFERENCIAS", "Reclamo de nota de crédito al proveedor"}};
-    codeNames("V_MA_EMAIL", "EVENTO", "DESCRIPCION", kMailEvents, 4);
+    {
+        // Mail events per voucher type: invoices and receipts shown before they go, payment orders
+        // sent at once, the claim for a credit note no longer in use.
+        struct MailEvent {
+            const char *event, *description, *codes, *subject, *text;
+            int off, direct;
+        };
+        static const MailEvent kMailEvents[] = {
+            {"FACTURA", "Envío de factura al cliente", "FC;NC;ND", "Factura", "Adjuntamos el comprobante. Muchas gracias.", 0, 0},
+            {"RECIBO", "Envío de recibo de cobranza", "CB", "Recibo de cobranza", "Adjuntamos el recibo de su pago.", 0, 0},
+            {"ORDENPAGO", "Aviso de orden de pago al proveedor", "OPG", "Orden de pago", "Le informamos el pago adjunto.", 0, 1},
+            {"DIFERENCIAS", "Reclamo de nota de crédito al proveedor", "NCP", "Reclamo de nota de crédito",
+             "Solicitamos la nota de crédito por las diferencias.", 1, 0},
+        };
+        Inserter ins(m_db, "V_MA_EMAIL",
+                     {"EVENTO", "DESCRIPCION", "CODIGOACTIVADOR", "BAJA", "SINCONFIRMACION", "DE", "PARA", "ASUNTO", "MENSAJE"});
+        for (const MailEvent& e : kMailEvents) {
+            ins.text(e.event).text(e.description).text(e.codes).integer(e.off).integer(e.direct);
+            ins.text("avisos@distribuidoraandina.com.ar").text("administracion@distribuidoraandina.com.ar");
+            ins.text(e.subject).text(e.text).insert();
+        }
+        m_otherRows += ins.rows();
+    }
+    {
+        Inserter ins(m_db, "TA_CLASIFICACIONES", {"CODIGO", "DESCRIPCION", "COLOR"});
+        ins.text("1").text("Cliente preferencial").integer(65280).insert();
+        ins.text("2").text("Cliente moroso").integer(255).insert();
+        ins.text("3").text("Cliente nuevo").integer(16711680).insert();
+        m_otherRows += ins.rows();
+    }
 
     Inserter articles(m_db, "V_MA_ARTICULOS", {"IDARTICULO", "DESCRIPCION", "IDUNIDAD", "PRECIO", "SUSPENDIDO", "RUTAIMAGEN"});
     Inserter stock(m_db, "STK_MA_ARTICULOS",
@@ -1451,12 +1486,19 @@ void Company::writeCatalogues()
     }
     m_otherRows += articles.rows() + stock.rows() + prices.rows();
 
-    Inserter contacts(m_db, "MA_CONTACTOS", {"IDCONTACTO", "NOMBRE_Y_APELLIDO", "DOMICILIO", "LOCALIDAD", "TELEFONO"});
+    // Contacts of the first customers, with the mail they receive (payments and collections for
+    // every other one, work orders for the first).
+    Inserter contacts(m_db, "MA_CONTACTOS", {"IDCONTACTO", "NOMBRE_Y_APELLIDO", "DOMICILIO", "LOCALIDAD", "TELEFONO",
+                                             "CUENTAREL", "EMAIL", "MAILPGCB", "MAILOT", "MAILOC"});
     for (int i = 0; i < 8; ++i) {
         const catalog::City& city = catalog::kCities[i];
-        contacts.text(std::to_string(i + 1)).text(std::string(catalog::kFirstNames[i * 3]) + " " + catalog::kLastNames[i * 2]);
+        const std::string first = catalog::kFirstNames[i * 3];
+        const std::string last = catalog::kLastNames[i * 2];
+        contacts.text(std::to_string(i + 1)).text(first + " " + last);
         contacts.text(std::string(catalog::kStreets[i]) + " " + std::to_string(300 + 111 * i)).text(city.name);
-        contacts.text(std::string(city.areaCode) + " 45" + std::to_string(i) + "-" + zeroPad(1200 + 37 * i, 4)).insert();
+        contacts.text(std::string(city.areaCode) + " 45" + std::to_string(i) + "-" + zeroPad(1200 + 37 * i, 4));
+        contacts.text(customerAt(1 + i / 2).code).text(slug(first) + "." + slug(last) + "@contactos.com.ar");
+        contacts.integer(i % 2 == 0 ? 1 : 0).integer(i == 0 ? 1 : 0).integer(0).insert();
     }
     // Recipients keep the suite's fixed-width fill (4, 16 and 6 characters).
     Inserter recipients(m_db, "MA_DESTINATARIOS", {"CLIENTE", "CODIGO", "SUCURSAL", "NOMBRE", "DOMICILIO"});

@@ -29,6 +29,18 @@ std::optional<QString> FileDialogService::openFile(const QString& caption, const
     return path;
 }
 
+std::optional<QStringList> FileDialogService::openFiles(const QString& caption, const QString& filter)
+{
+    if (m_scripted) {
+        const auto answer = scriptedAnswer({FileDialogRequest::Kind::OpenMultiple, caption, {}});
+        if (!answer) { return std::nullopt; }
+        return answer->split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    }
+    const QStringList paths = QFileDialog::getOpenFileNames(QApplication::activeWindow(), caption, {}, filter);
+    if (paths.isEmpty()) { return std::nullopt; }
+    return paths;
+}
+
 std::optional<QString> FileDialogService::saveFile(const QString& caption, const QString& proposed, const QString& filter)
 {
     if (m_scripted) { return scriptedAnswer({FileDialogRequest::Kind::Save, caption, proposed}); }

@@ -12,7 +12,7 @@
 namespace ui {
 
 struct FileDialogRequest {
-    enum class Kind { Open, Save };
+    enum class Kind { Open, Save, OpenMultiple };
     Kind kind = Kind::Open;
     QString caption;
     QString proposed;   // the proposed file name of a save dialog
@@ -25,6 +25,9 @@ public:
     // The chosen file's full path, or nullopt when cancelled.
     std::optional<QString> openFile(const QString& caption, const QString& filter = {});
     std::optional<QString> saveFile(const QString& caption, const QString& proposed = {}, const QString& filter = {});
+    // One or more existing files of one folder, their full paths in the order
+    // chosen; nullopt when cancelled. A scripted answer lists them one a line.
+    std::optional<QStringList> openFiles(const QString& caption, const QString& filter = {});
 
     void setScripted(bool scripted) { m_scripted = scripted; }
     bool scripted() const { return m_scripted; }

@@ -59,6 +59,8 @@ public:
     // Export options of the file destination: "PrintFileName" (the file to
     // write) and "PrintFileType" (31: PDF).
     void OpcionExportacion(const QString& opcion, const QVariant& valor);
+    QString ArchivoExportacion() const { return m_archivo; }
+    int TipoExportacion() const { return m_tipoArchivo; }
 
     // The station printer of the next prints to the printer, by its name (the
     // device is the same name under CUPS; the port is kept and not used).

@@ -1,0 +1,87 @@
+#include "sending/ExportacionReportes.h"
+
+#include "pages/MarcoPagina.h"
+#include "platform/base/Vb.h"
+#include "platform/dialogs/MessageService.h"
+#include "platform/report/ImpresorReportes.h"
+#include "sending/AyudasCorreo.h"
+#include "startup/AyudasComunes.h"
+#include "startup/MotorImpresion.h"
+#include "startup/Sesion.h"
+#include "suite/Instancias.h"
+
+#include <QFileInfo>
+
+#include <memory>
+
+namespace sending {
+
+namespace {
+
+// The steps of one export; ui::ErrorSteps decides what a failing one does.
+bool exportar(const QString& reporte, const QString& destino, int formato, ui::ErrorSteps& pasos)
+{
+    if (!startup::ExisteArchivo(reporte)) {
+        ui::MsgBox(QStringLiteral("No se encontró el Reporte: \r\n") + reporte, ui::vbInformation,
+                   QStringLiteral("Aviso al Operador!!!"));
+        return false;
+    }
+    // A printer of its own: the program's report printer keeps its destination and options.
+    std::unique_ptr<ImpresorReportes> motor;
+    bool escrito = false;
+    pasos([&] {
+        motor = std::make_unique<ImpresorReportes>();
+        motor->setOrigenDatos(startup::MotorImpresion().OrigenDatos());
+        motor->setCarpetaReportes(startup::MotorImpresion().CarpetaReportes());
+    });
+    pasos([&] {
+        if (!motor) { throw RuntimeError(ErrNumber::ObjectVariableNotSet, QStringLiteral("No hay un motor de reportes")); }
+        motor->setDestino(motor->DestinoArchivo());
+        motor->OpcionExportacion(QStringLiteral("PrintFileType"), formato);
+        motor->OpcionExportacion(QStringLiteral("PrintFileName"), destino);
+    });
+    pasos([&] {
+        if (!motor) { throw RuntimeError(ErrNumber::ObjectVariableNotSet, QStringLiteral("No hay un motor de reportes")); }
+        motor->Imprimir(reporte, {}, {}, startup::sesion().CadenaDSN);
+        escrito = true;
+    });
+    return escrito && QFileInfo::exists(destino);
+}
+
+} // namespace
+
+bool ExportarReporte(const QString& Reporte, const QString& Destino, int Formato)
+{
+    // Every failing step is passed over: the answer Ignore, without asking.
+    ui::ErrorSteps pasos(QStringLiteral("ExportarReporte"), [](const ErrObject&) { return static_cast<int>(ui::vbIgnore); });
+    return exportar(Reporte, Destino, Formato, pasos);
+}
+
+bool ExportarArchivo(const QString& Reporte, const QString& Destino, int Formato)
+{
+    ui::ErrorSteps pasos(QStringLiteral("ExportarArchivo"), [](const ErrObject& e) {
+        return ui::MsgBox(QStringLiteral("Ha ocurrido el siguiente error al intentar exportar el Archivo ") + QString::number(e.Number)
+                              + QLatin1Char(' ') + e.Description,
+                          ui::vbAbortRetryIgnore | ui::vbQuestion, QStringLiteral("ExportarArchivo"));
+    });
+    return exportar(Reporte, Destino, Formato, pasos);
+}
+
+void EscribirEstiloCSS(const QString& Carpeta)
+{
+    suite::ConexionBaseDatos& cn = suite::Conexion();
+    ado::Recordset rs;
+    cn.AbrirRecordset(QStringLiteral("select * from ta_clasificaciones"), rs);
+    QStringList filas;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        if (rs.Fields(QStringLiteral("Color")).IsNull()) { continue; }
+        const QString codigo = vb::Trim(suite::Utilidades().Nz(rs.Fields(QStringLiteral("Codigo"))).toString());
+        const QString color = ColorAHtml(vb::Trim(rs.Fields(QStringLiteral("Color")).toString()));
+        filas << QStringLiteral(".TableRowClasificacion") + codigo + QStringLiteral("{ background: ") + color
+                     + QStringLiteral("; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
+    }
+    cn.CerrarRecordset(rs);
+    pages::MarcoPagina(pages::HojaEstilo::Correo).writeStyleCSS(Carpeta, filas);
+}
+
+} // namespace sending

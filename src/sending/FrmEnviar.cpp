@@ -1,0 +1,499 @@
+#include "sending/FrmEnviar.h"
+
+#include "platform/base/Vb.h"
+#include "platform/base/VbError.h"
+#include "platform/browser/WebBrowser.h"
+#include "platform/dialogs/FileDialogService.h"
+#include "platform/dialogs/MessageService.h"
+#include "sending/AyudasCorreo.h"
+#include "sending/ExportacionReportes.h"
+#include "sending/Rt_ImgThumbs.h"
+#include "startup/Configuracion.h"
+#include "startup/Sesion.h"
+#include "suite/Instancias.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace sending {
+
+namespace {
+
+constexpr int kTwipsPorPixel = 15;
+const QString kCaptionCorreo = QStringLiteral("Formulario Envio de eMail");
+
+QPushButton* boton(QWidget* padre, const char* nombre, const QString& texto, const QString& ayuda = {})
+{
+    auto* b = new QPushButton(texto, padre);
+    b->setObjectName(QString::fromLatin1(nombre));
+    if (!ayuda.isEmpty()) { b->setToolTip(ayuda); }
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* etiqueta(QWidget* padre, const QString& nombre, const QString& texto)
+{
+    auto* l = new QLabel(texto, padre);
+    l->setObjectName(nombre);
+    return l;
+}
+
+QGroupBox* marco(QWidget* padre, const char* nombre, const QString& titulo)
+{
+    auto* g = new QGroupBox(titulo, padre);
+    g->setObjectName(QString::fromLatin1(nombre));
+    return g;
+}
+
+QLineEdit* cajaLinea(QWidget* padre, const QString& nombre, const char* tag)
+{
+    auto* c = new QLineEdit(padre);
+    c->setObjectName(nombre);
+    c->setProperty("Tag", QString::fromLatin1(tag));
+    return c;
+}
+
+} // namespace
+
+FrmEnviar::FrmEnviar()
+    : QWidget(nullptr, Qt::Window)
+{
+    setObjectName(QStringLiteral("FrmEnviar"));
+    setWindowTitle(kCaptionCorreo);
+
+    Frame1 = marco(this, "Frame1", QStringLiteral("Método de envío"));
+    optMetodoEnvio << new QRadioButton(QStringLiteral("Email"), Frame1) << new QRadioButton(QStringLiteral("Whatsapp"), Frame1);
+    optMetodoEnvio[0]->setObjectName(QStringLiteral("optMetodoEnvio_0"));
+    optMetodoEnvio[1]->setObjectName(QStringLiteral("optMetodoEnvio_1"));
+    LblMailWSapp = etiqueta(this, QStringLiteral("LblMailWSapp"), QStringLiteral("..."));
+
+    Frame5 = marco(this, "Frame5_0", QStringLiteral("Datos de email"));
+    lblFrom = etiqueta(Frame5, QStringLiteral("lblFrom_0"), QStringLiteral(" De:"));
+    lblTo = etiqueta(Frame5, QStringLiteral("lblTo_0"), QStringLiteral("Para:"));
+    lblSubject = etiqueta(Frame5, QStringLiteral("lblSubject"), QStringLiteral("Asunto:"));
+    lblAttach = etiqueta(Frame5, QStringLiteral("lblAttach"), QStringLiteral("Adjuntos "));
+    lblMsg = etiqueta(Frame5, QStringLiteral("lblMsg"), QStringLiteral("Mensaje"));
+    auto* mensaje = new QPlainTextEdit(Frame5);
+    mensaje->setObjectName(QStringLiteral("txtfields_3"));
+    mensaje->setProperty("Tag", QStringLiteral("Mensaje"));
+    mensaje->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    mensaje->setTabChangesFocus(true);
+    txtfields << cajaLinea(Frame5, QStringLiteral("txtfields_0"), "De") << cajaLinea(Frame5, QStringLiteral("txtfields_1"), "Para")
+              << cajaLinea(Frame5, QStringLiteral("txtfields_2"), "Asunto") << mensaje;
+    txtAttach = cajaLinea(Frame5, QStringLiteral("txtAttach"), "Adjunto");
+    cmdBrowse = boton(Frame5, "cmdBrowse", QStringLiteral("Agregar"), QStringLiteral("Buscar"));
+    CmdAbrir = boton(Frame5, "CmdAbrir", QStringLiteral("Abrir"), QStringLiteral("Abrir"));
+    CmdConsultar = boton(this, "CmdConsultar", QStringLiteral("[F5] Consultar"));
+    cmdSend = boton(this, "cmdSend", QStringLiteral("[F2] Enviar Email"));
+    cmdExit = boton(this, "cmdExit", QStringLiteral("[ESC] Salir"));
+
+    Frame3 = marco(this, "Frame3", QStringLiteral("Mensaje"));
+    WebBrowser1 = new browser::WebBrowser(Frame3);
+    WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+    Label1 = etiqueta(this, QStringLiteral("Label1"), QStringLiteral("SMTP"));
+    lblServer = etiqueta(this, QStringLiteral("lblServer"), QStringLiteral("Servidor SMTP"));
+    txtServer = cajaLinea(this, QStringLiteral("txtServer"), "");
+    for (QWidget* w : {static_cast<QWidget*>(Label1), static_cast<QWidget*>(lblServer), static_cast<QWidget*>(txtServer)}) {
+        w->hide();
+    }
+
+    Frame4 = marco(this, "Frame4", QStringLiteral("Estado"));
+    lstStatus = new QListWidget(Frame4);
+    lstStatus->setObjectName(QStringLiteral("lstStatus"));
+    lblProgress = etiqueta(Frame4, QStringLiteral("lblProgress"), QStringLiteral("%"));
+
+    frameWhatsapp = marco(this, "frameWhatsapp", QStringLiteral("Datos de Whatsapp"));
+    auto* paraWs = etiqueta(frameWhatsapp, QStringLiteral("lblTo_1"), QStringLiteral("Para:"));
+    auto* mensajeWs = etiqueta(frameWhatsapp, QStringLiteral("lblTo_2"), QStringLiteral("Mensaje :"));
+    txtParaWhatsapp = cajaLinea(frameWhatsapp, QStringLiteral("txtParaWhatsapp"), "");
+    txtMensajeWhatsapp = new QPlainTextEdit(frameWhatsapp);
+    txtMensajeWhatsapp->setObjectName(QStringLiteral("txtMensajeWhatsapp"));
+    txtMensajeWhatsapp->setTabChangesFocus(true);
+    cmdConsultarContacto = boton(frameWhatsapp, "cmdConsultarContacto", QStringLiteral("[F5] Consultar"));
+    cmdEnviarWhatsapp = boton(frameWhatsapp, "cmdEnviarWhatsapp", QStringLiteral("[F2] Enviar Mensaje"));
+    cmdSalir = boton(frameWhatsapp, "cmdSalir", QStringLiteral("[ESC] Salir"));
+    PicLogo = new CajaImagen(frameWhatsapp);
+    PicLogo->setObjectName(QStringLiteral("PicLogo"));
+    PicLogo->setMinimumSize(160, 120);
+    imglogo = etiqueta(frameWhatsapp, QStringLiteral("imglogo"), QString());
+    imglogo->hide();
+    txtfields << cajaLinea(frameWhatsapp, QStringLiteral("txtfields_74"), "RutaImagen");
+    cmdPegar = boton(frameWhatsapp, "cmdPegar", QStringLiteral("Pegar imagen"));
+    CmdBuscar = boton(frameWhatsapp, "CmdBuscar", QStringLiteral("Buscar"));
+    cmdAbrirImg = boton(frameWhatsapp, "cmdAbrirImg", QStringLiteral("Abrir"), QStringLiteral("Abrir URL"));
+    Label2 = etiqueta(frameWhatsapp, QStringLiteral("Label2"), QStringLiteral("Si lo desea, puede pegar una imagen."));
+    Label5 = etiqueta(frameWhatsapp, QStringLiteral("Label5"),
+                      QStringLiteral("Al pegar o buscar una imagen, se adjuntara automáticamente al mensaje."));
+
+    frmEspera = marco(this, "frmEspera", QString());
+    Label3 = etiqueta(frmEspera, QStringLiteral("Label3"), QStringLiteral("SUBIENDO ARCHIVO"));
+    Label4 = etiqueta(frmEspera, QStringLiteral("Label4"), QStringLiteral("Aguarde por favor"));
+    Label6 = etiqueta(frmEspera, QStringLiteral("Label6"),
+                      QStringLiteral("Al enviar mensaje, el sistema pedirá que tenga abierto WhatsApp Web"));
+
+    // Layout.
+    auto* modos = new QHBoxLayout(Frame1);
+    modos->addWidget(optMetodoEnvio[0]);
+    modos->addWidget(optMetodoEnvio[1]);
+    modos->addStretch();
+    modos->addWidget(LblMailWSapp);
+
+    auto* correo = new QGridLayout(Frame5);
+    correo->addWidget(lblFrom, 0, 0);
+    correo->addWidget(txtfields[0], 0, 1, 1, 3);
+    correo->addWidget(lblTo, 1, 0);
+    correo->addWidget(txtfields[1], 1, 1, 1, 3);
+    correo->addWidget(lblSubject, 2, 0);
+    correo->addWidget(txtfields[2], 2, 1, 1, 3);
+    correo->addWidget(lblAttach, 3, 0);
+    correo->addWidget(txtAttach, 3, 1);
+    correo->addWidget(cmdBrowse, 3, 2);
+    correo->addWidget(CmdAbrir, 3, 3);
+    correo->addWidget(lblMsg, 4, 0, Qt::AlignTop);
+    correo->addWidget(txtfields[3], 4, 1, 1, 3);
+
+    auto* vista = new QVBoxLayout(Frame3);
+    vista->addWidget(WebBrowser1);
+
+    auto* estado = new QVBoxLayout(Frame4);
+    estado->addWidget(lstStatus);
+    estado->addWidget(lblProgress);
+    lstStatus->setMaximumHeight(60);
+
+    auto* ws = new QGridLayout(frameWhatsapp);
+    ws->addWidget(paraWs, 0, 0);
+    ws->addWidget(txtParaWhatsapp, 0, 1);
+    ws->addWidget(cmdConsultarContacto, 0, 2);
+    ws->addWidget(mensajeWs, 1, 0, Qt::AlignTop);
+    ws->addWidget(txtMensajeWhatsapp, 1, 1, 1, 2);
+    ws->addWidget(Label2, 2, 1);
+    ws->addWidget(Label5, 3, 1);
+    ws->addWidget(PicLogo, 4, 1);
+    auto* imagen = new QVBoxLayout;
+    imagen->addWidget(cmdPegar);
+    imagen->addWidget(CmdBuscar);
+    imagen->addWidget(cmdAbrirImg);
+    imagen->addWidget(txtfields[4]);
+    imagen->addStretch();
+    ws->addLayout(imagen, 4, 2);
+    auto* botonesWs = new QHBoxLayout;
+    botonesWs->addStretch();
+    botonesWs->addWidget(cmdEnviarWhatsapp);
+    botonesWs->addWidget(cmdSalir);
+    ws->addLayout(botonesWs, 5, 0, 1, 3);
+
+    auto* espera = new QVBoxLayout(frmEspera);
+    espera->addWidget(Label3);
+    espera->addWidget(Label4);
+    espera->addWidget(Label6);
+
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(CmdConsultar);
+    botones->addStretch();
+    botones->addWidget(cmdSend);
+    botones->addWidget(cmdExit);
+
+    auto* todo = new QVBoxLayout(this);
+    todo->addWidget(Frame1);
+    todo->addWidget(frmEspera);
+    todo->addWidget(frameWhatsapp, 1);
+    todo->addWidget(Frame5);
+    todo->addWidget(Frame3, 1);
+    todo->addWidget(Frame4);
+    todo->addLayout(botones);
+    resize(10215 / kTwipsPorPixel, 10635 / kTwipsPorPixel);
+
+    connect(optMetodoEnvio[0], &QRadioButton::clicked, this, [this] { optMetodoEnvio_Click(0); });
+    connect(optMetodoEnvio[1], &QRadioButton::clicked, this, [this] { optMetodoEnvio_Click(1); });
+    connect(cmdBrowse, &QPushButton::clicked, this, [this] { cmdBrowse_Click(); });
+    connect(CmdAbrir, &QPushButton::clicked, this, [this] { CmdAbrir_Click(); });
+    connect(CmdConsultar, &QPushButton::clicked, this, [this] { CmdConsultar_Click(); });
+    connect(cmdSend, &QPushButton::clicked, this, [this] { cmdSend_Click(); });
+    connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
+    connect(cmdConsultarContacto, &QPushButton::clicked, this, [this] { cmdConsultarContacto_Click(); });
+    connect(cmdEnviarWhatsapp, &QPushButton::clicked, this, [this] { cmdEnviarWhatsapp_Click(); });
+    connect(cmdSalir, &QPushButton::clicked, this, [this] { cmdSalir_Click(); });
+    connect(cmdPegar, &QPushButton::clicked, this, [this] { cmdPegar_Click(); });
+    connect(CmdBuscar, &QPushButton::clicked, this, [this] { CmdBuscar_Click(); });
+    connect(cmdAbrirImg, &QPushButton::clicked, this, [this] { cmdAbrirImg_Click(); });
+
+    // The window sees the keys before the control that has the focus.
+    for (QWidget* w : findChildren<QWidget*>()) { w->installEventFilter(this); }
+    LimpiarControles();
+}
+
+FrmEnviar::~FrmEnviar() { PunteroOcupado(false); }
+
+// --- boxes ------------------------------------------------------------------------------
+
+QWidget* FrmEnviar::CajaPorTag(const QString& tag) const
+{
+    return txtfields.value(suite::AyudaFormularios().IndiceControl(tag, txtfields));
+}
+
+QString FrmEnviar::TextoMultilinea(const QPlainTextEdit* caja)
+{
+    return caja->toPlainText().replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+}
+
+QString FrmEnviar::Caja(const QString& tag) const
+{
+    QWidget* w = CajaPorTag(tag);
+    if (auto* linea = qobject_cast<QLineEdit*>(w)) { return linea->text(); }
+    if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) { return TextoMultilinea(multi); }
+    return {};
+}
+
+void FrmEnviar::setCaja(const QString& tag, const QString& texto)
+{
+    QWidget* w = CajaPorTag(tag);
+    if (auto* linea = qobject_cast<QLineEdit*>(w)) { linea->setText(texto); }
+    if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) { multi->setPlainText(texto); }
+}
+
+// --- load, keys, leaving -----------------------------------------------------------------
+
+void FrmEnviar::LimpiarControles()
+{
+    for (QWidget* w : std::as_const(txtfields)) {
+        if (auto* linea = qobject_cast<QLineEdit*>(w)) { linea->clear(); }
+        if (auto* multi = qobject_cast<QPlainTextEdit*>(w)) { multi->clear(); }
+    }
+    txtAttach->clear();
+    txtParaWhatsapp->clear();
+    txtMensajeWhatsapp->clear();
+    lstStatus->clear();
+    lblProgress->setText(QStringLiteral("%"));
+    LblMailWSapp->setText(QStringLiteral("..."));
+    cmdSend->setEnabled(true);
+    optMetodoEnvio[0]->setChecked(true);
+    AplicarModo(false);
+    frmEspera->hide();
+    txtfields[3]->setFixedHeight(5460 / kTwipsPorPixel);
+}
+
+void FrmEnviar::Cargar()
+{
+    if (m_cargado) { return; }
+    m_cargado = true;
+    // A link left by an earlier showing belongs to another document.
+    m_linkAdjunto.clear();
+    LimpiarControles();
+    Form_Load();
+}
+
+void FrmEnviar::Mostrar()
+{
+    Cargar();
+    show();
+    raise();
+    activateWindow();
+}
+
+void FrmEnviar::Form_Load()
+{
+    // Every step is passed over when it fails; the window opens all the same.
+    runIgnoringErrors([&] {
+        if (archAdjunto.contains(QLatin1String(".RPT"), Qt::CaseInsensitive)) {
+            QString extension = QStringLiteral("PDF");
+            const QString pdf = RutaArchivoTemporal(QString(), extension);
+            ExportarReporte(archAdjunto, pdf, 31);
+            archAdjunto = pdf;
+            txtAttach->setText(archAdjunto);
+        }
+    });
+    runIgnoringErrors([&] { CargaMensaje(); });
+    runIgnoringErrors([&] { CargarCuentaMail(); });
+    runIgnoringErrors([&] {
+        if (vb::Trim(Caja(QStringLiteral("De"))).isEmpty()) { setCaja(QStringLiteral("De"), m_cuenta.Remitente); }
+    });
+    txtfields[3]->setVisible(true);
+}
+
+void FrmEnviar::CargaMensaje()
+{
+    if (vb::Trim(Caja(QStringLiteral("Mensaje"))).isEmpty()) {
+        QString aux;
+        startup::Cfg(QStringLiteral("UM_") + vb::Trim(suite::Conexion().Usuario()) + vb::Trim(startup::NombreEjecutable()), aux);
+        setCaja(QStringLiteral("Mensaje"), aux);
+    }
+    if (vb::Trim(Caja(QStringLiteral("Mensaje"))).isEmpty()) {
+        setCaja(QStringLiteral("Mensaje"), QStringLiteral("\r\n\r\n") + vb::Trim(startup::Cfg(QStringLiteral("Nombre"))));
+    }
+}
+
+void FrmEnviar::CargarCuentaMail()
+{
+    CuentaEnvio& c = m_cuenta;
+    c.Proveedor.clear();
+    c.Usuario.clear();
+    c.Clave.clear();
+    c.ServidorOtro.clear();
+    c.Remitente.clear();
+    // A failing read ends the routine where it stands (the load goes on).
+    try {
+        suite::ConexionBaseDatos& cn = suite::Conexion();
+        ado::Recordset rs;
+        if (cn.BuscarClave(QStringLiteral("ta_usuarios"), startup::sesion().UsuarioLogeado, QStringLiteral("nombre"), &rs)) {
+            auto columna = [&rs](const char* nombre) {
+                return suite::Utilidades().Nz(rs.Fields(QString::fromLatin1(nombre))).toString();
+            };
+            c.Proveedor = columna("eMail_Server");
+            c.Usuario = columna("email_usuario");
+            c.Clave = columna("email_Password");
+            c.ServidorOtro = columna("email_ServerOtro");
+            c.Remitente = columna("email_De");
+            if (c.Proveedor.compare(QLatin1String("Otro"), Qt::CaseInsensitive) == 0) {
+                c.Puerto = QStringLiteral("25");
+            } else if (c.Proveedor.compare(QLatin1String("Gmail"), Qt::CaseInsensitive) == 0) {
+                c.Puerto = QStringLiteral("465");
+            } else if (vb::Trim(c.Proveedor).compare(QLatin1String("Hotmail"), Qt::CaseInsensitive) == 0) {
+                c.Puerto = QStringLiteral("25");
+            }
+        }
+        cn.CerrarRecordset(rs);
+        const std::pair<QString*, const char*> ajustes[] = {
+            {&c.Proveedor, "email_server"}, {&c.Usuario, "email_usuario"},   {&c.Clave, "email_password"},
+            {&c.ServidorOtro, "eMail_OtroServer"}, {&c.Puerto, "email_puerto"},
+        };
+        for (const auto& [campo, clave] : ajustes) {
+            if (vb::Trim(*campo).isEmpty()) { *campo = vb::Trim(startup::Cfg(QString::fromLatin1(clave))); }
+        }
+        if (vb::Trim(c.Usuario).isEmpty()) {
+            c.Usuario = vb::Trim(startup::Cfg(QStringLiteral("email_respaldo_usuario")));
+            c.Proveedor = QStringLiteral("Otro");
+            c.Clave = vb::Trim(startup::Cfg(QStringLiteral("email_respaldo_password")));
+            c.ServidorOtro = vb::Trim(startup::Cfg(QStringLiteral("email_respaldo_server")));
+            c.Puerto = QStringLiteral("25");
+        }
+        if (vb::Trim(c.Remitente).isEmpty()) { c.Remitente = vb::Trim(startup::Cfg(QStringLiteral("eMail_De"))); }
+    } catch (const std::exception&) {
+        return;
+    }
+    suite::Utilidades().PrepararFormulario(this, 0);
+    m_mailsSeleccionados = QStringList{QString()};
+    DisponerVistaPrevia();
+}
+
+void FrmEnviar::DisponerVistaPrevia()
+{
+    WebBrowser1->setAcceptDrops(false);
+    if (!ArchivoWeb.isEmpty() && MostrarAntes) {
+        WebBrowser1->setVisible(true);
+        WebBrowser1->Navigate(ArchivoWeb);
+        WebBrowser1->setTheaterMode(false);
+    }
+    if (ArchivoWeb.isEmpty() || EnvioManual) { WebBrowser1->setVisible(false); }
+    txtfields[3]->setVisible(true);
+    Frame3->setVisible(!WebBrowser1->isHidden());
+    if (startup::NombreEjecutable().compare(QLatin1String("RelojAgenda"), Qt::CaseInsensitive) != 0) {
+        txtfields[3]->setFixedHeight((WebBrowser1->isHidden() ? 5460 : 1260) / kTwipsPorPixel);
+    }
+}
+
+void FrmEnviar::Rtf_Html_EliminarTemp(QString& Ruta)
+{
+    // The preview file stays where it is.
+    Q_UNUSED(Ruta)
+}
+
+void FrmEnviar::Form_KeyDown(int tecla)
+{
+    const bool correo = optMetodoEnvio[0]->isChecked();
+    switch (tecla) {
+    case Qt::Key_F2:
+        correo ? cmdSend_Click() : cmdEnviarWhatsapp_Click();
+        break;
+    case Qt::Key_F5:
+        correo ? CmdConsultar_Click() : cmdConsultarContacto_Click();
+        break;
+    case Qt::Key_Escape:
+        correo ? cmdExit_Click() : cmdSalir_Click();
+        break;
+    default:
+        break;
+    }
+}
+
+bool FrmEnviar::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress && isAncestorOf(qobject_cast<QWidget*>(watched))) {
+        const int tecla = static_cast<QKeyEvent*>(event)->key();
+        if (tecla == Qt::Key_F2 || tecla == Qt::Key_F5 || tecla == Qt::Key_Escape) {
+            Form_KeyDown(tecla);
+            // Esc would reach no control of a window that has just been left.
+            return tecla == Qt::Key_Escape;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void FrmEnviar::keyPressEvent(QKeyEvent* event)
+{
+    Form_KeyDown(event->key());
+    QWidget::keyPressEvent(event);
+}
+
+void FrmEnviar::cmdExit_Click()
+{
+    pSalir = true;
+    EnvioManual = false;
+    Descargar();
+}
+
+void FrmEnviar::Form_Unload()
+{
+    pSalir = true;
+    if (!m_SalidaWhatsapp) {
+        runIgnoringErrors([&] { Rtf_Html_EliminarTemp(ArchivoWeb); });
+        EnvioManual = false;
+    }
+}
+
+void FrmEnviar::Descargar()
+{
+    if (m_cargado) { Form_Unload(); }
+    m_cargado = false;
+    hide();
+}
+
+void FrmEnviar::closeEvent(QCloseEvent* event)
+{
+    // Leaving is never refused; the object stays for its callers.
+    if (m_cargado) { Form_Unload(); }
+    m_cargado = false;
+    event->accept();
+}
+
+void FrmEnviar::cmdBrowse_Click()
+{
+    try {
+        const auto elegidos = ui::FileDialogService::instance().openFiles(
+            QStringLiteral("Select File Attachment(s)"),
+            QStringLiteral("All Files (*);;HTML Files (*.htm *.html *.shtml);;Images (*.bmp *.jpg *.gif)"));
+        // Cancelling is no error.
+        if (!elegidos) { return; }
+        QString adjuntos = txtAttach->text();
+        for (const QString& ruta : *elegidos) {
+            adjuntos = adjuntos.isEmpty() ? ruta : adjuntos + QLatin1Char(';') + ruta;
+        }
+        txtAttach->setText(adjuntos);
+    } catch (const std::exception& e) {
+        ui::MsgBox(errFromException(e).Description, ui::vbCritical, QStringLiteral("Error"));
+    }
+}
+
+void FrmEnviar::CmdAbrir_Click() { AbrirAdjunto(txtAttach->text(), 2); }
+
+} // namespace sending

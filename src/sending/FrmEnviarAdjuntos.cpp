@@ -1,0 +1,199 @@
+// Files of the send window: the upload of an attachment to the web file area
+// for a link, the list file of the upload, opening an attachment, and the mail
+// of a page to an account.
+#include "sending/FrmEnviar.h"
+
+#include "platform/base/AnsiTextFile.h"
+#include "platform/base/Cp1252.h"
+#include "platform/base/Vb.h"
+#include "platform/base/VbError.h"
+#include "platform/dialogs/MessageService.h"
+#include "sending/AyudasCorreo.h"
+#include "sending/ClaveFtp.h"
+#include "sending/ExportacionReportes.h"
+#include "sending/SWFTPc.h"
+#include "startup/AjustesPrograma.h"
+#include "startup/AyudasComunes.h"
+#include "startup/Configuracion.h"
+#include "startup/Sesion.h"
+#include "suite/Instancias.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+
+namespace sending {
+
+namespace {
+
+const QString kListaFtp = QStringLiteral("ComandosI.txt");
+
+void bombear() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
+QString carpetaPrograma() { return suite::Utilidades().RutaConBarra(startup::CarpetaDelPrograma()); }
+
+} // namespace
+
+QString NombreSubida(const QString& NombreArchivo, const QString& ext, bool MantenerNombre, const QDateTime& fecha)
+{
+    const QString nombre = NombreArchivo.isEmpty() ? QStringLiteral("DOCUMENTO_TMP") : NombreArchivo;
+    const QString extension = QString(ext).remove(QLatin1Char('.'));
+    if (MantenerNombre) { return nombre + QLatin1Char('.') + extension; }
+    const QDate d = fecha.date();
+    const QTime t = fecha.time();
+    return nombre + QLatin1Char('_') + QString::number(d.year()) + QString::number(d.month()) + QString::number(d.day())
+           + QString::number(t.hour()) + QString::number(t.minute()) + QString::number(t.second()) + QLatin1Char('.') + extension;
+}
+
+QString FrmEnviar::uploadAdjuntoWeb(const QString& archivoOriginal, QString& NombreArchivo, QString& ext, bool MantenerNombre)
+{
+    // Uploads share the list file and the program folder: one at a time.
+    if (m_subiendo) { return {}; }
+    m_subiendo = true;
+    const struct Fin {
+        bool& bandera;
+        ~Fin() { bandera = false; }
+    } fin{m_subiendo};
+    // Only a link made by this upload may follow it, whatever stops it.
+    m_linkAdjunto.clear();
+
+    QString codigo;
+    runIgnoringErrors([&] { codigo = startup::CfgQM(QStringLiteral("FTP_CODIGOCTA")); });
+    if (vb::Trim(codigo).isEmpty()) {
+        ui::MsgBox(QStringLiteral("Debe configurar el codigo de cliente!\r\nComuniquese con Brisca Plus."), ui::vbInformation,
+                   QStringLiteral("Aviso"));
+        return {};
+    }
+    if (NombreArchivo.isEmpty()) { NombreArchivo = QStringLiteral("DOCUMENTO_TMP"); }
+    ext.remove(QLatin1Char('.'));
+    QString nombre;
+    runIgnoringErrors([&] { nombre = NombreSubida(NombreArchivo, ext, MantenerNombre, startup::FechaServidor()); });
+    const QString programa = carpetaPrograma();
+    const QString copia = programa + nombre;
+    runIgnoringErrors([&] { startup::CopiarArchivo(archivoOriginal, copia); });
+
+    ParametrosFtp p;
+    runIgnoringErrors([&] {
+        p.Usuario = startup::CfgQM(QStringLiteral("FTP_USUARIO"));
+        // The password exists in the clear only inside the job handed to the transfer.
+        p.Password = DescifrarClaveFtp(vb::Trim(startup::CfgQM(QStringLiteral("FTP_CLAVE")))).value_or(QString());
+        const QString equipo = suite::Sistema().NombreEquipo().toUpper();
+        bool local = false;
+        for (const QString& nombreEquipo : startup::CfgQM(QStringLiteral("FTP_EQUIPOS_LOCALES")).split(QLatin1Char(';'))) {
+            if (!vb::Trim(nombreEquipo).isEmpty() && vb::Trim(nombreEquipo).compare(equipo, Qt::CaseInsensitive) == 0) { local = true; }
+        }
+        p.Server = vb::Trim(startup::CfgQM(local ? QStringLiteral("FTP_SERVIDOR_LOCAL") : QStringLiteral("FTP_SERVIDOR")));
+        p.Puerto = QStringLiteral("21");
+    });
+
+    const QString cliente = startup::ajustesPrograma().ClienteFtp;
+    if (!cliente.isEmpty() && !startup::ExisteArchivo(programa + cliente)) {
+        ui::MsgBox(QStringLiteral("No se encuentra el cliente FTP ZoVIV, comuniquelo a su proveedor de sistemas."), ui::vbInformation,
+                   QStringLiteral("Aviso"));
+    } else {
+        const QString mes = startup::Ahora().toString(QStringLiteral("yyyyMM"));
+        const QString carpetaWeb = QStringLiteral("DOC_ONLINE/") + codigo + QLatin1Char('/') + mes + QLatin1Char('/');
+        bombear();
+        runIgnoringErrors([&] {
+            if (startup::ExisteArchivoSinComillas(programa + kListaFtp)) { QFile::remove(programa + kListaFtp); }
+        });
+        bombear();
+        crearArchivo(programa + kListaFtp, nombre, false);
+        p.Download = QStringLiteral("NO");
+        p.Archivo = kListaFtp;
+        p.DirWeb = carpetaWeb;
+        p.DirDestino = programa;
+        bool hayError = true;
+        runIgnoringErrors([&] { EjecutarFTP(p, hayError); });
+        p.Password.fill(QChar(0));
+        bombear();
+        if (hayError) {
+            m_linkAdjunto.clear();
+        } else {
+            QFile::remove(copia);
+            QString servidor;
+            runIgnoringErrors([&] { servidor = vb::Trim(startup::CfgQM(QStringLiteral("FTP_SERVIDOR"))); });
+            m_linkAdjunto = startup::ajustesPrograma().EsquemaEnlaces + QStringLiteral("://") + servidor + QStringLiteral("/Clientes/") + codigo + QLatin1Char('/') + mes
+                            + QLatin1Char('/') + nombre;
+        }
+        bombear();
+    }
+    if (startup::ExisteArchivo(copia)) { QFile::remove(copia); }
+    return {};
+}
+
+void FrmEnviar::crearArchivo(const QString& Ruta, const QString& dato, bool NoAgrega)
+{
+    runIgnoringErrors([&] {
+        AnsiTextFile f(Ruta, NoAgrega ? AnsiTextFile::Mode::Truncate : AnsiTextFile::Mode::Append);
+        f.writeLine(dato);
+        bombear();
+        f.close();
+    });
+}
+
+bool EsDocumentoAbrible(const QString& ruta)
+{
+    static const QStringList ejecutables{
+        QStringLiteral("desktop"), QStringLiteral("sh"),  QStringLiteral("bash"), QStringLiteral("exe"), QStringLiteral("bat"),
+        QStringLiteral("cmd"),     QStringLiteral("com"), QStringLiteral("msi"),  QStringLiteral("py"),  QStringLiteral("pl"),
+        QStringLiteral("jar"),     QStringLiteral("run"), QStringLiteral("bin"),  QStringLiteral("appimage"),
+        QStringLiteral("vbs"),     QStringLiteral("js"),  QStringLiteral("ps1"),  QStringLiteral("scr")};
+    const QFileInfo info(ruta);
+    return info.exists() && info.isFile() && !info.isExecutable()
+           && !ejecutables.contains(info.suffix(), Qt::CaseInsensitive);
+}
+
+void FrmEnviar::AbrirAdjunto(const QString& QueArchivo, const QVariant& MostrarVentana)
+{
+    // Each file of the list on its own; a program or script among them is never started.
+    for (const QString& item : QueArchivo.split(QLatin1Char(';'))) {
+        const QString ruta = vb::Trim(item).remove(QLatin1Char('"'));
+        if (ruta.isEmpty()) { continue; }
+        if (!EsDocumentoAbrible(ruta)) {
+            ui::MsgBox(QStringLiteral("No se puede abrir ") + ruta + QStringLiteral(": no existe o no es un documento."), ui::vbExclamation,
+                       QStringLiteral("Aviso"));
+            continue;
+        }
+        startup::AbrirArchivo(ruta, MostrarVentana.toInt() != 0 || MostrarVentana.toBool());
+    }
+}
+
+QString FrmEnviar::ColorARGB(const QString& Color) { return ColorAHtml(Color); }
+
+void FrmEnviar::EnviarMail_Especial(const QString& Cuenta, const QString& Arch)
+{
+    m_carpetaTemporal = suite::Utilidades().RutaConBarra(suite::Sistema().CarpetaTemporal());
+    MostrarAntes = true;
+    ArchivoWeb = Arch;
+    suite::ConexionBaseDatos& cn = suite::Conexion();
+    QString para;
+    ado::Recordset rs;
+    if (cn.BuscarClave(QStringLiteral("MA_CUENTASADIC"), Cuenta, QStringLiteral("CODIGO"), &rs)) {
+        para = suite::Utilidades().Nz(rs.Fields(QStringLiteral("Mail"))).toString();
+    }
+    cn.CerrarRecordset(rs);
+    if (cn.BuscarClave(QStringLiteral("ta_usuarios"), cn.Usuario(), QStringLiteral("nombre"), &rs)) {
+        const QString de = suite::Utilidades().Nz(rs.Fields(QStringLiteral("email_usuario"))).toString();
+        cn.CerrarRecordset(rs);
+        Cargar();
+        setCaja(QStringLiteral("De"), de);
+    }
+    cn.CerrarRecordset(rs);
+    if (Arch.isEmpty()) { return; }
+    QFile pagina(Arch);
+    if (!pagina.open(QIODevice::ReadOnly)) {
+        throw RuntimeError(ErrNumber::FileNotFound, pagina.errorString() + QStringLiteral(": ") + Arch, QStringLiteral("EnviarMail_Especial"));
+    }
+    const QString texto = Cp1252::decode(pagina.readAll()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    EscribirEstiloCSS(m_carpetaTemporal);
+    Cargar();
+    txtAttach->setText(Arch + QLatin1Char(';'));
+    setCaja(QStringLiteral("Mensaje"), texto);
+    setCaja(QStringLiteral("Para"), para);
+    show();
+    raise();
+}
+
+} // namespace sending

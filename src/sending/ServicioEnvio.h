@@ -1,0 +1,17 @@
+#pragma once
+
+#include "pages/ServiciosEnvio.h"
+
+namespace sending {
+
+// The send window as the service the page windows hand their pages to; the
+// program installs one at start (Servicio<pages::ServiciosEnvio>). Releasing
+// it releases the shared send window. UI thread only.
+class ServicioEnvio : public pages::ServiciosEnvio {
+public:
+    ~ServicioEnvio() override;
+    // The page as the mail of the account (EnviarMail_Especial of the send window).
+    void EnviarPagina(const QString& Cuenta, const QString& Arch) override;
+};
+
+} // namespace sending

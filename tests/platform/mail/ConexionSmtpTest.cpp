@@ -1,0 +1,254 @@
+#include "platform/mail/ConexionSmtp.h"
+#include "platform/mail/MensajeCorreo.h"
+
+#include "support/ServidorSmtp.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QTimeZone>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const QDateTime kFecha(QDate(2025, 3, 5), QTime(9, 7, 3), QTimeZone(-3 * 3600));
+
+correo::Acceso acceso(const ServidorSmtp& s, bool conLogin, const QString& clave = ServidorSmtp::Clave())
+{
+    return correo::Acceso{QStringLiteral("127.0.0.1"), s.Puerto(), conLogin ? ServidorSmtp::Usuario() : QString(),
+                          conLogin ? clave : QString()};
+}
+
+correo::Mensaje mensajeSimple(const QString& para, const QString& asunto = QStringLiteral("Prueba"))
+{
+    correo::Mensaje m;
+    m.remitente = QStringLiteral("ventas@lupario.test");
+    m.responderA = m.remitente;
+    m.destinatarios = {para};
+    m.asunto = asunto;
+    m.texto = QStringLiteral("Hola");
+    return m;
+}
+
+bool enviar(correo::ConexionSmtp& c, const correo::Mensaje& m)
+{
+    QStringList para;
+    for (const QString& d : m.destinatarios) { para << *correo::DireccionDe(d); }
+    return c.enviar(*correo::DireccionDe(m.remitente), para, correo::ArmarMensaje(m, kFecha));
+}
+
+TEST(MensajeCorreo, DireccionesAceptadasYRechazadas)
+{
+    const struct {
+        const char* texto;
+        const char* direccion;   // nullptr: refused
+    } casos[] = {
+        {"ana@ejemplo.com", "ana@ejemplo.com"},
+        {"  ana.perez+fc@ejemplo.com.ar ", "ana.perez+fc@ejemplo.com.ar"},
+        {"Ana Pérez <ana@ejemplo.com>", "ana@ejemplo.com"},
+        {"", nullptr},
+        {"   ", nullptr},
+        {"ana", nullptr},
+        {"ana@", nullptr},
+        {"a b@ejemplo.com", nullptr},
+        {"ana@ejemplo.com;beto@ejemplo.com", nullptr},
+        {"ana@ejemplo.com\r\nRCPT TO:<otro@x.com>", nullptr},
+        {"ana@ejemplo.com>", nullptr},
+    };
+    for (const auto& c : casos) {
+        const auto d = correo::DireccionDe(QString::fromUtf8(c.texto));
+        if (c.direccion) {
+            ASSERT_TRUE(d.has_value()) << c.texto;
+            EXPECT_EQ(d->toStdString(), c.direccion);
+        } else {
+            EXPECT_FALSE(d.has_value()) << c.texto;
+        }
+    }
+}
+
+TEST(MensajeCorreo, UnEncabezadoNoPuedeAbrirOtro)
+{
+    EXPECT_EQ(correo::EncabezadoCodificado(QStringLiteral("Factura FC 0001")), QByteArray("Factura FC 0001"));
+    EXPECT_EQ(correo::EncabezadoCodificado(QStringLiteral("Hola\r\nBcc: otro@x.com")), QByteArray("Hola Bcc: otro@x.com"));
+    const QByteArray codificado = correo::EncabezadoCodificado(QStringLiteral("Año 2025 – factura Nº 12 de la señora Müller con descripción larga"));
+    EXPECT_TRUE(codificado.startsWith("=?UTF-8?B?"));
+    for (const QByteArray& linea : codificado.split('\n')) { EXPECT_LE(linea.size(), 77) << linea.constData(); }
+}
+
+class ConexionSmtpTest : public ::testing::Test {
+protected:
+    QTemporaryDir m_dir;
+
+    QString archivo(const QString& nombre, const QByteArray& datos)
+    {
+        const QString ruta = m_dir.filePath(nombre);
+        QFile f(ruta);
+        EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(datos);
+        return ruta;
+    }
+};
+
+TEST_F(ConexionSmtpTest, UnMensajeConCuerposYAdjuntosLlegaComoSeArmo)
+{
+    ServidorSmtp s;
+    ASSERT_TRUE(s.Activo()) << s.Error().toStdString();
+    QByteArray binario;
+    for (int i = 0; i < 3 * 256; ++i) { binario += static_cast<char>(i % 256); }
+    const QString pdf = archivo(QStringLiteral("Factura Nº 12.pdf"), binario);
+    const QString htm = archivo(QStringLiteral("pagina.htm"), "<HTML><BODY>p\xe1gina</BODY></HTML>");
+
+    correo::ConexionSmtp c;
+    ASSERT_TRUE(c.abrir(acceso(s, false))) << c.ultimoFallo().texto.toStdString();
+    correo::Mensaje m = mensajeSimple(QStringLiteral("cliente@ejemplo.com"), QStringLiteral("Factura Nº 12 – año 2025"));
+    m.destinatarios << QStringLiteral("Contador <conta@ejemplo.com>");
+    m.texto = QStringLiteral("Estimado cliente:\r\nadjuntamos la factura.");
+    m.html = QStringLiteral("<HTML><BODY>Estimado cliente:<BR>\nadjuntamos la factura.</BODY></HTML>");
+    m.adjuntos = {pdf, htm};
+    ASSERT_TRUE(enviar(c, m)) << c.ultimoFallo().texto.toStdString();
+
+    const auto recibidos = s.Mensajes();
+    ASSERT_EQ(recibidos.size(), 1);
+    const auto& r = recibidos[0];
+    EXPECT_EQ(r.remitente, QStringLiteral("ventas@lupario.test"));
+    EXPECT_EQ(r.destinatarios, (QStringList{QStringLiteral("cliente@ejemplo.com"), QStringLiteral("conta@ejemplo.com")}));
+    EXPECT_EQ(r.asunto, QStringLiteral("Factura Nº 12 – año 2025"));
+    EXPECT_EQ(r.Encabezado(QStringLiteral("From")), QStringLiteral("ventas@lupario.test"));
+    EXPECT_EQ(r.Encabezado(QStringLiteral("Reply-To")), QStringLiteral("ventas@lupario.test"));
+    EXPECT_EQ(r.Encabezado(QStringLiteral("Date")), QStringLiteral("Wed, 05 Mar 2025 09:07:03 -0300"));
+    EXPECT_TRUE(r.Encabezado(QStringLiteral("Message-ID")).endsWith(QStringLiteral("@lupario.test>")));
+    EXPECT_EQ(r.tiposMultiparte, (QStringList{QStringLiteral("multipart/mixed"), QStringLiteral("multipart/alternative")}));
+    ASSERT_NE(r.Tipo(QStringLiteral("text/plain")), nullptr);
+    EXPECT_EQ(r.Tipo(QStringLiteral("text/plain"))->texto, m.texto);
+    ASSERT_NE(r.Tipo(QStringLiteral("text/html")), nullptr);
+    EXPECT_EQ(r.Tipo(QStringLiteral("text/html"))->texto, m.html);
+    ASSERT_NE(r.Adjunto(QStringLiteral("Factura Nº 12.pdf")), nullptr);
+    EXPECT_EQ(r.Adjunto(QStringLiteral("Factura Nº 12.pdf"))->tipo, QStringLiteral("application/pdf"));
+    EXPECT_EQ(r.Adjunto(QStringLiteral("Factura Nº 12.pdf"))->bytes, binario);
+    ASSERT_NE(r.Adjunto(QStringLiteral("pagina.htm")), nullptr);
+    EXPECT_EQ(r.Adjunto(QStringLiteral("pagina.htm"))->bytes, QByteArray("<HTML><BODY>p\xe1gina</BODY></HTML>"));
+    // Every line of the message within the limit of the standard.
+    for (const QByteArray& linea : r.crudo.split('\n')) { EXPECT_LE(linea.size(), 999); }
+}
+
+TEST_F(ConexionSmtpTest, LosMensajesDeUnaSesionVanPorUnaConexion)
+{
+    ServidorSmtp s;
+    ASSERT_TRUE(s.Activo()) << s.Error().toStdString();
+    correo::ConexionSmtp c;
+    ASSERT_TRUE(c.abrir(acceso(s, false)));
+    for (int i = 0; i < 3; ++i) { ASSERT_TRUE(enviar(c, mensajeSimple(QStringLiteral("c%1@ejemplo.com").arg(i)))); }
+    const auto recibidos = s.Mensajes();
+    ASSERT_EQ(recibidos.size(), 3);
+    QSet<QString> pares;
+    for (const auto& r : recibidos) { pares.insert(r.par); }
+    EXPECT_EQ(pares.size(), 1);
+    EXPECT_EQ(c.conexionesAbiertas(), 1);
+}
+
+TEST_F(ConexionSmtpTest, StarttlsConLoginConfiandoEnElCertificadoDeLaPrueba)
+{
+    ServidorSmtp::Opciones o;
+    o.starttls = true;
+    o.conLogin = true;
+    ServidorSmtp s(o);
+    ASSERT_TRUE(s.Activo()) << s.Error().toStdString();
+
+    correo::Transporte t;
+    t.archivoCA = s.Certificado();
+    correo::ConexionSmtp c(t);
+    ASSERT_TRUE(c.abrir(acceso(s, true))) << c.ultimoFallo().texto.toStdString();
+    ASSERT_TRUE(enviar(c, mensajeSimple(QStringLiteral("cliente@ejemplo.com"))));
+    const auto recibidos = s.Mensajes();
+    ASSERT_EQ(recibidos.size(), 1);
+    EXPECT_TRUE(recibidos[0].tls);
+    EXPECT_EQ(recibidos[0].usuario, ServidorSmtp::Usuario());
+
+    // A wrong password is refused by the server, and its text never shows the password.
+    correo::ConexionSmtp errada(t);
+    EXPECT_FALSE(errada.abrir(acceso(s, true, QStringLiteral("otra-clave"))));
+    EXPECT_EQ(errada.ultimoFallo().codigo, correo::Codigo::ClaveIncorrecta);
+    EXPECT_FALSE(errada.ultimoFallo().texto.contains(QStringLiteral("otra-clave")));
+
+    // The certificate is checked: without the authority that signed it, no connection.
+    correo::ConexionSmtp sinCA;
+    EXPECT_FALSE(sinCA.abrir(acceso(s, true)));
+    EXPECT_EQ(sinCA.ultimoFallo().codigo, correo::Codigo::CanalSeguro);
+    EXPECT_EQ(s.Mensajes().size(), 1);
+}
+
+TEST_F(ConexionSmtpTest, TlsDesdeElPrimerByte)
+{
+    ServidorSmtp::Opciones o;
+    o.tlsImplicito = true;
+    o.conLogin = true;
+    ServidorSmtp s(o);
+    ASSERT_TRUE(s.Activo()) << s.Error().toStdString();
+    correo::Transporte t;
+    t.tlsImplicito = true;
+    t.archivoCA = s.Certificado();
+    correo::ConexionSmtp c(t);
+    ASSERT_TRUE(c.abrir(acceso(s, true))) << c.ultimoFallo().texto.toStdString();
+    ASSERT_TRUE(enviar(c, mensajeSimple(QStringLiteral("cliente@ejemplo.com")))) << c.ultimoFallo().texto.toStdString();
+    ASSERT_EQ(s.Mensajes().size(), 1);
+    EXPECT_EQ(s.Mensajes()[0].usuario, ServidorSmtp::Usuario());
+}
+
+TEST_F(ConexionSmtpTest, UnaClaveNoViajaSinTlsSalvoQueLaConfiguracionLoPermita)
+{
+    ServidorSmtp::Opciones o;
+    o.conLogin = true;
+    o.loginSinTls = true;
+    ServidorSmtp s(o);
+    ASSERT_TRUE(s.Activo()) << s.Error().toStdString();
+
+    correo::ConexionSmtp segura;
+    EXPECT_FALSE(segura.abrir(acceso(s, true)));
+    EXPECT_EQ(segura.ultimoFallo().codigo, correo::Codigo::CanalSeguro);
+
+    correo::Transporte t;
+    t.claveSinTls = true;
+    correo::ConexionSmtp permitida(t);
+    ASSERT_TRUE(permitida.abrir(acceso(s, true))) << permitida.ultimoFallo().texto.toStdString();
+    ASSERT_TRUE(enviar(permitida, mensajeSimple(QStringLiteral("cliente@ejemplo.com"))));
+    ASSERT_EQ(s.Mensajes().size(), 1);
+    EXPECT_FALSE(s.Mensajes()[0].tls);
+
+    // A relay without login takes the message without TLS, unless the settings require it.
+    ServidorSmtp abierto;
+    ASSERT_TRUE(abierto.Activo());
+    correo::Transporte exigente;
+    exigente.tlsObligatorio = true;
+    correo::ConexionSmtp exige(exigente);
+    EXPECT_FALSE(exige.abrir(acceso(abierto, false)));
+    EXPECT_EQ(exige.ultimoFallo().codigo, correo::Codigo::CanalSeguro);
+}
+
+TEST_F(ConexionSmtpTest, DestinatarioRechazadoYServidorAusente)
+{
+    ServidorSmtp::Opciones o;
+    o.rechazados = {QStringLiteral("nadie@ejemplo.com")};
+    ServidorSmtp s(o);
+    ASSERT_TRUE(s.Activo()) << s.Error().toStdString();
+    correo::ConexionSmtp c;
+    ASSERT_TRUE(c.abrir(acceso(s, false)));
+    EXPECT_FALSE(enviar(c, mensajeSimple(QStringLiteral("nadie@ejemplo.com"))));
+    EXPECT_EQ(c.ultimoFallo().codigo, correo::Codigo::RespuestaServidor);
+    EXPECT_TRUE(c.ultimoFallo().texto.startsWith(QStringLiteral("550"))) << c.ultimoFallo().texto.toStdString();
+    // The session goes on after a refused message.
+    EXPECT_TRUE(enviar(c, mensajeSimple(QStringLiteral("alguien@ejemplo.com"))));
+    EXPECT_EQ(s.Mensajes().size(), 1);
+
+    const quint16 puerto = s.Puerto();
+    s.Detener();
+    correo::ConexionSmtp sinServidor;
+    EXPECT_FALSE(sinServidor.abrir(correo::Acceso{QStringLiteral("127.0.0.1"), puerto, {}, {}}));
+    EXPECT_EQ(sinServidor.ultimoFallo().codigo, correo::Codigo::SinConexion);
+    EXPECT_FALSE(sinServidor.abrir(correo::Acceso{QString(), 25, {}, {}}));
+    EXPECT_EQ(sinServidor.ultimoFallo().codigo, correo::Codigo::FaltanDatos);
+}
+
+} // namespace

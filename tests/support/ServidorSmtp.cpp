@@ -1,0 +1,130 @@
+#include "support/ServidorSmtp.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+
+#ifndef LUPARIO_SOURCE_DIR
+#error "LUPARIO_SOURCE_DIR must name the source folder"
+#endif
+
+namespace {
+
+// Debian's interpreter, which has the python3-aiosmtpd package; a python first
+// in PATH (a user's own) may lack it.
+QString interprete()
+{
+    return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
+}
+
+} // namespace
+
+const ServidorSmtp::Parte* ServidorSmtp::Mensaje::Tipo(const QString& tipo) const
+{
+    for (const Parte& p : partes) {
+        if (p.tipo == tipo && p.archivo.isEmpty()) { return &p; }
+    }
+    return nullptr;
+}
+
+const ServidorSmtp::Parte* ServidorSmtp::Mensaje::Adjunto(const QString& archivo) const
+{
+    for (const Parte& p : partes) {
+        if (p.archivo == archivo) { return &p; }
+    }
+    return nullptr;
+}
+
+ServidorSmtp::ServidorSmtp()
+    : ServidorSmtp(Opciones{})
+{
+}
+
+ServidorSmtp::ServidorSmtp(const Opciones& opciones)
+    : m_opciones(opciones), m_dir(std::make_unique<QTemporaryDir>())
+{
+    QDir(m_dir->path()).mkpath(QStringLiteral("correo"));
+    QStringList argumentos{QStringLiteral(LUPARIO_SOURCE_DIR "/tests/support/servidor_smtp.py"), QStringLiteral("--carpeta"),
+                           m_dir->filePath(QStringLiteral("correo"))};
+    if (opciones.starttls || opciones.tlsImplicito) {
+        QDir(m_dir->path()).mkpath(QStringLiteral("tls"));
+        argumentos << QStringLiteral("--tls") << m_dir->filePath(QStringLiteral("tls"));
+    }
+    if (opciones.tlsImplicito) { argumentos << QStringLiteral("--implicito"); }
+    if (opciones.conLogin) { argumentos << QStringLiteral("--usuario") << Usuario() << QStringLiteral("--clave") << Clave(); }
+    if (opciones.loginSinTls) { argumentos << QStringLiteral("--sin-tls-para-clave"); }
+    for (const QString& r : opciones.rechazados) { argumentos << QStringLiteral("--rechazar") << r; }
+
+    m_proceso = std::make_unique<QProcess>();
+    m_proceso->start(interprete(), argumentos);
+    if (!m_proceso->waitForStarted(10000)) {
+        m_error = m_proceso->errorString();
+        return;
+    }
+    QByteArray salida;
+    QDeadlineTimer plazo(20000);
+    while (!salida.contains('\n') && !plazo.hasExpired() && m_proceso->state() == QProcess::Running) {
+        m_proceso->waitForReadyRead(static_cast<int>(std::max<qint64>(1, plazo.remainingTime())));
+        salida += m_proceso->readAllStandardOutput();
+    }
+    const QByteArray linea = salida.left(salida.indexOf('\n')).trimmed();
+    if (!linea.startsWith("PUERTO ")) {
+        m_error = QString::fromUtf8(salida + m_proceso->readAllStandardError());
+        Detener();
+        return;
+    }
+    m_puerto = static_cast<quint16>(linea.mid(7).toUInt());
+}
+
+ServidorSmtp::~ServidorSmtp() { Detener(); }
+
+bool ServidorSmtp::Activo() const { return m_proceso && m_proceso->state() == QProcess::Running && m_puerto != 0; }
+
+QString ServidorSmtp::Certificado() const { return m_dir->filePath(QStringLiteral("tls/cert.pem")); }
+
+void ServidorSmtp::Detener()
+{
+    if (!m_proceso) { return; }
+    if (m_proceso->state() != QProcess::NotRunning) {
+        m_proceso->kill();
+        m_proceso->waitForFinished(10000);
+    }
+    m_proceso.reset();
+}
+
+QList<ServidorSmtp::Mensaje> ServidorSmtp::Mensajes() const
+{
+    QList<Mensaje> mensajes;
+    const QDir carpeta(m_dir->filePath(QStringLiteral("correo")));
+    for (const QString& json : carpeta.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+        QFile f(carpeta.filePath(json));
+        QFile eml(carpeta.filePath(QFileInfo(json).completeBaseName() + QStringLiteral(".eml")));
+        if (!f.open(QIODevice::ReadOnly) || !eml.open(QIODevice::ReadOnly)) { continue; }
+        const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
+        Mensaje m;
+        m.remitente = o.value(QStringLiteral("remitente")).toString();
+        for (const auto& d : o.value(QStringLiteral("destinatarios")).toArray()) { m.destinatarios << d.toString(); }
+        m.par = o.value(QStringLiteral("par")).toString();
+        m.tls = o.value(QStringLiteral("tls")).toBool();
+        m.usuario = o.value(QStringLiteral("usuario")).toString();
+        m.asunto = o.value(QStringLiteral("asunto")).toString();
+        m.encabezados = o.value(QStringLiteral("encabezados")).toObject();
+        for (const auto& v : o.value(QStringLiteral("partes")).toArray()) {
+            const QJsonObject p = v.toObject();
+            if (p.value(QStringLiteral("multiparte")).toBool()) {
+                m.tiposMultiparte << p.value(QStringLiteral("tipo")).toString();
+                continue;
+            }
+            m.partes.append(Parte{p.value(QStringLiteral("tipo")).toString(), p.value(QStringLiteral("archivo")).toString(),
+                                  p.value(QStringLiteral("texto")).toString(),
+                                  QByteArray::fromBase64(p.value(QStringLiteral("bytes")).toString().toLatin1())});
+        }
+        m.crudo = eml.readAll();
+        mensajes.append(m);
+    }
+    return mensajes;
+}
