@@ -1061,6 +1061,99 @@ ALTER TABLE TA_CONFIG_FORM ADD COLUMN VALOR TEXT;
 CREATE INDEX IX_TA_CONFIG_FORM_GRILLA ON TA_CONFIG_FORM (FORMULARIO, USUARIO, NOMBRE);
 
 -- ============================================================================================
+-- Voucher analysis
+-- ============================================================================================
+
+-- What the analysis filters and shows on the sales vouchers: a work order's authorisation and
+-- finishing dates, the date of the origin voucher (TCORIGEN, COMPROBANTEORIGEN), the sale
+-- reason, the technician, the current state (the latest of V_MV_STATUS), the finished and
+-- approved flags, the amounts of items, services and other concepts, the work order an invoice
+-- or delivery note bills (ADICIONALDMD), the work order of a budget and the cost budget of a
+-- work order.
+ALTER TABLE V_MV_Cpte ADD COLUMN FECHA_INICIO DATETIME;
+ALTER TABLE V_MV_Cpte ADD COLUMN FECHA_FIN DATETIME;
+ALTER TABLE V_MV_Cpte ADD COLUMN FECHA_ORIGEN DATETIME;
+ALTER TABLE V_MV_Cpte ADD COLUMN MOTIVO_VTA VARCHAR(4) COLLATE CIRT;
+ALTER TABLE V_MV_Cpte ADD COLUMN IDTECNICO VARCHAR(4) COLLATE CIRT;
+ALTER TABLE V_MV_Cpte ADD COLUMN IDESTADO VARCHAR(4) COLLATE CIRT;
+ALTER TABLE V_MV_Cpte ADD COLUMN FINALIZADA BIT NOT NULL DEFAULT 0;
+ALTER TABLE V_MV_Cpte ADD COLUMN APROBADO BIT NOT NULL DEFAULT 0;
+ALTER TABLE V_MV_Cpte ADD COLUMN IMPORTEINSUMOS MONEY;
+ALTER TABLE V_MV_Cpte ADD COLUMN IMPORTESERVICIOS MONEY;
+ALTER TABLE V_MV_Cpte ADD COLUMN IMPORTEOTROSCONCEPTOS MONEY;
+ALTER TABLE V_MV_Cpte ADD COLUMN ADICIONALDMD VARCHAR(13) COLLATE CIRT;
+ALTER TABLE V_MV_Cpte ADD COLUMN NROORDENDETRABAJO VARCHAR(13) COLLATE CIRT;
+ALTER TABLE V_MV_Cpte ADD COLUMN PRCOSTO VARCHAR(13) COLLATE CIRT;
+CREATE INDEX IX_V_MV_CPTE_FECHA ON V_MV_Cpte (FECHA);
+CREATE INDEX IX_V_MV_CPTE_ADICIONALDMD ON V_MV_Cpte (ADICIONALDMD);
+
+-- The unit cost of an item line.
+ALTER TABLE V_MV_CPTEInsumos ADD COLUMN COSTO MONEY;
+
+-- The day of an action (a budget's approval).
+ALTER TABLE V_MV_CPTEACCIONES ADD COLUMN FECHA DATETIME;
+
+-- Sale reasons.
+CREATE TABLE V_TA_MOTIVOVTA (
+    IDMOTIVOVTA         VARCHAR(4)   COLLATE CIRT NOT NULL PRIMARY KEY,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT
+);
+
+-- Voucher states and the history of each voucher's states (the latest one is its current state).
+CREATE TABLE V_TA_STATUS (
+    CODIGOESTADO        VARCHAR(4)   COLLATE CIRT NOT NULL PRIMARY KEY,
+    DESCRIPCION         VARCHAR(60)  COLLATE CIRT,
+    COLOR               VARCHAR(10)  COLLATE CIRT
+);
+
+CREATE TABLE V_MV_STATUS (
+    TC                  VARCHAR(4)   COLLATE CIRT NOT NULL,
+    IDCOMPROBANTE       VARCHAR(13)  COLLATE CIRT NOT NULL,
+    IDESTADO            VARCHAR(4)   COLLATE CIRT NOT NULL,
+    FECHAHORA           DATETIME     NOT NULL
+);
+CREATE INDEX IX_V_MV_STATUS ON V_MV_STATUS (TC, IDCOMPROBANTE, FECHAHORA);
+
+-- The delivery notes an invoice bills (TC 'RM'), by the invoice (TC_ORIGEN, COMPROBANTE_ORIGEN).
+CREATE TABLE V_REMITOSFACTURADOS (
+    TC_ORIGEN           VARCHAR(4)   COLLATE CIRT NOT NULL,
+    COMPROBANTE_ORIGEN  VARCHAR(13)  COLLATE CIRT NOT NULL,
+    TC                  VARCHAR(4)   COLLATE CIRT NOT NULL,
+    IDCOMPROBANTE       VARCHAR(13)  COLLATE CIRT NOT NULL
+);
+CREATE INDEX IX_V_REMITOSFACTURADOS ON V_REMITOSFACTURADOS (TC_ORIGEN, COMPROBANTE_ORIGEN);
+
+-- The analysis view of the sales vouchers. Its first column is the row's number, which the
+-- column choice does not offer.
+CREATE VIEW VT_V_MV_CPTE AS
+SELECT c.ID, c.TC, c.IDCOMPROBANTE, c.FECHA, c.FECHA_INICIO, c.FECHA_FIN, c.CUENTA, c.NOMBRE AS CLIENTE,
+       c.IMPORTEINSUMOS, c.IMPORTESERVICIOS, c.IMPORTEOTROSCONCEPTOS, c.FECHAESTINICIO, c.FECHAESTFIN,
+       c.TCORIGEN AS TC_ORIGEN, c.COMPROBANTEORIGEN AS CPTE_ORIGEN, c.FECHA_ORIGEN, t.NOMBRE AS TECNICO, c.IDTECNICO,
+       c.MOTIVO_VTA, v.NOMBRE AS VENDEDOR, c.IDVENDEDOR, c.IDESTADO, c.FINALIZADA, c.APROBADO, c.ANULADA, c.IMPORTE,
+       c.IMPORTE_S_IVA, c.ADICIONALDMD, c.NROORDENDETRABAJO, c.PRCOSTO
+FROM V_MV_Cpte c
+LEFT JOIN V_TA_Tecnicos t ON t.IDTECNICO = c.IDTECNICO
+LEFT JOIN v_ta_vendedores v ON v.IDVENDEDOR = c.IDVENDEDOR;
+
+-- The item lines of the sales vouchers with the columns of their voucher that the search filters.
+CREATE VIEW VT_V_MV_CPTEINSUMOS AS
+SELECT c.ID, c.TC, c.IDCOMPROBANTE, c.FECHA, c.FECHA_INICIO, c.FECHA_FIN, c.FECHA_ORIGEN, c.CUENTA,
+       c.NOMBRE AS CLIENTE, c.MOTIVO_VTA, c.IDTECNICO, c.IDESTADO, c.FINALIZADA, c.APROBADO, c.ANULADA,
+       i.IDARTICULO, i.DESCRIPCION, i.CANTIDAD, i.CANTIDADUD, i.COSTO, i.IMPORTE, i.NRO_LOTE
+FROM V_MV_Cpte c
+JOIN V_MV_CPTEInsumos i ON i.TC = c.TC AND i.IDCOMPROBANTE = c.IDCOMPROBANTE AND i.IDCOMPLEMENTO = c.IDCOMPLEMENTO;
+
+-- Work orders with the invoices that bill them (one row per invoice; none: one row with empty
+-- invoice columns).
+CREATE VIEW VT_V_MV_CPTE_OTFC AS
+SELECT o.TC, o.IDCOMPROBANTE, o.FECHA, o.FECHAESTINICIO, o.FECHAESTFIN, o.IDTECNICO, o.ANULADA, o.IMPORTE,
+       f.TC AS TCFACTURA, f.IDCOMPROBANTE AS CPTEFACTURA, f.FECHA AS FECHAFACTURA, o.NOMBRE, o.CUENTA,
+       o.MOTIVO_VTA AS IDMOTIVOCPRAVTA
+FROM V_MV_Cpte o
+LEFT JOIN V_MV_Cpte f ON f.ADICIONALDMD = o.IDCOMPROBANTE AND f.TC = 'FC' AND f.ANULADA = 0
+WHERE o.TC = 'OT';
+
+-- ============================================================================================
 -- Cost-centre distribution of entry lines
 -- ============================================================================================
 -- An entry line whose account is distributed gets one MV_ASIENTOSCCOSTO row per cost centre
@@ -1117,12 +1210,10 @@ CREATE TABLE MA_CUENTASCCOSTO_UNEG (
 -- What the consultation's voucher page, its request page and the sales voucher listing read
 -- besides the tables above.
 
--- The work order made from a budget (its 13-character voucher id) and the user who recorded a
--- sales voucher.
-ALTER TABLE V_MV_Cpte ADD COLUMN NROORDENDETRABAJO VARCHAR(13) COLLATE CIRT;
+-- The user who recorded a sales voucher (the work order of a budget, NROORDENDETRABAJO, is
+-- added with the analysis views above).
 ALTER TABLE V_MV_Cpte ADD COLUMN USUARIO VARCHAR(30) COLLATE CIRT;
--- The cost of a sales item line.
-ALTER TABLE V_MV_CPTEInsumos ADD COLUMN COSTO MONEY;
+-- The cost of a sales item line (COSTO) is added with the analysis views above.
 -- The second remark text of a purchase voucher.
 ALTER TABLE C_MV_Cpte ADD COLUMN OBSERVACIONES VARCHAR(255) COLLATE CIRT;
 
@@ -1152,5 +1243,4 @@ CREATE TABLE SOLICITUDPNLDET (
 );
 CREATE INDEX IX_SOLICITUDPNLDET ON SOLICITUDPNLDET (NROSOLICITUD);
 
--- The sales voucher listing: vouchers by date.
-CREATE INDEX IX_V_MV_CPTE_FECHA ON V_MV_Cpte (FECHA);
+-- The sales voucher listing reads vouchers by date (IX_V_MV_CPTE_FECHA, with the analysis views above).

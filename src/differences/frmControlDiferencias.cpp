@@ -391,18 +391,7 @@ bool frmControlDiferencias::teclaCaja(QLineEdit* caja, QKeyEvent* e)
         return true;
     }
     // Key press: the character goes through the box's filter.
-    const QString texto = e->text();
-    if (texto.size() != 1) { return false; }
-    int caracter = texto.at(0).unicode();
-    if (caracter == 27) { return false; }
-    const int original = caracter;
-    suite::AyudaFormularios().FiltrarTecla(caja, caracter);
-    if (caracter == 0) { return true; }
-    if (caracter != original) {
-        caja->insert(QString(QChar(caracter)));
-        return true;
-    }
-    return false;
+    return suite::AyudaFormularios().FiltrarTeclaCaja(caja, *e);
 }
 
 bool frmControlDiferencias::eventFilter(QObject* watched, QEvent* event)

@@ -237,6 +237,71 @@ std::optional<DatosAsiento> LeerEnlaceVerAsiento(QStringView enlace)
     return DatosAsiento{*tc, *sucursal, *numero, *letra, cuenta};
 }
 
+namespace {
+
+// The marker characters of the analysis drill-down link, and their forms once
+// the browser has handled the link.
+constexpr char16_t kBarraDetalle = 252;
+constexpr char16_t kBlancoDetalle = 253;
+constexpr char16_t kInicioDetalle = 254;
+constexpr char16_t kSeparadorDetalle = 255;
+constexpr QLatin1String kBarraDevuelta("%C3%BC");
+constexpr QLatin1String kBlancoDevuelto("%C3%BD");
+constexpr QLatin1String kSeparadorDevuelto("%C3%BF");
+
+void agregarItemDetalle(QString& destino, QStringView item)
+{
+    for (qsizetype i = 0; i < item.size(); ++i) {
+        const char16_t c = item[i].unicode();
+        if (c == u' ') {
+            destino += QChar(kBlancoDetalle);
+        } else if (c == u'/') {
+            destino += QChar(kBarraDetalle);
+        } else if (c >= kBarraDetalle && c <= kSeparadorDetalle) {
+            destino += QStringLiteral("%%1").arg(int(c), 2, 16, QLatin1Char('0')).toUpper();
+        } else if (QChar::isHighSurrogate(c) && i + 1 < item.size()) {
+            browser::appendPercentEncoded(destino, item.mid(i, 2));
+            ++i;
+        } else {
+            browser::appendPercentEncoded(destino, item.mid(i, 1));
+        }
+    }
+    destino += QChar(kSeparadorDetalle);
+}
+
+} // namespace
+
+void AgregarEnlaceDetalleAnalisis(QString& destino, const ParesDetalle& pares)
+{
+    destino += QChar(kInicioDetalle);
+    for (const auto& [nombre, valor] : pares) {
+        agregarItemDetalle(destino, nombre);
+        agregarItemDetalle(destino, valor);
+    }
+}
+
+QString EnlaceDetalleAnalisis(const ParesDetalle& pares)
+{
+    QString s;
+    AgregarEnlaceDetalleAnalisis(s, pares);
+    return s;
+}
+
+std::optional<ParesDetalle> LeerEnlaceDetalleAnalisis(QStringView enlace)
+{
+    const qsizetype inicio = PosicionMarcador(enlace, Marcador::DetalleAnalisis);
+    if (inicio < 0) { return std::nullopt; }
+    QString resto = enlace.mid(inicio + Marcador::DetalleAnalisis.size()).toString();
+    resto.replace(kBlancoDevuelto, QLatin1String("%20"), Qt::CaseInsensitive);
+    resto.replace(kBarraDevuelta, QLatin1String("%2F"), Qt::CaseInsensitive);
+    const QStringList items = resto.split(kSeparadorDevuelto, Qt::KeepEmptyParts, Qt::CaseInsensitive);
+    ParesDetalle pares;
+    for (qsizetype i = 0; i + 1 < items.size(); i += 2) {
+        pares.append({DecodificarValorEnlace(items[i]), DecodificarValorEnlace(items[i + 1])});
+    }
+    return pares;
+}
+
 QString MarcadorRepetido(QStringView enlace, std::initializer_list<QLatin1String> marcadores)
 {
     for (QLatin1String m : marcadores) {

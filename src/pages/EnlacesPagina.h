@@ -1,11 +1,13 @@
 #pragma once
 
 #include <QLatin1String>
+#include <QList>
 #include <QString>
 #include <QStringView>
 
 #include <initializer_list>
 #include <optional>
+#include <utility>
 
 // The links of the report pages. A link is the unquoted HREF of an anchor: a
 // sequence of marker words, each followed at once by its value; the first marker
@@ -35,6 +37,10 @@ inline constexpr QLatin1String CpteOrigenGuion("_CPTE-ORIGEN_");
 inline constexpr QLatin1String Cuenta("_Cuenta_");
 inline constexpr QLatin1String CabCuenta("_Cabcuenta_");
 inline constexpr QLatin1String CabNombre("_CabNombre_");
+// The drill-down link of the voucher analysis report starts with the character
+// 254; the page writes it as that one character, and the browser hands it back
+// as the escape of its UTF-8 bytes, the form readers find it in.
+inline constexpr QLatin1String DetalleAnalisis("%C3%BE");
 } // namespace Marcador
 
 // --- writing -----------------------------------------------------------------
@@ -82,6 +88,17 @@ QString EnlaceCambioEstado(const DatosDiferencia& d);
 QString EnlaceModificar(const DatosDiferencia& d);
 void AgregarEnlaceDiferencia(QString& destino, QLatin1String marcadorInicial, const DatosDiferencia& d);
 
+// The drill-down link of the voucher analysis report: the character 254, then
+// its payload, items alternating a column name and a value, each followed by the
+// character 255. In names and values a blank travels as the character 253 and a
+// slash as 252; every other character but letters, digits and "-._~" is
+// percent-encoded (the four marker characters themselves as their one
+// Windows-1252 byte, "%FC" to "%FF", so that no value can pass for a marker).
+// Plain codes keep their text. Pages write the marker characters as single bytes.
+using ParesDetalle = QList<std::pair<QString, QString>>;
+QString EnlaceDetalleAnalisis(const ParesDetalle& pares);
+void AgregarEnlaceDetalleAnalisis(QString& destino, const ParesDetalle& pares);
+
 // --- reading -----------------------------------------------------------------
 
 // Position of the first occurrence of the marker in the link, letter case
@@ -106,6 +123,13 @@ std::optional<DatosOrigen> LeerEnlaceOrigen(QStringView enlace);
 // An accounting-entry link. The letter runs to the account marker ("_Cuenta_" or
 // "_CABCUENTA_") or to the end.
 std::optional<DatosAsiento> LeerEnlaceVerAsiento(QStringView enlace);
+
+// The pairs of an analysis drill-down link (as the browser hands it back, see
+// Marcador::DetalleAnalisis): the text after the marker's first occurrence, its
+// blanks and slashes put back, split at the separators and decoded, read in pairs
+// of name and value; a last item without its partner is left out. nullopt when
+// the link has no marker.
+std::optional<ParesDetalle> LeerEnlaceDetalleAnalisis(QStringView enlace);
 
 // --- checking what was read ---------------------------------------------------
 // Each gives why a link cannot be followed, as the user reads it, or an empty

@@ -12,6 +12,8 @@ public:
     ~ServicioEnvio() override;
     // The page as the mail of the account (EnviarMail_Especial of the send window).
     void EnviarPagina(const QString& Cuenta, const QString& Arch) override;
+    // A prepared mail: its page in the preview, sender, attachments and message filled in.
+    void EnviarCorreo(const pages::CorreoPreparado& correo) override;
 };
 
 } // namespace sending

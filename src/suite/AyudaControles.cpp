@@ -4,6 +4,7 @@
 #include "platform/base/VbError.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
@@ -100,6 +101,21 @@ void AyudaControles::FiltrarTecla(QWidget* caja, int& caracter) const
         }
         caracter = 0;
     }
+}
+
+bool AyudaControles::FiltrarTeclaCaja(QLineEdit* caja, const QKeyEvent& tecla) const
+{
+    const QString texto = tecla.text();
+    if (!caja || texto.size() != 1) { return false; }
+    int caracter = texto.at(0).unicode();
+    const int original = caracter;
+    FiltrarTecla(caja, caracter);
+    if (caracter == 0) { return true; }
+    if (caracter != original) {
+        caja->insert(QString(QChar(caracter)));
+        return true;
+    }
+    return false;
 }
 
 void AyudaControles::LimpiarControles(QWidget* ventana, const QString& nombre) const

@@ -5,6 +5,8 @@
 
 #include <type_traits>
 
+class QKeyEvent;
+class QLineEdit;
 class QObject;
 class QWidget;
 
@@ -39,6 +41,10 @@ public:
     // become the regional decimal separator, refused when the box already holds
     // one; anything else is refused. Other boxes take every character.
     void FiltrarTecla(QWidget* caja, int& caracter) const;
+    // A key typed into a box, through FiltrarTecla: true when it was dealt with
+    // here (refused, or the character it stands for inserted), false when the
+    // box takes it as typed.
+    bool FiltrarTeclaCaja(QLineEdit* caja, const QKeyEvent& tecla) const;
     // Empties every member of the window's control array named nombre: widgets
     // whose object name is nombre, or nombre followed by "_n", "(n)" or "[n]",
     // letter case ignored.

@@ -217,3 +217,49 @@ TEST(EnlacesPagina, VoucherIdentitiesFitTheirColumns)
     // Overlapping occurrences count twice.
     EXPECT_FALSE(MarcadorRepetido(u"_TC_TC_", {Marcador::TC}).isEmpty());
 }
+
+namespace {
+
+// The link as the engine hands it back: the page's raw characters as the escapes of their UTF-8
+// bytes, the escapes the page wrote kept as they are.
+QString devuelto(const QString& escrito)
+{
+    QString s;
+    for (const QChar c : escrito) {
+        if (c.unicode() < 0x80) {
+            s += c;
+        } else {
+            for (const char b : QString(c).toUtf8()) { s += QStringLiteral("%%1").arg(int(static_cast<unsigned char>(b)), 2, 16, QLatin1Char('0')).toUpper(); }
+        }
+    }
+    return s;
+}
+
+} // namespace
+
+TEST(EnlacesPagina, AnalysisDrillDownLinkCarriesNamesAndValues)
+{
+    const QString m = QString(QChar(254));
+    const QString s = QString(QChar(255));
+    EXPECT_EQ(EnlaceDetalleAnalisis({}), m);
+    EXPECT_EQ(EnlaceDetalleAnalisis({{QStringLiteral("CUENTA"), QStringLiteral("000123")}, {QStringLiteral("FECHA"), QStringLiteral("01/02/2024")}}),
+              m + QStringLiteral("CUENTA") + s + QStringLiteral("000123") + s + QStringLiteral("FECHA") + s + QStringLiteral("01") +
+                  QChar(252) + QStringLiteral("02") + QChar(252) + QStringLiteral("2024") + s);
+    EXPECT_EQ(EnlaceDetalleAnalisis({{QStringLiteral("NOMBRE"), QStringLiteral("A B")}}),
+              m + QStringLiteral("NOMBRE") + s + QStringLiteral("A") + QChar(253) + QStringLiteral("B") + s);
+
+    const ParesDetalle pares = {{QStringLiteral("CUENTA"), QStringLiteral("000123")},
+                                {QStringLiteral("FECHA"), QStringLiteral("01/02/2024 10:30")},
+                                {QStringLiteral("NOMBRE"), QStringLiteral("O'Brien <b>&\"x\"> 50% ñandú")},
+                                {QStringLiteral("RARO"), QStringLiteral("üýþÿ%C3%BE_TC_ þé")},
+                                {QStringLiteral("VACIO"), QString()}};
+    const QString escrito = EnlaceDetalleAnalisis(pares);
+    for (const QChar c : {QLatin1Char(' '), QLatin1Char('>'), QLatin1Char('"'), QLatin1Char('\''), QLatin1Char('<'), QLatin1Char('&')}) {
+        EXPECT_FALSE(escrito.contains(c)) << "nothing in the unquoted attribute can end it";
+    }
+    EXPECT_EQ(LeerEnlaceDetalleAnalisis(devuelto(escrito)), pares);
+    EXPECT_EQ(LeerEnlaceDetalleAnalisis(QStringLiteral("x%c3%bea%C3%BF1%C3%BFb")), (ParesDetalle{{QStringLiteral("a"), QStringLiteral("1")}}))
+        << "a last item without its partner is left out";
+    EXPECT_EQ(LeerEnlaceDetalleAnalisis(QStringLiteral("%C3%BE")), ParesDetalle{});
+    EXPECT_FALSE(LeerEnlaceDetalleAnalisis(QStringLiteral("_TC_FC")).has_value());
+}

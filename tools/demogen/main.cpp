@@ -3,6 +3,7 @@
 // The database is built in a temporary file beside the output and renamed over it at the end,
 // so a failed or interrupted run leaves nothing half-written behind.
 
+#include "DemoAnalisis.h"
 #include "DemoCentrosCosto.h"
 #include "DemoCompany.h"
 #include "DemoConsulta.h"
@@ -158,6 +159,7 @@ int main(int argc, char** argv)
         const std::vector<std::string> indexes = db.loadSchema(schema);
         stats = writeDemoCompany(db, options);
         stats.rows += writeDemoImpresion(db, options);
+        stats.rows += writeDemoAnalisis(db, options);
         stats.rows += writeDemoConsulta(db, options);
         stats.rows += writeDemoCentrosCosto(db, options);
         db.exec("COMMIT");

@@ -10,9 +10,12 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstring>
+#include <map>
+#include <memory>
 
 namespace ado {
 
@@ -79,16 +82,71 @@ Error makeError(sqlite3* db, int rc, const QString& statement)
     return e;
 }
 
+// Prepared statements of bound-value queries, kept idle between their runs: a
+// statement run row after row (the lookups of a report) is compiled once. A
+// statement goes back when its cursor ends; the connection's close finalizes them.
+class StatementCache {
+public:
+    static constexpr std::size_t Limit = 32;
+
+    ~StatementCache() { clear(); }
+
+    sqlite3_stmt* take(const QByteArray& text)
+    {
+        const auto it = m_idle.find(text);
+        if (it == m_idle.end()) { return nullptr; }
+        sqlite3_stmt* st = it->second;
+        m_idle.erase(it);
+        return st;
+    }
+
+    // Keeps the statement for its text, or finalizes it when the cache is closed or full.
+    void give(const QByteArray& text, sqlite3_stmt* st)
+    {
+        sqlite3_reset(st);
+        sqlite3_clear_bindings(st);
+        if (m_closed || m_idle.size() >= Limit) {
+            sqlite3_finalize(st);
+            return;
+        }
+        m_idle.emplace(text, st);
+    }
+
+    void clear()
+    {
+        for (auto& [text, st] : m_idle) { sqlite3_finalize(st); }
+        m_idle.clear();
+    }
+
+    void close()
+    {
+        clear();
+        m_closed = true;
+    }
+
+private:
+    std::multimap<QByteArray, sqlite3_stmt*> m_idle;
+    bool m_closed = false;
+};
+
 class SqliteCursor : public Cursor {
 public:
-    SqliteCursor(sqlite3* db, sqlite3_stmt* st, QString statement)
-        : m_db(db), m_st(st), m_statement(std::move(statement))
+    SqliteCursor(sqlite3* db, sqlite3_stmt* st, QString statement, QByteArray cacheText = {},
+                 std::shared_ptr<StatementCache> cache = {})
+        : m_db(db), m_st(st), m_statement(std::move(statement)), m_cacheText(std::move(cacheText)), m_cache(std::move(cache))
     {
         const int n = sqlite3_column_count(st);
         m_columns.reserve(n);
         for (int i = 0; i < n; ++i) { m_columns.push_back(sqliteColumn(st, i)); }
     }
-    ~SqliteCursor() override { sqlite3_finalize(m_st); }
+    ~SqliteCursor() override
+    {
+        if (m_cache) {
+            m_cache->give(m_cacheText, m_st);
+        } else {
+            sqlite3_finalize(m_st);
+        }
+    }
 
     int columnCount() const override { return int(m_columns.size()); }
     const ColumnInfo& column(int index) const override { return m_columns.at(index); }
@@ -138,6 +196,8 @@ private:
     sqlite3* m_db;
     sqlite3_stmt* m_st;
     QString m_statement;
+    QByteArray m_cacheText;
+    std::shared_ptr<StatementCache> m_cache;
     std::vector<ColumnInfo> m_columns;
     std::optional<Error> m_error;
 };
@@ -299,6 +359,8 @@ public:
 
     void close() override
     {
+        m_cache->close();
+        m_cache = std::make_shared<StatementCache>();
         m_db = nullptr;
         if (!m_name.isEmpty()) {
             {
@@ -326,15 +388,25 @@ public:
         std::unique_ptr<Cursor> rows;
         bool first = true;
         // One statement normally; a translated text may hold several, and the first that returns rows ends the run.
+        // A query with bound values is the kind that runs again with others: its statement is reused.
+        const bool reusable = !params.isEmpty();
         while (tail < end) {
-            sqlite3_stmt* st = nullptr;
-            const char* next = nullptr;
-            int rc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &next);
-            if (rc != SQLITE_OK) {
-                cd.errors.Add(engineError(cd, rc, original));
-                return rows;
+            sqlite3_stmt* st = reusable && first ? m_cache->take(utf8) : nullptr;
+            bool cached = st != nullptr;
+            int rc = SQLITE_OK;
+            if (cached) {
+                tail = end;
+            } else {
+                const char* next = nullptr;
+                rc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &st, &next);
+                if (rc != SQLITE_OK) {
+                    cd.errors.Add(engineError(cd, rc, original));
+                    return rows;
+                }
+                // Only a text that is this one statement can be kept for it.
+                cached = reusable && first && st && std::all_of(next, end, [](char ch) { return ch == ' ' || ch == ';' || ch == '\n' || ch == '\r' || ch == '\t'; });
+                tail = next;
             }
-            tail = next;
             if (!st) { continue; }   // only blanks or comments
             if (isTransactionControl(st)) {
                 sqlite3_finalize(st);
@@ -352,10 +424,10 @@ public:
                 return rows;
             }
             if (first && !params.isEmpty()) {
-                if (sqlite3_bind_parameter_count(st) != params.size()) {
+                if (const int esperados = sqlite3_bind_parameter_count(st); esperados != params.size()) {
                     sqlite3_finalize(st);
                     cd.addError(NativeError::Syntax,
-                                QStringLiteral("La sentencia espera %1 valores y recibió %2.").arg(sqlite3_bind_parameter_count(st)).arg(params.size()),
+                                QStringLiteral("La sentencia espera %1 valores y recibió %2.").arg(esperados).arg(params.size()),
                                 original);
                     return rows;
                 }
@@ -369,7 +441,8 @@ public:
             first = false;
             const bool hasColumns = sqlite3_column_count(st) > 0;
             if (hasColumns && wantRows) {
-                rows = std::make_unique<SqliteCursor>(m_db, st, original);
+                rows = cached ? std::make_unique<SqliteCursor>(m_db, st, original, utf8, m_cache)
+                              : std::make_unique<SqliteCursor>(m_db, st, original);
                 break;
             }
             while ((rc = sqlite3_step(st)) == SQLITE_ROW) {}
@@ -378,7 +451,11 @@ public:
             } else if (rowsAffected && !hasColumns && !sqlite3_stmt_readonly(st)) {
                 *rowsAffected += sqlite3_changes(m_db);
             }
-            sqlite3_finalize(st);
+            if (cached) {
+                m_cache->give(utf8, st);
+            } else {
+                sqlite3_finalize(st);
+            }
         }
         return rows;
     }
@@ -514,6 +591,7 @@ private:
 
     QString m_name;
     sqlite3* m_db = nullptr;
+    std::shared_ptr<StatementCache> m_cache = std::make_shared<StatementCache>();
 };
 
 } // namespace

@@ -41,12 +41,20 @@ QString decodeBytes(const QByteArray& bytes)
 }
 
 // A run of escaped bytes: kept forms (0xC0 or 0xC1 and a continuation byte) are
-// ASCII characters; what stands between them is read as a whole.
+// ASCII characters, and a byte from 0xF8 up (never part of UTF-8) is the
+// Windows-1252 character of that code; what stands between them is read as a whole.
 void appendRun(QString& out, const QByteArray& run)
 {
     qsizetype from = 0;
-    for (qsizetype i = 0; i + 1 < run.size(); ++i) {
+    for (qsizetype i = 0; i < run.size(); ++i) {
         const auto lead = static_cast<unsigned char>(run[i]);
+        if (lead >= 0xF8) {
+            if (i > from) { out += decodeBytes(run.mid(from, i - from)); }
+            out += QChar(char16_t(lead));
+            from = i + 1;
+            continue;
+        }
+        if (i + 1 >= run.size()) { break; }
         const auto next = static_cast<unsigned char>(run[i + 1]);
         if ((lead == 0xC0 || lead == 0xC1) && (next & 0xC0) == 0x80) {
             if (i > from) { out += decodeBytes(run.mid(from, i - from)); }

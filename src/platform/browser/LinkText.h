@@ -20,9 +20,10 @@ void appendPercentEncoded(QString& out, QStringView text);
 // One ASCII character in the kept form.
 void appendKeptEscape(QString& out, char16_t ascii);
 
-// %XX escapes back to characters: kept forms to their ASCII characters, other
-// runs of escapes as UTF-8 when they form it, else as Windows-1252; a '%' not
-// followed by two hexadecimal digits stays as it is.
+// %XX escapes back to characters: kept forms to their ASCII characters, a byte
+// from 0xF8 up to its Windows-1252 character, other runs of escapes as UTF-8
+// when they form it, else as Windows-1252; a '%' not followed by two
+// hexadecimal digits stays as it is.
 QString decodePercent(QStringView text);
 
 // A clicked link as the browser hands it to a window.

@@ -835,3 +835,31 @@ TEST(AdoAdmin, AdminPrefixReachesTheAttachedDatabase)
 }
 
 } // namespace
+
+// A bound-value query run again and again keeps its compiled statement; each run
+// sees its own values, two runs open at once each have their own, and a change of
+// the table or a failure in between changes nothing.
+TEST_F(AdoTest, BoundQueriesRunAgainWithTheirNewValues)
+{
+    const QString sql = QStringLiteral("SELECT NOMBRE FROM CLIENTES WHERE CODIGO = ?");
+    for (int vuelta = 0; vuelta < 3; ++vuelta) {
+        EXPECT_EQ(conn.OpenRecordset(sql, {QStringLiteral("C1")}).Fields(0).toString(), QStringLiteral("Ana"));
+        EXPECT_EQ(conn.OpenRecordset(sql, {QStringLiteral("c2")}).Fields(0).toString(), QStringLiteral("Bruno"));
+        EXPECT_TRUE(conn.OpenRecordset(sql, {QStringLiteral("C9")}).Eof());
+    }
+    Recordset uno = conn.OpenRecordset(sql, {QStringLiteral("C1")});
+    Recordset dos = conn.OpenRecordset(sql, {QStringLiteral("C2")});
+    EXPECT_EQ(uno.Fields(0).toString(), QStringLiteral("Ana"));
+    EXPECT_EQ(dos.Fields(0).toString(), QStringLiteral("Bruno"));
+    uno.Close();
+    dos.Close();
+    conn.ExecuteNative(QStringLiteral("ALTER TABLE CLIENTES ADD COLUMN NOTA VARCHAR(10)"));
+    EXPECT_EQ(conn.OpenRecordset(sql, {QStringLiteral("C2")}).Fields(0).toString(), QStringLiteral("Bruno"));
+    EXPECT_THROW(conn.ExecuteBound(QStringLiteral("INSERT INTO CLIENTES (CODIGO, SALDO) VALUES (?, ?)"), {QStringLiteral("C1"), 1}),
+                 RuntimeError);
+    EXPECT_EQ(conn.ExecuteBound(QStringLiteral("INSERT INTO CLIENTES (CODIGO, SALDO) VALUES (?, ?)"), {QStringLiteral("C4"), 1}), 1);
+    EXPECT_EQ(count(), 4);
+    Recordset abierto = conn.OpenRecordset(sql, {QStringLiteral("C1")});
+    conn.Close();
+    EXPECT_FALSE(abierto.IsOpen()) << "closing the connection ends what is still open";
+}

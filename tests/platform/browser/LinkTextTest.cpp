@@ -68,6 +68,12 @@ QString kept(char16_t c)
 
 } // namespace
 
+TEST(LinkText, BytesNeverPartOfUtf8AreTheirCharacters)
+{
+    EXPECT_EQ(browser::decodePercent(u"%FE%C3%A9%FF"), QStringLiteral("þéÿ"));
+    EXPECT_EQ(browser::decodePercent(u"N%FA%F1ez"), QStringLiteral("Núñez"));
+}
+
 TEST(LinkText, KeptFormsComeBackAsTheirCharacters)
 {
     EXPECT_EQ(kept(u'_'), QStringLiteral("%C1%9F"));

@@ -198,10 +198,12 @@ TEST_F(DemoCompanyTest, VoucherFamiliesOfTheDetailWindowsHaveExamples)
                         "V_MV_CPTETareas t WHERE t.TC = v.TC AND t.IDCOMPROBANTE = v.IDCOMPROBANTE) AND NOT EXISTS "
                         "(SELECT 1 FROM V_MV_CPTE_Observ o WHERE o.TC = v.TC AND o.IDCOMPROBANTE = v.IDCOMPROBANTE)"),
               0);
-    // Vouchers with an accounting entry (the entry link of every page) have one; annulled ones have none.
+    // Vouchers with an accounting entry (the entry link of every page) have one; annulled ones have none,
+    // and neither have the voucher analysis's examples (sales vouchers of branch 0007, every type in every state).
     for (const char* tc : {"FC", "NC", "ND", "DBC", "FP", "NCFP", "TK", "TKFC", "CB", "CBCT", "CBFP", "PG", "OPG", "PGFP",
                            "FCC", "FPC", "NCC", "NDC", "NCCP"}) {
-        EXPECT_EQ(db.scalar(std::string("SELECT count(*) FROM (SELECT TC, IDCOMPROBANTE FROM V_MV_Cpte WHERE ANULADA = 0 "
+        EXPECT_EQ(db.scalar(std::string("SELECT count(*) FROM (SELECT TC, IDCOMPROBANTE FROM V_MV_Cpte WHERE ANULADA = 0 AND "
+                                        "substr(IDCOMPROBANTE, 1, 4) <> '0007' "
                                         "UNION SELECT TC, IDCOMPROBANTE FROM C_MV_Cpte WHERE ANULADA = 0) v WHERE v.TC = '") + tc +
                             "' AND NOT EXISTS (SELECT 1 FROM MV_ASIENTOS a WHERE a.TC = v.TC AND a.SUCURSAL || a.NUMERO "
                             "|| a.LETRA = v.IDCOMPROBANTE)"),

@@ -1,0 +1,450 @@
+#include "analysis/ReporteAnalisis.h"
+
+#include "analysis/AnalysisLog.h"
+#include "pages/ArchivoPagina.h"
+#include "pages/EnlacesPagina.h"
+#include "pages/MarcoPagina.h"
+#include "pages/TextoHTML.h"
+#include "platform/ado/Ado.h"
+#include "platform/base/Currency.h"
+#include "platform/base/Regional.h"
+#include "platform/base/Vb.h"
+#include "platform/dialogs/MessageService.h"
+#include "suite/Instancias.h"
+
+#include <QElapsedTimer>
+
+#include <optional>
+#include <vector>
+
+namespace analysis {
+
+namespace {
+
+const QString kTablaTitulo = QStringLiteral(
+    "<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td ALIGN=center >Analisis de Comprobantes "
+    "</td><TD ALIGN=center ></td></TR></TABLE>&nbsp");
+const QString kFinFila = QStringLiteral("</TR>\r");
+constexpr int kFilasEntreAvisos = 100;
+constexpr int kMsEntreAvisos = 50;
+
+// A comma-separated list; an empty text has no items.
+QStringList items(const QString& lista) { return lista.isEmpty() ? QStringList() : lista.split(QLatin1Char(',')); }
+
+bool enLista(const QString& nombre, const QStringList& lista)
+{
+    const QString n = nombre.trimmed();
+    for (const QString& item : lista) {
+        if (item.trimmed().compare(n, Qt::CaseInsensitive) == 0) { return true; }
+    }
+    return false;
+}
+
+// A total as plain text: no thousands separator, at most four decimals, no trailing zeros.
+QString textoTotal(const Currency& total)
+{
+    QString s = total.toSqlText();
+    const QChar decimal = Regional::current().decimalSeparator;
+    if (decimal != QLatin1Char('.')) { s.replace(QLatin1Char('.'), decimal); }
+    return s;
+}
+
+int indiceCampo(const QStringList& campos, const QString& nombre)
+{
+    const QString n = nombre.trimmed();
+    for (int i = 0; i < campos.size(); ++i) {
+        if (campos[i].compare(n, Qt::CaseInsensitive) == 0) { return i; }
+    }
+    throw RuntimeError(ado::ErrItemNotFound, QStringLiteral("La columna «%1» no está en el resultado del reporte.").arg(n),
+                       QStringLiteral("Generar"));
+}
+
+struct Columna {
+    int campo = 0;          // position in the result
+    QString nombre;         // trimmed
+    QString alineacion;     // of Alinear
+    bool totalizada = false;
+    Currency total;
+};
+
+// Where an invoice of "OT Facturadas" comes from: its delivery notes, work orders and their dates.
+struct Origen {
+    bool omitir = false;
+    QString remitos;
+    QString ordenes;
+    QString fechas;
+};
+
+class LectorOrigenes {
+public:
+    explicit LectorOrigenes(ado::Connection& conexion) : m_cn(conexion) {}
+
+    Origen leer(const QString& tc, const QString& id)
+    {
+        Origen o;
+        auto agregar = [](QString& texto, const QString& entrada) {
+            if (!texto.isEmpty()) { texto += QStringLiteral("\r\n"); }
+            texto += entrada;
+        };
+        if (const auto dmd = ordenDe(tc, id)) {
+            if (dmd->isEmpty()) {
+                o.omitir = true;
+            } else {
+                o.ordenes = *dmd;
+                o.fechas = fechaOrden(*dmd);
+            }
+        }
+        if (!o.omitir) { return o; }
+        ado::Recordset rs = m_cn.OpenRecordset(
+            QStringLiteral("select TC, IdComprobante from v_remitosfacturados where tc_origen=? and comprobante_origen=?"),
+            {tc, id});
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (vb::Trim(rs.Fields(0).toString()).compare(QLatin1String("RM"), Qt::CaseInsensitive) != 0) { continue; }
+            const QString remito = vb::Trim(rs.Fields(1).toString());
+            agregar(o.remitos, vb::CStr(rs.Fields(1).Value()));
+            if (const auto dmd = ordenDe(rs.Fields(0).toString(), remito)) {
+                if (dmd->isEmpty()) {
+                    o.omitir = true;
+                } else {
+                    o.omitir = false;
+                    agregar(o.ordenes, *dmd);
+                    const QString fecha = fechaOrden(*dmd);
+                    if (!fecha.isEmpty()) { agregar(o.fechas, fecha); }
+                }
+            }
+        }
+        return o;
+    }
+
+private:
+    // The work order a voucher bills (empty when it names none); nullopt when the voucher is not there.
+    std::optional<QString> ordenDe(const QString& tc, const QString& id)
+    {
+        ado::Recordset rs =
+            m_cn.OpenRecordset(QStringLiteral("select adicionaldmd from v_mv_cpte where tc=? and idcomprobante=?"), {tc, id});
+        if (rs.Eof()) { return std::nullopt; }
+        return vb::Trim(rs.Fields(0).toString());
+    }
+
+    QString fechaOrden(const QString& ot)
+    {
+        ado::Recordset rs =
+            m_cn.OpenRecordset(QStringLiteral("select Fecha from v_mv_cpte where tc='OT' and idcomprobante=?"), {ot});
+        return rs.Eof() ? QString() : vb::CStr(rs.Fields(0).Value());
+    }
+
+    ado::Connection& m_cn;
+};
+
+class Escritor {
+public:
+    Escritor(ado::Connection& conexion, const pages::MarcoPagina& marco, const OpcionesReporte& o)
+        : m_cn(conexion), m_marco(marco), m_o(o), m_origenes(conexion)
+    {
+    }
+
+    ResultadoReporte escribir(const QString& archivo, const QString& sql)
+    {
+        ui::ErrorSteps pasos(QStringLiteral("Generar"), [this](const ErrObject& e) { return informar(e); });
+        const QStringList totalizar = items(m_o.CamposTotalizar);
+        pasos([&] { m_rs = m_cn.OpenRecordset(sql); });
+        pasos([&] {
+            if (m_rs.IsOpen()) { prepararColumnas(totalizar); }
+        });
+        pasos([&] {
+            if (!m_pagina.open(archivo)) { throw RuntimeError(ErrNumber::PathNotFound, m_pagina.errorString(), QStringLiteral("Generar")); }
+            m_r.archivo = true;
+        });
+        pasos([&] {
+            linea(m_marco.getCabeceraHTML(QStringLiteral("ViviDiri"), false));
+            linea(kTablaTitulo);
+            encabezado();
+            comprobar();
+        });
+        const bool hayFilas = m_rs.IsOpen() && !m_rs.Eof();
+        if (hayFilas) {
+            while (!pasos.left() && !m_rs.Eof()) {
+                pasos([&] { fila(); });
+                if (pasos.left()) { break; }
+                try {
+                    m_rs.MoveNext();
+                } catch (const std::exception& e) {
+                    // A stream the engine broke off cannot be read on.
+                    if (informar(errFromException(e)) != ui::vbIgnore) { pasos.leave(); }
+                    break;
+                }
+            }
+            pasos([&] {
+                estado(false);
+                if (m_filasDesdeTotales > 0) { totales(); }
+                eventos();
+                linea(QStringLiteral("</TABLE>\r"));
+                comprobar();
+            });
+        }
+        pasos([&] {
+            estado(false);
+            linea(QStringLiteral("</body></html>\r"));
+            if (!m_pagina.close()) { throw RuntimeError(ErrNumber::FileAccess, m_pagina.errorString(), QStringLiteral("Generar")); }
+        });
+        m_pagina.close();
+        m_r.completo = !pasos.left();
+        m_textoEstado = QStringLiteral("Registros ") + QString::number(m_r.filas);
+        if (m_o.estado) { m_o.estado(m_textoEstado, false); }
+        m_rs.Close();
+        return m_r;
+    }
+
+private:
+    int informar(const ErrObject& e)
+    {
+        qCWarning(lcAnalysis).noquote() << "report page failed:" << e.Number << e.Description;
+        return m_o.informarError ? m_o.informarError(e) : suite::Utilidades().MostrarError(e, QStringLiteral("Generar"));
+    }
+
+    bool otFacturadas() const { return m_o.otFacturadas && m_o.otFacturadas(); }
+
+    void estado(bool negrita)
+    {
+        if (m_o.estado) { m_o.estado(m_textoEstado, negrita); }
+    }
+
+    void eventos()
+    {
+        if (m_o.procesarEventos) { m_o.procesarEventos(); }
+    }
+
+    void linea(const QString& texto) { m_pagina.writeLine(texto); }
+
+    void comprobar() const
+    {
+        if (!m_pagina.ok()) { throw RuntimeError(ErrNumber::FileAccess, m_pagina.errorString(), QStringLiteral("Generar")); }
+    }
+
+    void prepararColumnas(const QStringList& totalizar)
+    {
+        m_r.campos = m_rs.FieldNames();
+        const QStringList agrupar = items(m_o.CamposAgrupar);
+        const QStringList agrupar2 = items(m_o.CamposAgrupar2);
+        m_columnas.clear();
+        for (int i = 0; i < m_r.campos.size(); ++i) {
+            if (enLista(m_r.campos[i], agrupar) || enLista(m_r.campos[i], agrupar2)) { continue; }
+            Columna c;
+            c.campo = i;
+            c.nombre = m_r.campos[i].trimmed();
+            c.alineacion = Alinear(m_rs.Fields(i).Type());
+            c.totalizada = enLista(c.nombre, totalizar);
+            m_columnas.push_back(c);
+        }
+        m_grupo.clear();
+        m_subgrupo.clear();
+        for (const QString& n : agrupar) { m_grupo.push_back(indiceCampo(m_r.campos, n)); }
+        for (const QString& n : agrupar2) { m_subgrupo.push_back(indiceCampo(m_r.campos, n)); }
+        // The layout of sums: a field "SUM_..." among the third to the last but one.
+        m_suma = false;
+        for (int i = 2; i <= m_r.campos.size() - 2; ++i) {
+            const QString& n = m_r.campos[i];
+            if (n.size() > 4 && n.left(4).compare(QLatin1String("SUM_"), Qt::CaseInsensitive) == 0) { m_suma = true; }
+        }
+        if (otFacturadas()) {
+            m_campoTC = indiceCampo(m_r.campos, QStringLiteral("TC"));
+            m_campoId = indiceCampo(m_r.campos, QStringLiteral("IdComprobante"));
+        }
+    }
+
+    void encabezado()
+    {
+        linea(QStringLiteral("<TABLE CLASS=TableDetalles WIDTH=100%>"));
+        linea(QStringLiteral("<TR> "));
+        if (m_suma) {
+            const int n = int(m_r.campos.size());
+            linea(QStringLiteral("<TD CLASS=TableSubcaption> ") + pages::TextoHTML(m_r.campos[n - 1]) + QStringLiteral(" </TD>"));
+            for (int i = 0; i <= n - 2; ++i) {
+                linea(QStringLiteral("<TD CLASS=TableSubcaption> ") + pages::TextoHTML(m_r.campos[i].mid(4)) + QStringLiteral(" </TD>"));
+            }
+        } else {
+            for (const Columna& c : m_columnas) {
+                linea(QStringLiteral("<TD CLASS=TableCaption> ") + pages::TextoHTML(c.nombre) + QStringLiteral(" </TD>"));
+            }
+        }
+        if (otFacturadas()) {
+            linea(QStringLiteral("<TD CLASS=TableCaption> RM ORIGEN </TD>"));
+            linea(QStringLiteral("<TD CLASS=TableCaption> OT ORIGEN </TD>"));
+            linea(QStringLiteral("<TD CLASS=TableCaption> FECHA OT </TD>"));
+        }
+        linea(kFinFila);
+    }
+
+    QString texto(int campo) const { return vb::CStr(m_rs.Fields(campo).Value()); }
+
+    void celda(const QString& apertura, const QString& valor)
+    {
+        m_linea = apertura;
+        pages::AgregarTextoHTML(m_linea, valor);
+        m_linea += QStringLiteral(" </TD>");
+        linea(m_linea);
+    }
+
+    QString clave(const std::vector<int>& campos) const
+    {
+        QString k;
+        for (int i : campos) {
+            k += QLatin1Char(' ');
+            k += vb::Trim(texto(i));
+        }
+        return k;
+    }
+
+    void tituloGrupo(const QString& clave)
+    {
+        linea(QStringLiteral("<TR>"));
+        linea(QStringLiteral("<TD CLASS=TableCaption><B>") + pages::TextoHTML(clave) + QStringLiteral("</B> </TD>"));
+        linea(QStringLiteral("</TR>"));
+    }
+
+    // The group rule: a new key closes the block of the rows before it and opens its title.
+    void regla(const std::vector<int>& campos, QString& actual)
+    {
+        if (campos.empty()) { return; }
+        const QString anterior = actual;
+        actual = clave(campos);
+        if (actual.compare(anterior, Qt::CaseInsensitive) == 0) { return; }
+        // A block covers the rows written since the last one; none, no block.
+        if (!anterior.isEmpty() && m_filasDesdeTotales > 0) { totales(); }
+        tituloGrupo(actual);
+    }
+
+    void fila()
+    {
+        Origen origen;
+        if (otFacturadas()) {
+            origen = m_origenes.leer(texto(m_campoTC), vb::Trim(texto(m_campoId)));
+            if (origen.omitir) {
+                aviso();
+                return;
+            }
+        }
+        ++m_r.filas;
+        m_clase = m_clase == QLatin1String("TableRowPar") ? QStringLiteral("TableRowImpar") : QStringLiteral("TableRowPar");
+        regla(m_grupo, m_claveGrupo);
+        regla(m_subgrupo, m_claveSubgrupo);
+        ++m_filasDesdeTotales;
+        linea(QStringLiteral("<TR>"));
+        const QString abre = QStringLiteral("<TD CLASS=") + m_clase;
+        const int n = int(m_columnas.size());
+        if (m_suma) {
+            if (n > 0) {
+                const QString enlace = pages::EnlaceDetalleAnalisis({});
+                celda(abre + QStringLiteral(" ALIGN=left ><A HREF=") + enlace + QStringLiteral("> "), texto(m_columnas[n - 1].campo));
+            }
+            const QString derecha = abre + QStringLiteral(" ALIGN=right> ");
+            for (int d = 0; d <= n - 2; ++d) {
+                Columna& c = m_columnas[d];
+                const QVariant v = m_rs.Fields(c.campo).Value();
+                celda(derecha, vb::CStr(v));
+                if (c.totalizada) { c.total += suite::Utilidades().TextoAMoneda(v); }
+            }
+        } else {
+            for (int d = 0; d < n; ++d) {
+                Columna& c = m_columnas[d];
+                const QVariant v = m_rs.Fields(c.campo).Value();
+                if (d == 0) {
+                    celda(abre + QStringLiteral(" ALIGN=left >"), vb::CStr(v));
+                    continue;
+                }
+                celda(abre + c.alineacion + QLatin1Char('>'), vb::CStr(v));
+                if (c.totalizada) { c.total += suite::Utilidades().TextoAMoneda(v); }
+            }
+        }
+        if (otFacturadas()) {
+            const QString derecha = abre + QStringLiteral(" ALIGN=right> ");
+            celda(derecha, origen.remitos);
+            celda(derecha, origen.ordenes);
+            celda(derecha, origen.fechas);
+        }
+        linea(kFinFila);
+        comprobar();
+        aviso();
+    }
+
+    // The progress text, at most once every 100 rows and 50 ms.
+    void aviso()
+    {
+        if (++m_filasDesdeAviso < kFilasEntreAvisos || (m_reloj.isValid() && m_reloj.elapsed() < kMsEntreAvisos)) { return; }
+        m_filasDesdeAviso = 0;
+        m_reloj.start();
+        QString primera;
+        if (!m_columnas.empty()) { primera = texto(m_columnas[0].campo); }
+        // The rows still to come are not counted: that would run the report's query twice.
+        m_textoEstado = QStringLiteral("Leyendo, %1 espere... %2").arg(m_r.filas).arg(primera);
+        estado(true);
+        eventos();
+    }
+
+    // The totals of the rows since the last block, and a spacer row.
+    void totales()
+    {
+        linea(QStringLiteral("<TR>"));
+        linea(QStringLiteral("<TD CLASS=TableSubcaption>TOTALES </TD>"));
+        // In the layout of sums the first cell is the last column; the totals
+        // stand under the columns they add up.
+        const int n = int(m_columnas.size());
+        const int desde = m_suma ? 0 : 1;
+        const int hasta = m_suma ? n - 1 : n;
+        for (int d = desde; d < hasta; ++d) {
+            const Columna& c = m_columnas[d];
+            linea(c.totalizada ? QStringLiteral("<TD CLASS=TableSubcaption ALIGN=right>") + textoTotal(c.total) + QStringLiteral(" </TD>")
+                               : QStringLiteral("<TD CLASS=TableSubcaption ALIGN=right>  </TD>"));
+        }
+        linea(QStringLiteral("</TR>"));
+        for (Columna& c : m_columnas) { c.total = Currency(); }
+        linea(QStringLiteral("<TR>"));
+        for (int d = 0; d < n; ++d) { linea(QStringLiteral("<TD CLASS=TableSubcaption> </TD>")); }
+        linea(QStringLiteral("</TR>"));
+        m_filasDesdeTotales = 0;
+    }
+
+    ado::Connection& m_cn;
+    const pages::MarcoPagina& m_marco;
+    const OpcionesReporte& m_o;
+    LectorOrigenes m_origenes;
+    ResultadoReporte m_r;
+    ado::Recordset m_rs;
+    pages::ArchivoPagina m_pagina;
+    std::vector<Columna> m_columnas;
+    std::vector<int> m_grupo;
+    std::vector<int> m_subgrupo;
+    int m_campoTC = -1;
+    int m_campoId = -1;
+    bool m_suma = false;
+    QString m_clase = QStringLiteral("TableRowPar");
+    QString m_claveGrupo;
+    QString m_claveSubgrupo;
+    QString m_linea;
+    QString m_textoEstado;
+    long m_filasDesdeTotales = 0;
+    int m_filasDesdeAviso = 0;
+    QElapsedTimer m_reloj;
+};
+
+} // namespace
+
+QString Alinear(int Tipo)
+{
+    switch (Tipo) {
+    case 2: case 3: case 4: case 5: case 6: case 14: case 16: case 17: case 18: case 19: case 20: case 21: case 131:
+        return QStringLiteral(" ALIGN=Right ");
+    default:
+        return QStringLiteral(" ALIGN=left ");
+    }
+}
+
+ResultadoReporte writeHTML(ado::Connection& conexion, const pages::MarcoPagina& marco, const QString& strNombreArchivo,
+                           const QString& Titulo, const QString& SQL, const QString& Whe, const OpcionesReporte& opciones)
+{
+    Q_UNUSED(Titulo);
+    Q_UNUSED(Whe);
+    return Escritor(conexion, marco, opciones).escribir(strNombreArchivo, SQL);
+}
+
+} // namespace analysis

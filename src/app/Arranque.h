@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+// What every program of the suite's folder built here does around its start
+// window: the process settings the web views and the clock need (before the
+// application object), then the application's name, the parameter text from
+// the command line, the run's own temporary folder and the services the
+// windows install for each other.
+namespace app {
+
+// A failure no routine of the program answered: told, never an abort.
+constexpr int CodigoFallaInesperada = 4;
+
+// Before QApplication is made.
+void PrepararProceso();
+// After QApplication is made; codigo receives the exit code of a start-up that
+// could not connect. False, with codigo set, when the program cannot work
+// (no temporary folder of its own): the user has been told.
+bool PrepararAplicacion(int& codigo);
+// Tells the operator (and the log) of a failure that ends the program.
+void Avisar(const QString& texto);
+
+} // namespace app

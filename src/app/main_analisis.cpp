@@ -1,0 +1,26 @@
+// The program "lupario-analisis": the voucher analysis window as a program of its
+// own, started with the same parameter text as "lupario" ("@ParametroAdicional=PR"
+// starts it on budgets). Its load connects; closing it ends the program.
+#include "analysis/FrmLup.h"
+#include "app/Arranque.h"
+#include "platform/base/VbError.h"
+
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
+    app::PrepararProceso();
+    QApplication app(argc, argv);
+    int codigo = 0;
+    if (!app::PrepararAplicacion(codigo)) { return codigo; }
+
+    try {
+        FrmLup ventana;
+        if (!ventana.Cargar()) { return codigo; }
+        ventana.showMaximized();
+        return app.exec();
+    } catch (const std::exception& e) {
+        app::Avisar(QStringLiteral("El programa se detuvo por un error inesperado.\n\n") + errFromException(e).Description);
+        return app::CodigoFallaInesperada;
+    }
+}
