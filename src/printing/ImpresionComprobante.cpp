@@ -401,6 +401,23 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
     motor.setValorFinal(30);
 }
 
+QString ComplementoImpresion(const QString& TC, const QString& IdComprobante, const QString& pedido)
+{
+    QString complemento = pedido;
+    runIgnoringErrors([&] {
+        ado::Recordset rs = suite::Conexion().ConexionAdo().OpenRecordset(
+            QStringLiteral("SELECT IDCOMPLEMENTO FROM V_MV_Cpte WHERE TC = ? AND IDCOMPROBANTE = ? ORDER BY IDCOMPLEMENTO"),
+            {TC, IdComprobante});
+        if (rs.Eof()) { return; }
+        const QString primero = rs.Fields(0).toString();
+        for (; !rs.Eof(); rs.MoveNext()) {
+            if (rs.Fields(0).toLongLong() == pedido.trimmed().toLongLong()) { return; }
+        }
+        complemento = primero;
+    });
+    return complemento;
+}
+
 ResultadoImpresion ImprimirComprobanteEnPdf(const QString& TC, const QString& IdComprobante, const QString& archivoPdf,
                                             const QString& cuenta)
 {

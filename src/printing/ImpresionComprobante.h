@@ -33,6 +33,11 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
                          std::int16_t& CodigoDestino, bool SinIdComprobante, const QString& Fecha, const QString& Formulario,
                          bool& EsContable, bool UnaCopia);
 
+// The complement a print of a sales voucher selects: pedido when the voucher has it (or is not a
+// sales voucher), else its first one. Callers that name the voucher itself ask for "0", while a
+// voucher's complements may start above it.
+QString ComplementoImpresion(const QString& TC, const QString& IdComprobante, const QString& pedido);
+
 // How an unattended print went.
 struct ResultadoImpresion {
     bool impreso = false;      // the file was written

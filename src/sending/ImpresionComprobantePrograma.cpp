@@ -13,7 +13,7 @@ void ImpresionComprobantePrograma::ImprimirComprobante(const QString& TC, const 
     QString seleccion = Seleccion;
     auto codigo = static_cast<std::int16_t>(Destino);
     bool esContable = false;
-    printing::ImprimirComprobante(TC, IdComprobante, IdComplemento, Reporte, orden, seleccion, Formulas, codigo, false, QString(),
+    printing::ImprimirComprobante(TC, IdComprobante, printing::ComplementoImpresion(TC, IdComprobante, IdComplemento), Reporte, orden, seleccion, Formulas, codigo, false, QString(),
                                   Formulario, esContable, true);
 }
 

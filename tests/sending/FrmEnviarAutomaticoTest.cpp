@@ -4,13 +4,17 @@
 
 #include "platform/base/Servicio.h"
 #include "sending/ImpresionComprobanteCorreo.h"
+#include "sending/ImpresionComprobantePrograma.h"
 #include "startup/MotorImpresion.h"
 #include "support/TestDb.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QProcess>
 #include <QPushButton>
 
 using sending::FrmEnviar;
@@ -109,6 +113,44 @@ TEST_F(FrmEnviarAutomaticoTest, LaFacturaSeImprimeEnPdfYSeEnvia)
     EXPECT_EQ(filasLog(QStringLiteral("TC,IdComprobante,Cuenta,Status,Asunto")),
               QStringList{QStringLiteral("FC|000900000001A|000900000001A|OK|Factura(FC 000900000001A)")});
     EXPECT_FALSE(ventana().isVisible());
+}
+
+// The program's own voucher printing behind the mail: the demo invoice printed
+// with its form by the real report printer, and that PDF is what arrives.
+TEST_F(FrmEnviarAutomaticoTest, LaImpresionDelProgramaAdjuntaElComprobanteImpreso)
+{
+    const QDir bin(QCoreApplication::applicationDirPath());
+    for (const QString& f : bin.entryList({QStringLiteral("*.rpt")}, QDir::Files)) {
+        ASSERT_TRUE(QFile::copy(bin.filePath(f), carpetaPrograma + QLatin1Char('/') + f));
+    }
+    startup::LiberarMotorImpresion();
+    startup::MotorImpresion().setCarpetaReportes(carpetaPrograma);
+    // The station of the session is this machine's pair, as start-up makes it.
+    suite::Sistema().setIdentidad(QStringLiteral("pc-caja"), QStringLiteral("ana"));
+    ServidorSmtp::Opciones o;
+    o.starttls = true;
+    o.conLogin = true;
+    ServidorSmtp sumidero(o);
+    ASSERT_TRUE(sumidero.Activo()) << sumidero.Error().toStdString();
+    enSumidero(sumidero, true);
+    sending::ImpresionComprobantePrograma programa;
+    Servicio<sending::ImpresionComprobanteCorreo>::Instalacion instalada(&programa);
+    enviar(QStringLiteral("FC"));
+    startup::LiberarMotorImpresion();
+    suite::Sistema().setIdentidad(QString(), QString());
+
+    const auto recibidos = sumidero.Mensajes();
+    ASSERT_EQ(recibidos.size(), 1) << mensajes().join(QLatin1Char('\n')).toStdString();
+    const ServidorSmtp::Parte* pdf = recibidos[0].Adjunto(QStringLiteral("000900000001A1.PDF"));
+    ASSERT_NE(pdf, nullptr);
+    const QString archivo = prueba::carpetaNueva() + QStringLiteral("/adjunto.pdf");
+    prueba::escribirBytes(archivo, pdf->bytes);
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {archivo, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains(QStringLiteral("Distribuidora Andina S.A."))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("FC 000900000001A"))) << texto.toStdString();
 }
 
 // An event that asks for the user: the window shows the filled mail and the
