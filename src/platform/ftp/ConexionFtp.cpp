@@ -8,10 +8,11 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "platform/curl/TransferenciaCurl.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <mutex>
 
 namespace ftp {
 
@@ -19,12 +20,6 @@ namespace {
 
 constexpr long kBufferBytes = 256 * 1024;
 constexpr int kBombeoMs = 10;
-
-void iniciarCurl()
-{
-    static std::once_flag una;
-    std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 bool textoDeComandoValido(const QString& texto)
 {
@@ -243,30 +238,9 @@ struct ConexionFtp::Datos {
 
     CURLcode correr()
     {
-        CURLcode resultado = CURLE_FAILED_INIT;
-        if (curl_multi_add_handle(multi, easy) != CURLM_OK) { return resultado; }
         ocupada = true;
         desdeBombeo.start();
-        // The library sometimes needs to be called again without telling so
-        // through a socket or a timer (starting a data connection on a reused
-        // control connection): the wait starts at 1 ms and only grows while
-        // nothing happens.
-        int espera = 1;
-        const int esperaMaxima = bombeo ? kBombeoMs : 100;
-        for (;;) {
-            int activos = 0;
-            if (curl_multi_perform(multi, &activos) != CURLM_OK) { break; }
-            if (activos == 0) { break; }
-            int listos = 0;
-            curl_multi_poll(multi, nullptr, 0, espera, &listos);
-            espera = listos > 0 ? 1 : std::min(espera * 2, esperaMaxima);
-            bombear();
-        }
-        int quedan = 0;
-        while (CURLMsg* m = curl_multi_info_read(multi, &quedan)) {
-            if (m->msg == CURLMSG_DONE && m->easy_handle == easy) { resultado = m->data.result; }
-        }
-        curl_multi_remove_handle(multi, easy);
+        const CURLcode resultado = curlx::CorrerTransferencia(multi, easy, bombeo ? kBombeoMs : 100, [this] { bombear(); });
         ocupada = false;
         return resultado;
     }
@@ -436,7 +410,7 @@ struct ConexionFtp::Datos {
 ConexionFtp::ConexionFtp(Transporte transporte)
     : d(std::make_unique<Datos>())
 {
-    iniciarCurl();
+    curlx::IniciarCurl();
     d->transporte = std::move(transporte);
     d->multi = curl_multi_init();
     d->easy = curl_easy_init();

@@ -3,22 +3,17 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 
+#include "platform/curl/TransferenciaCurl.h"
+
 #include <curl/curl.h>
 
 #include <algorithm>
-#include <mutex>
 
 namespace correo {
 
 namespace {
 
 constexpr int kBombeoMs = 10;
-
-void iniciarCurl()
-{
-    static std::once_flag una;
-    std::call_once(una, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // A host name, an IPv4 address or an IPv6 address (with or without brackets).
 bool servidorValido(const QString& servidor)
@@ -162,28 +157,11 @@ struct ConexionSmtp::Datos {
 
     CURLcode correr()
     {
-        CURLcode resultado = CURLE_FAILED_INIT;
-        if (curl_multi_add_handle(multi, easy) != CURLM_OK) { return resultado; }
         ocupada = true;
         desdeBombeo.start();
-        int espera = 1;
-        const int esperaMaxima = bombeo ? kBombeoMs : 100;
-        for (;;) {
-            int activos = 0;
-            if (curl_multi_perform(multi, &activos) != CURLM_OK) { break; }
-            if (activos == 0) { break; }
-            int listos = 0;
-            curl_multi_poll(multi, nullptr, 0, espera, &listos);
-            espera = listos > 0 ? 1 : std::min(espera * 2, esperaMaxima);
-            bombear();
-        }
-        int quedan = 0;
-        while (CURLMsg* m = curl_multi_info_read(multi, &quedan)) {
-            if (m->msg == CURLMSG_DONE && m->easy_handle == easy) { resultado = m->data.result; }
-        }
+        const CURLcode resultado = curlx::CorrerTransferencia(multi, easy, bombeo ? kBombeoMs : 100, [this] { bombear(); });
         long nuevas = 0;
         if (curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &nuevas) == CURLE_OK) { conexiones += nuevas; }
-        curl_multi_remove_handle(multi, easy);
         ocupada = false;
         return resultado;
     }
@@ -254,7 +232,7 @@ struct ConexionSmtp::Datos {
 ConexionSmtp::ConexionSmtp(Transporte transporte)
     : d(std::make_unique<Datos>())
 {
-    iniciarCurl();
+    curlx::IniciarCurl();
     d->transporte = std::move(transporte);
     d->multi = curl_multi_init();
     d->easy = curl_easy_init();
