@@ -401,21 +401,16 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
     motor.setValorFinal(30);
 }
 
-QString ComplementoImpresion(const QString& TC, const QString& IdComprobante, const QString& pedido)
+std::optional<QString> PrimerComplemento(const QString& TC, const QString& IdComprobante)
 {
-    QString complemento = pedido;
+    std::optional<QString> primero;
     runIgnoringErrors([&] {
         ado::Recordset rs = suite::Conexion().ConexionAdo().OpenRecordset(
-            QStringLiteral("SELECT IDCOMPLEMENTO FROM V_MV_Cpte WHERE TC = ? AND IDCOMPROBANTE = ? ORDER BY IDCOMPLEMENTO"),
-            {TC, IdComprobante});
-        if (rs.Eof()) { return; }
-        const QString primero = rs.Fields(0).toString();
-        for (; !rs.Eof(); rs.MoveNext()) {
-            if (rs.Fields(0).toLongLong() == pedido.trimmed().toLongLong()) { return; }
-        }
-        complemento = primero;
+            QStringLiteral("SELECT MIN(IDCOMPLEMENTO) FROM V_MV_Cpte WHERE TC = ? AND IDCOMPROBANTE = ?"), {TC, IdComprobante});
+        if (!rs.Eof() && !rs.Fields(0).IsNull()) { primero = rs.Fields(0).toString(); }
+        rs.Close();
     });
-    return complemento;
+    return primero;
 }
 
 ResultadoImpresion ImprimirComprobanteEnPdf(const QString& TC, const QString& IdComprobante, const QString& archivoPdf,
@@ -436,16 +431,9 @@ ResultadoImpresion ImprimirComprobanteEnPdf(const QString& TC, const QString& Id
     if (recibo) {
         datos = DatosRecibo(TC, IdComprobante, cuenta, formulas, Atencion::Desatendida);
     } else {
-        bool deVentas = false;
-        runIgnoringErrors([&] {
-            ado::Recordset rs = suite::Conexion().ConexionAdo().OpenRecordset(
-                QStringLiteral("SELECT MIN(IDCOMPLEMENTO) FROM V_MV_Cpte WHERE TC = ? AND IDCOMPROBANTE = ?"), {TC, IdComprobante});
-            if (!rs.Eof() && !rs.Fields(0).IsNull()) {
-                deVentas = true;
-                complemento = rs.Fields(0).toString();
-            }
-            rs.Close();
-        });
+        const std::optional<QString> primero = PrimerComplemento(TC, IdComprobante);
+        const bool deVentas = primero.has_value();
+        if (deVentas) { complemento = *primero; }
         // Purchase and stock vouchers print from their own tables.
         if (deVentas) { datos = DatosComprobante(TC, IdComprobante, Atencion::Desatendida); }
     }

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 namespace printing {
 
@@ -33,10 +34,9 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
                          std::int16_t& CodigoDestino, bool SinIdComprobante, const QString& Fecha, const QString& Formulario,
                          bool& EsContable, bool UnaCopia);
 
-// The complement a print of a sales voucher selects: pedido when the voucher has it (or is not a
-// sales voucher), else its first one. Callers that name the voucher itself ask for "0", while a
-// voucher's complements may start above it.
-QString ComplementoImpresion(const QString& TC, const QString& IdComprobante, const QString& pedido);
+// The first complement of a sales voucher (the voucher itself); none when TC and IdComprobante
+// name no sales voucher.
+std::optional<QString> PrimerComplemento(const QString& TC, const QString& IdComprobante);
 
 // How an unattended print went.
 struct ResultadoImpresion {
