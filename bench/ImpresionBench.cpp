@@ -200,7 +200,7 @@ int main(int argc, char** argv)
     const QString carpeta = argumentos->carpeta;
     if (!bench::prepararBase("bench_impresion", *argumentos, QStringLiteral("impresion.db"), cargarDatos)) { return 1; }
     startup::sesion().Estacion = QStringLiteral("BENCH|IMPRESION");
-    // The machine pair that the invoice's selection names is the station's, as at start-up.
+    // This machine, as the station start-up makes of it.
     suite::Sistema().setIdentidad(QStringLiteral("BENCH"), QStringLiteral("IMPRESION"));
     startup::sesion().CantidadDecimales = QStringLiteral("2");
     startup::setCarpetaDelPrograma(carpeta);

@@ -67,9 +67,12 @@ std::optional<QByteArray> CorridaComprobantes::leerImagen(const QString& ruta, c
         }
         it = m_imagenes.insert(ruta, imagen);
     }
-    if (it->falta && avisarSiFalta && !it->faltaAvisada) {
-        m_corrida.anotar(que + QStringLiteral(": no existe el archivo ") + ruta);
-        it->faltaAvisada = true;
+    // Every voucher of a station without the file would repeat the line.
+    static QSet<QString> faltasAvisadas;
+    if (it->falta && avisarSiFalta && !faltasAvisadas.contains(ruta)) {
+        faltasAvisadas.insert(ruta);
+        m_corrida.avisar(que + QStringLiteral(": no existe el archivo ") + ruta
+                         + QStringLiteral("; el comprobante se imprime sin esa imagen."));
     }
     return it->bytes;
 }
@@ -110,10 +113,12 @@ void CorridaComprobantes::InsertarQR()
         if (moneda == QLatin1String("1")) {
             v.moneda = monedaAfip.value_or(QStringLiteral("PES"));
         } else {
-            v.moneda = monedaAfip.value_or(moneda);
+            // A foreign currency without a code of its own goes as "DOL"; such a QR is
+            // doubtful, so it is told.
+            v.moneda = monedaAfip.value_or(QStringLiteral("DOL"));
             if (!monedaAfip) {
                 m_corrida.anotar(m_cpte.nombre + QStringLiteral(": la moneda %1 no tiene código de la AFIP "
-                                                               "(TA_AFIP_MONEDAS); el QR la lleva como está.").arg(moneda));
+                                                               "(TA_AFIP_MONEDAS); el QR la lleva como DOL.").arg(moneda));
             }
             // The day's rate is the column MONEDA<code> of the day's last row; the code names a
             // column, so only digits are accepted.

@@ -76,7 +76,6 @@ struct Comprobante {
 struct ImagenLeida {
     std::optional<QByteArray> bytes;
     bool falta = false;          // the file does not exist
-    bool faltaAvisada = false;
 };
 
 // A dispatch of a lot (stk_despachos).
@@ -110,8 +109,9 @@ private:
     // QR and logos
     void InsertarQR();
     QString posicionLogo() const;
-    // The bytes of a picture file, read once per run; a missing file is noted (once) when
-    // avisarSiFalta, a file too large or unreadable always.
+    // The bytes of a picture file, read once per run. The pictures are optional: a missing file
+    // leaves its column empty and, when avisarSiFalta, is logged once per program run; a file
+    // too large or unreadable is a problem of the run.
     std::optional<QByteArray> leerImagen(const QString& ruta, const QString& que, bool avisarSiFalta);
 
     // Sections and rows

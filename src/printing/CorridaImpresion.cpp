@@ -126,10 +126,15 @@ ado::Recordset CorridaImpresion::abrirOFallar(const QString& sql, const QVariant
     return m_conexion->OpenRecordset(sql, valores, ado::adOpenStatic, ado::adLockReadOnly);
 }
 
-void CorridaImpresion::registrar(const QString& motivo, long numero, bool enRegistro)
+void CorridaImpresion::escribirRegistro(const QString& motivo, long numero, bool enRegistro)
 {
     qCWarning(lcPrinting).noquote() << m_rutina << motivo;
     if (enRegistro) { startup::AnotarError(ErrObject{numero, motivo, QStringLiteral("Lupario")}, m_rutina); }
+}
+
+void CorridaImpresion::registrar(const QString& motivo, long numero, bool enRegistro)
+{
+    escribirRegistro(motivo, numero, enRegistro);
     if (m_resultado.motivos.size() < MaximoMotivos) {
         m_resultado.motivos << motivo;
     } else {
@@ -149,6 +154,8 @@ void CorridaImpresion::anotar(const QString& que, const std::exception& e)
     registrar(que + QStringLiteral(": ") + vb::Trim(err.Description), err.Number != 0 ? err.Number : ErrorDatos);
     if (m_resultado.estado == EstadoDatos::Completos) { m_resultado.estado = EstadoDatos::Parciales; }
 }
+
+void CorridaImpresion::avisar(const QString& aviso) { escribirRegistro(aviso, ErrorDatos, true); }
 
 void CorridaImpresion::anotarInformado(const QString& motivo)
 {

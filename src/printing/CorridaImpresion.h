@@ -56,6 +56,9 @@ public:
     // A problem: the run goes on and its data is partial.
     void anotar(const QString& motivo);
     void anotar(const QString& que, const std::exception& e);
+    // A note for the logs alone (the program's log and QMERR.LOG): the data stay as complete
+    // as they were and the result does not carry it.
+    void avisar(const QString& aviso);
     // A problem the user was shown through InformarError, which has logged it already.
     void anotarInformado(const QString& motivo);
     // The failure that leaves nothing (more) to print.
@@ -77,6 +80,7 @@ public:
 
 private:
     void registrar(const QString& motivo, long numero, bool enRegistro = true);
+    void escribirRegistro(const QString& motivo, long numero, bool enRegistro);
     void suspender();
     void reanudar();
 

@@ -2,11 +2,10 @@
 
 #include "printing/AuxiliarComprobantes.h"
 #include "printing/AuxiliarRecibo.h"
+#include "printing/ImpresionComprobante.h"
 
 #include "platform/base/Vb.h"
 #include "startup/Configuracion.h"
-
-#include <limits>
 
 namespace printing {
 
@@ -22,11 +21,10 @@ ResultadoDatos DatosComprobante(const QString& tc, const QString& idComprobante,
 {
     SeleccionComprobantes seleccion;
     seleccion.tc = tc;
-    // Every complement of the voucher, as the voucher mail prints it.
+    // One voucher: its first complement, the one its form prints; the QR row, one per voucher,
+    // then describes that same complement.
     seleccion.desde = idComprobante;
-    seleccion.complementoDesde = 0;
-    seleccion.hasta = idComprobante;
-    seleccion.complementoHasta = std::numeric_limits<int>::max();
+    seleccion.complementoDesde = static_cast<int>(vb::Val(PrimerComplemento(tc, idComprobante).value_or(QStringLiteral("0"))));
     OpcionesComprobantes opciones;
     opciones.atencion = atencion;
     return GeneraAuxiliarComprobantes(seleccion, opciones);

@@ -44,8 +44,7 @@ struct ResultadoDatos {
 bool EsTipoRecibo(const QString& tc);
 
 // The print data of one voucher: tc its type ("FC"), idComprobante its 13 characters (branch 4,
-// number 8, letter 1), the complement 0 to the highest one of the voucher, as the voucher mail
-// prints it.
+// number 8, letter 1); of its complements the first one, which the voucher mail prints.
 ResultadoDatos DatosComprobante(const QString& tc, const QString& idComprobante,
                                 Atencion atencion = Atencion::Desatendida);
 

@@ -248,8 +248,8 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
     familia.Orden = Orden;
     familia.CodigoDestino = CodigoDestino;
     pasos([&] {
-        ComprobanteFamilia cpte{TC,       IdComprobante, IdComplemento, letra,   destinoDefault, SinIdComprobante,
-                                esStock, ParEquipo(),   startup::sesion().Estacion};
+        ComprobanteFamilia cpte{TC,      IdComprobante, IdComplemento, letra, destinoDefault, SinIdComprobante,
+                                esStock, startup::sesion().Estacion};
         AplicarReglasFamilia(cpte, familia, motor, &NombreReporte);
     });
     if (pasos.left()) { return; }

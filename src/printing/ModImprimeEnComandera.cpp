@@ -40,6 +40,16 @@ QString dosDecimales(const Currency& valor)
     return raw < 0 && centesimos != 0 ? QLatin1Char('-') + texto : texto;
 }
 
+// The text of a line as the printer may receive it: every control character (C0, DEL, C1) a
+// blank, so no text of the data can become a command of the printer.
+QString imprimible(QString texto)
+{
+    for (QChar& c : texto) {
+        if (c.category() == QChar::Other_Control) { c = QLatin1Char(' '); }
+    }
+    return texto;
+}
+
 Currency moneda(const QVariant& v) { return suite::Utilidades().TextoAMoneda(suite::Utilidades().Nz(v)); }
 
 QString texto(const QVariant& v) { return suite::Utilidades().Nz(v).toString(); }
@@ -56,7 +66,8 @@ QString FormatearLineaImporte(const QString& Texto, const Currency& Importe, dou
 QList<QByteArray> EscriturasComanda(const DatosComanda& d)
 {
     QList<QByteArray> w;
-    const auto linea = [&w](const QString& t) { w << Cp1252::encode(t) + '\n'; };
+    // The printer's commands are the program's own writes; a line carries printable text only.
+    const auto linea = [&w](const QString& t) { w << Cp1252::encode(imprimible(t)) + '\n'; };
     const auto vacias = [&w](int n) {
         for (int i = 0; i < n; ++i) { w << QByteArray("\n"); }
     };

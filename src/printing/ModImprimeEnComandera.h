@@ -48,7 +48,8 @@ struct DatosComanda {
 };
 
 // The writes of the ticket in order: each mode block (ESC ! n, CR, ESC a m) is one write, each
-// text line (its text and LF) one, and the cut (GS V 0) the last.
+// text line (its text and LF) one, and the cut (GS V 0) the last. A text line carries printable
+// characters only: a control character of the data (ESC, GS, a line break) goes as a blank.
 QList<QByteArray> EscriturasComanda(const DatosComanda& datos);
 
 // An item line of Ancho columns: the first Ancho - 9 characters of the text, fitted to that

@@ -50,7 +50,7 @@ void AplicarReglasFamilia(const ComprobanteFamilia& c, ImpresionFamilia& i, Impr
         agregar(QStringLiteral(" {V_MV_CPTE.TC} = ") + LiteralFormula(tc4));
         if (!c.SinIdComprobante) {
             agregar(QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = ") + lit + QStringLiteral(" AND {V_MV_CPTE.IDCOMPLEMENTO} = ") +
-                    complemento + QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = ") + LiteralFormula(c.ParEquipo));
+                    complemento + QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = ") + LiteralFormula(c.Estacion));
         }
         const bool ot2 = vb::Trim(i.Reporte).compare(QLatin1String("OT2"), Qt::CaseInsensitive) == 0;
         reporte(tipoLetra, QString(), id);
@@ -133,7 +133,7 @@ void AplicarReglasFamilia(const ComprobanteFamilia& c, ImpresionFamilia& i, Impr
         agregar(QStringLiteral(" {V_MV_CPTE.TC} = ") + LiteralFormula(suite::Utilidades().RellenarCodigo(QStringLiteral("OT"), 4)));
         if (!c.SinIdComprobante) {
             agregar(QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = ") + lit + QStringLiteral(" AND {V_MV_CPTE.IDCOMPLEMENTO} = ") +
-                    complemento + QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = ") + LiteralFormula(c.ParEquipo));
+                    complemento + QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = ") + LiteralFormula(c.Estacion));
         }
         i.Orden[0] = QStringLiteral("+{Aux_Mv_Cpte.ID}");
         reporte(QStringLiteral("AutOT"));

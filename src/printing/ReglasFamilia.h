@@ -23,8 +23,9 @@ struct ComprobanteFamilia {
     QString DestinoDefault;     // the station's destination text
     bool SinIdComprobante = false;
     bool EsStock = false;
-    QString ParEquipo;          // this machine's "MACHINE|user", as the voucher print data writes it
-    QString Estacion;           // the session's station, as the receipt print data writes it
+    // The session's station: the one value the print data writes into its rows and every
+    // selection of those rows names.
+    QString Estacion;
 };
 
 // The values the rules change: the report name in force, the selection, the sort list (which

@@ -397,7 +397,7 @@ TEST_F(QRComprobanteTest, CurrencyRateCreditInvoiceAndCodesOfTheQr)
         {"", 1, "PES", "1", 1, "Completos"},
         {"0", 201, "PES", "1", 201, "Completos"},
         {"2", 204, "DOL", "0000000001052750000", 1, "Completos"},
-        {"3", 1, "3", "1", 1, "Parciales"},   // no code of the authority and no rate: both told
+        {"3", 1, "DOL", "1", 1, "Parciales"},   // no code of the authority and no rate: both told
     };
     for (const Caso& c : casos) {
         ejecutar(QStringLiteral("UPDATE V_MV_Cpte SET MONEDA = '%1', CODCPTEAFIP = %2").arg(q(c.moneda)).arg(c.codigoAfip));
@@ -410,6 +410,8 @@ TEST_F(QRComprobanteTest, CurrencyRateCreditInvoiceAndCodesOfTheQr)
         EXPECT_EQ(DecodificarQR(columna("QR_AFIP")), TextoQR(v)) << c.moneda;
     }
     EXPECT_TRUE(registro().join(QLatin1Char('\n')).contains(q("no hay cotización de la moneda 3 del 10/03/2025")));
+    EXPECT_TRUE(registro().join(QLatin1Char('\n')).contains(q("la moneda 3 no tiene código de la AFIP (TA_AFIP_MONEDAS); el QR "
+                                                              "la lleva como DOL.")));
 }
 
 TEST_F(QRComprobanteTest, ForeignCurrencyWithoutRateIsToldAndCarriesOne)
@@ -440,7 +442,7 @@ TEST_F(QRComprobanteTest, LogoByTypeSettingAndFile)
         {"SI", "SI", true, 0, "IZ", "Completos"},
         {"si ", "NO", true, 0, "CE", "Completos"},
         {"NO", "SI", true, 0, "NO", "Completos"},
-        {"SI", "SI", false, 0, "NO", "Parciales"},
+        {"SI", "SI", false, 0, "NO", "Completos"},   // an optional picture: logged, not missed
         {"SI", "SI", true, 5 * 1024 * 1024, "NO", "Parciales"},
     };
     ajuste(q("RutaImagenes"), q("imagenes\\"));
@@ -460,13 +462,16 @@ TEST_F(QRComprobanteTest, LogoByTypeSettingAndFile)
     EXPECT_EQ(contar(q("AUX_MV_CPTEQR")), 1) << "each run replaces the voucher's row";
 }
 
-TEST_F(QRComprobanteTest, AnElectronicVoucherWithoutTheAuthoritysPictureIsPartial)
+TEST_F(QRComprobanteTest, AnElectronicVoucherWithoutTheAuthoritysPictureIsLoggedOnce)
 {
     QFile::remove(carpetaPrograma + q("/AFIP.PNG"));
-    const ResultadoDatos r = uno(q("FC"), q("000100000042A"));
-    EXPECT_EQ(r.estado, EstadoDatos::Parciales);
-    EXPECT_TRUE(r.motivos.join(QLatin1Char('\n')).contains(q("AFIP.PNG"))) << r.motivos.join(QLatin1Char('\n')).toStdString();
-    EXPECT_TRUE(escalar(q("SELECT IMG_AFIP FROM AUX_MV_CPTEQR")).isNull());
+    for (int corrida = 0; corrida < 2; ++corrida) {
+        const ResultadoDatos r = uno(q("FC"), q("000100000042A"));
+        EXPECT_EQ(textoEstado(r.estado), q("Completos")) << r.motivos.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(r.motivos.isEmpty()) << r.motivos.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(escalar(q("SELECT IMG_AFIP FROM AUX_MV_CPTEQR")).isNull());
+    }
+    EXPECT_EQ(registro().filter(q("AFIP.PNG")).size(), 1) << registro().join(QLatin1Char('\n')).toStdString();
     // Without CAE the picture is not missed.
     ejecutar(q("DELETE FROM V_MV_CPTE_ELECTRONICOS"));
     EXPECT_EQ(uno(q("FC"), q("000100000042A")).estado, EstadoDatos::Completos);
@@ -587,6 +592,11 @@ TEST_F(AuxiliarComprobantesTest, BadInputIsAClearStatusAndALogLine)
         EXPECT_EQ(filas(q("TIPO"), q("PC-VENTAS|LUIS")).size(), 1) << "the other station's rows stay";
     }
     EXPECT_EQ(contar(q("V_MV_Cpte")), 1);
+
+    // The voucher the mail prints: one voucher, told as such.
+    const ResultadoDatos r = DatosComprobante(q("FC"), q("000100000099A"));
+    EXPECT_EQ(r.estado, EstadoDatos::Fallidos);
+    EXPECT_EQ(r.motivos, QStringList{q("El comprobante FC 0001-00000099 A no existe.")});
 }
 
 TEST_F(AuxiliarComprobantesTest, NullInEveryOptionalColumnAndQuotesAndBracesInEveryText)

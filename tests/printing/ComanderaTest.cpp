@@ -346,6 +346,29 @@ TEST_F(Comandera, TicketsArriveByteForByteAtTheFarEndOfTheSerialLine)
     }
 }
 
+// The printer's commands come from the program only: control bytes stored in the order's texts
+// (a drawer kick ESC p, a cut GS V, a reset ESC @, line breaks) reach the printer as blanks.
+TEST_F(Comandera, DataCannotSendCommandsToThePrinter)
+{
+    ado().ExecuteBound(q("INSERT INTO v_ta_vendedores (IDVENDEDOR, NOMBRE) VALUES ('0003', ?)"), {q("JUAN\x1B@")});
+    ado().ExecuteBound(q("INSERT INTO V_MV_Cpte (TC, IDCOMPROBANTE, IDCOMPLEMENTO, NOMBRE, IDVENDEDOR, IMPORTE, TRANSPORTE) "
+                         "VALUES ('PE', '000100000012X', 1, ?, '0003', 3000, ?)"),
+                       {q("ANA\r\nPEREZ"), q("7\x1DV0")});
+    ejecutar(q("INSERT INTO V_MA_ARTICULOS (IDARTICULO, TALLEDEFAULT) VALUES ('MIL', 'C');"));
+    item(1, "MIL", "MILANESA\x1Bp0\x19\x7F\tFRITAS", "3", "1", "0", "2000");
+    RegComandera r = registroParrilla();
+    r.ImprimeCliente = q("S");
+    escribirCfg({r});
+    ParPty par(prueba::carpetaNueva());
+    ASSERT_TRUE(par.listo) << "socat did not start";
+    mapearPuerto(par.a);
+    ImprimeEnComandera(q("PE"), q("000100000012X"), q("Comandera"), true, false);
+    EXPECT_EQ(par.recibido(), bloque(32, 1) + linea("LA PARRILLA") + bloque(0, 2) + "\n" + linea("05/03/25 21:07") +
+                                  linea("MESA:7 V0  Mozo:JUAN @") + bloque(0, 2) + linea("PE 000100000012X") + bloque(0, 0) +
+                                  linea("ANA  PEREZ") + "\n\n" + linea("2.00  MILANESA p0   FRITAS") + "\n\n" + bloque(32, 2) +
+                                  "\n" + "\n" + linea("** COCINA **") + "\n\n" + "\n\n\n" + kCorte);
+}
+
 TEST_F(Comandera, NoRecordOrAPortThatDoesNotOpenIsToldAndNothingPrints)
 {
     pedido();

@@ -3,12 +3,14 @@
 
 #include "printing/DatosImpresion.h"
 #include "printing/ImagenQR.h"
+#include "printing/ImporteEnLetras.h"
 #include "printing/ImpresionComprobante.h"
 
 #include "DecodificarQR.h"
 #include "PruebaImpresion.h"
 
 #include "startup/MotorImpresion.h"
+#include "startup/ParametrosInicio.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
 #include "support/TestDb.h"
@@ -17,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 
 using namespace printing;
 
@@ -44,8 +47,39 @@ protected:
         escribirImagen(carpetaPrograma + q("/AFIP.PNG"));
         escribirImagen(carpetaPrograma + q("/imagenes/logo.jpg"));
     }
+    void TearDown() override
+    {
+        startup::LiberarMotorImpresion();
+        suite::Sistema().setIdentidad(QString(), QString());
+        PruebaImpresion::TearDown();
+    }
     QString motivos(const ResultadoDatos& r) { return r.motivos.join(QLatin1Char('\n')); }
+
+    // The report printer with the forms the build puts next to the program, and this machine
+    // as the station start-up makes of it.
+    void imprimirConFormularios(const QString& maquina = q("pc-caja"), const QString& usuario = q("ana"))
+    {
+        const QDir bin(QCoreApplication::applicationDirPath());
+        for (const QString& f : bin.entryList({q("*.rpt")}, QDir::Files)) {
+            QFile::remove(carpetaPrograma + QLatin1Char('/') + f);
+            ASSERT_TRUE(QFile::copy(bin.filePath(f), carpetaPrograma + QLatin1Char('/') + f));
+        }
+        startup::LiberarMotorImpresion();
+        startup::MotorImpresion().setCarpetaReportes(carpetaPrograma);
+        suite::Sistema().setIdentidad(maquina, usuario);
+        startup::sesion().Estacion = startup::ArmarEstacion(maquina, usuario);
+    }
 };
+
+// A number of the JSON object that a QR of the tax authority carries (after "?p=", in Base64),
+// as it is written there.
+QString numeroDelQr(const QString& texto, const QString& clave)
+{
+    const qsizetype p = texto.indexOf(q("?p="));
+    if (p < 0) { return {}; }
+    const QString objeto = QString::fromUtf8(QByteArray::fromBase64(texto.mid(p + 3).toLatin1()));
+    return QRegularExpression(q("\"%1\":(-?[0-9.]+)").arg(clave)).match(objeto).captured(1);
+}
 
 TEST_F(DemoImpresionTest, TheElectronicInvoice)
 {
@@ -171,15 +205,7 @@ TEST_F(DemoImpresionTest, ThePayment)
 // formulas, without a dialog, through the real report printer.
 TEST_F(DemoImpresionTest, EveryFamilyPrintsToAPdfFile)
 {
-    // The forms the build puts next to the program.
-    const QDir bin(QCoreApplication::applicationDirPath());
-    for (const QString& f : bin.entryList({q("*.rpt")}, QDir::Files)) {
-        ASSERT_TRUE(QFile::copy(bin.filePath(f), carpetaPrograma + QLatin1Char('/') + f));
-    }
-    startup::LiberarMotorImpresion();
-    startup::MotorImpresion().setCarpetaReportes(carpetaPrograma);
-    // The station of the session is this machine's pair, as start-up makes it.
-    suite::Sistema().setIdentidad(q("pc-caja"), q("ana"));
+    imprimirConFormularios();
     const QString proveedor = escalar(q("SELECT CUENTA FROM C_MV_Cpte WHERE TC = 'OPG' AND IDCOMPROBANTE = '000900000001X'")).toString();
     const QString carpeta = prueba::carpetaNueva();
     struct Caso {
@@ -205,6 +231,76 @@ TEST_F(DemoImpresionTest, EveryFamilyPrintsToAPdfFile)
     const QString factura = textoPdf(carpeta + q("/FC.pdf"));
     EXPECT_TRUE(factura.contains(q("ORIGINAL"))) << factura.toStdString();
     EXPECT_TRUE(factura.contains(q("Su pago:"))) << factura.toStdString();
-    startup::LiberarMotorImpresion();
-    suite::Sistema().setIdentidad(QString(), QString());
+}
+
+// A machine and user of more than 50 characters together: the print rows carry the station's first 50,
+// and the voucher's form selects exactly those rows.
+TEST_F(DemoImpresionTest, ALongStationPrintsItsVoucher)
+{
+    imprimirConFormularios(q("contabilidad-sucursal-centro-01"), q("administradora.general"));
+    ASSERT_EQ(startup::sesion().Estacion.size(), 50);
+    const QString pdf = prueba::carpetaNueva() + q("/FC.pdf");
+    const ResultadoImpresion r = ImprimirComprobanteEnPdf(q("FC"), q("000900000001A"), pdf);
+    EXPECT_TRUE(r.impreso) << r.motivos.join(QLatin1Char('\n')).toStdString();
+    const QString texto = textoPdf(pdf);
+    for (const char* articulo : {"CEM-PORT-50", "HIE-08-12", "HIE-10-12", "MAL-SIMA-15"}) {
+        EXPECT_TRUE(texto.contains(q(articulo))) << articulo << "\n" << texto.toStdString();
+    }
+}
+
+// A print whose selection finds no rows writes no file and says why.
+TEST_F(DemoImpresionTest, APrintThatFindsNoRowsIsNoPrint)
+{
+    imprimirConFormularios();
+    const QString pdf = prueba::carpetaNueva() + q("/FC.pdf");
+    const ResultadoImpresion r = ImprimirComprobanteEnPdf(q("FC"), q("000900009999A"), pdf);
+    EXPECT_FALSE(r.impreso);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_TRUE(r.motivos.join(QLatin1Char('\n')).contains(q("no encontró filas"))) << r.motivos.join(QLatin1Char('\n')).toStdString();
+}
+
+// A voucher of two complements prints its first one, and its QR describes that one.
+TEST_F(DemoImpresionTest, TheQrDescribesTheComplementThatIsPrinted)
+{
+    imprimirConFormularios();
+    const QString id = q("000100000001A");
+    const auto importe = [&](const char* cual) {
+        return escalar(q("SELECT CAST(IMPORTE AS TEXT) FROM V_MV_Cpte WHERE TC = 'FC' AND IDCOMPROBANTE = '%1' AND IDCOMPLEMENTO = "
+                         "(SELECT %2(IDCOMPLEMENTO) FROM V_MV_Cpte WHERE TC = 'FC' AND IDCOMPROBANTE = '%1')")
+                           .arg(id, q(cual)))
+            .toString();
+    };
+    const QString primero = importe("MIN");
+    ASSERT_NE(primero, importe("MAX")) << "the demo invoice has two complements";
+    const QString pdf = prueba::carpetaNueva() + q("/FC.pdf");
+    const ResultadoImpresion r = ImprimirComprobanteEnPdf(q("FC"), id, pdf);
+    ASSERT_TRUE(r.impreso) << r.motivos.join(QLatin1Char('\n')).toStdString();
+    const QString enLetras = ImporteEnLetras(primero, std::nullopt, q("Pesos"), q("Centavos"));
+    EXPECT_TRUE(textoPdf(pdf).simplified().contains(enLetras.simplified())) << enLetras.toStdString();
+
+    ASSERT_EQ(contar(q("AUX_MV_CPTEQR")), 1);
+    const QString qr = DecodificarQR(escalar(q("SELECT QR_AFIP FROM AUX_MV_CPTEQR")).toByteArray());
+    const std::optional<Currency> enQr = Currency::parse(numeroDelQr(qr, q("importe")));
+    ASSERT_TRUE(enQr.has_value()) << qr.toStdString();
+    EXPECT_EQ(enQr->toFixed(2), Currency::parse(primero)->toFixed(2));
+}
+
+// The pictures are optional: without the authority's picture and the logo the electronic
+// invoice prints all the same, its picture column says "NO", and each missing file is logged
+// once.
+TEST_F(DemoImpresionTest, MissingPicturesLeaveTheInvoicePrinted)
+{
+    imprimirConFormularios();
+    QFile::remove(carpetaPrograma + q("/AFIP.PNG"));
+    QFile::remove(carpetaPrograma + q("/imagenes/logo.jpg"));
+    const QString carpeta = prueba::carpetaNueva();
+    for (const char* archivo : {"/1.pdf", "/2.pdf"}) {
+        const ResultadoImpresion r = ImprimirComprobanteEnPdf(q("FC"), q("000900000001A"), carpeta + q(archivo));
+        EXPECT_TRUE(r.impreso) << r.motivos.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(r.motivos.isEmpty()) << r.motivos.join(QLatin1Char('\n')).toStdString();
+    }
+    EXPECT_EQ(escalar(q("SELECT MUESTRA_LOGO FROM AUX_MV_CPTEQR")).toString(), q("NO"));
+    EXPECT_TRUE(escalar(q("SELECT IMG_AFIP FROM AUX_MV_CPTEQR")).isNull());
+    EXPECT_EQ(registro().filter(q("AFIP.PNG")).size(), 1) << registro().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(registro().filter(q("logo.jpg")).size(), 1) << registro().join(QLatin1Char('\n')).toStdString();
 }

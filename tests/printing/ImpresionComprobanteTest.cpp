@@ -194,7 +194,8 @@ TEST_F(Impresion, TheFamilysSelectionLimitsTheReportToTheVoucherAndStation)
     reportes(q("FC-A"), {forma(q("F1.rpt"))});
     const Salida s = imprimir(q("FC"), q("000100000012A"));
     EXPECT_EQ(s.seleccion, q(" {V_MV_CPTE.TC} = 'FC  ' AND {V_MV_CPTE.IDCOMPROBANTE} = '000100000012A' AND "
-                             "{V_MV_CPTE.IDCOMPLEMENTO} = 0 AND {Aux_MV_CPte.USUARIO} = 'PC01|juan'"));
+                             "{V_MV_CPTE.IDCOMPLEMENTO} = 0 AND {Aux_MV_CPte.USUARIO} = 'PC01|JUAN'"))
+        << "the station, as the print data writes it";
     ASSERT_EQ(motor->llamadas.size(), 1);
     EXPECT_EQ(motor->llamadas[0].seleccion, s.seleccion);
     EXPECT_EQ(imprimir(q("FC"), q("000100000012A"), q("Todos"), -1, true).seleccion, q(" {V_MV_CPTE.TC} = 'FC  '"));

@@ -75,6 +75,11 @@ void ImpresorReportes::Imprimir(const QString& reporte, const QStringList& orden
         return m_origen->query(q.sql, q.params);
     };
     const report::Dataset rows = rowsOf(def, orden);
+    // A selection names what is to be printed: finding none of it is no print.
+    if (rows.rows.isEmpty() && !seleccion.trimmed().isEmpty()) {
+        fail(ErrNumber::NoCurrentRecord,
+             QStringLiteral("La selección del reporte %1 no encontró filas: no se imprimió nada.").arg(def.name));
+    }
 
     QList<report::ReportDefinition> subs;
     QList<report::Dataset> subRows;

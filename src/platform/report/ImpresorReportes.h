@@ -91,7 +91,8 @@ public:
     // printed after it with the same selection, skipped when there is no such
     // file. A cancelled printer dialog prints nothing and is no error. Throws
     // RuntimeError for a missing report, a formula that does not parse, a
-    // query the database refuses or an output that cannot be written.
+    // query the database refuses, a selection that finds no rows (nothing is
+    // printed then) or an output that cannot be written.
     virtual void Imprimir(const QString& reporte, const QStringList& orden, const QString& seleccion,
                           const QString& cadenaConexion, const QString& formula1 = {}, const QString& formula2 = {},
                           const QString& formula3 = {}, const QString& formula4 = {}, const QString& formula5 = {},
