@@ -441,6 +441,9 @@ QVariant bindableValue(const QVariant& v, sqldialect::ColumnKind kind)
         if (s.isEmpty()) { return QVariant(); }
         return Currency::fromVariant(s).toDouble();
     }
+    // A text never set is the empty text, as its quoted literal would be; Qt's ODBC
+    // driver would send it as NULL where the embedded engine stores ''.
+    if (v.metaType().id() == QMetaType::QString && v.toString().isNull()) { return QString(QLatin1String("")); }
     return v;
 }
 
@@ -1223,7 +1226,7 @@ Recordset Connection::OpenRecordset(const QString& sql, const QVariantList& para
     QString runText = text;
     const bool updatable = lock != adLockReadOnly;
     if (updatable) {
-        const QString u = d.backend->updatableText(text, &table);
+        const QString u = d.backend->updatableText(sql, text, &table);
         if (!u.isEmpty()) { runText = u; }
     }
     const int before = d.errors.Count();

@@ -167,8 +167,9 @@ public:
     virtual sqlite3* schemaHandle() const { return sqliteHandle(); }
     virtual QSqlDatabase database() const = 0;
     // The text that opens an updatable recordset on one table, or empty when the
-    // statement is not a simple SELECT of one table.
-    virtual QString updatableText(const QString& text, QString* table) = 0;
+    // statement is not a simple SELECT of one table. original is the program's
+    // text, text what the engine runs (its translation).
+    virtual QString updatableText(const QString& original, const QString& text, QString* table) = 0;
     virtual QString rowidName() const = 0;
 };
 
