@@ -69,6 +69,7 @@ protected:
         a.ServidorGmail = QStringLiteral("127.0.0.1");
         a.ArchivoCACorreo = sumidero.Certificado();
         startup::setAjustesPrograma(a);
+        testdb::SinRegistro sinRegistro;
         ado().ExecuteBound(QStringLiteral("UPDATE ta_usuarios SET EMAIL_SERVER = NULL, EMAIL_USUARIO = ?, EMAIL_PASSWORD = ? "
                                           "WHERE NOMBRE = 'demo'"),
                            {ServidorSmtp::Usuario(), ServidorSmtp::Clave()});
