@@ -496,6 +496,74 @@ TEST_F(Analisis, KeysAndLookupsOfTheFilterBoxes)
     EXPECT_TRUE(mensajes().isEmpty());
 }
 
+// The budgets a search shows, typed into the real boxes, against what the database holds.
+class AnalisisPresupuestos : public Analisis {
+protected:
+    QStringList ids(const QString& donde)
+    {
+        QStringList r;
+        ado::Recordset rs = suite::Conexion().ConexionAdo().OpenRecordset(
+            q("SELECT IDCOMPROBANTE FROM V_MV_Cpte WHERE TC = 'PR' ") + donde + q(" ORDER BY IDCOMPROBANTE"));
+        for (; !rs.Eof(); rs.MoveNext()) { r << rs.Fields(0).Value().toString(); }
+        return r;
+    }
+
+    // Types each text into its box (the others emptied), presses F2 and reads the budgets on the page.
+    QStringList buscarCon(const QList<std::pair<const char*, const char*>>& cajas)
+    {
+        for (QLineEdit* c : ventana->txtfields) { c->clear(); }
+        for (const auto& [caja, texto] : cajas) { QTest::keyClicks(ventana->Caja(q(caja)), q(texto)); }
+        const QString pagina = buscar().join(QString());
+        QStringList vistos;
+        for (const QString& id : ids({})) {
+            if (pagina.contains(q(">") + id + q(" </TD>"))) { vistos << id; }
+        }
+        return vistos;
+    }
+};
+
+TEST_F(AnalisisPresupuestos, VoucherNumberFiltersByWhatItsPartsAllow)
+{
+    ASSERT_TRUE(abrir(q("PR")));
+    ventana->TxtTop->setText(QString());
+    ASSERT_EQ(ids({}).size(), 6);
+    const struct {
+        const char* nombre;
+        QList<std::pair<const char*, const char*>> cajas;
+        QString donde;
+    } casos[] = {
+        {"a number alone adds no condition", {{"nro_desde", "2"}}, {}},
+        {"branch and letter without a number: the branch only",
+         {{"sucursal_desde", "7"}, {"letra_desde", "A"}},
+         q("AND IDCOMPROBANTE LIKE '0007%'")},
+        {"the letter alone", {{"letra_desde", "A"}}, q("AND IDCOMPROBANTE LIKE '%A'")},
+        {"branch, number and letter: the voucher",
+         {{"sucursal_desde", "7"}, {"nro_desde", "2"}, {"letra_desde", "X"}},
+         q("AND IDCOMPROBANTE = '000700000002X'")},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(buscarCon(c.cajas), ids(c.donde)) << c.nombre;
+    }
+    EXPECT_EQ(ids(q("AND IDCOMPROBANTE LIKE '0007%'")).size(), 5);
+    EXPECT_TRUE(mensajes().isEmpty());
+    EXPECT_FALSE(huboErrorDeBase());
+}
+
+// The demo stores its vouchers at midnight: the from-day's own are found.
+TEST_F(AnalisisPresupuestos, DateRangeKeepsTheVouchersOfItsFirstDayAtMidnight)
+{
+    ASSERT_TRUE(abrir(q("PR")));
+    ventana->TxtTop->setText(QString());
+    ASSERT_EQ(valor(q("SELECT FECHA FROM V_MV_Cpte WHERE TC = 'PR' AND IDCOMPROBANTE = '000700000002X'")).toDateTime(),
+              QDateTime(QDate(2024, 1, 15), QTime(0, 0)));
+    EXPECT_EQ(buscarCon({{"Fecha_desde", "15/01/2024"}, {"Fecha_Hasta", "15/01/2024"}}), QStringList{q("000700000002X")});
+    EXPECT_EQ(buscarCon({{"Fecha_desde", "05/03/2024"}, {"Fecha_Hasta", "19/05/2024"}}),
+              ids(q("AND FECHA >= '2024-03-05' AND FECHA < '2024-05-20'")));
+    EXPECT_EQ(ids(q("AND FECHA >= '2024-03-05' AND FECHA < '2024-05-20'")).size(), 2);
+    EXPECT_TRUE(mensajes().isEmpty());
+    EXPECT_FALSE(huboErrorDeBase());
+}
+
 TEST(FrmLupDisposicion, ResizeRulesSkipNegativeSizes)
 {
     FrmLup::Disposicion d;
