@@ -564,6 +564,47 @@ TEST_F(AnalisisPresupuestos, DateRangeKeepsTheVouchersOfItsFirstDayAtMidnight)
     EXPECT_FALSE(huboErrorDeBase());
 }
 
+// The settings table takes a condition of any length: one nested deeper than any
+// reader should follow is refused like any other bad condition, and the window lives on.
+TEST_F(AnalisisPresupuestos, AStoredConditionNestedTooDeeplyIsRefusedNotFollowed)
+{
+    ASSERT_TRUE(abrir(q("PR")));
+    ventana->TxtTop->setText(QString());
+    const struct {
+        const char* nombre;
+        QString condicion;
+    } casos[] = {
+        {"PARENTESIS", QString(30000, u'(') + q("TC = 'PR'") + QString(30000, u')')},
+        {"NEGACIONES", q("NOT ").repeated(30000) + q("ANULADA = 1")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        testdb::run(suite::Conexion().ConexionAdo(),
+                    q("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES ('DATOS', 'VEVACFG_%1', 'AUX', "
+                      "'TC|IDCOMPROBANTE|FECHA|'), ('DATOS', 'WHERE_%1', '%2', NULL)\n")
+                        .arg(q(c.nombre), QString(c.condicion).replace(q("'"), q("''"))));
+        // Showing the panel lists the stored configurations.
+        if (ventana->FrmConfiguracion->isVisible()) { ventana->CmdConfigurar->click(); }
+        ventana->CmdConfigurar->click();
+        const QList<QListWidgetItem*> items = ventana->LstConfig->findItems(q(c.nombre), Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        ventana->LstConfig->scrollToItem(items.first());
+        const QPoint punto = ventana->LstConfig->visualItemRect(items.first()).center();
+        const qsizetype antes = mensajes().size();
+        QTest::mouseClick(ventana->LstConfig->viewport(), Qt::LeftButton, {}, punto);
+        QTest::mouseDClick(ventana->LstConfig->viewport(), Qt::LeftButton, {}, punto);
+        ASSERT_EQ(mensajes().size(), antes + 1);
+        EXPECT_EQ(mensajes().last().text,
+                  q("La condición de la configuración no se aplicará: la condición anida demasiados niveles (más de 200)."));
+        EXPECT_EQ(ventana->TxtConfig->text(), q(c.nombre));
+        // The search goes on without it: every budget.
+        buscar();
+        EXPECT_EQ(ventana->lblestado->text(), q("Registros %1").arg(valor(q("SELECT count(*) FROM V_MV_Cpte WHERE TC = 'PR'")).toInt()));
+        EXPECT_EQ(mensajes().size(), antes + 1);
+    }
+    EXPECT_FALSE(huboErrorDeBase());
+}
+
 TEST(FrmLupDisposicion, ResizeRulesSkipNegativeSizes)
 {
     FrmLup::Disposicion d;
