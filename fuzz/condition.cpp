@@ -6,16 +6,11 @@
 // statement with nothing after it. SQLite's parser may find it nested too deeply
 // for its own stack (far below our limit): an SQL error the user is shown.
 
-#include "FuzzSupport.h"
+#include "FuzzSchema.h"
 
 #include "analysis/CondicionLibre.h"
 #include "platform/base/VbError.h"
-#include "platform/sqldialect/SqliteFunctions.h"
 #include "platform/sqldialect/Translator.h"
-
-#include <QFile>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -27,11 +22,7 @@ struct Fixture {
 
     Fixture()
     {
-        sqlite3_open(":memory:", &db);
-        FUZZ_CHECK(lupario_register_sqlite(db) == SQLITE_OK);
-        QFile f(QStringLiteral(LUPARIO_SOURCE_DIR "/db/schema.sql"));
-        FUZZ_CHECK(f.open(QIODevice::ReadOnly));
-        FUZZ_CHECK(sqlite3_exec(db, f.readAll().constData(), nullptr, nullptr, nullptr) == SQLITE_OK);
+        db = fuzz::schemaDatabase();
         sqlite3_stmt* st = nullptr;
         FUZZ_CHECK(sqlite3_prepare_v2(db, "SELECT name FROM pragma_table_info('VT_V_MV_CPTE')", -1, &st, nullptr) == SQLITE_OK);
         while (sqlite3_step(st) == SQLITE_ROW) {

@@ -496,9 +496,17 @@ TEST_F(Analisis, KeysAndLookupsOfTheFilterBoxes)
     EXPECT_TRUE(mensajes().isEmpty());
 }
 
-// The budgets a search shows, typed into the real boxes, against what the database holds.
+// The window on budgets without a row limit; the budgets a search shows, typed
+// into the real boxes, against what the database holds.
 class AnalisisPresupuestos : public Analisis {
 protected:
+    void SetUp() override
+    {
+        Analisis::SetUp();
+        ASSERT_TRUE(abrir(q("PR")));
+        ventana->TxtTop->setText(QString());
+    }
+
     QStringList ids(const QString& donde)
     {
         QStringList r;
@@ -524,8 +532,6 @@ protected:
 
 TEST_F(AnalisisPresupuestos, VoucherNumberFiltersByWhatItsPartsAllow)
 {
-    ASSERT_TRUE(abrir(q("PR")));
-    ventana->TxtTop->setText(QString());
     ASSERT_EQ(ids({}).size(), 6);
     const struct {
         const char* nombre;
@@ -552,8 +558,6 @@ TEST_F(AnalisisPresupuestos, VoucherNumberFiltersByWhatItsPartsAllow)
 // The demo stores its vouchers at midnight: the from-day's own are found.
 TEST_F(AnalisisPresupuestos, DateRangeKeepsTheVouchersOfItsFirstDayAtMidnight)
 {
-    ASSERT_TRUE(abrir(q("PR")));
-    ventana->TxtTop->setText(QString());
     ASSERT_EQ(valor(q("SELECT FECHA FROM V_MV_Cpte WHERE TC = 'PR' AND IDCOMPROBANTE = '000700000002X'")).toDateTime(),
               QDateTime(QDate(2024, 1, 15), QTime(0, 0)));
     EXPECT_EQ(buscarCon({{"Fecha_desde", "15/01/2024"}, {"Fecha_Hasta", "15/01/2024"}}), QStringList{q("000700000002X")});
@@ -568,8 +572,6 @@ TEST_F(AnalisisPresupuestos, DateRangeKeepsTheVouchersOfItsFirstDayAtMidnight)
 // reader should follow is refused like any other bad condition, and the window lives on.
 TEST_F(AnalisisPresupuestos, AStoredConditionNestedTooDeeplyIsRefusedNotFollowed)
 {
-    ASSERT_TRUE(abrir(q("PR")));
-    ventana->TxtTop->setText(QString());
     const struct {
         const char* nombre;
         QString condicion;
