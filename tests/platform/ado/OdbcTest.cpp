@@ -217,8 +217,7 @@ QString conValoresEscritos(const QString& texto, const QVariantList& valores)
             continue;
         }
         const QVariant& v = valores.at(i++);
-        out += v.metaType().id() == QMetaType::QString ? QLatin1Char('\'') + v.toString().replace(QLatin1Char('\''), QStringLiteral("''")) + QLatin1Char('\'')
-                                                       : v.toString();
+        out += v.metaType().id() == QMetaType::QString ? QuoteText(v.toString()) : v.toString();
     }
     return out;
 }
@@ -264,7 +263,8 @@ TEST_F(Odbc, BoundValuesGiveTheRowsOfTheValuesWrittenInEverywhereInAStatement)
                 ADD_FAILURE() << e.err().Description.toStdString();
             }
             const QStringList esperadas = filas(con.OpenRecordset(escrito));
-            EXPECT_EQ(conValores.join(QLatin1Char('\n')).toStdString(), esperadas.join(QLatin1Char('\n')).toStdString()) << escrito.toStdString();
+            EXPECT_EQ(conValores.join(QLatin1Char('\n')).toStdString(), esperadas.join(QLatin1Char('\n')).toStdString())
+                << escrito.toStdString();
             return conValores;
         });
     }

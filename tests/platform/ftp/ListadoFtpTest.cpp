@@ -92,13 +92,15 @@ TEST(Listado, UnSaltoDeLineaDentroDeUnNombreNoLoCortaNiDaOtraEntrada)
     const Caso casos[] = {
         {"CR inside, as the transfer delivers it", a + "evil\n" + a + "evil\nname.txt\n" + a + "b\n",
          {QStringLiteral("evil"), QStringLiteral("evil\nname.txt"), QStringLiteral("b")}},
-        {"CR inside, as the server sends it", a + "evil\rname.txt\r\n" + a + "b\r\n", {QStringLiteral("evil\rname.txt"), QStringLiteral("b")}},
+        {"CR inside, as the server sends it", a + "evil\rname.txt\r\n" + a + "b\r\n",
+         {QStringLiteral("evil\rname.txt"), QStringLiteral("b")}},
         {"CR at the end of a name", a + "fin\r\r\n" + a + "b\r\n", {QStringLiteral("fin\r"), QStringLiteral("b")}},
         {"CR at the end, delivered", a + "fin\n\n" + a + "b\n", {QStringLiteral("fin\n"), QStringLiteral("b")}},
         {"CR at the end of the last name, delivered", a + "b\n" + a + "fin\n\n", {QStringLiteral("b"), QStringLiteral("fin\n")}},
         {"CR at the start of a name, delivered", a + "\nname\n" + a + "b\n", {QStringLiteral("\nname"), QStringLiteral("b")}},
         {"CR LF inside a name", a + "dos\r\nlineas\r\n" + a + "b\r\n", {QStringLiteral("dos\r\nlineas"), QStringLiteral("b")}},
-        {"the total line of a listing is no rest of a name", a + "b\ntotal 3\n" + a + "c", {QStringLiteral("b"), QStringLiteral("c")}},
+        {"the total line of a listing is no rest of a name", a + "b\ntotal 3\n" + a + "c",
+         {QStringLiteral("b"), QStringLiteral("c")}},
     };
     for (const Caso& c : casos) {
         QStringList nombres;
