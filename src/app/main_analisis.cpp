@@ -3,7 +3,9 @@
 // starts it on budgets). Its load connects; closing it ends the program.
 #include "analysis/FrmLup.h"
 #include "app/Arranque.h"
+#include "app/OrdenesPrueba.h"
 #include "platform/base/VbError.h"
+#include "startup/ControlAcceso.h"
 
 #include <QApplication>
 
@@ -11,6 +13,7 @@ int main(int argc, char** argv)
 {
     app::PrepararProceso();
     QApplication app(argc, argv);
+    if (app::OrdenesPruebaActivas()) { app::PrepararOrdenesPrueba(); }
     int codigo = 0;
     if (!app::PrepararAplicacion(codigo)) { return codigo; }
 
@@ -18,7 +21,12 @@ int main(int argc, char** argv)
         FrmLup ventana;
         if (!ventana.Cargar()) { return codigo; }
         ventana.showMaximized();
-        return app.exec();
+        if (app::OrdenesPruebaActivas()) { app::AtenderOrdenesPrueba(&ventana); }
+        const int fin = app.exec();
+        // The window is this program's start window: its end records the exit and
+        // releases the shared objects while Qt still runs (their connections need it).
+        startup::TerminarAplicacion();
+        return fin;
     } catch (const std::exception& e) {
         app::Avisar(QStringLiteral("El programa se detuvo por un error inesperado.\n\n") + errFromException(e).Description);
         return app::CodigoFallaInesperada;
