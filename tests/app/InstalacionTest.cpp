@@ -110,7 +110,13 @@ TEST_F(Instalacion, BothProgramsRunForAUserFromAReadOnlyInstallationAndWriteOnly
     EXPECT_EQ(leer(compartida + q("FC.rpt")), leer(compartida + q("Comprobante.rpt"))) << "an alias is its form's copy";
     EXPECT_FALSE(QFileInfo::exists(prefijo + q("/bin/Asientos.rpt"))) << "no shipped file beside the programs";
     for (const char* programa : {"lupario", "lupario-analisis"}) {
-        const QString entrada = leer(prefijo + q("/share/applications/") + q(programa) + q(".desktop"));
+        const QString archivo = prefijo + q("/share/applications/") + q(programa) + q(".desktop");
+        QProcess validar;
+        validar.setProcessChannelMode(QProcess::MergedChannels);
+        validar.start(q("desktop-file-validate"), {archivo});
+        ASSERT_TRUE(validar.waitForFinished(30000)) << "desktop-file-validate (desktop-file-utils) did not run";
+        EXPECT_EQ(validar.exitCode(), 0) << validar.readAll().toStdString();
+        const QString entrada = leer(archivo);
         EXPECT_TRUE(entrada.contains(q("\nExec=") + q(programa) + q("\n"))) << entrada.toStdString();
         EXPECT_TRUE(entrada.contains(q("\nCategories=Office;Finance;\n"))) << entrada.toStdString();
         EXPECT_TRUE(entrada.contains(q("\nIcon=lupario\n"))) << entrada.toStdString();
@@ -155,6 +161,44 @@ TEST_F(Instalacion, BothProgramsRunForAUserFromAReadOnlyInstallationAndWriteOnly
     }
 
     EXPECT_EQ(inventario(prefijo), antes) << "nothing under the installation changed";
+}
+
+TEST(Paquete, TheDebianPackageHoldsTheInstallationUnderUsrAndDependsOnTheLibrariesItLinks)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QProcess cpack;
+    cpack.setProcessChannelMode(QProcess::MergedChannels);
+    cpack.start(q(LUPARIO_CPACK), {q("--config"), q(LUPARIO_BINARY_DIR "/CPackConfig.cmake"), q("-B"), dir.path()});
+    ASSERT_TRUE(cpack.waitForFinished(240000));
+    ASSERT_EQ(cpack.exitCode(), 0) << cpack.readAll().toStdString();
+    const QStringList paquetes = QDir(dir.path()).entryList({q("lupario_*.deb")}, QDir::Files);
+    ASSERT_EQ(paquetes.size(), 1) << paquetes.join(q(" ")).toStdString();
+    const QString deb = dir.path() + q("/") + paquetes.first();
+
+    const auto dpkgDeb = [&deb](const QStringList& argumentos) {
+        QProcess p;
+        p.start(q("dpkg-deb"), argumentos + QStringList{deb});
+        EXPECT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        return QString::fromUtf8(p.readAllStandardOutput());
+    };
+    const QString control = dpkgDeb({q("-I")});
+    EXPECT_TRUE(control.contains(q("Package: lupario\n"))) << control.toStdString();
+    // Found in the programs' libraries, and the driver Qt loads at run time.
+    const QString depende = control.mid(control.indexOf(q("Depends:"))).section(QLatin1Char('\n'), 0, 0);
+    for (const char* paquete : {"libqt6sql6-sqlite", "libqt6webenginewidgets6", "libqt6webenginecore6-bin", "libcurl4",
+                                "libsodium23", "libxlsxwriter4", "libqt6keychain1"}) {
+        EXPECT_TRUE(depende.contains(q(paquete))) << paquete << " in " << depende.toStdString();
+    }
+    const QString contenido = dpkgDeb({q("-c")});
+    for (const char* archivo : {"./usr/bin/lupario", "./usr/bin/lupario-analisis", "./usr/bin/lupario-protegerclave",
+                                "./usr/bin/lupario-demogen", "./usr/share/lupario/Asientos.rpt", "./usr/share/lupario/FC.rpt",
+                                "./usr/share/lupario/demo/schema.sql", "./usr/share/applications/lupario.desktop",
+                                "./usr/share/applications/lupario-analisis.desktop",
+                                "./usr/share/icons/hicolor/scalable/apps/lupario.svg", "/lupario/lupario_sqlite.so"}) {
+        EXPECT_TRUE(contenido.contains(q(archivo) + q("\n"))) << archivo;
+    }
 }
 
 } // namespace
