@@ -1,16 +1,13 @@
 // The program as its users run it: real processes of build/bin/lupario on one
 // database file, driven through the program's test orders (app/OrdenesPrueba.h).
-#include "platform/base/Cp1252.h"
+#include "CopiaPrograma.h"
 #include "support/TestDb.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -22,16 +19,12 @@
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 namespace {
 
-QString q(const char* s) { return QString::fromUtf8(s); }
+using prueba::Copia;
+using prueba::parametros;
 
-QString parametros(const QString& base)
-{
-    return q("@server=sqlite; @dbname=") + base + q("; @usuario=demo; @Password=; @UsuarioLogeado=demo; @Caja=1;");
-}
+QString q(const char* s) { return QString::fromUtf8(s); }
 
 // A program folder of the test's own (the program writes its lookup definitions there).
 QString carpetaDelPrograma(const QString& dentro, const QString& origen = QStringLiteral(LUPARIO_PROGRAMA))
@@ -55,95 +48,6 @@ QString baseDemo(const QString& dentro)
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return base;
 }
-
-// One running copy of the program and what it reports.
-class Copia {
-public:
-    Copia(const QString& programa, const QString& argumento, const QProcessEnvironment& entorno)
-    {
-        // Its log goes to a file: a pipe nobody reads would stop the program once full.
-        static int copias = 0;
-        m_errores = QFileInfo(programa).absolutePath() + QStringLiteral("/errores-%1.txt").arg(++copias);
-        m_proceso.setStandardErrorFile(m_errores);
-        m_proceso.setProcessEnvironment(entorno);
-        m_proceso.start(programa, {argumento});
-    }
-    ~Copia()
-    {
-        if (m_proceso.state() == QProcess::NotRunning) { return; }
-        m_proceso.closeWriteChannel();   // the end of the orders closes the window
-        if (!m_proceso.waitForFinished(20000)) {
-            m_proceso.kill();
-            m_proceso.waitForFinished();
-        }
-    }
-
-    // The next report that is not a message box; nullopt when none comes in time.
-    std::optional<QJsonObject> siguiente(int ms = 120000)
-    {
-        QDeadlineTimer limite(ms);
-        for (;;) {
-            const qsizetype fin = m_leido.indexOf('\n');
-            if (fin >= 0) {
-                const QJsonObject o = QJsonDocument::fromJson(m_leido.left(fin)).object();
-                m_leido.remove(0, fin + 1);
-                if (o.contains(q("mensaje"))) {
-                    mensajes << o.value(q("mensaje")).toObject();
-                    continue;
-                }
-                return o;
-            }
-            if (limite.hasExpired() || m_proceso.state() == QProcess::NotRunning) {
-                m_leido += m_proceso.readAllStandardOutput();
-                if (m_leido.contains('\n')) { continue; }
-                return std::nullopt;
-            }
-            m_proceso.waitForReadyRead(int(std::min<qint64>(limite.remainingTime(), 500)));
-            m_leido += m_proceso.readAllStandardOutput();
-        }
-    }
-
-    QJsonObject orden(const QJsonArray& orden)
-    {
-        m_proceso.write(QJsonDocument(orden).toJson(QJsonDocument::Compact) + '\n');
-        const auto respuesta = siguiente();
-        EXPECT_TRUE(respuesta) << "no answer to " << QJsonDocument(orden).toJson().toStdString();
-        EXPECT_FALSE(respuesta && respuesta->contains(q("error"))) << respuesta->value(q("error")).toString().toStdString();
-        return respuesta.value_or(QJsonObject());
-    }
-
-    // The list after F9, as the page file holds it.
-    QString cargarLista()
-    {
-        const QString pagina = orden({q("F9")}).value(q("pagina")).toString();
-        QFile f(pagina);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << pagina.toStdString();
-        return Cp1252::decode(f.readAll());
-    }
-
-    qint64 pid() const { return m_proceso.processId(); }
-
-    // Waits for the end of the process; its exit code, -1 when it crashed or did not end.
-    int fin(int ms = 60000)
-    {
-        if (!m_proceso.waitForFinished(ms) || m_proceso.exitStatus() != QProcess::NormalExit) { return -1; }
-        siguiente(0);   // the last reports
-        return m_proceso.exitCode();
-    }
-
-    QString errores() const
-    {
-        QFile f(m_errores);
-        return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
-    }
-
-    QList<QJsonObject> mensajes;
-
-private:
-    QProcess m_proceso;
-    QByteArray m_leido;
-    QString m_errores;
-};
 
 // Another program working on the file while the copies wait for their users:
 // it writes without waiting and folds the log back into the file, which it can
