@@ -18,6 +18,7 @@
 #include "platform/dialogs/MessageService.h"
 #include "startup/AspectoFormulario.h"
 #include "startup/AyudasListas.h"
+#include "startup/CajasFecha.h"
 #include "startup/Configuracion.h"
 #include "startup/Inicio.h"
 #include "startup/Sesion.h"
@@ -720,9 +721,22 @@ FiltrosAnalisis FrmLup::Filtros() const
     return f;
 }
 
+bool FrmLup::FechasValidas()
+{
+    static const std::pair<const char*, const char*> kFechas[] = {
+        {"Fecha_desde", "Fecha Comprobante desde"}, {"Fecha_Hasta", "Fecha Comprobante hasta"},
+        {"FhI_desde", "Fecha Autorizacion desde"},  {"FhI_Hasta", "Fecha Autorizacion hasta"},
+        {"FhF_desde", "Fecha Finalizacion desde"},  {"FhF_Hasta", "Fecha Finalizacion hasta"},
+        {"FhFac_desde", "Fecha de Factura desde"},  {"FhFac_Hasta", "Fecha de Factura hasta"},
+    };
+    QList<startup::CajaFecha> cajas;
+    for (const auto& [campo, nombre] : kFechas) { cajas.append({Caja(QLatin1String(campo)), QString::fromLatin1(nombre)}); }
+    return startup::FechasValidas(cajas);
+}
+
 void FrmLup::CmdGrid_Click()
 {
-    if (m_ocupado) { return; }
+    if (m_ocupado || !FechasValidas()) { return; }
     Barra->setValue(0);
     Barra->setValue(10);
     Barra->setValue(20);
@@ -768,7 +782,7 @@ void FrmLup::setOcupado(bool ocupado)
 
 void FrmLup::IniciaPlanilla()
 {
-    if (m_ocupado) { return; }
+    if (m_ocupado || !FechasValidas()) { return; }
     FuentesConsulta fuentes;
     fuentes.configuracion = [](const QString& nombre) { return configuraciones::ParaReporte(nombre); };
     fuentes.columnas = [this](const QString& vista) { return columnasVista(vista); };
@@ -873,7 +887,11 @@ void FrmLup::CmdCpteVer_Click()
     const QString numero = codigo.mid(6, 8);
     const QString letra = codigo.right(1);
     if (pages::ServiciosConsulta* consulta = Servicio<pages::ServiciosConsulta>::Instalado()) {
-        consulta->MostrarConsulta(tc, sucursal, numero, letra, true);
+        if (!consulta->MostrarConsulta(tc, sucursal, numero, letra, true)) {
+            ui::MsgBox(codigo.isEmpty() ? QStringLiteral("Escriba el código del comprobante que quiere ver.")
+                                        : QStringLiteral("El comprobante «%1» no existe.").arg(codigo),
+                       ui::vbInformation, kAviso);
+        }
     } else {
         ui::MsgBox(QStringLiteral("La consulta de comprobantes no está disponible: la ventana de consulta no está instalada."),
                    ui::vbInformation, kAviso);
