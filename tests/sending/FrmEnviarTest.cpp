@@ -395,10 +395,7 @@ TEST_F(FrmEnviarTest, SinEnlaceDelAdjuntoNoSeEnviaElMensaje)
 // what was typed, and the window closes after it.
 TEST_F(FrmEnviarTest, UnF2EnviaUnaVezLoQueSeEscribio)
 {
-    ServidorSmtp::Opciones o;
-    o.starttls = true;
-    o.conLogin = true;
-    ServidorSmtp sumidero(o);
+    ServidorSmtp sumidero(tlsConLogin());
     ASSERT_TRUE(sumidero.Activo()) << sumidero.Error().toStdString();
     cuentaEnSumidero(sumidero);
     const QString pagina = archivo(QStringLiteral("RP_lupario_1.htm"), "<HTML><BODY>Analisis de PR</BODY></HTML>\r\n");
@@ -445,10 +442,7 @@ TEST_F(FrmEnviarTest, UnF2EnviaUnaVezLoQueSeEscribio)
 // key, and the window opened again for the next mail has its send button back.
 TEST_F(FrmEnviarTest, TrasUnEnvioFallidoLaVentanaVuelveConElBotonDeEnvio)
 {
-    ServidorSmtp::Opciones o;
-    o.starttls = true;
-    o.conLogin = true;
-    ServidorSmtp sumidero(o);
+    ServidorSmtp sumidero(tlsConLogin());
     ASSERT_TRUE(sumidero.Activo()) << sumidero.Error().toStdString();
     cuentaEnSumidero(sumidero);
     sending::ServicioEnvio envio;
