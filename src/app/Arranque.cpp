@@ -6,6 +6,7 @@
 #include "platform/base/VbError.h"
 #include "platform/dialogs/DefaultInstance.h"
 #include "platform/dialogs/MessageService.h"
+#include "platform/dialogs/Teclado.h"
 #include "sending/FrmEnviar.h"
 #include "sending/ImpresionComprobantePrograma.h"
 #include "sending/ServicioEnvio.h"
@@ -126,6 +127,7 @@ void Avisar(const QString& texto)
 bool PrepararAplicacion(int& codigo)
 {
     QApplication::setApplicationName(QStringLiteral("Lupario"));
+    ui::InstalarTeclado();
     startup::setLineaComandos(QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
 
     // Pages and temporary files go to this run's own folder: without one the program cannot work.

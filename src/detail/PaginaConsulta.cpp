@@ -84,6 +84,15 @@ void mediosDePago(PaginaDetalle& p, const IdentidadComprobante& c)
 
 } // namespace
 
+bool ExisteComprobanteConsulta(ado::Connection& conexion, const IdentidadComprobante& c, bool esVenta)
+{
+    const QString vista = esVenta ? QStringLiteral("V_MV_Cpte") : QStringLiteral("C_MV_Cpte");
+    ado::Recordset rs = conexion.OpenRecordset(
+        QStringLiteral("SELECT COUNT(*) FROM ") + vista + QStringLiteral(" with(nolock) WHERE TC=? and idcomprobante=?"),
+        {PaginaDetalle::rellenar(c.tc, 4), c.id()});
+    return !rs.Eof() && rs.Fields(0).toInt() > 0;
+}
+
 void GenerarPaginaConsulta(const ContextoPagina& contexto, const QString& ruta, const IdentidadComprobante& c, bool esVenta)
 {
     EscribirPagina(contexto, ruta, [&](PaginaDetalle& p) {

@@ -13,6 +13,7 @@
 #include "platform/dialogs/MessageService.h"
 #include "startup/AspectoFormulario.h"
 #include "startup/AyudasListas.h"
+#include "startup/CajasFecha.h"
 #include "startup/ControlAcceso.h"
 #include "startup/Existencia.h"
 #include "startup/Inicio.h"
@@ -254,6 +255,11 @@ void frmControlDiferencias::AsignarDatos()
 
 void frmControlDiferencias::Actualizar()
 {
+    // A box that holds no date stops the load before anything reaches the database.
+    if (!startup::FechasValidas({{Caja(QStringLiteral("Fecha_desde")), QStringLiteral("Fecha desde")},
+                                 {Caja(QStringLiteral("Fecha_hasta")), QStringLiteral("Fecha hasta")}})) {
+        return;
+    }
     QStringList codigos;
     if (startup::ObtenerSeleccionados(lstEstados, codigos, 4, true) == 0) {
         startup::SeleccionarTodos(lstEstados, true, -1);

@@ -47,9 +47,10 @@ QString q(const char* s) { return QString::fromUtf8(s); }
 
 class GrabadorConsulta : public pages::ServiciosConsulta {
 public:
-    void MostrarConsulta(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra, bool esVenta) override
+    bool MostrarConsulta(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra, bool esVenta) override
     {
         pedidos << QStringList{tc, sucursal, numero, letra, esVenta ? q("venta") : q("compra")};
+        return true;
     }
     QList<QStringList> pedidos;
 };
@@ -364,7 +365,8 @@ TEST_F(Analisis, HostileTextNeverReachesTheDatabaseAsSql)
     }
     buscar();
     ASSERT_EQ(mensajes().size(), 3);
-    EXPECT_EQ(mensajes().last().text, q("Fecha Desde Incorrecta , Campo : Fecha"));
+    EXPECT_EQ(mensajes().last().text, q("«'); DELETE» no es una fecha válida en «Fecha Comprobante desde».\n"
+                                        "Escriba la fecha como dd/mm/aaaa."));
     for (QLineEdit* c : ventana->txtfields) {
         if (c->property("Tag").toString().compare(q("fecha"), Qt::CaseInsensitive) == 0) { c->clear(); }
     }
@@ -413,6 +415,15 @@ TEST_F(Analisis, OneVoucherInTheConsultationWindow)
     // The program's own consultation window: the demo budget's page in the shared window.
     detail::ServiciosVentanaConsulta real;
     Servicio<pages::ServiciosConsulta>::Instalacion ventanaReal(&real);
+    // A code that is no voucher is said so, and nothing opens.
+    for (const char* codigo : {"FC12", "PR000700000001Z", ""}) {
+        ventana->TxtCpte->clear();
+        QTest::keyClicks(ventana->TxtCpte, q(codigo));
+        ventana->CmdCpteVer->click();
+        EXPECT_EQ(mensajes().last().text, *codigo ? q("El comprobante «%1» no existe.").arg(q(codigo))
+                                                  : q("Escriba el código del comprobante que quiere ver."));
+        EXPECT_FALSE(DefaultInstance<detail::FrmConsCpteVtasDetalle>::exists());
+    }
     ventana->TxtCpte->setText(q("PR000700000001X"));
     ventana->CmdCpteVer->click();
     ASSERT_TRUE(DefaultInstance<detail::FrmConsCpteVtasDetalle>::exists());
@@ -605,6 +616,53 @@ TEST_F(AnalisisPresupuestos, AStoredConditionNestedTooDeeplyIsRefusedNotFollowed
         EXPECT_EQ(mensajes().size(), antes + 1);
     }
     EXPECT_FALSE(huboErrorDeBase());
+}
+
+// The date boxes are checked before the search builds its query, in both
+// modes: a text that is no date is told once, naming the box and the form,
+// the focus goes back to the box and no report is written. One F2 is one
+// search wherever the focus is.
+TEST_F(Analisis, F2ChecksTheDateBoxesBeforeTheQuery)
+{
+    struct Caso {
+        const char* modo;
+        const char* caja;
+        const char* texto;
+        const char* nombre;
+        const char* foco;   // where F2 is pressed
+    };
+    const Caso casos[] = {{"PR", "Fecha_Hasta", "32/13/2026", "Fecha Comprobante hasta", "TxtTop"},
+                          {"PR", "FhFac_desde", "//2026", "Fecha de Factura desde", "FhFac_desde"},
+                          {"", "FhI_Hasta", "31/02/2024", "Fecha Autorizacion hasta", "CmdImprimir"},
+                          {"PR", "FhF_desde", "1/1/1/1", "Fecha Finalizacion desde", "wbExplorer"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caja);
+        ASSERT_TRUE(abrir(q(c.modo)));
+        ui::MessageService::instance().clearShown();
+        ASSERT_TRUE(QFile::remove(ventana->ArchivoPagina()));
+        QLineEdit* caja = ventana->Caja(q(c.caja));
+        caja->setText(q(c.texto));
+        QWidget* foco = ventana->findChild<QWidget*>(q(c.foco));
+        if (foco == ventana->wbExplorer && ventana->wbExplorer->view()->focusProxy()) {
+            foco = ventana->wbExplorer->view()->focusProxy();
+        } else if (!foco) {
+            foco = ventana->Caja(q(c.foco));
+        }
+        ASSERT_TRUE(foco);
+        QTest::keyClick(foco, Qt::Key_F2);
+        ASSERT_EQ(mensajes().size(), 1);
+        EXPECT_EQ(mensajes()[0].text, q("«%1» no es una fecha válida en «%2».\nEscriba la fecha como dd/mm/aaaa.").arg(q(c.texto), q(c.nombre)));
+        EXPECT_EQ(QApplication::focusWidget(), caja);
+        EXPECT_FALSE(QFile::exists(ventana->ArchivoPagina()));
+
+        // Put right, the same key searches.
+        caja->setText(q("1-3-2024"));
+        QTest::keyClick(foco, Qt::Key_F2);
+        EXPECT_EQ(caja->text(), q("01/03/2024"));
+        EXPECT_EQ(mensajes().size(), 1);
+        EXPECT_TRUE(QFile::exists(ventana->ArchivoPagina()));
+        ventana.reset();
+    }
 }
 
 TEST(FrmLupDisposicion, ResizeRulesSkipNegativeSizes)

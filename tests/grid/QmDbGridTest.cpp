@@ -213,6 +213,24 @@ TEST_F(Grilla, PageThreeAndThePagingKeys)
     EXPECT_EQ(g->PaginaActual(), 1);
 }
 
+// The in-place edit box lies over the grid: a key pressed in it is the box's
+// alone (its own events, once), never the grid's too.
+TEST_F(Grilla, AKeyInTheEditBoxIsNotTheGridsToo)
+{
+    cargar(q("SELECT ID, Codigo, Nombre FROM CLIENTES_GRILLA"));
+    g->CargarPagina(3);
+    QStringList eventos;
+    QObject::connect(g, &QmDbGrid::txtEditKeyDown, g, [&](int& k, int&) { eventos << q("txtEdit %1").arg(k); });
+    QObject::connect(g, &QmDbGrid::MSFlexGridKeyDown, g, [&](int& k, int&) { eventos << q("grilla %1").arg(k); });
+    g->TxtEdit->setGeometry(10, 10, 80, 20);
+    g->TxtEdit->show();
+    g->TxtEdit->setFocus();
+    for (Qt::Key tecla : {Qt::Key_PageDown, Qt::Key_F2, Qt::Key_A}) { QTest::keyClick(g->TxtEdit, tecla); }
+    EXPECT_EQ(eventos, (QStringList{q("txtEdit 34"), q("txtEdit 113"), q("txtEdit 65")}));
+    EXPECT_EQ(g->PaginaActual(), 3);
+    EXPECT_EQ(g->TxtEdit->text(), q("a"));
+}
+
 TEST_F(Grilla, SearchAllPagesNarrowsAndBindsTheText)
 {
     cargar(q("SELECT ID, Codigo, Nombre, Alta FROM CLIENTES_GRILLA WHERE Grupo = 1 OR Grupo = 2 ORDER BY Nombre"));

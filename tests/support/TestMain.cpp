@@ -4,6 +4,7 @@
 #include "platform/dialogs/FileDialogService.h"
 #include "platform/dialogs/InputBox.h"
 #include "platform/dialogs/MessageService.h"
+#include "platform/dialogs/Teclado.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -35,6 +36,8 @@ int main(int argc, char** argv)
     ui::MessageService::instance().setScripted(true);
     ui::InputBoxService::instance().setScripted(true);
     ui::FileDialogService::instance().setScripted(true);
+    // The keys work as in the programs.
+    ui::InstalarTeclado();
     Regional::set(RegionalSettings{});
     ::testing::InitGoogleTest(&argc, argv);
 
