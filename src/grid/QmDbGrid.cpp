@@ -180,6 +180,19 @@ QString sinSecretos(const QString& parametros)
     return partes.join(u';');
 }
 
+// A cell of a column the select list converts, as SQL Server shows it: the text
+// the conversion wrote (never read back as a date), the number with the
+// conversion's decimals.
+QString textoConvertido(const ado::Field& campo, const FormaColumna& forma)
+{
+    if (campo.IsNull()) { return {}; }
+    if (forma.tipo == FormaColumna::Texto) { return campo.StoredValue().toString(); }
+    const QVariant v = campo.Value();
+    if (forma.decimales > 4) { return Regional::numberText(v.toDouble(), forma.decimales); }
+    return Currency::fromVariant(v).rounded(forma.decimales).toFixed(forma.decimales)
+        .replace(u'.', Regional::current().decimalSeparator);
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -848,6 +861,13 @@ void QmDbGrid::CargarPaginas()
     });
     if (m_cancelarCarga) { return; }
     if (m_totalRegistros == 0) {
+        // A recount reads the query afresh: keys remembered from an earlier count or
+        // page may belong to rows that have changed since.
+        m_limites.clear();
+        m_firmaLimites.clear();
+        m_muestra.clear();
+        m_paso = 0;
+        m_firmaMuestra.clear();
         pasos([&] {
             const QString lista = AplicarEquivalencias(m_equivalencias, ListaSeleccion(m_campos, m_camposSel)).replace(u'|', u',');
             const Sql sentencia = SentenciaConteo(m_sql, m_filtroBusqueda, lista);
@@ -923,6 +943,8 @@ void QmDbGrid::CargarPaginas()
     if (vacia || (mostrada && m_paginaActual == 1)) { m_cambioInterno = true; }
     MostrarPaginaActual();
     m_cambioInterno = cambio;
+    // The single empty row of an empty result is numbered too.
+    if (vacia) { AsignarOrdinal(); }
     QCoreApplication::processEvents();
     CmdCancel->setVisible(false);
 }
@@ -1051,7 +1073,9 @@ void QmDbGrid::CargarGrid()
         consulta.sql = m_sql;
         consulta.primaryKey = m_primaryKey;
         consulta.pageSize = m_pageSize;
+        // An empty page box (while the pages are being counted) stands for the page shown.
         consulta.pagina = numeroInicial(cboPagSelect->currentText());
+        if (consulta.pagina < 1) { consulta.pagina = qMax(1L, m_paginaActual); }
         consulta.find = m_find;
         consulta.filtro = m_filtroBusqueda;
         consulta.orderBy = m_orderBy;
@@ -1110,16 +1134,22 @@ void QmDbGrid::CargarGrid()
                                                                      + QStringLiteral("$"), QRegularExpression::CaseInsensitiveOption)));
         QVariant primera;
         QVariant ultima;
+        // Columns the grid's own select list converts show as the server wrote them.
+        QList<FormaColumna> formas;
+        const QHash<QString, FormaColumna> convertidas =
+            sentencia.texto != m_sql ? FormasConvertidas(consulta.lista) : QHash<QString, FormaColumna>();
+        for (const QString& nombre : nombres) { formas << convertidas.value(nombre.toUpper()); }
         while (!rs.Eof()) {
             QStringList fila;
             fila.reserve(n);
             for (int i = 0; i < n; ++i) {
-                const QVariant v = rs.Fields(i).Value();
+                const ado::Field campo = rs.Fields(i);
+                const QVariant v = campo.Value();
                 if (i == clave) {
                     if (!primera.isValid()) { primera = v; }
                     ultima = v;
                 }
-                fila << textoCelda(v);
+                fila << (formas[i].tipo == FormaColumna::ComoViene ? textoCelda(v) : textoConvertido(campo, formas[i]));
             }
             filas.push_back(std::move(fila));
             rs.MoveNext();
