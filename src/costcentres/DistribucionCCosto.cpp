@@ -164,7 +164,8 @@ bool DistribucionCCosto::CargarCcostos(const QString& Cuenta, Currency Importe, 
     } else {
         origen = m_catalogo->propias(cuenta);
         if (origen.porUnidad) {
-            const QString unidad = suite::Utilidades().RellenarCodigo(startup::sesion().UnidadNegocioUsuario, 4);
+            const QString unidad = suite::Utilidades().RellenarCodigo(startup::sesion().UnidadNegocioUsuario, 4,
+                                                                         suite::FuncionesComunes::Relleno::Principio);
             CatalogoCCosto::Filas deUnidad = m_catalogo->deUnidad(cuenta, unidad);
             // Without rows for the user's business unit, the account's own rows.
             if (!deUnidad.filas.isEmpty()) { origen = deUnidad; }

@@ -163,7 +163,7 @@ TEST_F(DistribucionAsiento, OneLineAtATimeGivenAsText)
     EXPECT_TRUE(cls.HayCuentasCC2(linea, nullptr, anterior));
     EXPECT_EQ(cls.Lineas.first().Secuencia, QStringLiteral("3"));
     EXPECT_EQ(cls.Lineas.first().TipoReg, QStringLiteral("VTAS"));
-    EXPECT_EQ(cls.Lineas.first().Moneda, QStringLiteral("2   "));
+    EXPECT_EQ(cls.Lineas.first().Moneda, QStringLiteral("   2")) << "as the currency of an empty field, \"   1\"";
     EXPECT_EQ(cls.Lineas.first().NumeroAsiento, QStringLiteral("88"));
 
     QString blanco = QStringLiteral("   ");
@@ -188,6 +188,22 @@ TEST_F(DistribucionAsiento, LinesGivenAsTextAreNumberedWithinTheirEntry)
     EXPECT_EQ(distribucion(QStringLiteral("[NUMERO ASIENTO],CUENTA,SECUENCIA,CCOSTO,IMPORTE")),
               (QStringList{QStringLiteral("42|5101|2|LO01|60"), QStringLiteral("42|5101|2|VE01|40"),
                            QStringLiteral("42|5103|3|VE01|200")}));
+}
+
+TEST_F(DistribucionAsiento, AUserOfABusinessUnitInOneCharacterGetsItsDistribution)
+{
+    // The user's business unit held as "2", the line's currency as "2": the unit's rows
+    // (VE02 80 %, AD01 20 %), not the account's own, and the currency as "   1" is kept.
+    startup::sesion().UnidadNegocioUsuario = QStringLiteral("2");
+    ClsCCosto cls;
+    QString linea = QStringLiteral("5103|200|H|2|15/03/2024|FC|0001|00001234|A|");
+    ASSERT_TRUE(cls.HayCuentasCC2(linea));
+    QString texto = cls.SCriptCCosto(true);
+    cls.ActualizaHayCuentasCC2(texto, QStringLiteral("42"));
+    suite::Conexion().Ejecutar(texto);
+    ASSERT_EQ(ado().errors().Count(), 0);
+    EXPECT_EQ(distribucion(QStringLiteral("CUENTA,MONEDA,CCOSTO,PORCENTAJE,IMPORTE")),
+              (QStringList{QStringLiteral("5103|   2|AD01|20|40"), QStringLiteral("5103|   2|VE02|80|160")}));
 }
 
 TEST_F(DistribucionAsiento, AStoredDistributionIsCopiedToANewEntry)

@@ -74,6 +74,8 @@ TEST_F(Distribucion, TheDistributionComesFromTheFirstSourceThatApplies)
          {QStringLiteral("1|AD01|Administración|60,00|600,60"), QStringLiteral("2|VE01|Ventas|40,00|400,40")}, {}},
         {"the rows of the user's business unit", QStringLiteral("5103"), {}, QStringLiteral("   2"),
          {QStringLiteral("1|AD01|Administración|20,00|200,20"), QStringLiteral("2|VE02|Ventas Norte|80,00|800,80")}, {}},
+        {"the rows of a business unit given in one character", QStringLiteral("5103"), {}, QStringLiteral("2"),
+         {QStringLiteral("1|AD01|Administración|20,00|200,20"), QStringLiteral("2|VE02|Ventas Norte|80,00|800,80")}, {}},
         {"the account's own rows when its business unit has none", QStringLiteral("5103"), {}, QStringLiteral("   3"),
          {QStringLiteral("1|VE01|Ventas|50,00|500,50"), QStringLiteral("2|VE02|Ventas Norte|50,00|500,50")}, {}},
     };
