@@ -22,6 +22,8 @@
 
 #include <sqlite3.h>
 
+#include <cmath>
+
 namespace grid {
 
 namespace {
@@ -131,7 +133,8 @@ QString textoConvertido(const ado::Field& campo, const FormaColumna& forma)
     if (campo.IsNull()) { return {}; }
     if (forma.tipo == FormaColumna::Texto) { return campo.StoredValue().toString(); }
     const QVariant v = campo.Value();
-    if (forma.decimales > 4) { return Regional::numberText(v.toDouble(), forma.decimales); }
+    // Beyond what an amount holds (four decimals, its range), the number as the engine gave it.
+    if (forma.decimales > 4 || std::fabs(v.toDouble()) >= 1e14) { return Regional::numberText(v.toDouble(), forma.decimales); }
     return Currency::fromVariant(v).rounded(forma.decimales).toFixed(forma.decimales)
         .replace(u'.', Regional::current().decimalSeparator);
 }
