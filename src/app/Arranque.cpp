@@ -5,6 +5,7 @@
 #include "platform/base/Servicio.h"
 #include "platform/base/VbError.h"
 #include "platform/dialogs/MessageService.h"
+#include "platform/skin/Aspecto.h"
 #include "sending/ImpresionComprobantePrograma.h"
 #include "sending/ServicioEnvio.h"
 #include "startup/Inicio.h"
@@ -39,6 +40,7 @@ void Avisar(const QString& texto)
 bool PrepararAplicacion(int& codigo)
 {
     QApplication::setApplicationName(QStringLiteral("Lupario"));
+    skin::InstalarAspecto();
     startup::setLineaComandos(QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
 
     // Pages and temporary files go to this run's own folder: without one the program cannot work.
