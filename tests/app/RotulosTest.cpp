@@ -11,6 +11,7 @@
 #include "detail/FrmControlDiferenciasCBTEDetalle.h"
 #include "detail/FrmControlDiferenciasPopUp.h"
 #include "detail/FrmControlDiferenciasRECIBODetalle.h"
+#include "detail/EnvioPagina.h"
 #include "detail/FrmControlDiferenciasTCSTOCK.h"
 #include "differences/FrmAsientoNDPRoNCPE.h"
 #include "differences/frmCambioEstado.h"
@@ -118,6 +119,26 @@ protected:
         medidos += rotulos::TextosMedidos();
     }
 
+    // F5 in a box of the differences window opens the box's dialog, measured while it is open.
+    // The box gets the focus in the active window first, as a click gives it.
+    template <class D>
+    void medirAlPulsarF5(frmControlDiferencias& v, QLineEdit* caja, const QString& caso)
+    {
+        v.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
+        caja->setFocus();
+        QApplication::processEvents();
+        ASSERT_EQ(v.CajaActual(), v.txtFields.indexOf(caja));
+        bool abierto = false;
+        guion::alAbrir<D>([&](D* d) {
+            comprobar(d, caso);
+            abierto = true;
+            d->reject();
+        });
+        QTest::keyClick(caja, Qt::Key_F5);
+        EXPECT_TRUE(abierto) << caso.toStdString();
+    }
+
     // A picture of the window as it stands, kept in the folder LUPARIO_CAPTURAS names (to look at).
     void capturar(QWidget* w, const QString& nombre)
     {
@@ -149,36 +170,8 @@ TEST_F(Rotulos, VentanaDeDiferenciasConSuCalendarioYSuBusqueda)
     capturar(&v, q("diferencias"));
     EXPECT_GT(medidos, 15);
 
-    // F5 in a box: the box gets the focus in the active window first, as a click gives it.
-    auto enfocar = [&v](QLineEdit* caja) {
-        v.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
-        caja->setFocus();
-        QApplication::processEvents();
-        ASSERT_EQ(v.CajaActual(), v.txtFields.indexOf(caja));
-    };
-    bool calendario = false;
-    guion::alAbrir<suite::DialogoFecha>([&](suite::DialogoFecha* d) {
-        comprobar(d, q("calendario"));
-        calendario = true;
-        d->reject();
-    });
-    QLineEdit* fecha = v.Caja(q("Fecha_DESDE"));
-    enfocar(fecha);
-    QTest::keyClick(fecha, Qt::Key_F5);
-    EXPECT_TRUE(calendario);
-
-    bool busqueda = false;
-    guion::alAbrir<suite::BuscadorDialogo>([&](suite::BuscadorDialogo* d) {
-        QTest::qWait(100);
-        comprobar(d, q("búsqueda de cuentas"));
-        busqueda = true;
-        d->reject();
-    });
-    QLineEdit* cuenta = v.Caja(q("CUENTA_Desde"));
-    enfocar(cuenta);
-    QTest::keyClick(cuenta, Qt::Key_F5);
-    EXPECT_TRUE(busqueda);
+    medirAlPulsarF5<suite::DialogoFecha>(v, v.Caja(q("Fecha_DESDE")), q("calendario"));
+    medirAlPulsarF5<suite::BuscadorDialogo>(v, v.Caja(q("CUENTA_Desde")), q("búsqueda de cuentas"));
 
     // The states that the designed width cuts show whole in a wider window.
     v.resize(1100, v.height());
@@ -243,6 +236,11 @@ TEST_F(Rotulos, VentanasDeDetalle)
     detail::FrmConsCpteVtasDetalle consulta;
     consulta.Mostrar(q("FC"), q("0001"), q("00000001"), q("A"), true);
     comprobar(&consulta);
+    // The page's mail in the plain window, for a program without the send window.
+    detail::VentanaCorreoPagina correo;
+    correo.Mostrar({q("cliente@empresa.com"), q("ventas@empresa.com"), q("Detalle de la cuenta"),
+                    cuenta.RutaPagina() + q(";"), cuenta.RutaPagina()});
+    comprobar(&correo);
 }
 
 // Both voucher-type modes of the analysis window, each with its configuration panel open.
@@ -257,6 +255,9 @@ TEST_F(Rotulos, VentanaDeAnalisis)
         v.show();
         comprobar(&v, q(modo));
         capturar(&v, q("analisis-") + q(modo));
+        // "Buscar Texto" opens the page's find bar.
+        v.PushButton1->click();
+        comprobar(&v, q(modo) + q(" buscando texto"));
         v.CmdConfigurar->click();
         ASSERT_TRUE(v.FrmConfiguracion->isVisible());
         comprobar(&v, q(modo) + q(" con la configuración"));
