@@ -176,9 +176,6 @@ void FrmLup::crearControles()
 {
     auto* central = new QWidget(this);
     setCentralWidget(central);
-    QFont letra = font();
-    letra.setPixelSize(11);
-    central->setFont(letra);
 
     Frame1 = new QGroupBox(QStringLiteral("Comprobante"), central);
     Frame1->setObjectName(QStringLiteral("Frame1"));
@@ -252,20 +249,23 @@ void FrmLup::crearFiltros()
     }
     for (int i = 1; i < txtfields.size(); ++i) { setTabOrder(txtfields[i - 1], txtfields[i]); }
 
+    // Two columns of three: three options to a row leave "Rechazadas" too little room in
+    // the panel's width.
+    const int anchoColumna[] = {1155, 1260};
     for (int i = 0; i < int(std::size(kEstados)); ++i) {
         auto* o = new QRadioButton(QLatin1String(kEstados[i]), Frame3);
         o->setObjectName(QStringLiteral("OptOrdenes_%1").arg(i));
-        o->setGeometry(rectTw(5040 + (i % 3) * 1080, 1290 + (i / 3) * 270, 1080, 255));
+        o->setGeometry(rectTw(5040 + (i / 3) * 1200, 1290 + (i % 3) * 255, anchoColumna[i / 3], 255));
         OptOrdenes << o;
     }
     ChkDetalle = new QCheckBox(QStringLiteral("Detalle"), Frame3);
     ChkDetalle->setObjectName(QStringLiteral("ChkDetalle"));
-    ChkDetalle->setGeometry(rectTw(5040, 1860, 1000, 255));
-    etiqueta(Frame3, QStringLiteral("Mostrar"), 6120, 1890)->setObjectName(QStringLiteral("Label3"));
+    ChkDetalle->setGeometry(rectTw(5040, 2085, 1000, 255));
+    etiqueta(Frame3, QStringLiteral("Mostrar"), 6120, 2115)->setObjectName(QStringLiteral("Label3"));
     TxtTop = new QLineEdit(QStringLiteral("100"), Frame3);
     TxtTop->setObjectName(QStringLiteral("TxtTop"));
-    TxtTop->setGeometry(rectTw(6840, 1860, 555, 285));
-    etiqueta(Frame3, QStringLiteral("Registros"), 7440, 1890)->setObjectName(QStringLiteral("Label4"));
+    TxtTop->setGeometry(rectTw(6840, 2085, 555, 285));
+    etiqueta(Frame3, QStringLiteral("Registros"), 7440, 2115)->setObjectName(QStringLiteral("Label4"));
     Label6 = etiqueta(Frame3, QStringLiteral("Escoga su configuración"), 240, 2130);
     Label6->setObjectName(QStringLiteral("Label6"));
     Label6->hide();
@@ -297,10 +297,6 @@ void FrmLup::crearBotones()
     TxtCpte->setMaxLength(16);
     TxtCpte->setGeometry(rectTw(1680, 1750, 1815, 285));
     CmdCpteVer = boton(FrmParam, "CmdCpteVer", QStringLiteral("Ver Cpte"), 3600, 1750, 735, 285);
-    // The captions fit the designed size only in small letters.
-    for (QPushButton* b : FrmParam->findChildren<QPushButton*>()) {
-        b->setStyleSheet(QStringLiteral("QPushButton { padding: 1px; font-size: 9px; }"));
-    }
     Barra = new QProgressBar(FrmParam);
     Barra->setObjectName(QStringLiteral("Barra"));
     Barra->setGeometry(rectTw(240, 360, 3135, 495));

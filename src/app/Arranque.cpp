@@ -8,6 +8,7 @@
 #include "platform/dialogs/MessageService.h"
 #include "platform/dialogs/Teclado.h"
 #include "sending/FrmEnviar.h"
+#include "platform/skin/Aspecto.h"
 #include "sending/ImpresionComprobantePrograma.h"
 #include "sending/ServicioEnvio.h"
 #include "startup/ControlAcceso.h"
@@ -128,6 +129,7 @@ bool PrepararAplicacion(int& codigo)
 {
     QApplication::setApplicationName(QStringLiteral("Lupario"));
     ui::InstalarTeclado();
+    skin::InstalarAspecto();
     startup::setLineaComandos(QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
 
     // Pages and temporary files go to this run's own folder: without one the program cannot work.

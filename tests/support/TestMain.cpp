@@ -5,6 +5,7 @@
 #include "platform/dialogs/InputBox.h"
 #include "platform/dialogs/MessageService.h"
 #include "platform/dialogs/Teclado.h"
+#include "platform/skin/Aspecto.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lupario"));
+    skin::InstalarAspecto();   // the programs' letters and style
     ui::MessageService::instance().setScripted(true);
     ui::InputBoxService::instance().setScripted(true);
     ui::FileDialogService::instance().setScripted(true);
