@@ -3,15 +3,10 @@
 // program's schema and our functions to a result or an SQL error. Each run is
 // undone, and bounded in time and size.
 
-#include "FuzzSupport.h"
+#include "FuzzSchema.h"
 
 #include "platform/base/VbError.h"
-#include "platform/sqldialect/SqliteFunctions.h"
 #include "platform/sqldialect/Translator.h"
-
-#include <QFile>
-
-#include <sqlite3.h>
 
 namespace {
 
@@ -48,12 +43,7 @@ struct Fixture {
 
     Fixture()
     {
-        sqlite3_open(":memory:", &db);
-        FUZZ_CHECK(lupario_register_sqlite(db) == SQLITE_OK);
-        QFile f(QStringLiteral(LUPARIO_SOURCE_DIR "/db/schema.sql"));
-        FUZZ_CHECK(f.open(QIODevice::ReadOnly));
-        const QByteArray ddl = f.readAll() + kRows;
-        FUZZ_CHECK(sqlite3_exec(db, ddl.constData(), nullptr, nullptr, nullptr) == SQLITE_OK);
+        db = fuzz::schemaDatabase(kRows);
         sqlite3_limit(db, SQLITE_LIMIT_LENGTH, 1 << 20);
         sqlite3_limit(db, SQLITE_LIMIT_SQL_LENGTH, 1 << 16);
         schema = std::make_unique<sqldialect::SqliteSchemaInfo>(db);

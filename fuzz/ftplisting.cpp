@@ -1,14 +1,17 @@
 // The FTP server's folder listing and the remote path rules: any answer reads
-// without fault to entries with a usable name; any path resolves to an absolute
+// without fault to entries with a usable name that stands whole in the answer
+// (a line break inside a name stays in it); any path resolves to an absolute
 // one without "." or ".." levels that resolves to itself again and splits into
 // its folder and name; any pattern matches without fault, "*" every name and a
 // plain name itself.
 
 #include "FuzzSupport.h"
 
+#include "platform/base/Cp1252.h"
 #include "platform/ftp/ListadoFtp.h"
 
 #include <QDateTime>
+#include <QStringDecoder>
 
 namespace {
 
@@ -33,9 +36,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QDateTime now = QDateTime::fromSecsSinceEpoch(secs, Qt::UTC);
         const std::string rest = in.rest();
         const QByteArray answer(rest.data(), qsizetype(rest.size()));
+        QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+        QString text = decoder.decode(answer);
+        if (decoder.hasError()) { text = Cp1252::decode(answer); }
         for (const ftp::Entrada& e : ftp::LeerListado(answer, now)) {
             FUZZ_CHECK(!e.nombre.isEmpty() && e.nombre != QLatin1String(".") && e.nombre != QLatin1String(".."));
-            FUZZ_CHECK(!e.nombre.contains(QLatin1Char('\n')));
+            FUZZ_CHECK(text.contains(e.nombre));
             FUZZ_CHECK(e.tamano >= 0);
         }
         return 0;

@@ -66,14 +66,15 @@ QString ArmarBusqueda(const FiltrosAnalisis& f, const QString& whereConfig, Esta
         c.Hasta = hasta;
         filtros.append(c);
     };
-    rango("Fecha", ado::adDate, conSufijo(rellenada(f, "Fecha_desde", 15), " 00:00:01"),
+    // A from-day starts at midnight: vouchers stored without a time are dated at 00:00:00.
+    rango("Fecha", ado::adDate, conSufijo(rellenada(f, "Fecha_desde", 15), " 00:00:00"),
           conSufijo(rellenada(f, "Fecha_hasta", 15), " 23:59:59 "));
-    rango("FECHA_ORIGEN", ado::adDate, conSufijo(recortada(f, "FhFac_desde"), " 00:00:01"),
+    rango("FECHA_ORIGEN", ado::adDate, conSufijo(recortada(f, "FhFac_desde"), " 00:00:00"),
           conSufijo(recortada(f, "FhFac_Hasta"), " 23:59:59"));
     // A date column: its range is checked and compared as dates, like the others.
-    rango("fecha_inicio", ado::adDate, conSufijo(recortada(f, "FhI_Desde"), " 00:00:01"),
+    rango("fecha_inicio", ado::adDate, conSufijo(recortada(f, "FhI_Desde"), " 00:00:00"),
           conSufijo(recortada(f, "FhI_Hasta"), " 23:59:59"));
-    rango("fecha_fin", ado::adDate, conSufijo(rellenada(f, "FhF_desde", 15), " 00:00:01"),
+    rango("fecha_fin", ado::adDate, conSufijo(rellenada(f, "FhF_desde", 15), " 00:00:00"),
           conSufijo(rellenada(f, "FhF_hasta", 15), " 23:59:59"));
     rango("motivo_vta", ado::adChar, recortada(f, "Motivo_Desde"), recortada(f, "Motivo_Hasta"));
     rango("IDTECNICO", ado::adChar, rellenada(f, "Tecnico_desde", 4), rellenada(f, "Tecnico_Hasta", 4));
@@ -100,16 +101,17 @@ QString ArmarBusqueda(const FiltrosAnalisis& f, const QString& whereConfig, Esta
         if (lista.size() > 2) { unir(QStringLiteral(" ( ") + lista.left(lista.size() - 3) + QStringLiteral(") ")); }
     }
 
-    // Voucher number: the whole id, or each part given (a number alone filters by number).
+    // Voucher number: the whole id, else the branch, else the letter; a number
+    // without both branch and letter names no voucher and filters nothing.
     const bool haySucursal = !vb::Trim(sucursal).isEmpty();
     const bool hayNumero = !vb::Trim(numero).isEmpty();
     const bool hayLetra = !vb::Trim(letra).isEmpty();
     if (haySucursal && hayNumero && hayLetra) {
         unir(QStringLiteral(" IDCOMPROBANTE = ") + ado::QuoteText(sucursal + numero + letra));
-    } else {
-        if (haySucursal) { unir(QStringLiteral(" SUBSTRING(IDCOMPROBANTE,1,4) = ") + ado::QuoteText(sucursal)); }
-        if (hayNumero) { unir(QStringLiteral(" SUBSTRING(IDCOMPROBANTE,5,8) = ") + ado::QuoteText(numero)); }
-        if (hayLetra) { unir(QStringLiteral(" SUBSTRING(IDCOMPROBANTE,13,1) = ") + ado::QuoteText(letra)); }
+    } else if (haySucursal) {
+        unir(QStringLiteral(" SUBSTRING(IDCOMPROBANTE,1,4) = ") + ado::QuoteText(sucursal));
+    } else if (hayLetra) {
+        unir(QStringLiteral(" SUBSTRING(IDCOMPROBANTE,13,1) = ") + ado::QuoteText(letra));
     }
 
     switch (f.estado) {

@@ -1,5 +1,6 @@
 #include "analysis/CondicionLibre.h"
 
+#include "platform/base/Anidamiento.h"
 #include "platform/sqldialect/Tokenizer.h"
 
 #include <exception>
@@ -77,9 +78,18 @@ private:
         }
     }
 
+    // Each NOT and each parenthesis is one more call: the stored text may nest
+    // deeper than the stack would bear.
+    void admitirNivel(const NivelAnidamiento& nivel) const
+    {
+        if (nivel.demasiado()) { throw QStringLiteral("la condición anida demasiados niveles (más de %1)").arg(kMaxAnidamiento); }
+    }
+
     void negacion()
     {
         if (es("NOT")) {
+            const NivelAnidamiento nivel(m_nivel);
+            admitirNivel(nivel);
             avanzar();
             negacion();
             return;
@@ -90,6 +100,8 @@ private:
     void predicado()
     {
         if (esTipo(TokenKind::LParen)) {
+            const NivelAnidamiento nivel(m_nivel);
+            admitirNivel(nivel);
             avanzar();
             if (es("SELECT")) { throw QStringLiteral("no se admiten consultas dentro de la condición"); }
             expresion();
@@ -194,6 +206,7 @@ private:
     std::vector<Token> m_t;
     const QStringList& m_columnas;
     size_t m_i = 0;
+    int m_nivel = 0;
 };
 
 } // namespace

@@ -14,8 +14,9 @@ namespace analysis {
 // it; empty when it can. Accepted: one Boolean expression made of the view's
 // columns (plain or [bracketed] names), string and number literals,
 // comparisons (= <> != < > <= >=), [NOT] LIKE, [NOT] IN (literals), [NOT]
-// BETWEEN ... AND ..., IS [NOT] NULL, AND, OR, NOT and parentheses. Anything
-// else (functions, sub-queries, comments, ';', a second statement) is refused.
+// BETWEEN ... AND ..., IS [NOT] NULL, AND, OR, NOT and parentheses (nested up
+// to kMaxAnidamiento levels). Anything else (functions, sub-queries, comments,
+// ';', a second statement) is refused.
 QString ProblemaCondicion(const QString& condicion, const QStringList& columnas);
 
 enum class FormaLista {

@@ -102,6 +102,9 @@ public:
     QLineEdit* Caja(const QString& campo) const;
     // What the search reads of the window.
     analysis::FiltrosAnalisis Filtros() const;
+    // The date boxes the search reads, checked before any query is built: false,
+    // with the user told and the focus in the box, when one holds no date.
+    bool FechasValidas();
     pages::RegistroEnlaces& Enlaces() { return m_enlaces; }
 
     // The resize rules, in twips, from the window's outer size; a step that

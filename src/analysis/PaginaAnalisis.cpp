@@ -1,15 +1,14 @@
 #include "analysis/PaginaAnalisis.h"
 
 #include "analysis/AnalysisLog.h"
-#include "lookups/ArchivoConsultas.h"
 #include "pages/ArchivoPagina.h"
 #include "pages/MarcoPagina.h"
 #include "pages/TextoHTML.h"
+#include "platform/base/CarpetaPrograma.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/AyudasComunes.h"
 #include "suite/Instancias.h"
 
-#include <QDir>
 #include <QFile>
 #include <QUrl>
 
@@ -20,12 +19,7 @@ namespace {
 // The picture's file in the program's "imagenes" folder, names matched without regard to letter case.
 QString imagen(const QString& carpetaPrograma, const QString& nombre)
 {
-    const QString programa = suite::Utilidades().RutaConBarra(carpetaPrograma);
-    QString carpeta = programa + QStringLiteral("imagenes");
-    for (const QString& c : QDir(programa).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        if (c.compare(QLatin1String("imagenes"), Qt::CaseInsensitive) == 0) { carpeta = programa + c; }
-    }
-    return lookups::ArchivoEnCarpeta(suite::Utilidades().RutaConBarra(carpeta), nombre);
+    return CarpetaPrograma::ParaLeer(suite::Utilidades().RutaConBarra(carpetaPrograma) + QStringLiteral("imagenes/") + nombre);
 }
 
 QString lineaImagen(const QString& ruta, const char* alineacion)

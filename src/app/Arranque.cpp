@@ -4,18 +4,107 @@
 #include "lookups/Servicios.h"
 #include "platform/base/Servicio.h"
 #include "platform/base/VbError.h"
+#include "platform/dialogs/DefaultInstance.h"
 #include "platform/dialogs/MessageService.h"
+#include "platform/dialogs/Teclado.h"
+#include "sending/FrmEnviar.h"
+#include "platform/skin/Aspecto.h"
 #include "sending/ImpresionComprobantePrograma.h"
 #include "sending/ServicioEnvio.h"
+#include "startup/ControlAcceso.h"
 #include "startup/Inicio.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QSocketNotifier>
+#include <QThread>
+#include <QTimer>
 
+#include <cerrno>
+#include <cstring>
+
+#include <signal.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 namespace app {
+
+namespace {
+
+// The two ends of the pipe a signal handler writes to (all it may safely do);
+// the event loop reads it and ends the program.
+int g_avisoSenal[2] = {-1, -1};
+
+void alRecibirSenal(int)
+{
+    const int guardado = errno;
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(g_avisoSenal[1], &c, 1);
+    errno = guardado;
+}
+
+// The run ends as the user ends it: every window closes (modal ones first),
+// the start window's unload records the exit, and whatever refuses to close
+// (a report being written) ends with the event loop. Before the program's
+// event loop runs (its start-up still working) there is nothing to close yet.
+void cerrarTodo()
+{
+    if (QThread::currentThread()->loopLevel() == 0) { return; }
+    QApplication::closeAllWindows();
+    QCoreApplication::exit(0);
+}
+
+// Tried again until the program has ended: a start-up that was still working,
+// or a window that refused, is closed as soon as it can be.
+void cerrarPorSenal()
+{
+    char c = 0;
+    while (::read(g_avisoSenal[0], &c, 1) > 0) {}
+    static QPointer<QTimer> insistir;
+    if (!insistir) {
+        insistir = new QTimer(qApp);
+        insistir->setInterval(250);
+        QObject::connect(insistir, &QTimer::timeout, qApp, &cerrarTodo);
+        insistir->start();
+    }
+    cerrarTodo();
+}
+
+// A desktop logout (SIGTERM) or a lost terminal (SIGHUP) closes the program as
+// its main window's close does, instead of killing it where it stands with its
+// access row open and its pages left behind.
+void atenderSenalesDeFin()
+{
+    if (g_avisoSenal[0] >= 0) { return; }
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_avisoSenal) != 0) {
+        qWarning("sin aviso de señales de fin: %s", std::strerror(errno));
+        return;
+    }
+    auto* aviso = new QSocketNotifier(g_avisoSenal[0], QSocketNotifier::Read, qApp);
+    QObject::connect(aviso, &QSocketNotifier::activated, qApp, &cerrarPorSenal);
+    struct sigaction sa {};
+    sa.sa_handler = &alRecibirSenal;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_RESTART;
+    ::sigaction(SIGTERM, &sa, nullptr);
+    ::sigaction(SIGHUP, &sa, nullptr);
+}
+
+// However the event loop ends, the access row gets its exit while the program
+// still holds its connection. The differences window's unload has done it
+// already; the analysis program, whose window keeps no such unload, does it here.
+void terminarPrograma()
+{
+    runIgnoringErrors([] {
+        if (startup::sesion().IdControlAcceso != 0 && suite::Conexion().Conectado()) { startup::TerminarAplicacion(); }
+    });
+    // The send window the program's service keeps goes while its web view can still be torn down.
+    runIgnoringErrors([] { DefaultInstance<sending::FrmEnviar>::release(); });
+}
+
+} // namespace
 
 void PrepararProceso()
 {
@@ -39,6 +128,8 @@ void Avisar(const QString& texto)
 bool PrepararAplicacion(int& codigo)
 {
     QApplication::setApplicationName(QStringLiteral("Lupario"));
+    ui::InstalarTeclado();
+    skin::InstalarAspecto();
     startup::setLineaComandos(QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
 
     // Pages and temporary files go to this run's own folder: without one the program cannot work.
@@ -60,6 +151,8 @@ bool PrepararAplicacion(int& codigo)
     static sending::ImpresionComprobantePrograma impresionComprobante;
     Servicio<sending::ImpresionComprobanteCorreo>::Instalar(&impresionComprobante);
     startup::setFinPrograma([&codigo](int c) { codigo = c; });
+    atenderSenalesDeFin();
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &terminarPrograma);
     return true;
 }
 

@@ -111,8 +111,8 @@ private:
             if (m_ventana) { m_ventana->close(); }
         } else if (!web) {
             error(QStringLiteral("no hay ventana principal"));
-        } else if (que == QLatin1String("F9")) {
-            cargar(web);
+        } else if (que == QLatin1String("F9") || que == QLatin1String("F2")) {
+            cargar(web, que == QLatin1String("F9") ? Qt::Key_F9 : Qt::Key_F2);
         } else if (que == QLatin1String("clic")) {
             clic(web, orden.at(1).toString());
         } else if (que == QLatin1String("boton")) {
@@ -122,12 +122,12 @@ private:
         }
     }
 
-    void cargar(browser::WebBrowser* web)
+    void cargar(browser::WebBrowser* web, Qt::Key tecla)
     {
         QWidget* caja = m_ventana->findChild<QLineEdit*>();
         if (!caja) { return error(QStringLiteral("la ventana no tiene cajas")); }
-        QKeyEvent pulsada(QEvent::KeyPress, Qt::Key_F9, Qt::NoModifier);
-        QKeyEvent soltada(QEvent::KeyRelease, Qt::Key_F9, Qt::NoModifier);
+        QKeyEvent pulsada(QEvent::KeyPress, tecla, Qt::NoModifier);
+        QKeyEvent soltada(QEvent::KeyRelease, tecla, Qt::NoModifier);
         QCoreApplication::sendEvent(caja, &pulsada);
         QCoreApplication::sendEvent(caja, &soltada);
         QPointer<browser::WebBrowser> vista(web);

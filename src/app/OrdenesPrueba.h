@@ -10,6 +10,7 @@
 //   {"pagina":path} {"ok":order} {"error":text}       the answer to an order
 // Orders, one JSON array a line, answered one at a time in their order:
 //   ["F9"]               loads the list; answers when the page has loaded
+//   ["F2"]               the same with F2 (the analysis window's search)
 //   ["clic", text]       clicks the main page's first link whose HREF holds text
 //   ["boton", name]      clicks the button of that object name once one shows
 //   ["salir"]            closes the main window (also at the end of the input)

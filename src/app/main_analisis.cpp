@@ -3,6 +3,7 @@
 // starts it on budgets). Its load connects; closing it ends the program.
 #include "analysis/FrmLup.h"
 #include "app/Arranque.h"
+#include "app/OrdenesPrueba.h"
 #include "platform/base/VbError.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
 {
     app::PrepararProceso();
     QApplication app(argc, argv);
+    if (app::OrdenesPruebaActivas()) { app::PrepararOrdenesPrueba(); }
     int codigo = 0;
     if (!app::PrepararAplicacion(codigo)) { return codigo; }
 
@@ -18,6 +20,7 @@ int main(int argc, char** argv)
         FrmLup ventana;
         if (!ventana.Cargar()) { return codigo; }
         ventana.showMaximized();
+        if (app::OrdenesPruebaActivas()) { app::AtenderOrdenesPrueba(&ventana); }
         return app.exec();
     } catch (const std::exception& e) {
         app::Avisar(QStringLiteral("El programa se detuvo por un error inesperado.\n\n") + errFromException(e).Description);

@@ -204,7 +204,8 @@ bool ClsCCosto::HayCuentasCC2(QString& LineaVariables, QObject* /*Frm*/, const Q
     l.Letra = campo();
     l.Fecha = Regional::parseDate(fecha).value_or(QDate());
     if (!l.Fecha.isValid()) { noEsValor(QStringLiteral("La fecha"), fecha, cuenta, "HayCuentasCC2"); }
-    l.Moneda = moneda.isEmpty() ? QStringLiteral("   1") : util.RellenarCodigo(moneda, 4);
+    l.Moneda = moneda.isEmpty() ? QStringLiteral("   1")
+                                : util.RellenarCodigo(moneda, 4, suite::FuncionesComunes::Relleno::Principio);
     const QString subdiario = util.Nz(suite::Conexion().ValorCampo(QStringLiteral("MA_SUBDIARIOSCOMPROBANTES"), l.TC,
                                                                    QStringLiteral("SUBDIARIO"), QStringLiteral("TC")))
                                   .toString();
@@ -257,7 +258,7 @@ QString ClsCCosto::LeeCCosto(const QString& Periodo, const QString& Mes, const Q
             l.NumeroAsiento = NewNroAsiento.isEmpty() ? texto("numero asiento") : NewNroAsiento;
             l.DebeHaber = texto("Debe-Haber");
             l.TipoReg = texto("Tipo_Reg");
-            l.Moneda = util.RellenarCodigo(texto("Moneda"), 4);
+            l.Moneda = util.RellenarCodigo(texto("Moneda"), 4, suite::FuncionesComunes::Relleno::Principio);
             l.Fecha = fecha.toDate();
             l.TC = TC;
             l.Sucursal = Suc;

@@ -164,7 +164,8 @@ bool DistribucionCCosto::CargarCcostos(const QString& Cuenta, Currency Importe, 
     } else {
         origen = m_catalogo->propias(cuenta);
         if (origen.porUnidad) {
-            const QString unidad = suite::Utilidades().RellenarCodigo(startup::sesion().UnidadNegocioUsuario, 4);
+            const QString unidad = suite::Utilidades().RellenarCodigo(startup::sesion().UnidadNegocioUsuario, 4,
+                                                                         suite::FuncionesComunes::Relleno::Principio);
             CatalogoCCosto::Filas deUnidad = m_catalogo->deUnidad(cuenta, unidad);
             // Without rows for the user's business unit, the account's own rows.
             if (!deUnidad.filas.isEmpty()) { origen = deUnidad; }
@@ -242,8 +243,11 @@ bool DistribucionCCosto::Pideconfirmacion()
 {
     const QString tabla = m_catalogo->cuenta(CuentaCC).ccDist;
     if (!tabla.trimmed().isEmpty()) {
-        const std::optional<bool> noPreguntar = m_catalogo->tabla(tabla).noPreguntar;
-        return !noPreguntar.value_or(false);
+        if (!m_catalogo->tabla(tabla).noPreguntar.value_or(false)) { return true; }
+        // Not asked, as long as the table's rows make the whole line.
+        Currency porc;
+        Currency importe;
+        return ValidarFilas() >= 0 || !Validato(porc, importe);
     }
     if (!m_catalogo->propias(CuentaCC).noPreguntar.value_or(false)) { return true; }
     // Not asked, as long as the rows make a whole distribution.
@@ -261,15 +265,52 @@ bool DistribucionCCosto::Pideconfirmacion()
     return !Validato(porc, importe);
 }
 
+DistribucionCCosto::Reparto DistribucionCCosto::reparto() const
+{
+    suite::FuncionesComunes& util = suite::Utilidades();
+    Reparto r;
+    for (int f = 0; f < filas(); ++f) {
+        const QString codigo = texto(f, ColCodigo).trimmed();
+        const QString porcentaje = texto(f, ColPorcentaje).trimmed();
+        const QString importe = texto(f, ColImporte).trimmed();
+        const bool numeros = (porcentaje.isEmpty() || util.EsNumero(porcentaje)) && (importe.isEmpty() || util.EsNumero(importe));
+        const Currency pct = util.TextoAMoneda(porcentaje);
+        const Currency monto = util.TextoAMoneda(importe);
+        if (numeros && !codigo.isEmpty() && pct > Currency()) {
+            r.filas << f;
+            r.porcentajes << pct;
+            r.importes << monto;
+            r.porcentaje += pct;
+            r.importe += monto;
+        } else if (!numeros || !pct.isZero() || !monto.isZero()) {
+            // A share without a cost centre, or one the percentage does not give: never dropped unsaid.
+            if (r.sinGrabar < 0) { r.sinGrabar = f; }
+        }
+    }
+    return r;
+}
+
+bool DistribucionCCosto::completo(const Reparto& r)
+{
+    std::int64_t unidad = Currency::Scale;
+    for (int d = DecimalesConfigurados(); d > 0; --d) { unidad /= 10; }
+    const Currency tolerancia = Currency::fromRaw(std::int64_t(r.filas.size()) * unidad / 2);
+    return (r.porcentaje - Cien).abs() <= tolerancia;
+}
+
 bool DistribucionCCosto::Validato(Currency& Porc, Currency& Importe) const
 {
-    for (int r = 0; r < filas(); ++r) {
-        Importe += suite::Utilidades().TextoAMoneda(texto(r, ColImporte));
-        Porc += suite::Utilidades().TextoAMoneda(texto(r, ColPorcentaje));
+    for (int f = 0; f < filas(); ++f) {
+        Importe += suite::Utilidades().TextoAMoneda(texto(f, ColImporte));
+        Porc += suite::Utilidades().TextoAMoneda(texto(f, ColPorcentaje));
     }
-    const Currency esperado = ImporteRedondeado(m_importe);
-    if (Importe == esperado || Importe == m_importe) { return true; }
-    return Porc == Cien && (Importe - m_importe).abs() < ToleranciaRedondeo;
+    // What is accepted is what the statements write: those rows must make the line.
+    const Reparto r = reparto();
+    if (r.sinGrabar >= 0) { return false; }
+    if (r.filas.isEmpty()) { return m_importe.isZero(); }
+    if (!completo(r)) { return false; }
+    if (r.importe == ImporteRedondeado(m_importe) || r.importe == m_importe) { return true; }
+    return (r.importe - m_importe).abs() < ToleranciaRedondeo;
 }
 
 QString DistribucionCCosto::MensajeLimites(Currency Porc, Currency Importe) const
@@ -346,14 +387,16 @@ QString DistribucionCCosto::SCriptCCosto(const QString& Periodo, const QString& 
                                           const QString& TipoReg, const QString& Moneda, const QDate& Fecha,
                                           const QString& Secuencia)
 {
-    suite::FuncionesComunes& util = suite::Utilidades();
+    const Reparto reparto = this->reparto();
+    if (reparto.sinGrabar >= 0) {
+        throw RuntimeError(ErrNumber::TypeMismatch,
+                           QStringLiteral("La línea %1 de la distribución no se puede grabar: necesita un centro de costo y "
+                                          "un porcentaje mayor que 0.")
+                               .arg(texto(reparto.sinGrabar, ColLinea).trimmed()),
+                           QStringLiteral("SCriptCCosto"));
+    }
     QList<RenglonCCosto> renglones;
-    Currency porcentajes;
-    Currency repartido;
-    for (int r = 0; r < filas(); ++r) {
-        const Currency pct = util.TextoAMoneda(texto(r, ColPorcentaje).trimmed());
-        const QString codigo = texto(r, ColCodigo).trimmed();
-        if (!(pct > Currency()) || codigo.isEmpty()) { continue; }
+    for (int i = 0; i < reparto.filas.size(); ++i) {
         RenglonCCosto renglon;
         renglon.Periodo = Periodo;
         renglon.NumeroAsiento = NumeroAsiento;
@@ -363,17 +406,14 @@ QString DistribucionCCosto::SCriptCCosto(const QString& Periodo, const QString& 
         renglon.Fecha = Fecha;
         renglon.Cuenta = CuentaCC;
         renglon.Secuencia = Secuencia;
-        renglon.CCosto = codigo;
-        renglon.Porcentaje = pct;
-        renglon.Importe = util.TextoAMoneda(texto(r, ColImporte));
-        porcentajes += pct;
-        repartido += renglon.Importe;
+        renglon.CCosto = texto(reparto.filas.at(i), ColCodigo).trimmed();
+        renglon.Porcentaje = reparto.porcentajes.at(i);
+        renglon.Importe = reparto.importes.at(i);
         renglones.append(renglon);
     }
     // The rounding the totals check let through goes to the last row.
-    const Currency resto = m_importe - repartido;
-    if (!renglones.isEmpty() && !resto.isZero() && resto.abs() < ToleranciaRedondeo &&
-        (porcentajes == Cien || repartido == ImporteRedondeado(m_importe))) {
+    const Currency resto = m_importe - reparto.importe;
+    if (!renglones.isEmpty() && !resto.isZero() && resto.abs() < ToleranciaRedondeo && completo(reparto)) {
         renglones.last().Importe += resto;
     }
     std::int16_t& contador = startup::sesion().SecuenciaCCosto;

@@ -86,13 +86,14 @@ public:
 
     // Whether the user must see the distribution: always, unless the account's
     // distribution table or stored distribution says not to ask (PIDECONFIRMACION
-    // set); a stored distribution is then shown only when its rows do not pass
-    // the checks.
+    // set); the distribution is then shown only when its rows do not pass the checks.
     bool Pideconfirmacion();
     // Adds the percentages into Porc and the amounts into Importe (both passed at
-    // zero) and tells whether the amounts add up to the line amount; when the
-    // percentages add up to 100, a rounding difference below 0.5 is accepted too
-    // (the statements then give it to the last row).
+    // zero) and tells whether the rows the statements will write make the line:
+    // every row that holds a share can be written (a cost centre and a percentage
+    // above 0), their percentages add up to 100 (within the rounding of the
+    // percentages shown) and their amounts to the line amount (a difference below
+    // 0.5, which the statements give to the last row).
     bool Validato(Currency& Porc, Currency& Importe) const;
     // The message shown when Validato refuses the totals.
     QString MensajeLimites(Currency Porc, Currency Importe) const;
@@ -109,10 +110,12 @@ public:
 
     // One INSERT of MV_ASIENTOSCCOSTO per row with a code and a percentage above 0,
     // the last row's first, each followed by CR LF; every row carries the entry
-    // line's sequence. The amounts of the rows written add up to the line amount
+    // line's sequence. Rows that hold nothing (no percentage and no amount) are
+    // passed over. The amounts of the rows written add up to the line amount
     // when the totals were accepted. Advances SecuenciaCCosto by one per
-    // statement unless it is -1. Throws RuntimeError for a value that cannot be
-    // written (see SentenciaCCosto).
+    // statement unless it is -1. Throws RuntimeError for a row that holds a share
+    // it cannot write (no cost centre, a percentage that is no number above 0)
+    // and for a value that cannot be written (see SentenciaCCosto).
     QString SCriptCCosto(const QString& Periodo, const QString& NumeroAsiento, const QString& DH,
                          const QString& TipoReg, const QString& Moneda, const QDate& Fecha,
                          const QString& Secuencia);
@@ -121,6 +124,18 @@ public:
     static QString EntradaTabla(const QString& codigo, const QString& nombre, const QString& concepto);
 
 private:
+    // The rows the statements write, read from the grid.
+    struct Reparto {
+        QList<int> filas;            // grid rows written, in order
+        QList<Currency> porcentajes;
+        QList<Currency> importes;
+        Currency porcentaje;         // totals of the rows written
+        Currency importe;
+        int sinGrabar = -1;          // first row that holds a share the statements cannot write
+    };
+    Reparto reparto() const;
+    // The percentages written make 100, within the rounding of the percentages shown.
+    static bool completo(const Reparto& r);
     using Origen = CatalogoCCosto::Fila;
     void llenar(const QList<Origen>& origenes, const QList<int>& lineas, bool porcentajeComoEsta);
     QString descripcion(const QString& ccosto) const;

@@ -100,14 +100,31 @@ void FrmConfirmaCCosto::desplazar()
     if (FgCCosto->currentIndex().isValid()) { FgCCosto->scrollTo(FgCCosto->currentIndex()); }
 }
 
+bool FrmConfirmaCCosto::devolverEditor(int fila, int columna, bool avisar, bool mantener)
+{
+    if (!txtEdit2->isVisible()) { return true; }
+    const QString texto = txtEdit2->text();
+    bool aceptado = true;
+    if (fila >= 0 && texto != m_distribucion->texto(fila, columna)) {
+        const bool avisado = m_rechazo.fila == fila && m_rechazo.columna == columna && m_rechazo.texto == texto;
+        if (avisado && !avisar) {
+            aceptado = false;
+        } else {
+            TextPropiedades(txtEdit2, columna);
+            aceptado = comprobar(fila, txtEdit2);
+            m_rechazo = aceptado ? Rechazo{} : Rechazo{fila, columna, texto};
+        }
+        if (aceptado) { m_distribucion->setTexto(fila, columna, txtEdit2->text()); }
+    }
+    if (aceptado || !mantener) { ocultarEditor(); }
+    return aceptado;
+}
+
 // The grid takes the focus: an open editor's text goes into the current cell.
 void FrmConfirmaCCosto::grillaTomaFoco()
 {
     m_editorActivo = txtEdit2;
-    if (!txtEdit2->isVisible()) { return; }
-    const int fila = filaActual();
-    if (fila >= 0) { m_distribucion->setTexto(fila, columnaActual(), txtEdit2->text()); }
-    ocultarEditor();
+    devolverEditor(filaActual(), columnaActual(), false, false);
 }
 
 void FrmConfirmaCCosto::editorTomaFoco()
@@ -122,10 +139,7 @@ void FrmConfirmaCCosto::editorTomaFoco()
 // The current cell moves: an open editor's text goes into the cell it was open on.
 void FrmConfirmaCCosto::cambioCelda(const QModelIndex& actual, const QModelIndex& anterior)
 {
-    if (txtEdit2->isVisible() && anterior.isValid()) {
-        m_distribucion->setTexto(anterior.row(), anterior.column(), txtEdit2->text());
-        ocultarEditor();
-    }
+    if (txtEdit2->isVisible() && anterior.isValid()) { devolverEditor(anterior.row(), anterior.column(), false, false); }
     m_editorActivo = txtEdit2;
     TextPropiedades(txtEdit2, actual.column());
     if (!txtEdit2->isVisible()) { txtEdit2->clear(); }
@@ -262,11 +276,8 @@ void FrmConfirmaCCosto::MsflexGridEdt(QTableView* /*MsFlexGrid*/, QLineEdit* Edt
     editorTomaFoco();
 }
 
-void FrmConfirmaCCosto::CampoValida(QLineEdit* Texto)
+bool FrmConfirmaCCosto::comprobar(int fila, QLineEdit* Texto)
 {
-    m_errorCampo = false;
-    const int fila = filaActual();
-    if (!Texto || fila < 0) { return; }
     const QString campo = Texto->property("DataField").toString();
     bool aceptado = false;
     ui::ErrorSteps pasos(QStringLiteral("CAMPO_VALIDA"), informe(QStringLiteral("CAMPO_VALIDA")));
@@ -275,13 +286,28 @@ void FrmConfirmaCCosto::CampoValida(QLineEdit* Texto)
         aceptado = m_distribucion->CampoValida(fila, campo, Texto->text(), editor);
         if (aceptado && editor != Texto->text()) { Texto->setText(editor); }
     });
-    m_errorCampo = !aceptado;
+    return aceptado;
+}
+
+void FrmConfirmaCCosto::CampoValida(QLineEdit* Texto)
+{
+    m_errorCampo = false;
+    const int fila = filaActual();
+    if (!Texto || fila < 0) { return; }
+    const QString texto = Texto->text();
+    m_errorCampo = !comprobar(fila, Texto);
+    m_rechazo = m_errorCampo ? Rechazo{fila, columnaActual(), texto} : Rechazo{};
 }
 
 bool FrmConfirmaCCosto::ValidarFilas()
 {
     m_errorCampo = false;
-    grillaTomaFoco();
+    m_editorActivo = txtEdit2;
+    // A value refused in the open editor stops the acceptance, told again.
+    if (!devolverEditor(filaActual(), columnaActual(), true, true)) {
+        m_errorCampo = true;
+        return false;
+    }
     for (int fila = 0; fila < m_distribucion->filas(); ++fila) {
         setCeldaActual(fila, ColCodigo);
         TextPropiedades(txtEdit2, ColCodigo);

@@ -1,6 +1,7 @@
 #include "costcentres/FrmConfirmaCCosto.h"
 
 #include "platform/dialogs/MessageService.h"
+#include "platform/skin/Aspecto.h"
 #include "startup/AspectoFormulario.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
@@ -31,9 +32,7 @@ QLabel* etiqueta(const char* nombre, QWidget* padre, int x, int y, int ancho, in
     l->setObjectName(QLatin1String(nombre));
     l->setGeometry(px(x), px(y), px(ancho), px(alto));
     l->setTextFormat(Qt::PlainText);
-    QFont f = l->font();
-    f.setBold(true);
-    l->setFont(f);
+    l->setFont(skin::LetraNegrita());
     if (banda) {
         l->setAutoFillBackground(true);
         QPalette p = l->palette();

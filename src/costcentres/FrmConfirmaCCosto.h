@@ -117,6 +117,12 @@ private:
     bool teclaEditor(QKeyEvent* evento);
     void confirmarEditor(int tecla);
     void grillaTomaFoco();
+    // The open editor's text goes into the cell it was opened on when it passes that
+    // cell's check; a refused text never stays in the cell, which keeps what it had.
+    // avisar: tell the refusal again even when the same text was refused before.
+    // False when refused (the editor stays open only when mantener).
+    bool devolverEditor(int fila, int columna, bool avisar, bool mantener);
+    bool comprobar(int fila, QLineEdit* Texto);
     void editorTomaFoco();
     void cambioCelda(const QModelIndex& actual, const QModelIndex& anterior);
     void colocarEditor();
@@ -127,6 +133,12 @@ private:
     std::unique_ptr<DistribucionCCosto> m_distribucion;
     bool m_cargado = false;
     bool m_errorCampo = false;
+    // The last text the check refused, and its cell: it was told already.
+    struct Rechazo {
+        int fila = -1;
+        int columna = -1;
+        QString texto;
+    } m_rechazo;
     bool m_ocultando = false;
     QLineEdit* m_editorActivo = nullptr;
     ado::Recordset m_rsTabla;

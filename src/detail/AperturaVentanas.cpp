@@ -1,6 +1,7 @@
 #include "detail/AperturaVentanas.h"
 
 #include "detail/EnvioPagina.h"
+#include "detail/EscritoresPagina.h"
 #include "detail/FormularioDetalle.h"
 #include "detail/FrmConsCpteVtasDetalle.h"
 #include "detail/FrmControlDiferenciasCBTECTABLE.h"
@@ -10,6 +11,7 @@
 #include "detail/FrmControlDiferenciasTCSTOCK.h"
 #include "platform/base/Servicio.h"
 #include "platform/dialogs/DefaultInstance.h"
+#include "suite/Instancias.h"
 
 #include <QApplication>
 
@@ -108,12 +110,17 @@ void InstalarVentanasDetalle()
     Servicio<pages::ServiciosDetalle>::Instalar(&servicios);
 }
 
-void ServiciosVentanaConsulta::MostrarConsulta(const QString& tc, const QString& sucursal, const QString& numero,
+bool ServiciosVentanaConsulta::MostrarConsulta(const QString& tc, const QString& sucursal, const QString& numero,
                                                const QString& letra, bool esVenta)
 {
+    bool existe = true;
     ManejarErrores(QStringLiteral("MostrarConsulta"), [&] {
-        AbrirVentanaDetalle(Apertura{VentanaDetalle::Consulta, Instancia::Predeterminada, {tc, sucursal, numero, letra}, esVenta, {}});
+        const IdentidadComprobante c{tc, sucursal, numero, letra};
+        // A page without its voucher would be a title over nothing.
+        existe = ExisteComprobanteConsulta(suite::Conexion().ConexionAdo(), c, esVenta);
+        if (existe) { AbrirVentanaDetalle(Apertura{VentanaDetalle::Consulta, Instancia::Predeterminada, c, esVenta, {}}); }
     });
+    return existe;
 }
 
 void InstalarVentanaConsulta()

@@ -34,11 +34,11 @@ public:
 void InstalarVentanasDetalle();
 
 // The voucher consultation as the analysis window reaches it: the shared
-// default window, given the voucher and shown modeless; failures are shown in
-// the error dialog.
+// default window, given the voucher and shown modeless, when the voucher
+// exists; failures are shown in the error dialog.
 class ServiciosVentanaConsulta : public pages::ServiciosConsulta {
 public:
-    void MostrarConsulta(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra,
+    bool MostrarConsulta(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra,
                          bool esVenta) override;
 };
 

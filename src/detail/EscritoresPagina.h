@@ -33,6 +33,9 @@ void GenerarPaginaStock(const ContextoPagina& contexto, const QString& ruta, con
 // budget's work order, the reception reports of an order or delivery note, the
 // history and the business unit.
 void GenerarPaginaConsulta(const ContextoPagina& contexto, const QString& ruta, const IdentidadComprobante& c, bool esVenta);
+// Whether the consultation has a voucher to show: the head row that its page
+// reads, of the sales (esVenta) or purchase vouchers. Errors reach the caller.
+bool ExisteComprobanteConsulta(ado::Connection& conexion, const IdentidadComprobante& c, bool esVenta);
 
 // The page of a request document (SOLICITUDPNL) whose number is the voucher id:
 // its head and its item lines.

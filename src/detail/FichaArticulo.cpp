@@ -1,8 +1,8 @@
 #include "detail/FichaArticulo.h"
 
 #include "detail/DetailLog.h"
+#include "platform/base/CarpetaPrograma.h"
 #include "startup/MenuExes.h"
-#include "startup/Sesion.h"
 #include "suite/Instancias.h"
 
 #include <QDir>
@@ -15,7 +15,7 @@ const QString kPrograma = QStringLiteral("tarvelo");
 
 bool programaPresente()
 {
-    const QDir carpeta(startup::CarpetaDelPrograma());
+    const QDir carpeta(CarpetaPrograma::Programas());
     for (const QFileInfo& f : carpeta.entryInfoList(QDir::Files)) {
         if (f.fileName().compare(kPrograma, Qt::CaseInsensitive) == 0) { return true; }
     }

@@ -14,10 +14,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
-#include <QResizeEvent>
 #include <QShortcut>
 #include <QStyle>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QWindow>
 
 namespace detail {
@@ -52,13 +52,6 @@ bool esClave(const QString& clave, const char* valor) { return clave.compare(QLa
 
 } // namespace
 
-QRect GeometriaExplorador(QSize exterior, int altoBarra, int arribaTwips)
-{
-    const int ancho = exterior.width() * kTwipsPorPixel - 130;
-    const int alto = exterior.height() * kTwipsPorPixel - 410 - altoBarra * kTwipsPorPixel + 50;
-    return QRect(0, pixeles(arribaTwips), std::max(0, pixeles(ancho)), std::max(0, pixeles(alto)));
-}
-
 void ManejarErrores(const QString& rutina, const std::function<void()>& manejador)
 {
     ui::ErrorSteps paso(rutina, [rutina](const ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
@@ -75,7 +68,7 @@ void ManejarErrores(const QString& rutina, const std::function<void()>& manejado
 
 FormularioDetalle::FormularioDetalle(VentanaDetalle clase, const QString& titulo, const QString& archivoPagina,
                                      int arribaExploradorTwips, QSize clienteTwips, int arribaBarraTwips)
-    : QWidget(nullptr, Qt::Window), m_clase(clase), m_archivoPagina(archivoPagina), m_arribaExploradorTwips(arribaExploradorTwips)
+    : QWidget(nullptr, Qt::Window), m_clase(clase), m_archivoPagina(archivoPagina)
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(titulo);
@@ -85,7 +78,6 @@ FormularioDetalle::FormularioDetalle(VentanaDetalle clase, const QString& titulo
     m_toolbar = new QToolBar(this);
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
     m_toolbar->setIconSize(QSize(32, 32));
-    m_toolbar->setGeometry(0, pixeles(arribaBarraTwips), pixeles(4545), pixeles(570));
     for (const Boton& b : kBotones) {
         if (!b.clave) {
             m_toolbar->addSeparator();
@@ -106,13 +98,25 @@ FormularioDetalle::FormularioDetalle(VentanaDetalle clase, const QString& titulo
             [this](const browser::PageLink& enlace, bool* cancelar) { *cancelar = BeforeNavigate2(enlace); });
     RegistrarEnlacesDetalle(m_enlaces, clase, [this](const DecisionEnlace& decision) { ejecutar(decision); });
 
+    // Laid out, not placed from the window's outer size: the browser, with the
+    // find bar under its page, fills what the toolbar leaves, and the window
+    // cannot be made smaller than its controls.
+    auto* disposicion = new QVBoxLayout(this);
+    disposicion->setContentsMargins(0, pixeles(arribaBarraTwips), 0, 0);
+    disposicion->setSpacing(0);
+    disposicion->addWidget(m_toolbar);
+    // The designed gap between the toolbar (570 twips high) and the browser.
+    disposicion->addSpacing(std::max(0, pixeles(arribaExploradorTwips - arribaBarraTwips - 570)));
+    disposicion->addWidget(m_explorador, 1);
+    // Laid out now: a window filled before it is shown has its sizes already.
+    disposicion->activate();
+
     // Ctrl+Break closes the window wherever the focus is inside it.
     for (const QKeySequence& tecla : {QKeySequence(Qt::CTRL | Qt::Key_Pause), QKeySequence(Qt::Key_Cancel)}) {
         auto* atajo = new QShortcut(tecla, this);
         atajo->setContext(Qt::WindowShortcut);
         connect(atajo, &QShortcut::activated, this, &QWidget::close);
     }
-    ubicarExplorador();
 }
 
 FormularioDetalle::~FormularioDetalle() = default;
@@ -193,19 +197,6 @@ void FormularioDetalle::ejecutar(const DecisionEnlace& decision)
     if (decision.cuentaPopUp) { seguirEnlaceCuenta(*decision.cuentaPopUp); }
 }
 
-void FormularioDetalle::ubicarExplorador()
-{
-    if (isMinimized()) { return; }
-    const QSize exterior = (isVisible() && windowHandle()) ? frameGeometry().size() : size();
-    m_explorador->setGeometry(GeometriaExplorador(exterior, m_toolbar->height(), m_arribaExploradorTwips));
-}
-
-void FormularioDetalle::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    ubicarExplorador();
-}
-
 void FormularioDetalle::keyPressEvent(QKeyEvent* event)
 {
     const bool cancelar = event->key() == Qt::Key_Cancel ||
@@ -222,7 +213,6 @@ void FormularioDetalle::showEvent(QShowEvent* event)
 {
     cargar();
     QWidget::showEvent(event);
-    ubicarExplorador();
 }
 
 void FormularioDetalle::closeEvent(QCloseEvent* event)

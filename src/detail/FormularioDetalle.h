@@ -5,7 +5,6 @@
 #include "pages/MarcoPagina.h"
 #include "pages/RegistroEnlaces.h"
 
-#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -21,16 +20,10 @@ struct PageLink;
 
 namespace detail {
 
-// Where the browser goes in a window of the given outer size (pixels), the
-// toolbar being altoBarra pixels high: left 0 at the design top, 130 twips
-// narrower than the window and 360 twips plus the toolbar shorter; never
-// negative.
-QRect GeometriaExplorador(QSize exterior, int altoBarra, int arribaTwips);
-
 // The shell of the drill-down windows: a toolbar (find, preview, print, page
 // set-up, mail, close), the browser "wbExplorer" showing the window's page file
-// from the user's temporary folder, the resize rule, Ctrl+Break to close, and
-// the window's link router. Closing a window deletes it, which clears its
+// from the user's temporary folder and filling the rest of the window (its find
+// bar always in view), Ctrl+Break to close, and the window's link router. Closing a window deletes it, which clears its
 // class's default instance. Failures inside the handlers are shown in the
 // error dialog; they never leave the window. UI thread only.
 class FormularioDetalle : public QWidget {
@@ -68,18 +61,15 @@ protected:
     virtual void enviarPorCorreo() {}
     virtual void seguirEnlaceCuenta(const QString& cuenta) { Q_UNUSED(cuenta); }
 
-    void resizeEvent(QResizeEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void showEvent(QShowEvent* event) override;
 
 private:
-    void ubicarExplorador();
     void ejecutar(const DecisionEnlace& decision);
 
     VentanaDetalle m_clase;
     QString m_archivoPagina;
-    int m_arribaExploradorTwips;
     QToolBar* m_toolbar = nullptr;
     browser::WebBrowser* m_explorador = nullptr;
     pages::MarcoPagina m_marco;

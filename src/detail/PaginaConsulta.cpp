@@ -40,20 +40,19 @@ QString nombreMoneda(PaginaDetalle& p, const ado::Recordset& cabeza, bool esVent
     return rs.Eof() ? QString() : vb::CStr(rs.Fields(0).Value());
 }
 
-// Internal taxes plus the three withholdings on the sales side, a withholding
-// without value counting as none; internal taxes alone on the purchase side.
+// Internal taxes plus the three withholdings on the sales side, empty when any
+// of them has no value (a partial sum would pass for the whole); internal taxes
+// alone on the purchase side.
 QString impuestos(const ado::Recordset& cabeza, bool esVenta)
 {
     if (!esVenta) { return PaginaDetalle::html(cabeza, QStringLiteral("ImporteImpuestosInternos")); }
     Currency suma;
-    bool alguno = false;
     for (const char* campo : {"ImporteImpuestosInternos", "RetIVA_importe", "RETIBR_Importe", "RetGan_Importe"}) {
         const QVariant v = cabeza.Value(QString::fromLatin1(campo));
-        if (nulo(v)) { continue; }
-        alguno = true;
+        if (nulo(v)) { return {}; }
         suma += Currency::fromVariant(v);
     }
-    return alguno ? PaginaDetalle::html(TextoImporte(suma)) : QString();
+    return PaginaDetalle::html(TextoImporte(suma));
 }
 
 // "MEDIOS DE PAGOS": the lines of a receipt's accounting entry after its first.
@@ -84,6 +83,15 @@ void mediosDePago(PaginaDetalle& p, const IdentidadComprobante& c)
 }
 
 } // namespace
+
+bool ExisteComprobanteConsulta(ado::Connection& conexion, const IdentidadComprobante& c, bool esVenta)
+{
+    const QString vista = esVenta ? QStringLiteral("V_MV_Cpte") : QStringLiteral("C_MV_Cpte");
+    ado::Recordset rs = conexion.OpenRecordset(
+        QStringLiteral("SELECT COUNT(*) FROM ") + vista + QStringLiteral(" with(nolock) WHERE TC=? and idcomprobante=?"),
+        {PaginaDetalle::rellenar(c.tc, 4), c.id()});
+    return !rs.Eof() && rs.Fields(0).toInt() > 0;
+}
 
 void GenerarPaginaConsulta(const ContextoPagina& contexto, const QString& ruta, const IdentidadComprobante& c, bool esVenta)
 {

@@ -434,9 +434,14 @@ void FrmAsientoNDPRoNCPE::Tesela1_Click(const QString& Key)
             validos = DatosValidos();
         });
         m_grabando = false;
-        if (!validos || pasos.left()) { return; }
-        pasos([&] { ActualizarDatos(); });
-        if (!m_huboError && !pasos.left()) { QDialog::done(QDialog::Accepted); }
+        // The checks switch the save button off with the other flags: a save that
+        // fails leaves it as the totals say, so that the next F10 saves again.
+        if (validos && !pasos.left()) { pasos([&] { ActualizarDatos(); }); }
+        if (!validos || m_huboError || pasos.left()) {
+            pasos([&] { recalcularTotales(); });
+            return;
+        }
+        QDialog::done(QDialog::Accepted);
     } else if (clave == QLatin1String("CONSULTAR")) {
         pasos([&] { CmdConsultar(); });
     } else if (clave == QLatin1String("CERRAR")) {

@@ -153,7 +153,8 @@ void Armado::armarRenglon(const QString& cuenta, const QString& lado, Currency i
     QList<CampoLiteral> c;
     c << CampoLiteral{QStringLiteral("Fecha"), fecha(fechaAsiento)};
     c << CampoLiteral{QStringLiteral("FechaSubDiario"), fecha(fechaAsiento)};
-    c << CampoLiteral{QStringLiteral("UNegocio"), texto(u.RellenarCodigo(d.UnegFac, 4))};
+    c << CampoLiteral{QStringLiteral("UNegocio"),
+                      texto(u.RellenarCodigo(d.UnegFac, 4, suite::FuncionesComunes::Relleno::Principio))};
     c << CampoLiteral{QStringLiteral("MES_OPERATIVO"), numero(mes)};
     c << CampoLiteral{QStringLiteral("[numero asiento]"),
                       d.EsModificacion ? numero(numeroAsiento) : texto(QString(MarcadorAsiento))};

@@ -99,6 +99,9 @@ frmCambioEstado::frmCambioEstado(QWidget* parent, suite::ConexionBaseDatos* cone
     botones->addStretch(1);
     CmdAceptar = boton("CmdAceptar", QStringLiteral("Aceptar"), this);
     CmdCancelar = boton("CmdCancelar", QStringLiteral("Cancelar"), this);
+    // Enter that no control takes (the state list's) accepts, as in any dialog
+    // with an accept button; a focused button takes its own Enter.
+    CmdAceptar->setDefault(true);
     botones->addWidget(CmdAceptar);
     botones->addWidget(CmdCancelar);
     grilla->addLayout(botones, 5, 0, 1, 2);

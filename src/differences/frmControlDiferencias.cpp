@@ -13,6 +13,7 @@
 #include "platform/dialogs/MessageService.h"
 #include "startup/AspectoFormulario.h"
 #include "startup/AyudasListas.h"
+#include "startup/CajasFecha.h"
 #include "startup/ControlAcceso.h"
 #include "startup/Existencia.h"
 #include "startup/Inicio.h"
@@ -108,10 +109,6 @@ void frmControlDiferencias::crearControles()
     frmEncabezado = new QGroupBox(QStringLiteral("Filtros"), central);
     frmEncabezado->setObjectName(QStringLiteral("frmEncabezado"));
     frmEncabezado->setGeometry(rectTw(0, 0, 9090, 1515));
-    // The positions were designed for an 8-point face: a larger one would overlap labels and boxes.
-    QFont letra = frmEncabezado->font();
-    letra.setPixelSize(11);
-    frmEncabezado->setFont(letra);
 
     struct DefEtiqueta {
         const char* texto;
@@ -135,7 +132,6 @@ void frmControlDiferencias::crearControles()
         caja->setProperty("Index", i);
         caja->setMaxLength(c.largo);
         caja->setGeometry(rectTw(c.left, c.top, c.width, 285));
-        caja->setFont(letra);   // its own: the focus colours come as a style sheet
         txtFields << caja;
     }
     for (int i = 1; i < txtFields.size(); ++i) { setTabOrder(txtFields[i - 1], txtFields[i]); }
@@ -144,6 +140,9 @@ void frmControlDiferencias::crearControles()
     lstEstados->setObjectName(QStringLiteral("lstEstados"));
     lstEstados->setSelectionMode(QAbstractItemView::MultiSelection);
     lstEstados->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Each state's code lies past its blanks, out of sight: the edge cuts the blanks, and
+    // no ellipsis eats the end of the state's text.
+    lstEstados->setTextElideMode(Qt::ElideNone);
     lstEstados->setGeometry(rectTw(4500, 375, 2565, 960));
     for (const DefEstado& e : kEstadosLista) {
         lstEstados->addItem(QString::fromLatin1(EstadosDiferencia()[e.codigo].textoLista) + QString(e.blancos, QLatin1Char(' ')) +
@@ -164,10 +163,6 @@ void frmControlDiferencias::crearControles()
     cmdClose->setIcon(style()->standardIcon(QStyle::SP_DialogCloseButton));
     cmdClose->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
     cmdClose->setGeometry(rectTw(8100, 450, 900, 810));
-    // The captions fit the designed width only with little padding.
-    for (QToolButton* b : {CmdActualizar, cmdClose}) {
-        b->setStyleSheet(QStringLiteral("QToolButton { padding: 1px; font-size: 9px; }"));
-    }
     connect(CmdActualizar, &QToolButton::clicked, this, [this] { Actualizar(); });
     connect(cmdClose, &QToolButton::clicked, this, [this] { close(); });
 
@@ -254,6 +249,11 @@ void frmControlDiferencias::AsignarDatos()
 
 void frmControlDiferencias::Actualizar()
 {
+    // A box that holds no date stops the load before anything reaches the database.
+    if (!startup::FechasValidas({{Caja(QStringLiteral("Fecha_desde")), QStringLiteral("Fecha desde")},
+                                 {Caja(QStringLiteral("Fecha_hasta")), QStringLiteral("Fecha hasta")}})) {
+        return;
+    }
     QStringList codigos;
     if (startup::ObtenerSeleccionados(lstEstados, codigos, 4, true) == 0) {
         startup::SeleccionarTodos(lstEstados, true, -1);

@@ -1,5 +1,6 @@
 #include "grid/GrillaFlex.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QHeaderView>
@@ -257,8 +258,20 @@ int GrillaFlex::TextWidth(const QString& texto) const
     return QFontMetrics(font()).horizontalAdvance(texto) * TwipsPorPixel;
 }
 
+bool GrillaFlex::teclaDeOtroControl() const
+{
+    // A key reaches the grid from a control inside it (a host's in-place edit
+    // box) only when that control left it: it stays that control's.
+    const QWidget* foco = QApplication::focusWidget();
+    return foco && foco != this && isAncestorOf(foco);
+}
+
 void GrillaFlex::keyPressEvent(QKeyEvent* event)
 {
+    if (teclaDeOtroControl()) {
+        event->ignore();
+        return;
+    }
     int codigo = CodigoTecla(event->key());
     int mayusculas = EstadoMayusculas(event->modifiers());
     emit KeyDown(codigo, mayusculas);
@@ -273,6 +286,10 @@ void GrillaFlex::keyPressEvent(QKeyEvent* event)
 
 void GrillaFlex::keyReleaseEvent(QKeyEvent* event)
 {
+    if (teclaDeOtroControl()) {
+        event->ignore();
+        return;
+    }
     int codigo = CodigoTecla(event->key());
     int mayusculas = EstadoMayusculas(event->modifiers());
     emit KeyUp(codigo, mayusculas);

@@ -119,6 +119,7 @@ protected:
 
 private:
     void cambiarCelda(int fila, int columna);
+    bool teclaDeOtroControl() const;
 
     ModeloFlex* m_modelo;
     int m_fila = 0;

@@ -177,7 +177,10 @@ bool ExportarExcel(const Sql& TextoSql, bool VistaPrevia, const QString& Titulo,
         const QDate hoy = startup::FechaServidor().date();
         const QChar s = Regional::current().dateSeparator;
         const QString dia = QStringLiteral("%1%2%3").arg(hoy.day(), 2, 10, QLatin1Char('0')).arg(s).arg(hoy.month(), 2, 10, QLatin1Char('0'));
-        worksheet_write_string(hoja, lxw_row_t(fila - 1), lxw_col_t(qMax(0, n - 1)), dia.toUtf8().constData(), resaltado);
+        // The date goes to the last column; with two columns that is the title's own, and the
+        // date takes the first instead, as it does when there is one column.
+        const int columnaDia = n == 2 ? 0 : qMax(0, n - 1);
+        worksheet_write_string(hoja, lxw_row_t(fila - 1), lxw_col_t(columnaDia), dia.toUtf8().constData(), resaltado);
         ++fila;
     }
     if (!Subtitulo.isEmpty()) {

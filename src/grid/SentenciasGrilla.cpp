@@ -272,6 +272,59 @@ QString ListaSeleccion(const QString& campos, const QString& camposSel)
     return l;
 }
 
+QHash<QString, FormaColumna> FormasConvertidas(const QString& lista)
+{
+    // Items end at the commas outside brackets, parentheses and quotes.
+    QStringList items;
+    QString item;
+    int parentesis = 0;
+    QChar cierre;
+    for (const QChar c : lista) {
+        if (!cierre.isNull()) {
+            if (c == cierre) { cierre = QChar(); }
+        } else if (c == u'[') {
+            cierre = u']';
+        } else if (c == u'\'') {
+            cierre = u'\'';
+        } else if (c == u'(') {
+            ++parentesis;
+        } else if (c == u')') {
+            --parentesis;
+        } else if (c == u',' && parentesis == 0) {
+            items << item;
+            item.clear();
+            continue;
+        }
+        item += c;
+    }
+    items << item;
+    static const QRegularExpression convert(
+        QStringLiteral(R"(^CONVERT\s*\(\s*\[?(\w+)\]?\s*(?:\(\s*(?:\d+|MAX)\s*(?:,\s*(\d+)\s*)?\))?\s*,.*\)\s+AS\s+(.+)$)"),
+        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
+    QHash<QString, FormaColumna> formas;
+    for (const QString& i : items) {
+        const auto m = convert.match(i.trimmed());
+        if (!m.hasMatch()) { continue; }
+        const QString tipo = m.captured(1).toUpper();
+        FormaColumna forma;
+        if (tipo == QLatin1String("NVARCHAR") || tipo == QLatin1String("VARCHAR") || tipo == QLatin1String("NCHAR")
+            || tipo == QLatin1String("CHAR")) {
+            forma.tipo = FormaColumna::Texto;
+        } else if (tipo == QLatin1String("DECIMAL") || tipo == QLatin1String("NUMERIC")) {
+            forma.tipo = FormaColumna::Decimales;
+            forma.decimales = m.captured(2).isEmpty() ? 0 : m.captured(2).toInt();
+        } else {
+            continue;
+        }
+        QString nombre = m.captured(3).trimmed();
+        if (nombre.startsWith(u'[') && nombre.endsWith(u']')) {
+            nombre = nombre.mid(1, nombre.size() - 2).replace(QLatin1String("]]"), QLatin1String("]"));
+        }
+        formas.insert(nombre.toUpper(), forma);
+    }
+    return formas;
+}
+
 // ---------------------------------------------------------------------------
 // WHERE part, page and count statements
 

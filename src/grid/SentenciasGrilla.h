@@ -9,6 +9,7 @@
 
 #include "platform/base/VbError.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -115,6 +116,17 @@ QString AplicarEquivalencias(const QList<Equivalencia>& lista, const QString& co
 // The list the page statement selects: the choice, or the full list with its
 // comma placeholder restored; items separated by ",".
 QString ListaSeleccion(const QString& campos, const QString& camposSel);
+
+// How a column of the select list is shown: as the server gives it, as the
+// text a CONVERT to a character type wrote, or with the decimals of a CONVERT to
+// a decimal type (SQL Server shows CONVERT(decimal(10,2), 10.5) as 10.50).
+struct FormaColumna {
+    enum Tipo { ComoViene, Texto, Decimales } tipo = ComoViene;
+    int decimales = 0;
+};
+// The columns of a select list ("," separated) that a CONVERT makes text or a
+// fixed decimal, by the name they take (upper case, without brackets).
+QHash<QString, FormaColumna> FormasConvertidas(const QString& lista);
 
 // --- WHERE part, page and count statements --------------------------------
 

@@ -1,6 +1,7 @@
 #include "lookups/ArchivoConsultas.h"
 
 #include "lookups/LookupsLog.h"
+#include "platform/base/CarpetaPrograma.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/Vb.h"
 #include "platform/base/VbError.h"
@@ -260,7 +261,8 @@ void CrearConsultasTropa(const QString& Vista)
         if (!igualSinMayusculas(Vista, QString::fromUtf8(t.vista))) { continue; }
         try {
             // The start-up's spelling of the one file, whatever case it was created in.
-            const QString archivo = ArchivoEnCarpeta(carpetaPrograma(), QStringLiteral("consultas.qmx"));
+            const QString archivo =
+                CarpetaPrograma::ParaModificar(ArchivoEnCarpeta(carpetaPrograma(), QStringLiteral("consultas.qmx")));
             RegConsulta r;
             r.Nombre = QString::fromUtf8(t.nombre);
             r.Vista = Vista;
@@ -277,7 +279,7 @@ void CrearConsultasTropa(const QString& Vista)
 QList<std::pair<QString, QString>> LeerAnchosConsulta()
 {
     QList<std::pair<QString, QString>> pares;
-    QFile f(ArchivoEnCarpeta(carpetaPrograma(), kArchivoAnchos));
+    QFile f(CarpetaPrograma::Buscar(carpetaPrograma() + kArchivoAnchos));
     if (!f.open(QIODevice::ReadOnly)) { return pares; }
     const QStringList campos = camposSecuenciales(Cp1252::decode(f.readAll()));
     for (qsizetype i = 0; i + 1 < campos.size(); i += 2) { pares.append({campos.at(i), campos.at(i + 1)}); }

@@ -1,11 +1,9 @@
 #include "lookups/Def_QConsulta.h"
 
-#include "lookups/ArchivoConsultas.h"
 #include "lookups/LookupsLog.h"
+#include "platform/base/CarpetaPrograma.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
-
-#include <QFileInfo>
 
 #include <initializer_list>
 
@@ -124,7 +122,7 @@ FilaCatalogo BuscarEnCatalogo(const QString& Tabla)
 bool MotorConsultasEnUso()
 {
     const QString carpeta = suite::Utilidades().RutaConBarra(startup::CarpetaDelPrograma());
-    if (!QFileInfo(ArchivoEnCarpeta(carpeta, QStringLiteral("consultas.qmx"))).isFile()) { return false; }
+    if (CarpetaPrograma::Buscar(carpeta + QStringLiteral("consultas.qmx")).isEmpty()) { return false; }
     const QString programa = startup::NombreEjecutable();
     for (const char* hermano : {"morvel", "zok", "zerevud"}) {
         if (igual(programa, hermano)) { return false; }

@@ -127,7 +127,8 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
     paso([&] {
         QString sql = QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = ") + tipo;
         if (!vb::Trim(UNegocio).isEmpty()) {
-            sql += QStringLiteral(" AND (UNEGOCIO = ") + Literal(u.RellenarCodigo(UNegocio, 4))
+            sql += QStringLiteral(" AND (UNEGOCIO = ")
+                + Literal(u.RellenarCodigo(UNegocio, 4, suite::FuncionesComunes::Relleno::Principio))
                 + QStringLiteral(" OR UNEGOCIO = '' OR UNEGOCIO IS NULL)");
         }
         conexion.AbrirRecordset(sql + restriccion + QStringLiteral(" ORDER BY TALONARIO"), rs, &conexion.ConexionAdo(),

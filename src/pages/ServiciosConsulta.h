@@ -14,7 +14,9 @@ public:
 
     // Writes the page of the voucher into the shared consultation window and
     // shows it modeless, without an owner. The texts are used as they come.
-    virtual void MostrarConsulta(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra,
+    // False when there is no such voucher: nothing is opened, and the caller
+    // tells the user.
+    virtual bool MostrarConsulta(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra,
                                  bool esVenta) = 0;
 };
 

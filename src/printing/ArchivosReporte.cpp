@@ -163,7 +163,8 @@ QString NombreReporte(const QString& reporte, const QString& estacion, Formulari
                 .toString());
         if (unidad.isEmpty()) { return; }
         ado::Recordset rs = suite::Conexion().ConexionAdo().OpenRecordset(
-            QStringLiteral("SELECT ruta_reporte FROM V_TA_UNIDADNEGOCIO with(nolock) WHERE CODIGO = ?"), {u.RellenarCodigo(unidad, 4)});
+            QStringLiteral("SELECT ruta_reporte FROM V_TA_UNIDADNEGOCIO with(nolock) WHERE CODIGO = ?"),
+            {u.RellenarCodigo(unidad, 4, suite::FuncionesComunes::Relleno::Principio)});
         const bool hayFila = !rs.Eof();
         const QString carpeta = hayFila ? vb::Trim(u.Nz(rs.Fields(0).Value()).toString()) : QString();
         rs.Close();

@@ -5,6 +5,7 @@
 #include "printing/FormatosImpresion.h"
 #include "printing/ImagenQR.h"
 
+#include "platform/base/CarpetaPrograma.h"
 #include "platform/base/Vb.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
@@ -149,7 +150,8 @@ void CorridaComprobantes::InsertarQR()
     const QByteArray qr = ImagenQR(TextoQR(v));
     if (qr.isEmpty()) { m_corrida.anotar(m_cpte.nombre + QStringLiteral(": no se pudo generar la imagen QR")); }
 
-    const QString rutaAfip = suite::Utilidades().RutaConBarra(startup::CarpetaDelPrograma()) + QStringLiteral("AFIP.PNG");
+    const QString rutaAfip =
+        CarpetaPrograma::ParaLeer(suite::Utilidades().RutaConBarra(startup::CarpetaDelPrograma()) + QStringLiteral("AFIP.PNG"));
     // Only an electronic voucher's form prints the authority's picture.
     const std::optional<QByteArray> afip = leerImagen(rutaAfip, QStringLiteral("Imagen de la AFIP"), electronico);
 

@@ -11,7 +11,8 @@ void ObtenerRazonSocialUNegocio(const QString& unidadNegocio, QString& RazonSoci
     if (!unidadNegocio.isEmpty()) {
         const suite::FuncionesComunes& u = suite::Utilidades();
         ado::Recordset rs;
-        if (suite::Conexion().BuscarClave(QStringLiteral("v_ta_unidadNegocio"), u.RellenarCodigo(unidadNegocio, 4),
+        if (suite::Conexion().BuscarClave(QStringLiteral("v_ta_unidadNegocio"),
+                                          u.RellenarCodigo(unidadNegocio, 4, suite::FuncionesComunes::Relleno::Principio),
                                           QStringLiteral("codigo"), &rs, ado::adBSTR, QString(), true)) {
             RazonSocial = u.Nz(rs.Value(QStringLiteral("razon_social"))).toString();
             Cuit = u.Nz(rs.Value(QStringLiteral("CUIT"))).toString();

@@ -1,5 +1,6 @@
 #include "printing/FormatosImpresion.h"
 
+#include "platform/base/CarpetaPrograma.h"
 #include "platform/base/Vb.h"
 #include "startup/AyudasComunes.h"
 #include "startup/Sesion.h"
@@ -39,7 +40,7 @@ QString RutaCompleta(const QString& ruta)
     const bool carpeta = punto <= 0;
     const QString programa = suite::Utilidades().RutaConBarra(startup::CarpetaDelPrograma());
     if (carpeta) { return suite::Utilidades().RutaConBarra(absoluta ? r : programa + r); }
-    return absoluta ? r : programa + r;
+    return absoluta ? r : CarpetaPrograma::ParaLeer(programa + r);
 }
 
 bool TieneApostrofe(const QString& texto) { return texto.contains(QLatin1Char('\'')); }

@@ -94,7 +94,7 @@ void ImprimirPorRenglones(ImpresorReportes& motor, const QString& TC, const QStr
         for (const QString& c : aux.mid(barra + 1).split(QLatin1Char(','))) {
             if (vb::Trim(c).isEmpty()) { continue; }
             unidades << QStringLiteral("a.unegocio = ?");
-            valores << u.RellenarCodigo(vb::Trim(c), 4);
+            valores << u.RellenarCodigo(vb::Trim(c), 4, suite::FuncionesComunes::Relleno::Principio);
         }
         if (rubros.isEmpty() && unidades.isEmpty()) { continue; }
         QString filtro;

@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -228,12 +229,16 @@ FrmEnviar::FrmEnviar()
     connect(CmdBuscar, &QPushButton::clicked, this, [this] { CmdBuscar_Click(); });
     connect(cmdAbrirImg, &QPushButton::clicked, this, [this] { cmdAbrirImg_Click(); });
 
-    // The window sees the keys before the control that has the focus.
-    for (QWidget* w : findChildren<QWidget*>()) { w->installEventFilter(this); }
+    // The window sees the keys before the control that has the focus, wherever it is.
+    qApp->installEventFilter(this);
     LimpiarControles();
 }
 
-FrmEnviar::~FrmEnviar() { PunteroOcupado(false); }
+FrmEnviar::~FrmEnviar()
+{
+    if (qApp) { qApp->removeEventFilter(this); }
+    PunteroOcupado(false);
+}
 
 // --- boxes ------------------------------------------------------------------------------
 
@@ -296,6 +301,8 @@ void FrmEnviar::Cargar()
 void FrmEnviar::Mostrar()
 {
     Cargar();
+    // Shown again after a send that ended early: the button is usable again.
+    if (!m_enviando) { cmdSend->setEnabled(true); }
     show();
     raise();
     activateWindow();
@@ -428,21 +435,24 @@ void FrmEnviar::Form_KeyDown(int tecla)
 
 bool FrmEnviar::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::KeyPress && isAncestorOf(qobject_cast<QWidget*>(watched))) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* w = qobject_cast<QWidget*>(watched);
         const int tecla = static_cast<QKeyEvent*>(event)->key();
-        if (tecla == Qt::Key_F2 || tecla == Qt::Key_F5 || tecla == Qt::Key_Escape) {
+        // The window's keys act once and end there: a key the focused control
+        // leaves would otherwise come back to the window through each of its parents.
+        if (w && w->window() == this && (tecla == Qt::Key_F2 || tecla == Qt::Key_F5 || tecla == Qt::Key_Escape)) {
             Form_KeyDown(tecla);
-            // Esc would reach no control of a window that has just been left.
-            return tecla == Qt::Key_Escape;
+            return true;
         }
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void FrmEnviar::keyPressEvent(QKeyEvent* event)
+void FrmEnviar::showEvent(QShowEvent* event)
 {
-    Form_KeyDown(event->key());
-    QWidget::keyPressEvent(event);
+    // A window on the screen is a loaded one, whoever showed it.
+    Cargar();
+    QWidget::showEvent(event);
 }
 
 void FrmEnviar::cmdExit_Click()

@@ -4,6 +4,7 @@
 #include "sending/FrmEnviar.h"
 
 #include "platform/base/AnsiTextFile.h"
+#include "platform/base/CarpetaPrograma.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/Vb.h"
 #include "platform/base/VbError.h"
@@ -88,7 +89,7 @@ QString FrmEnviar::uploadAdjuntoWeb(const QString& archivoOriginal, QString& Nom
     });
 
     const QString cliente = startup::ajustesPrograma().ClienteFtp;
-    if (!cliente.isEmpty() && !startup::ExisteArchivo(programa + cliente)) {
+    if (!cliente.isEmpty() && !startup::ExisteArchivo(CarpetaPrograma::ParaLeer(programa + cliente))) {
         ui::MsgBox(QStringLiteral("No se encuentra el cliente FTP ZoVIV, comuniquelo a su proveedor de sistemas."), ui::vbInformation,
                    QStringLiteral("Aviso"));
     } else {

@@ -1,5 +1,6 @@
 #include "sending/Rt_ImgThumbs.h"
 
+#include "platform/base/CarpetaPrograma.h"
 #include "platform/base/Vb.h"
 #include "platform/base/VbError.h"
 #include "platform/dialogs/MessageService.h"
@@ -69,7 +70,7 @@ QString RutaCompletaImagen(const QString& Ruta)
     if (Ruta.size() <= 2) { return {}; }
     const bool absoluta = Ruta.startsWith(QLatin1String("\\\\")) || Ruta.at(1) == QLatin1Char(':') || Ruta.startsWith(QLatin1Char('/'));
     const QString completa = absoluta ? Ruta : carpetaPrograma() + conBarrasNormales(Ruta);
-    if (Ruta.indexOf(QLatin1Char('.')) >= 1) { return completa; }
+    if (Ruta.indexOf(QLatin1Char('.')) >= 1) { return absoluta ? completa : CarpetaPrograma::ParaLeer(completa); }
     return suite::Utilidades().RutaConBarra(completa);
 }
 

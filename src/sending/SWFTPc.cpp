@@ -6,12 +6,14 @@
 #include "platform/base/VbError.h"
 #include "platform/dialogs/DefaultInstance.h"
 #include "platform/dialogs/MessageService.h"
+#include "platform/ftp/ConexionFtp.h"
 #include "sending/FrmNotificacionRecepcioon.h"
 #include "sending/GlobalesEnvio.h"
 #include "sending/ModNotificacion.h"
 #include "sending/cFTP.h"
 #include "sending/frmMainFTP.h"
 #include "startup/AjustesPrograma.h"
+#include "startup/InformeErrores.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
 
@@ -21,6 +23,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <memory>
 
 namespace sending {
@@ -31,11 +34,33 @@ bool g_enCurso = false;
 
 bool iguales(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
-// A file name without folder: what a listing or a list line may hand to the file system.
+// A file name without folder and without control characters (a CR or LF would
+// cut it or end a server command): what a listing or a list line may hand to
+// the file system.
 bool nombreDesnudo(const QString& nombre)
 {
+    const auto control = [](QChar c) { return c.category() == QChar::Other_Control; };
     return !nombre.isEmpty() && !nombre.contains(QLatin1Char('/')) && !nombre.contains(QLatin1Char('\\'))
-        && !nombre.contains(QChar(0)) && nombre != QLatin1String(".") && nombre != QLatin1String("..");
+        && std::none_of(nombre.begin(), nombre.end(), control) && nombre != QLatin1String(".")
+        && nombre != QLatin1String("..");
+}
+
+// The name as a log line can hold it: control characters written as \r, \n or \xNN.
+QString nombreVisible(const QString& nombre)
+{
+    QString r;
+    for (QChar c : nombre) {
+        if (c == QLatin1Char('\r')) {
+            r += QStringLiteral("\\r");
+        } else if (c == QLatin1Char('\n')) {
+            r += QStringLiteral("\\n");
+        } else if (c.category() == QChar::Other_Control) {
+            r += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        } else {
+            r += c;
+        }
+    }
+    return r;
 }
 
 void bombear() { QCoreApplication::processEvents(); }
@@ -155,7 +180,16 @@ private:
             if (e.Directory) { continue; }
             const QString nombre = vb::Trim(e.Filename);
             m_ctx.archivo = nombre;
-            if (!nombreDesnudo(nombre)) { continue; }
+            if (!nombreDesnudo(nombre)) {
+                // Unattended: passed over, and noted for whoever looks into the run.
+                startup::AnotarError(ErrObject{ftp::Codigo::ParametroInvalido,
+                                               QStringLiteral("No se descargó el archivo remoto \"%1\" de %2: su nombre no puede "
+                                                              "ser un nombre de archivo local (carpetas o caracteres de control)")
+                                                   .arg(nombreVisible(nombre), m_p.DirWeb),
+                                               QStringLiteral("EjecutarFTP")},
+                                     QStringLiteral("EjecutarFTP"));
+                continue;
+            }
             if (!m_pasos([&] { m_ftp->FTPDownloadFile(Local(nombre), nombre); })) { return; }
         }
     }

@@ -4,7 +4,6 @@
 #include "sending/FrmEnviar.h"
 
 #include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace sending {
 
@@ -21,14 +20,13 @@ void ServicioEnvio::EnviarCorreo(const pages::CorreoPreparado& correo)
     // Read once, when the window prepares its controls.
     w.MostrarAntes = true;
     w.ArchivoWeb = correo.paginaVista;
-    auto escribir = [](QWidget* caja, const QString& texto) {
-        if (auto* l = qobject_cast<QLineEdit*>(caja)) { l->setText(texto); }
-        if (auto* p = qobject_cast<QPlainTextEdit*>(caja)) { p->setPlainText(texto); }
-    };
-    if (correo.remitente && !w.txtfields.isEmpty()) { escribir(w.txtfields[0], *correo.remitente); }
+    // Loaded before it is filled: the load starts from empty boxes, and a
+    // window filled first would lose the mail when it loads.
+    w.Cargar();
+    if (correo.remitente) { w.setCaja(QStringLiteral("De"), *correo.remitente); }
     w.txtAttach->setText(correo.adjuntos.join(QLatin1Char(';')));
-    if (w.txtfields.size() > 3) { escribir(w.txtfields[3], correo.mensaje); }
-    w.show();
+    w.setCaja(QStringLiteral("Mensaje"), correo.mensaje);
+    w.Mostrar();
 }
 
 } // namespace sending

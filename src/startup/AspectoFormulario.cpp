@@ -20,22 +20,28 @@ namespace startup {
 
 namespace {
 
-// A style sheet from the colours of a look.
+// A style sheet from the colours of a look. Buttons keep the narrow margins of the
+// platform the windows were laid out for: their captions use nearly all of the width.
 QString hoja(const char* fondo, const char* texto, const char* botonArriba, const char* botonAbajo, const char* borde,
              const char* seleccion, const char* barra)
 {
     return QStringLiteral(
                "QWidget { background-color: %1; color: %2; }\n"
-               "QPushButton, QToolButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %3, stop:1 %4);"
-               " border: 1px solid %5; border-radius: 3px; padding: 3px 10px; }\n"
-               "QPushButton:hover, QToolButton:hover { border-color: %6; }\n"
+               "QPushButton, QToolButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %3, stop:1 %4); }\n"
+               // A border or padding of the sheet on a tool button would have the sheet draw its
+               // caption, shortened with an ellipsis, instead of the style, which wraps it.
+               "QPushButton { border: 1px solid %5; border-radius: 3px; padding: 1px 2px; }\n"
+               "QPushButton:hover { border-color: %6; }\n"
                "QPushButton:pressed, QToolButton:pressed { background: %4; }\n"
                "QLineEdit, QComboBox, QListWidget, QTableView, QTextEdit, QSpinBox, QDateEdit {"
                " background-color: white; color: black; border: 1px solid %5; selection-background-color: %6; }\n"
                "QHeaderView::section { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %3, stop:1 %4);"
                " border: 1px solid %5; padding: 2px; }\n"
                "QStatusBar, QToolBar, QMenuBar { background-color: %7; }\n"
-               "QStatusBar QLabel { border: 1px solid %5; padding: 0 4px; }\n")
+               "QStatusBar QLabel { border: 1px solid %5; padding: 0 4px; }\n"
+               // The month grid of the date picker divides its height for the style's own
+               // frame: with a border of the sheet its last week would be cut.
+               "QCalendarWidget QTableView { border: none; }\n")
         .arg(QLatin1String(fondo), QLatin1String(texto), QLatin1String(botonArriba), QLatin1String(botonAbajo),
              QLatin1String(borde), QLatin1String(seleccion), QLatin1String(barra));
 }

@@ -1,6 +1,7 @@
 #include "startup/Inicio.h"
 
 #include "platform/ado/Ado.h"
+#include "platform/base/CarpetaPrograma.h"
 #include "platform/base/Servicio.h"
 #include "platform/base/Vb.h"
 #include "platform/base/VbError.h"
@@ -219,7 +220,8 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
         consultas.setArchivoConsultas(s.CarpetaPrograma + QStringLiteral("consultas.qmx"));
     });
     pasos([&] {
-        const QString archivo = suite::Consultas().ArchivoConsultas();
+        // Definitions the installation ships become the user's own, which the lookups add to.
+        const QString archivo = CarpetaPrograma::ParaModificar(suite::Consultas().ArchivoConsultas());
         ServiciosExternos* externos = Servicio<ServiciosExternos>::Instalado();
         if (!ExisteArchivo(archivo) && externos) { externos->CrearConsultasPredeterminadas(archivo); }
     });

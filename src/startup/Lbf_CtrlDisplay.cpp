@@ -1,5 +1,7 @@
 #include "startup/Lbf_CtrlDisplay.h"
 
+#include "platform/skin/Aspecto.h"
+
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPainter>
@@ -50,9 +52,7 @@ Lbf_CtrlDisplay::Lbf_CtrlDisplay(QWidget* parent)
 
     for (int i = 1; i <= CantidadCuadros; ++i) { m_frames.append(cuadro(i)); }
 
-    QFont letra = font();
-    letra.setPointSize(12);
-    letra.setBold(true);
+    const QFont letra = skin::LetraNegrita(12);
     const int tops[] = {240, 600, 960};
     for (int i = 0; i < 3; ++i) {
         auto* l = new QLabel(this);

@@ -1,6 +1,7 @@
 #include "startup/MenuExes.h"
 
 #include "platform/ado/Ado.h"
+#include "platform/base/CarpetaPrograma.h"
 #include "platform/base/VbError.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/AjustesPrograma.h"
@@ -119,9 +120,10 @@ void MenuExes(const QString& Programa, QString& ParametroExtra, long& IdTarea)
         if (resto.startsWith(QStringLiteral("shell:"), Qt::CaseInsensitive)) { resto = resto.mid(6); }
         resto.replace(QLatin1Char('\\'), QLatin1Char('/'));
         const auto [nombre, propios] = separarPrograma(resto);
-        programa = ubicarPrograma(nombre, CarpetaDelPrograma());
+        // The suite's programs live beside this one.
+        programa = ubicarPrograma(nombre, CarpetaPrograma::Programas());
         argumentos = propios;
-        IdTarea = static_cast<long>(lanzar(programa, {argumentos + parametros}, CarpetaDelPrograma()));
+        IdTarea = static_cast<long>(lanzar(programa, {argumentos + parametros}, CarpetaPrograma::Programas()));
         if (IdTarea == 0) {
             throw RuntimeError(ErrNumber::FileAccess, QStringLiteral("No se pudo iniciar el programa: ") + QFileInfo(programa).fileName(),
                                QStringLiteral("MenuExes"));

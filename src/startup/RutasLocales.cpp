@@ -1,9 +1,9 @@
 #include "startup/RutasLocales.h"
 
+#include "platform/base/CarpetaPrograma.h"
 #include "startup/AjustesPrograma.h"
 
 #include <QDir>
-#include <QFileInfo>
 
 namespace startup {
 
@@ -47,28 +47,7 @@ QString BuscarArchivo(const QString& ruta)
 {
     const QString r = RutaLocal(ruta);
     if (r.isEmpty()) { return {}; }
-    if (QFileInfo(r).isFile()) { return r; }
-    // Part by part from the root, each in any letter case.
-    const QString absoluta = QDir::cleanPath(QFileInfo(r).absoluteFilePath());
-    QString actual = QStringLiteral("/");
-    for (const QString& parte : absoluta.split(QLatin1Char('/'), Qt::SkipEmptyParts)) {
-        if (!QFileInfo(actual).isDir()) { return {}; }
-        const QDir dir(actual);
-        QString encontrada;
-        if (QFileInfo::exists(dir.filePath(parte))) {
-            encontrada = parte;
-        } else {
-            for (const QString& e : dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
-                if (e.compare(parte, Qt::CaseInsensitive) == 0) {
-                    encontrada = e;
-                    break;
-                }
-            }
-        }
-        if (encontrada.isEmpty()) { return {}; }
-        actual = dir.filePath(encontrada);
-    }
-    return QFileInfo(actual).isFile() ? actual : QString();
+    return CarpetaPrograma::Buscar(r);
 }
 
 } // namespace startup

@@ -14,7 +14,8 @@ QString RutaLocal(const QString& ruta);
 
 // The file that the path names, found in any letter case in every part of the
 // path (as Windows finds it): its real path, or empty when there is no such
-// file. The path passes through RutaLocal first.
+// file. The path passes through RutaLocal first; a file of the program folder
+// the user does not have is the installation's (CarpetaPrograma::Buscar).
 QString BuscarArchivo(const QString& ruta);
 
 } // namespace startup

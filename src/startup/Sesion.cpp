@@ -1,5 +1,7 @@
 #include "startup/Sesion.h"
 
+#include "platform/base/CarpetaPrograma.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QStringList>
@@ -18,7 +20,6 @@ struct Proceso {
     bool lineaFijada = false;
     QString linea;
     QString ejecutable;
-    QString carpeta;
     std::function<QDateTime()> reloj;
 };
 
@@ -48,13 +49,9 @@ void setLineaComandos(const QString& texto)
     proceso().linea = texto;
 }
 
-QString CarpetaDelPrograma()
-{
-    if (!proceso().carpeta.isEmpty()) { return proceso().carpeta; }
-    return QCoreApplication::instance() ? QCoreApplication::applicationDirPath() : QString();
-}
+QString CarpetaDelPrograma() { return CarpetaPrograma::Usuario(); }
 
-void setCarpetaDelPrograma(const QString& carpeta) { proceso().carpeta = carpeta; }
+void setCarpetaDelPrograma(const QString& carpeta) { CarpetaPrograma::Fijar(carpeta); }
 
 QString NombreEjecutable()
 {

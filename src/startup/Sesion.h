@@ -106,8 +106,10 @@ void reiniciarSesion();
 QString LineaComandos();
 void setLineaComandos(const QString& texto);
 
-// The program's folder (where its INI file, lookup definitions and sibling
-// programs live); tests point it elsewhere.
+// The program's folder as the routines build their paths (where its INI file and
+// lookup definitions live): the user's folder of CarpetaPrograma, whose reads fall
+// back on the installation's (CarpetaPrograma::Buscar). Tests point it elsewhere
+// (all of CarpetaPrograma's folders at once).
 QString CarpetaDelPrograma();
 void setCarpetaDelPrograma(const QString& carpeta);
 

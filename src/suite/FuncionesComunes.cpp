@@ -169,8 +169,13 @@ QVariant FuncionesComunes::Nz(const QVariant& valor) const
 
 QVariant FuncionesComunes::Nz(const ado::Field& campo) const { return Nz(campo.Value()); }
 
-QString FuncionesComunes::RellenarCodigo(const QString& codigo, int ancho) const
+QString FuncionesComunes::RellenarCodigo(const QString& codigo, int ancho, Relleno relleno) const
 {
+    if (relleno == Relleno::Principio) {
+        const QString sinBlancos = codigo.trimmed();
+        if (sinBlancos.isEmpty()) { return codigo; }
+        return sinBlancos.rightJustified(ancho, QLatin1Char(' '));
+    }
     if (codigo.isEmpty() || codigo.size() >= ancho) { return codigo; }
     return codigo.leftJustified(ancho, QLatin1Char(' '));
 }

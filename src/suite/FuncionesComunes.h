@@ -39,12 +39,20 @@ public:
     QVariant Nz(const QVariant& valor) const;
     QVariant Nz(const ado::Field& campo) const;
 
-    // The code completed with trailing blanks to the width, so that it compares
-    // equal to the stored code in the database's comparison (which ignores
-    // trailing blanks). Without a width, 4 (the width of voucher types, branches
+    // Where a kind of code keeps its blanks in the tables.
+    enum class Relleno {
+        // Most codes (voucher types, letters, reasons, cash registers ...) are kept as
+        // typed and compared without their trailing blanks: completed at the end, "FC  ".
+        Final,
+        // Business units, and the currency of a cost-centre row, are kept right-aligned:
+        // the code without its blanks, completed at the start, "   1".
+        Principio,
+    };
+    // The code brought to the width as its kind is kept, so that it compares equal
+    // to the stored code. Without a width, 4 (the width of voucher types, branches
     // and business units). An empty text stays empty; a text as wide or wider
     // comes back unchanged.
-    QString RellenarCodigo(const QString& codigo, int ancho = 4) const;
+    QString RellenarCodigo(const QString& codigo, int ancho = 4, Relleno relleno = Relleno::Final) const;
 
     // The amount a value stands for (numbers as they are, text through LeerNumero);
     // 0 for an empty or non-numeric text.

@@ -44,10 +44,37 @@ bool carpetaPropia(const QString& ruta, QString* motivo = nullptr)
     return true;
 }
 
+// This run's folder, removed with its contents when the program ends (by the
+// process that made it, not by a child that inherited the object); and the
+// user's folder made for this run when the usual one could not be trusted,
+// removed then too unless something (the error log) was left in it.
+struct CarpetaDeLaEjecucion {
+    QString ruta;
+    QString respaldo;
+    pid_t proceso = 0;
+
+    void quitar()
+    {
+        if (!ruta.isEmpty() && proceso == ::getpid()) { QDir(ruta).removeRecursively(); }
+        ruta.clear();
+    }
+    ~CarpetaDeLaEjecucion()
+    {
+        quitar();
+        if (!respaldo.isEmpty() && proceso == ::getpid()) { QDir().rmdir(respaldo); }
+    }
+};
+
+CarpetaDeLaEjecucion& deLaEjecucion()
+{
+    static CarpetaDeLaEjecucion c;
+    return c;
+}
+
 QString carpetaDeRespaldo(QString* motivo)
 {
     // Made once per run when the usual name cannot be trusted.
-    static QString ruta;
+    QString& ruta = deLaEjecucion().respaldo;
     const QString base = QDir::tempPath() + QStringLiteral("/lupario-%1-").arg(::geteuid());   // not empty: checked by the caller
     if (!ruta.startsWith(base)) {
         ruta.clear();
@@ -57,28 +84,9 @@ QString carpetaDeRespaldo(QString* motivo)
             return {};
         }
         ruta = QFile::decodeName(plantilla);
+        deLaEjecucion().proceso = ::getpid();
     }
     return ruta;
-}
-
-// This run's folder, removed with its contents when the program ends (by the
-// process that made it, not by a child that inherited the object).
-struct CarpetaDeLaEjecucion {
-    QString ruta;
-    pid_t proceso = 0;
-
-    void quitar()
-    {
-        if (!ruta.isEmpty() && proceso == ::getpid()) { QDir(ruta).removeRecursively(); }
-        ruta.clear();
-    }
-    ~CarpetaDeLaEjecucion() { quitar(); }
-};
-
-CarpetaDeLaEjecucion& deLaEjecucion()
-{
-    static CarpetaDeLaEjecucion c;
-    return c;
 }
 
 // Still the private folder this run made.

@@ -10,6 +10,9 @@
 namespace suite {
 
 // The program-wide service objects, each created on first use. UI thread only.
+// They end with the application object (its destructor releases them), so a
+// program that leaves without LiberarInstancias still closes its connections
+// while Qt's SQL layer lives.
 ConexionBaseDatos& Conexion();                // the main database
 ConexionBaseDatos& ConexionEstadisticas();    // the statistics database
 FuncionesComunes& Utilidades();

@@ -1,11 +1,10 @@
 #include "suite/LectorIni.h"
 
+#include "platform/base/CarpetaPrograma.h"
 #include "platform/base/Cp1252.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 namespace suite {
 
@@ -24,25 +23,14 @@ QString sinComillas(const QString& valor)
 
 LectorIni::LectorIni() = default;
 
-QString LectorIni::CarpetaPrograma() const
-{
-    return m_carpeta.isEmpty() ? QCoreApplication::applicationDirPath() : m_carpeta;
-}
+QString LectorIni::CarpetaPrograma() const { return m_carpeta.isEmpty() ? ::CarpetaPrograma::Usuario() : m_carpeta; }
 
 QString LectorIni::UbicarArchivo(const QString& archivo) const
 {
     QString nombre = archivo.trimmed();
     nombre.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (nombre.isEmpty()) { return {}; }
-    const QFileInfo info(nombre);
-    const QDir carpeta = nombre.contains(QLatin1Char('/')) ? info.absoluteDir() : QDir(CarpetaPrograma());
-    const QString base = info.fileName();
-    if (carpeta.exists(base)) { return carpeta.filePath(base); }
-    const QStringList presentes = carpeta.entryList(QDir::Files | QDir::Hidden);
-    for (const QString& f : presentes) {
-        if (f.compare(base, Qt::CaseInsensitive) == 0) { return carpeta.filePath(f); }
-    }
-    return {};
+    return ::CarpetaPrograma::Buscar(nombre.contains(QLatin1Char('/')) ? nombre : QDir(CarpetaPrograma()).filePath(nombre));
 }
 
 QString LectorIni::LeerClave(const QString& archivo, const QString& seccion, const QString& clave,

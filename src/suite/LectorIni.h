@@ -14,9 +14,9 @@ public:
     LectorIni();
 
     // The key's value, or the default when the file, the section or the key is
-    // missing. A file given by bare name is looked up in the program folder, its
-    // name compared without regard to letter case; a name with a folder is looked
-    // up in that folder the same way.
+    // missing. A file given by bare name is looked up in the program folder (the
+    // user's, then the installation's), its name compared without regard to letter
+    // case; a name with a folder is looked up in that folder the same way.
     QString LeerClave(const QString& archivo, const QString& seccion, const QString& clave,
                       const QString& predeterminado = {}) const;
 

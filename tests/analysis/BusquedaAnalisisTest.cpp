@@ -49,19 +49,19 @@ TEST(Busqueda, ConditionsOfATableOfFilterStates)
         {"invoiced state adds nothing", todos([](auto& f) { f.estado = Facturadas; }), "", ""},
         {"a type", [] { FiltrosAnalisis f; f.tipoElegido = q("FC"); return f; }(), "", " tc='FC'"},
         {"lower date", todos([](auto& f) { f.setCaja(q("Fecha_desde"), q("01/03/2021")); }), "",
-         " Fecha >= '01/03/2021 00:00:01' "},
+         " Fecha >= '01/03/2021' "},
         {"both dates",
          todos([](auto& f) {
              f.setCaja(q("Fecha_desde"), q(" 1/3/2021"));
              f.setCaja(q("Fecha_Hasta"), q("31/03/2021"));
          }),
-         "", " Fecha >= '01/03/2021 00:00:01'  AND Fecha <= '31/03/2021 23:59:59' "},
+         "", " Fecha >= '01/03/2021'  AND Fecha <= '31/03/2021 23:59:59' "},
         {"authorisation dates compare as dates",
          todos([](auto& f) {
              f.setCaja(q("FhI_desde"), q("15/01/2024"));
              f.setCaja(q("FhI_Hasta"), q("02/02/2024"));
          }),
-         "", " fecha_inicio >= '15/01/2024 00:00:01'  AND fecha_inicio <= '02/02/2024 23:59:59' "},
+         "", " fecha_inicio >= '15/01/2024'  AND fecha_inicio <= '02/02/2024 23:59:59' "},
         {"technician padded", todos([](auto& f) { f.setCaja(q("Tecnico_desde"), q("7")); }), "", " IDTECNICO >= '7   ' "},
         {"state codes trimmed",
          todos([](auto& f) { f.setCaja(q("Status"), q("A, B ,C")); }), "",
@@ -79,9 +79,14 @@ TEST(Busqueda, ConditionsOfATableOfFilterStates)
              f.setCaja(q("sucursal_desde"), q("1"));
              f.setCaja(q("letra_desde"), q("A"));
          }),
-         "", " SUBSTRING(IDCOMPROBANTE,1,4) = '0001' and  SUBSTRING(IDCOMPROBANTE,13,1) = 'A'"},
-        {"a number alone", todos([](auto& f) { f.setCaja(q("nro_desde"), q("42")); }), "",
-         " SUBSTRING(IDCOMPROBANTE,5,8) = '00000042'"},
+         "", " SUBSTRING(IDCOMPROBANTE,1,4) = '0001'"},
+        {"branch and number", todos([](auto& f) {
+             f.setCaja(q("sucursal_desde"), q("1"));
+             f.setCaja(q("nro_desde"), q("42"));
+         }),
+         "", " SUBSTRING(IDCOMPROBANTE,1,4) = '0001'"},
+        {"the letter alone", todos([](auto& f) { f.setCaja(q("letra_desde"), q("A")); }), "", " SUBSTRING(IDCOMPROBANTE,13,1) = 'A'"},
+        {"a number alone", todos([](auto& f) { f.setCaja(q("nro_desde"), q("42")); }), "", ""},
         {"configuration alone", todos(), "x = 1 or y = 2", "(x = 1 or y = 2)"},
         {"configuration bracketed after the others", todos([](auto& f) { f.estado = Pendientes; }), "x = 1 or y = 2",
          " Finalizada = 0   and (x = 1 or y = 2)"},
@@ -103,7 +108,7 @@ TEST(Busqueda, ConditionsOfATableOfFilterStates)
              return f;
          }(),
          "ANULADA = 0",
-         " Cuenta >= 'C001'  AND Cuenta <= 'C009'  and  SUBSTRING(IDCOMPROBANTE,5,8) = '00000007' and  Aprobado = 1  and "
+         " Cuenta >= 'C001'  AND Cuenta <= 'C009'  and  Aprobado = 1  and "
          "tc='PR' and (ANULADA = 0)"},
     };
     for (const CasoBusqueda& c : casos) {

@@ -63,6 +63,21 @@ TEST(CondicionLibre, ExplainsWhyItRefuses)
     EXPECT_EQ(ProblemaCondicion(QStringLiteral("len(TC) = 2"), kColumnas), QStringLiteral("no se admiten funciones («len»)"));
 }
 
+TEST(CondicionLibre, NestingIsFollowedUpToTheLimitOnly)
+{
+    const QString demasiado = QStringLiteral("la condición anida demasiados niveles (más de 200)");
+    auto parentesis = [](int n) { return QString(n, u'(') + QStringLiteral("TC = 'PR'") + QString(n, u')'); };
+    auto negaciones = [](int n) { return QStringLiteral("NOT ").repeated(n) + QStringLiteral("ANULADA = 1"); };
+    EXPECT_EQ(ProblemaCondicion(parentesis(200), kColumnas), QString());
+    EXPECT_EQ(ProblemaCondicion(negaciones(100) + QStringLiteral(" AND ") + parentesis(100), kColumnas), QString());
+    EXPECT_EQ(ProblemaCondicion(parentesis(201), kColumnas), demasiado);
+    EXPECT_EQ(ProblemaCondicion(negaciones(201), kColumnas), demasiado);
+    EXPECT_EQ(ProblemaCondicion(QStringLiteral("(NOT ").repeated(101) + QStringLiteral("TC = 'PR'") + QString(101, u')'), kColumnas),
+              demasiado);
+    // Deep enough to end the program if it were followed.
+    EXPECT_EQ(ProblemaCondicion(parentesis(100000), kColumnas), demasiado);
+}
+
 TEST(CondicionLibre, ColumnListsNameColumnsOfTheView)
 {
     EXPECT_TRUE(ProblemaListaColumnas(QStringLiteral("Cuenta, tc ,IMPORTE"), kColumnas).isEmpty());

@@ -47,9 +47,10 @@ QString q(const char* s) { return QString::fromUtf8(s); }
 
 class GrabadorConsulta : public pages::ServiciosConsulta {
 public:
-    void MostrarConsulta(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra, bool esVenta) override
+    bool MostrarConsulta(const QString& tc, const QString& sucursal, const QString& numero, const QString& letra, bool esVenta) override
     {
         pedidos << QStringList{tc, sucursal, numero, letra, esVenta ? q("venta") : q("compra")};
+        return true;
     }
     QList<QStringList> pedidos;
 };
@@ -364,7 +365,8 @@ TEST_F(Analisis, HostileTextNeverReachesTheDatabaseAsSql)
     }
     buscar();
     ASSERT_EQ(mensajes().size(), 3);
-    EXPECT_EQ(mensajes().last().text, q("Fecha Desde Incorrecta , Campo : Fecha"));
+    EXPECT_EQ(mensajes().last().text, q("«'); DELETE» no es una fecha válida en «Fecha Comprobante desde».\n"
+                                        "Escriba la fecha como dd/mm/aaaa."));
     for (QLineEdit* c : ventana->txtfields) {
         if (c->property("Tag").toString().compare(q("fecha"), Qt::CaseInsensitive) == 0) { c->clear(); }
     }
@@ -413,6 +415,15 @@ TEST_F(Analisis, OneVoucherInTheConsultationWindow)
     // The program's own consultation window: the demo budget's page in the shared window.
     detail::ServiciosVentanaConsulta real;
     Servicio<pages::ServiciosConsulta>::Instalacion ventanaReal(&real);
+    // A code that is no voucher is said so, and nothing opens.
+    for (const char* codigo : {"FC12", "PR000700000001Z", ""}) {
+        ventana->TxtCpte->clear();
+        QTest::keyClicks(ventana->TxtCpte, q(codigo));
+        ventana->CmdCpteVer->click();
+        EXPECT_EQ(mensajes().last().text, *codigo ? q("El comprobante «%1» no existe.").arg(q(codigo))
+                                                  : q("Escriba el código del comprobante que quiere ver."));
+        EXPECT_FALSE(DefaultInstance<detail::FrmConsCpteVtasDetalle>::exists());
+    }
     ventana->TxtCpte->setText(q("PR000700000001X"));
     ventana->CmdCpteVer->click();
     ASSERT_TRUE(DefaultInstance<detail::FrmConsCpteVtasDetalle>::exists());
@@ -494,6 +505,164 @@ TEST_F(Analisis, KeysAndLookupsOfTheFilterBoxes)
     EXPECT_EQ(ventana->IndiceCampo(), 12);
     ventana->CmdConsulta->click();
     EXPECT_TRUE(mensajes().isEmpty());
+}
+
+// The window on budgets without a row limit; the budgets a search shows, typed
+// into the real boxes, against what the database holds.
+class AnalisisPresupuestos : public Analisis {
+protected:
+    void SetUp() override
+    {
+        Analisis::SetUp();
+        ASSERT_TRUE(abrir(q("PR")));
+        ventana->TxtTop->setText(QString());
+    }
+
+    QStringList ids(const QString& donde)
+    {
+        QStringList r;
+        ado::Recordset rs = suite::Conexion().ConexionAdo().OpenRecordset(
+            q("SELECT IDCOMPROBANTE FROM V_MV_Cpte WHERE TC = 'PR' ") + donde + q(" ORDER BY IDCOMPROBANTE"));
+        for (; !rs.Eof(); rs.MoveNext()) { r << rs.Fields(0).Value().toString(); }
+        return r;
+    }
+
+    // Types each text into its box (the others emptied), presses F2 and reads the budgets on the page.
+    QStringList buscarCon(const QList<std::pair<const char*, const char*>>& cajas)
+    {
+        for (QLineEdit* c : ventana->txtfields) { c->clear(); }
+        for (const auto& [caja, texto] : cajas) { QTest::keyClicks(ventana->Caja(q(caja)), q(texto)); }
+        const QString pagina = buscar().join(QString());
+        QStringList vistos;
+        for (const QString& id : ids({})) {
+            if (pagina.contains(q(">") + id + q(" </TD>"))) { vistos << id; }
+        }
+        return vistos;
+    }
+};
+
+TEST_F(AnalisisPresupuestos, VoucherNumberFiltersByWhatItsPartsAllow)
+{
+    ASSERT_EQ(ids({}).size(), 6);
+    const struct {
+        const char* nombre;
+        QList<std::pair<const char*, const char*>> cajas;
+        QString donde;
+    } casos[] = {
+        {"a number alone adds no condition", {{"nro_desde", "2"}}, {}},
+        {"branch and letter without a number: the branch only",
+         {{"sucursal_desde", "7"}, {"letra_desde", "A"}},
+         q("AND IDCOMPROBANTE LIKE '0007%'")},
+        {"the letter alone", {{"letra_desde", "A"}}, q("AND IDCOMPROBANTE LIKE '%A'")},
+        {"branch, number and letter: the voucher",
+         {{"sucursal_desde", "7"}, {"nro_desde", "2"}, {"letra_desde", "X"}},
+         q("AND IDCOMPROBANTE = '000700000002X'")},
+    };
+    for (const auto& c : casos) {
+        EXPECT_EQ(buscarCon(c.cajas), ids(c.donde)) << c.nombre;
+    }
+    EXPECT_EQ(ids(q("AND IDCOMPROBANTE LIKE '0007%'")).size(), 5);
+    EXPECT_TRUE(mensajes().isEmpty());
+    EXPECT_FALSE(huboErrorDeBase());
+}
+
+// The demo stores its vouchers at midnight: the from-day's own are found.
+TEST_F(AnalisisPresupuestos, DateRangeKeepsTheVouchersOfItsFirstDayAtMidnight)
+{
+    ASSERT_EQ(valor(q("SELECT FECHA FROM V_MV_Cpte WHERE TC = 'PR' AND IDCOMPROBANTE = '000700000002X'")).toDateTime(),
+              QDateTime(QDate(2024, 1, 15), QTime(0, 0)));
+    EXPECT_EQ(buscarCon({{"Fecha_desde", "15/01/2024"}, {"Fecha_Hasta", "15/01/2024"}}), QStringList{q("000700000002X")});
+    EXPECT_EQ(buscarCon({{"Fecha_desde", "05/03/2024"}, {"Fecha_Hasta", "19/05/2024"}}),
+              ids(q("AND FECHA >= '2024-03-05' AND FECHA < '2024-05-20'")));
+    EXPECT_EQ(ids(q("AND FECHA >= '2024-03-05' AND FECHA < '2024-05-20'")).size(), 2);
+    EXPECT_TRUE(mensajes().isEmpty());
+    EXPECT_FALSE(huboErrorDeBase());
+}
+
+// The settings table takes a condition of any length: one nested deeper than any
+// reader should follow is refused like any other bad condition, and the window lives on.
+TEST_F(AnalisisPresupuestos, AStoredConditionNestedTooDeeplyIsRefusedNotFollowed)
+{
+    const struct {
+        const char* nombre;
+        QString condicion;
+    } casos[] = {
+        {"PARENTESIS", QString(30000, u'(') + q("TC = 'PR'") + QString(30000, u')')},
+        {"NEGACIONES", q("NOT ").repeated(30000) + q("ANULADA = 1")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        testdb::run(suite::Conexion().ConexionAdo(),
+                    q("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX) VALUES ('DATOS', 'VEVACFG_%1', 'AUX', "
+                      "'TC|IDCOMPROBANTE|FECHA|'), ('DATOS', 'WHERE_%1', '%2', NULL)\n")
+                        .arg(q(c.nombre), QString(c.condicion).replace(q("'"), q("''"))));
+        // Showing the panel lists the stored configurations.
+        if (ventana->FrmConfiguracion->isVisible()) { ventana->CmdConfigurar->click(); }
+        ventana->CmdConfigurar->click();
+        const QList<QListWidgetItem*> items = ventana->LstConfig->findItems(q(c.nombre), Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1);
+        ventana->LstConfig->scrollToItem(items.first());
+        const QPoint punto = ventana->LstConfig->visualItemRect(items.first()).center();
+        const qsizetype antes = mensajes().size();
+        QTest::mouseClick(ventana->LstConfig->viewport(), Qt::LeftButton, {}, punto);
+        QTest::mouseDClick(ventana->LstConfig->viewport(), Qt::LeftButton, {}, punto);
+        ASSERT_EQ(mensajes().size(), antes + 1);
+        EXPECT_EQ(mensajes().last().text,
+                  q("La condición de la configuración no se aplicará: la condición anida demasiados niveles (más de 200)."));
+        EXPECT_EQ(ventana->TxtConfig->text(), q(c.nombre));
+        // The search goes on without it: every budget.
+        buscar();
+        EXPECT_EQ(ventana->lblestado->text(), q("Registros %1").arg(valor(q("SELECT count(*) FROM V_MV_Cpte WHERE TC = 'PR'")).toInt()));
+        EXPECT_EQ(mensajes().size(), antes + 1);
+    }
+    EXPECT_FALSE(huboErrorDeBase());
+}
+
+// The date boxes are checked before the search builds its query, in both
+// modes: a text that is no date is told once, naming the box and the form,
+// the focus goes back to the box and no report is written. One F2 is one
+// search wherever the focus is.
+TEST_F(Analisis, F2ChecksTheDateBoxesBeforeTheQuery)
+{
+    struct Caso {
+        const char* modo;
+        const char* caja;
+        const char* texto;
+        const char* nombre;
+        const char* foco;   // where F2 is pressed
+    };
+    const Caso casos[] = {{"PR", "Fecha_Hasta", "32/13/2026", "Fecha Comprobante hasta", "TxtTop"},
+                          {"PR", "FhFac_desde", "//2026", "Fecha de Factura desde", "FhFac_desde"},
+                          {"", "FhI_Hasta", "31/02/2024", "Fecha Autorizacion hasta", "CmdImprimir"},
+                          {"PR", "FhF_desde", "1/1/1/1", "Fecha Finalizacion desde", "wbExplorer"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.caja);
+        ASSERT_TRUE(abrir(q(c.modo)));
+        ui::MessageService::instance().clearShown();
+        ASSERT_TRUE(QFile::remove(ventana->ArchivoPagina()));
+        QLineEdit* caja = ventana->Caja(q(c.caja));
+        caja->setText(q(c.texto));
+        QWidget* foco = ventana->findChild<QWidget*>(q(c.foco));
+        if (foco == ventana->wbExplorer && ventana->wbExplorer->view()->focusProxy()) {
+            foco = ventana->wbExplorer->view()->focusProxy();
+        } else if (!foco) {
+            foco = ventana->Caja(q(c.foco));
+        }
+        ASSERT_TRUE(foco);
+        QTest::keyClick(foco, Qt::Key_F2);
+        ASSERT_EQ(mensajes().size(), 1);
+        EXPECT_EQ(mensajes()[0].text, q("«%1» no es una fecha válida en «%2».\nEscriba la fecha como dd/mm/aaaa.").arg(q(c.texto), q(c.nombre)));
+        EXPECT_EQ(QApplication::focusWidget(), caja);
+        EXPECT_FALSE(QFile::exists(ventana->ArchivoPagina()));
+
+        // Put right, the same key searches.
+        caja->setText(q("1-3-2024"));
+        QTest::keyClick(foco, Qt::Key_F2);
+        EXPECT_EQ(caja->text(), q("01/03/2024"));
+        EXPECT_EQ(mensajes().size(), 1);
+        EXPECT_TRUE(QFile::exists(ventana->ArchivoPagina()));
+        ventana.reset();
+    }
 }
 
 TEST(FrmLupDisposicion, ResizeRulesSkipNegativeSizes)

@@ -1,44 +1,40 @@
 // The program as its users run it: real processes of build/bin/lupario on one
 // database file, driven through the program's test orders (app/OrdenesPrueba.h).
-#include "platform/base/Cp1252.h"
+#include "CopiaPrograma.h"
 #include "support/TestDb.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QJsonArray>
 #include <QJsonDocument>
-#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QThread>
 
+#include <signal.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
-#include <optional>
-
 namespace {
+
+using prueba::Copia;
+using prueba::parametros;
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
-QString parametros(const QString& base)
-{
-    return q("@server=sqlite; @dbname=") + base + q("; @usuario=demo; @Password=; @UsuarioLogeado=demo; @Caja=1;");
-}
-
 // A program folder of the test's own (the program writes its lookup definitions there).
-QString carpetaDelPrograma(const QString& dentro)
+QString carpetaDelPrograma(const QString& dentro, const QString& origen = QStringLiteral(LUPARIO_PROGRAMA))
 {
     const QString carpeta = dentro + q("/programa");
     QDir().mkpath(carpeta);
-    const QString destino = carpeta + q("/lupario");
-    if (::link(LUPARIO_PROGRAMA, QFile::encodeName(destino).constData()) != 0) {
-        QFile::copy(QStringLiteral(LUPARIO_PROGRAMA), destino);
-        QFile::setPermissions(destino, QFile::permissions(QStringLiteral(LUPARIO_PROGRAMA)));
+    const QString destino = carpeta + QLatin1Char('/') + QFileInfo(origen).fileName();
+    if (::link(QFile::encodeName(origen).constData(), QFile::encodeName(destino).constData()) != 0) {
+        QFile::copy(origen, destino);
+        QFile::setPermissions(destino, QFile::permissions(origen));
     }
     return destino;
 }
@@ -52,93 +48,6 @@ QString baseDemo(const QString& dentro)
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return base;
 }
-
-// One running copy of the program and what it reports.
-class Copia {
-public:
-    Copia(const QString& programa, const QString& argumento, const QProcessEnvironment& entorno)
-    {
-        // Its log goes to a file: a pipe nobody reads would stop the program once full.
-        static int copias = 0;
-        m_errores = QFileInfo(programa).absolutePath() + QStringLiteral("/errores-%1.txt").arg(++copias);
-        m_proceso.setStandardErrorFile(m_errores);
-        m_proceso.setProcessEnvironment(entorno);
-        m_proceso.start(programa, {argumento});
-    }
-    ~Copia()
-    {
-        if (m_proceso.state() == QProcess::NotRunning) { return; }
-        m_proceso.closeWriteChannel();   // the end of the orders closes the window
-        if (!m_proceso.waitForFinished(20000)) {
-            m_proceso.kill();
-            m_proceso.waitForFinished();
-        }
-    }
-
-    // The next report that is not a message box; nullopt when none comes in time.
-    std::optional<QJsonObject> siguiente(int ms = 120000)
-    {
-        QDeadlineTimer limite(ms);
-        for (;;) {
-            const qsizetype fin = m_leido.indexOf('\n');
-            if (fin >= 0) {
-                const QJsonObject o = QJsonDocument::fromJson(m_leido.left(fin)).object();
-                m_leido.remove(0, fin + 1);
-                if (o.contains(q("mensaje"))) {
-                    mensajes << o.value(q("mensaje")).toObject();
-                    continue;
-                }
-                return o;
-            }
-            if (limite.hasExpired() || m_proceso.state() == QProcess::NotRunning) {
-                m_leido += m_proceso.readAllStandardOutput();
-                if (m_leido.contains('\n')) { continue; }
-                return std::nullopt;
-            }
-            m_proceso.waitForReadyRead(int(std::min<qint64>(limite.remainingTime(), 500)));
-            m_leido += m_proceso.readAllStandardOutput();
-        }
-    }
-
-    QJsonObject orden(const QJsonArray& orden)
-    {
-        m_proceso.write(QJsonDocument(orden).toJson(QJsonDocument::Compact) + '\n');
-        const auto respuesta = siguiente();
-        EXPECT_TRUE(respuesta) << "no answer to " << QJsonDocument(orden).toJson().toStdString();
-        EXPECT_FALSE(respuesta && respuesta->contains(q("error"))) << respuesta->value(q("error")).toString().toStdString();
-        return respuesta.value_or(QJsonObject());
-    }
-
-    // The list after F9, as the page file holds it.
-    QString cargarLista()
-    {
-        const QString pagina = orden({q("F9")}).value(q("pagina")).toString();
-        QFile f(pagina);
-        EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << pagina.toStdString();
-        return Cp1252::decode(f.readAll());
-    }
-
-    // Waits for the end of the process; its exit code, -1 when it crashed or did not end.
-    int fin(int ms = 60000)
-    {
-        if (!m_proceso.waitForFinished(ms) || m_proceso.exitStatus() != QProcess::NormalExit) { return -1; }
-        siguiente(0);   // the last reports
-        return m_proceso.exitCode();
-    }
-
-    QString errores() const
-    {
-        QFile f(m_errores);
-        return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
-    }
-
-    QList<QJsonObject> mensajes;
-
-private:
-    QProcess m_proceso;
-    QByteArray m_leido;
-    QString m_errores;
-};
 
 // Another program working on the file while the copies wait for their users:
 // it writes without waiting and folds the log back into the file, which it can
@@ -155,6 +64,24 @@ void escribirDesdeAfuera(const QString& base)
     EXPECT_EQ(sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr), SQLITE_OK)
         << sqlite3_errmsg(db);
     sqlite3_close(db);
+}
+
+// The access-log rows of a database file, each as "program|exit recorded".
+QStringList accesos(const QString& base)
+{
+    QStringList filas;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(base).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT Formulario, EGRESO IS NOT NULL FROM Control_Acceso ORDER BY ID", -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            filas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+                         + (sqlite3_column_int(st, 1) ? q("|egreso") : q("|abierta"));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return filas;
 }
 
 class Programa : public ::testing::Test {
@@ -276,6 +203,75 @@ TEST_F(Programa, AStartThatCannotWorkSaysWhyOnceAndEndsWithItsCode)
         EXPECT_TRUE(texto.contains(caso.texto)) << texto.toStdString();
     }
     EXPECT_EQ(QFileInfo(vacia).size(), 0) << "the file is not changed";
+}
+
+// A desktop logout (SIGTERM) or a lost terminal (SIGHUP) closes either program
+// as its window's close does: the exit is recorded, the run's folder goes, and
+// so does the folder made for the run when the usual one could not be trusted.
+TEST_F(Programa, ASignalToEndClosesTheProgramAsItsWindowsCloseDoes)
+{
+    const QString base = baseDemo(dir.path());
+    const QString analisis = carpetaDelPrograma(dir.path(), QStringLiteral(LUPARIO_ANALISIS));
+    // A user folder that cannot be trusted (a plain file in its place): the run makes another one.
+    const QString temporal = dir.path() + q("/tmp");
+    QDir().mkpath(temporal);
+    QFile(temporal + q("/lupario-%1").arg(::geteuid())).open(QIODevice::WriteOnly);
+    QProcessEnvironment sinRuntime = entorno;
+    sinRuntime.insert(q("XDG_RUNTIME_DIR"), QString());
+    sinRuntime.insert(q("TMPDIR"), temporal);
+
+    struct Caso {
+        const char* nombre;
+        QString programa;
+        int senal;
+        QProcessEnvironment entorno;
+        QString carpetaUsuario;   // where the run's folder is made
+        bool dialogo = false;     // the state-change dialog waits for the user
+    };
+    const Caso casos[] = {
+        {"differences, SIGTERM", programa, SIGTERM, entorno, runtime + q("/lupario")},
+        {"differences, SIGTERM with a dialog open", programa, SIGTERM, entorno, runtime + q("/lupario"), true},
+        {"differences, SIGHUP, untrusted user folder", programa, SIGHUP, sinRuntime, temporal},
+        {"analysis, SIGTERM", analisis, SIGTERM, entorno, runtime + q("/lupario")},
+        {"analysis, SIGHUP, untrusted user folder", analisis, SIGHUP, sinRuntime, temporal},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const QStringList antes = accesos(base);
+        const QStringList nuestras{q("lupario-*")};
+        const QStringList antesEnTemporal = QDir(temporal).entryList(nuestras, QDir::AllEntries | QDir::NoDotAndDotDot);
+        Copia c(caso.programa, parametros(base), caso.entorno);
+        // Running: its access row is written and its window shows (the analysis program has no test orders).
+        QString carpeta;
+        if (caso.programa == programa) {
+            const auto listo = c.siguiente();
+            ASSERT_TRUE(listo && listo->contains(q("listo"))) << c.errores().toStdString();
+            carpeta = listo->value(q("listo")).toObject().value(q("carpeta")).toString();
+            if (caso.dialogo) {
+                static const QRegularExpression cambio(q("_CambioEstado_0_TC_\\w+?_SUCURSAL_\\d{4}_NUMERO_\\d{8}_LETRA_\\w_"));
+                const auto m = cambio.match(c.cargarLista());
+                ASSERT_TRUE(m.hasMatch());
+                c.orden({q("clic"), m.captured(0)});
+                QThread::msleep(1500);   // the link's dialog opens once the page hands the click over
+            }
+        } else {
+            QDeadlineTimer limite(120000);
+            while (accesos(base).size() == antes.size() && !limite.hasExpired()) { QThread::msleep(100); }
+            QThread::msleep(1000);
+            QDirIterator it(caso.carpetaUsuario, {QString::number(c.pid()) + q("-*")}, QDir::Dirs, QDirIterator::Subdirectories);
+            if (it.hasNext()) { carpeta = it.next(); }
+        }
+        ASSERT_EQ(accesos(base).size(), antes.size() + 1) << c.errores().toStdString();
+        ASSERT_TRUE(carpeta.startsWith(caso.carpetaUsuario)) << carpeta.toStdString();
+        ASSERT_TRUE(QFileInfo(carpeta).isDir()) << carpeta.toStdString();
+
+        ASSERT_EQ(::kill(pid_t(c.pid()), caso.senal), 0);
+        EXPECT_EQ(c.fin(), 0) << c.errores().toStdString();
+        EXPECT_TRUE(accesos(base).constLast().endsWith(q("|egreso"))) << accesos(base).join(q(", ")).toStdString();
+        EXPECT_FALSE(QFileInfo::exists(carpeta)) << carpeta.toStdString();
+        EXPECT_EQ(QDir(temporal).entryList(nuestras, QDir::AllEntries | QDir::NoDotAndDotDot).join(q(", ")).toStdString(),
+                  antesEnTemporal.join(q(", ")).toStdString());
+    }
 }
 
 } // namespace

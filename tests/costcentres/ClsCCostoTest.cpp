@@ -13,6 +13,7 @@
 #include "suite/Instancias.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTest>
 
@@ -162,7 +163,7 @@ TEST_F(DistribucionAsiento, OneLineAtATimeGivenAsText)
     EXPECT_TRUE(cls.HayCuentasCC2(linea, nullptr, anterior));
     EXPECT_EQ(cls.Lineas.first().Secuencia, QStringLiteral("3"));
     EXPECT_EQ(cls.Lineas.first().TipoReg, QStringLiteral("VTAS"));
-    EXPECT_EQ(cls.Lineas.first().Moneda, QStringLiteral("2   "));
+    EXPECT_EQ(cls.Lineas.first().Moneda, QStringLiteral("   2")) << "as the currency of an empty field, \"   1\"";
     EXPECT_EQ(cls.Lineas.first().NumeroAsiento, QStringLiteral("88"));
 
     QString blanco = QStringLiteral("   ");
@@ -187,6 +188,22 @@ TEST_F(DistribucionAsiento, LinesGivenAsTextAreNumberedWithinTheirEntry)
     EXPECT_EQ(distribucion(QStringLiteral("[NUMERO ASIENTO],CUENTA,SECUENCIA,CCOSTO,IMPORTE")),
               (QStringList{QStringLiteral("42|5101|2|LO01|60"), QStringLiteral("42|5101|2|VE01|40"),
                            QStringLiteral("42|5103|3|VE01|200")}));
+}
+
+TEST_F(DistribucionAsiento, AUserOfABusinessUnitInOneCharacterGetsItsDistribution)
+{
+    // The user's business unit held as "2", the line's currency as "2": the unit's rows
+    // (VE02 80 %, AD01 20 %), not the account's own, and the currency as "   1" is kept.
+    startup::sesion().UnidadNegocioUsuario = QStringLiteral("2");
+    ClsCCosto cls;
+    QString linea = QStringLiteral("5103|200|H|2|15/03/2024|FC|0001|00001234|A|");
+    ASSERT_TRUE(cls.HayCuentasCC2(linea));
+    QString texto = cls.SCriptCCosto(true);
+    cls.ActualizaHayCuentasCC2(texto, QStringLiteral("42"));
+    suite::Conexion().Ejecutar(texto);
+    ASSERT_EQ(ado().errors().Count(), 0);
+    EXPECT_EQ(distribucion(QStringLiteral("CUENTA,MONEDA,CCOSTO,PORCENTAJE,IMPORTE")),
+              (QStringList{QStringLiteral("5103|   2|AD01|20|40"), QStringLiteral("5103|   2|VE02|80|160")}));
 }
 
 TEST_F(DistribucionAsiento, AStoredDistributionIsCopiedToANewEntry)
@@ -240,6 +257,82 @@ TEST_F(DistribucionAsiento, AStoredDistributionIsCopiedToANewEntry)
     EXPECT_THROW(cls.LeeCCosto(QStringLiteral("2024"), QStringLiteral("3 OR 1=1"), QStringLiteral("7"), QStringLiteral("5102"),
                                QStringLiteral("2"), QStringLiteral("VTAS"), {}, {}, {}, {}, {}, {}, false),
                  RuntimeError);
+}
+
+TEST_F(DistribucionAsiento, ARefusedPercentageNeverStaysAndWhatIsAcceptedIsStoredWhole)
+{
+    // A line of 10.00 of the account 5102 (AD01 60 %, VE01 40 %, asked). The user types a
+    // percentage for VE01 that its check refuses, or one the totals refuse, tries F2, moves to
+    // another cell, and accepts: the rows stored are the ones shown, and they make the line.
+    const QString aviso = QStringLiteral("Aviso al operador...: ");
+    const struct {
+        const char* tecleado;
+        QString mensaje;
+    } casos[] = {
+        {"abc", aviso + QStringLiteral("Debe ingresar un valor numérico!!!")},
+        {"", aviso + QStringLiteral("Debe ingresar un porcentaje!!!")},
+        {"-5", aviso + QStringLiteral("El porcentaje debe ser un valor entre 0 y 100!!!")},
+        {"100,01", aviso + QStringLiteral("El porcentaje debe ser un valor entre 0 y 100!!!")},
+        {"50", {}},   // passes its cell, makes 110 %
+    };
+    auto mensajes = [] {
+        QStringList r;
+        for (const ui::ShownMessage& m : ui::MessageService::instance().shown()) { r << m.title + QStringLiteral(": ") + m.text; }
+        ui::MessageService::instance().clearShown();
+        return r;
+    };
+    for (const auto& caso : casos) {
+        const std::string quien = caso.tecleado;
+        ejecutar(QStringLiteral("DELETE FROM MV_ASIENTOSCCOSTO"));
+        ClsCCosto cls;
+        ASSERT_TRUE(cls.HayCuentasCC({lineaAsiento(QStringLiteral("5102"), QStringLiteral("D"), QStringLiteral("10"), 2)}));
+        QStringList filas;
+        bool aceptadoConError = true;
+        GuionCCosto guion({[&](FrmConfirmaCCosto* d) {
+            auto fila = [d](int f) {
+                QStringList celdas;
+                for (int c = 0; c < 5; ++c) { celdas << d->distribucion().texto(f, c); }
+                return celdas.join(u'|');
+            };
+            d->setCeldaActual(1, ColPorcentaje);
+            QTest::keyClick(d->FgCCosto, Qt::Key_Return);   // the editor opens with 40,00
+            for (int i = 0; i < 8; ++i) { QTest::keyClick(d->txtEdit2, Qt::Key_Backspace); }
+            QTest::keyClicks(d->txtEdit2, QLatin1String(caso.tecleado));
+            QTest::keyClick(d->txtEdit2, Qt::Key_Return);
+            QTest::keyClick(d->txtEdit2->isVisible() ? static_cast<QWidget*>(d->txtEdit2) : d->FgCCosto, Qt::Key_F2);
+            aceptadoConError = !d->isVisible();
+            const QStringList vistos = mensajes();
+            if (caso.mensaje.isEmpty()) {
+                ASSERT_EQ(vistos.size(), 1) << quien;
+                EXPECT_TRUE(vistos.first().startsWith(QStringLiteral("ATENCIÓN: LOS DATOS ESTÁN FUERA"))) << quien;
+                d->setCeldaActual(1, ColPorcentaje);
+                QTest::keyClick(d->FgCCosto, Qt::Key_Return);
+                for (int i = 0; i < 8; ++i) { QTest::keyClick(d->txtEdit2, Qt::Key_Backspace); }
+                QTest::keyClicks(d->txtEdit2, QStringLiteral("40"));
+                QTest::keyClick(d->txtEdit2, Qt::Key_Return);
+            } else {
+                // Refused on Enter, and again on F2, which accepts nothing.
+                EXPECT_EQ(vistos, (QStringList{caso.mensaje, caso.mensaje})) << quien;
+                // Another cell taken with the mouse: the refused text does not reach its cell.
+                const QModelIndex otra = d->FgCCosto->model()->index(0, ColCodigo);
+                QTest::mouseClick(d->FgCCosto->viewport(), Qt::LeftButton, {}, d->FgCCosto->visualRect(otra).center());
+                EXPECT_FALSE(d->txtEdit2->isVisible()) << quien;
+                mensajes();
+            }
+            filas = QStringList{fila(0), fila(1)};
+            QTest::keyClick(d->FgCCosto, Qt::Key_F2);
+        }});
+        QString texto = cls.SCriptCCosto(true);
+        ASSERT_EQ(guion.abiertos(), 1) << quien;
+        EXPECT_FALSE(aceptadoConError) << quien;
+        ASSERT_NE(texto, ClsCCosto::Cancelado) << quien;
+        EXPECT_EQ(filas, (QStringList{QStringLiteral("1|AD01|Administración|60,00|6,00"), QStringLiteral("2|VE01|Ventas|40,00|4,00")}))
+            << quien;
+        cls.ActualizaHayCuentasCC2(texto, QStringLiteral("125"));
+        suite::Conexion().Ejecutar(texto);
+        ASSERT_EQ(ado().errors().Count(), 0) << quien;
+        EXPECT_EQ(distribucion(), (QStringList{QStringLiteral("5102|2|AD01|60|6"), QStringLiteral("5102|2|VE01|40|4")})) << quien;
+    }
 }
 
 TEST_F(DistribucionAsiento, AnEntrySavedWithItsDistributionInOneTransaction)

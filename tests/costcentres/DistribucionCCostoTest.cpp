@@ -4,6 +4,7 @@
 
 #include "costcentres/DistribucionCCosto.h"
 #include "costcentres/SentenciasCCosto.h"
+#include "platform/base/VbError.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
@@ -72,6 +73,8 @@ TEST_F(Distribucion, TheDistributionComesFromTheFirstSourceThatApplies)
         {"the account's own rows", QStringLiteral("5102"), {}, QStringLiteral("   1"),
          {QStringLiteral("1|AD01|Administración|60,00|600,60"), QStringLiteral("2|VE01|Ventas|40,00|400,40")}, {}},
         {"the rows of the user's business unit", QStringLiteral("5103"), {}, QStringLiteral("   2"),
+         {QStringLiteral("1|AD01|Administración|20,00|200,20"), QStringLiteral("2|VE02|Ventas Norte|80,00|800,80")}, {}},
+        {"the rows of a business unit given in one character", QStringLiteral("5103"), {}, QStringLiteral("2"),
          {QStringLiteral("1|AD01|Administración|20,00|200,20"), QStringLiteral("2|VE02|Ventas Norte|80,00|800,80")}, {}},
         {"the account's own rows when its business unit has none", QStringLiteral("5103"), {}, QStringLiteral("   3"),
          {QStringLiteral("1|VE01|Ventas|50,00|500,50"), QStringLiteral("2|VE02|Ventas Norte|50,00|500,50")}, {}},
@@ -172,10 +175,15 @@ TEST_F(Distribucion, WhetherTheUserIsAsked)
         {"an account whose rows are confirmed", QStringLiteral("5102"), {}, true},
         {"an account applied without asking whose rows add up", QStringLiteral("5103"), {}, false},
         {"percentages whose rounded running total is not 100", QStringLiteral("5106"), {}, true},
-        {"60.6 and 39.3 round to a total of 100 and the amounts add up", QStringLiteral("5103"),
+        {"60.6 and 39.3 round to a running total of 100, but the percentages written make 99.9", QStringLiteral("5103"),
          {{QStringLiteral("VE01"), QStringLiteral("60,6"), QStringLiteral("60,6")},
           {QStringLiteral("VE02"), QStringLiteral("39,3"), QStringLiteral("39,4")}},
+         true},
+        {"60.6 and 39.4 make the whole line", QStringLiteral("5103"),
+         {{QStringLiteral("VE01"), QStringLiteral("60,6"), QStringLiteral("60,6")},
+          {QStringLiteral("VE02"), QStringLiteral("39,4"), QStringLiteral("39,4")}},
          false},
+        {"a table applied without asking whose rows make 90 % of the line", QStringLiteral("5109"), {}, true},
         {"60.4 and 39.4 round to 99", QStringLiteral("5103"),
          {{QStringLiteral("VE01"), QStringLiteral("60,4"), QStringLiteral("60,4")},
           {QStringLiteral("VE02"), QStringLiteral("39,4"), QStringLiteral("39,6")}},
@@ -183,7 +191,12 @@ TEST_F(Distribucion, WhetherTheUserIsAsked)
         {"a code that does not exist", QStringLiteral("5103"),
          {{QStringLiteral("ZZ99"), QStringLiteral("100"), QStringLiteral("100")}}, true},
     };
-    ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, CC_DIST) VALUES ('5108', 'Generales', 'GRAL')"));
+    ejecutar(QStringLiteral("INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, CC_DIST) VALUES ('5108', 'Generales', 'GRAL')\n"
+                            "INSERT INTO MA_CUENTAS (CODIGO, DESCRIPCION, CC_DIST) VALUES ('5109', 'Incompleta', 'NOVE')\n"
+                            "INSERT INTO MA_CUENTAS_CCDIST (CODIGO, NOMBRE, CONCEPTO, CCOSTO, PORCENTAJE, PIDECONFIRMACION) "
+                            "VALUES ('NOVE', 'Noventa', 'Mal cargada', 'LO01', 60, 1)\n"
+                            "INSERT INTO MA_CUENTAS_CCDIST (CODIGO, NOMBRE, CONCEPTO, CCOSTO, PORCENTAJE, PIDECONFIRMACION) "
+                            "VALUES ('NOVE', 'Noventa', 'Mal cargada', 'VE01', 30, 1)"));
     for (const Caso& c : casos) {
         DistribucionCCosto d;
         ASSERT_TRUE(d.CargarCcostos(c.cuenta, c100)) << c.nombre;
@@ -211,13 +224,32 @@ TEST_F(Distribucion, TheTotalsCheck)
         {"100 % half a unit short", {{QStringLiteral("AD01"), QStringLiteral("60"), QStringLiteral("59,5")},
                                      {QStringLiteral("VE01"), QStringLiteral("40"), QStringLiteral("40")}},
          false, QStringLiteral("100"), QStringLiteral("99.5")},
+        // The rows written must make the line in percentages as well as in amounts.
         {"90 % whose amounts make the line", {{QStringLiteral("AD01"), QStringLiteral("50"), QStringLiteral("60")},
                                              {QStringLiteral("VE01"), QStringLiteral("40"), QStringLiteral("40")}},
-         true, QStringLiteral("90"), QStringLiteral("100")},
+         false, QStringLiteral("90"), QStringLiteral("100")},
+        // Within the rounding of the percentages shown; the statements give the cent to the last row.
         {"three thirds typed as 33.33 % each", {{QStringLiteral("AD01"), QStringLiteral("33,33"), QStringLiteral("33,33")},
                                                {QStringLiteral("VE01"), QStringLiteral("33,33"), QStringLiteral("33,33")},
                                                {QStringLiteral("DE01"), QStringLiteral("33,33"), QStringLiteral("33,33")}},
-         false, QStringLiteral("99.99"), QStringLiteral("99.99")},
+         true, QStringLiteral("99.99"), QStringLiteral("99.99")},
+        {"99.9 % typed", {{QStringLiteral("AD01"), QStringLiteral("59,9"), QStringLiteral("59,9")},
+                          {QStringLiteral("VE01"), QStringLiteral("40"), QStringLiteral("40,1")}},
+         false, QStringLiteral("99.9"), QStringLiteral("100")},
+        // A row that holds a share the statements would not write.
+        {"a cost centre whose percentage is no number", {{QStringLiteral("AD01"), QStringLiteral("60"), QStringLiteral("60")},
+                                                        {QStringLiteral("VE01"), QStringLiteral("abc"), QStringLiteral("40")}},
+         false, QStringLiteral("60"), QStringLiteral("100")},
+        {"an amount without a percentage", {{QStringLiteral("AD01"), QStringLiteral("60"), QStringLiteral("60")},
+                                           {QStringLiteral("VE01"), QString(), QStringLiteral("40")}},
+         false, QStringLiteral("60"), QStringLiteral("100")},
+        {"a share without a cost centre", {{QStringLiteral("AD01"), QStringLiteral("60"), QStringLiteral("60")},
+                                          {QString(), QStringLiteral("40"), QStringLiteral("40")}},
+         false, QStringLiteral("100"), QStringLiteral("100")},
+        {"an empty row beside a whole distribution", {{QStringLiteral("AD01"), QStringLiteral("60"), QStringLiteral("60")},
+                                                     {QStringLiteral("VE01"), QStringLiteral("40"), QStringLiteral("40")},
+                                                     {QString(), QString(), QString()}},
+         true, QStringLiteral("100"), QStringLiteral("100")},
     };
     for (const Caso& c : casos) {
         DistribucionCCosto d;
@@ -324,8 +356,9 @@ TEST_F(Distribucion, TheStatementsOfTheRows)
 {
     DistribucionCCosto d;
     ASSERT_TRUE(d.CargarCcostos(QStringLiteral("5102"), c100));
+    // Rows that hold nothing (a centre at 0 %, an empty row) are passed over.
     escribir(d, {{QStringLiteral("AD01"), QStringLiteral("50"), QStringLiteral("50")},
-                 {QString(), QStringLiteral("10"), QStringLiteral("10")},
+                 {QString(), QString(), QString()},
                  {QStringLiteral("VE01"), QStringLiteral("50"), QStringLiteral("50")},
                  {QStringLiteral("DE01"), QStringLiteral("0"), QStringLiteral("0")}});
     startup::sesion().SecuenciaCCosto = 5;
@@ -336,6 +369,26 @@ TEST_F(Distribucion, TheStatementsOfTheRows)
                              QStringLiteral("   1"), QDate(2024, 11, 5), QStringLiteral("3")),
               fila.arg(QStringLiteral("VE01")) + fila.arg(QStringLiteral("AD01")));
     EXPECT_EQ(startup::sesion().SecuenciaCCosto, 7);
+
+    // A row holding a share it cannot write is never dropped unsaid: no statement comes back.
+    const QList<QStringList> sinGrabar[] = {
+        {{QString(), QStringLiteral("10"), QStringLiteral("10")}},
+        {{QStringLiteral("VE01"), QStringLiteral("abc"), QStringLiteral("7")}},
+        {{QStringLiteral("VE01"), QString(), QStringLiteral("7")}},
+        {{QStringLiteral("VE01"), QStringLiteral("-5"), QStringLiteral("0")}},
+    };
+    for (const QList<QStringList>& fila2 : sinGrabar) {
+        escribir(d, QList<QStringList>{{QStringLiteral("AD01"), QStringLiteral("30"), QStringLiteral("30")}} + fila2);
+        try {
+            d.SCriptCCosto(QStringLiteral("2024"), MarcaAsiento, QStringLiteral("H"), QStringLiteral("VTAS"), QStringLiteral("   1"),
+                           QDate(2024, 11, 5), QStringLiteral("3"));
+            ADD_FAILURE() << "statements built with " << fila2.first().join(u'|').toStdString();
+        } catch (const RuntimeError& e) {
+            EXPECT_EQ(e.err().Description, QStringLiteral("La línea 2 de la distribución no se puede grabar: necesita un centro "
+                                                          "de costo y un porcentaje mayor que 0."));
+        }
+        EXPECT_EQ(startup::sesion().SecuenciaCCosto, 7);
+    }
     startup::sesion().SecuenciaCCosto = -1;
     d.Inicializar();
     EXPECT_EQ(d.SCriptCCosto(QStringLiteral("2024"), MarcaAsiento, QStringLiteral("H"), QStringLiteral("VTAS"),

@@ -255,6 +255,23 @@ TEST_F(DialogoCCosto, F5LooksUpACostCentreForTheCodeColumnOnly)
     EXPECT_TRUE(mensajes().isEmpty());
 }
 
+// F2 pressed once, wherever the focus is, accepts once: a distribution that
+// cannot be accepted is told once.
+TEST_F(DialogoCCosto, OneF2IsOneAcceptWhereverTheFocusIs)
+{
+    FrmConfirmaCCosto& d = abrir();
+    d.distribucion().setTexto(1, ColCodigo, QStringLiteral("AD01"));
+    for (QWidget* foco : {static_cast<QWidget*>(d.FgCCosto), static_cast<QWidget*>(d.FgCCosto->viewport()),
+                          static_cast<QWidget*>(d.cboTablasDist), static_cast<QWidget*>(d.CmdConsultar),
+                          static_cast<QWidget*>(&d)}) {
+        SCOPED_TRACE(foco->objectName().toStdString());
+        ui::MessageService::instance().clearShown();
+        QTest::keyClick(foco, Qt::Key_F2);
+        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Aviso al operador...: El Centro de Costo se repite en la línea 2")});
+        EXPECT_TRUE(d.isVisible());
+    }
+}
+
 TEST_F(DialogoCCosto, AcceptingChecksTheCodesAndTheTotals)
 {
     FrmConfirmaCCosto& d = abrir();

@@ -64,7 +64,7 @@ TEST(PaginaConsulta, SalesVoucherShowsEverySectionInOrder)
     EXPECT_TRUE(l[buscar(l, QStringLiteral(" T1 "))].contains(kDerecha + QStringLiteral("1,50</TD>")));
     EXPECT_TRUE(l[buscar(l, QStringLiteral(" T3 "))].contains(kDerecha + QStringLiteral("0,00</TD>")));
     EXPECT_TRUE(l[buscar(l, QStringLiteral(" T4 "))].contains(kDerecha + QStringLiteral("</TD>")));
-    // Totals: the currency's name, taxes 10 + 5 + 0 with the Null withholding as none, the third VAT line.
+    // Totals: the currency's name, taxes 10 + 5 + 0 + 0, the third VAT line.
     const qsizetype totales = buscar(l, QStringLiteral("SUBTOTAL:"));
     EXPECT_TRUE(l[totales].contains(QStringLiteral("<td class=TableCABpIE ALIGN=right> <B> TOTAL Dólares </B></td></tr><TR>"
                                                    "<td class=TableCABpIE ALIGN=CENTER >1000</td><td class=TableCABpIE >1 (10) % 100 $</td>"
@@ -87,6 +87,26 @@ TEST(PaginaConsulta, SalesVoucherShowsEverySectionInOrder)
                            "</TABLE>", "<br> <HR NOSHADE> <A HREF=_VER_ASIENTOTC_FC_SUCURSAL_0001_NUMERO_00000010_LETRA_A> [VER ASIENTO] <HR NOSHADE>",
                            "</body></html>"}));
     EXPECT_TRUE(f.errores.isEmpty());
+}
+
+// A sales voucher's taxes figure adds four fields; with any of them missing
+// there is no figure to show, rather than a sum that looks complete.
+TEST(PaginaConsulta, TaxesCellIsEmptyWhenAnyOfItsFieldsIsNull)
+{
+    for (const char* campo : {"IMPORTEIMPUESTOSINTERNOS", "RETIVA_IMPORTE", "RETIBR_IMPORTE", "RETGAN_IMPORTE"}) {
+        SCOPED_TRACE(campo);
+        Fixture f;
+        testdb::run(*f.conexion, QStringLiteral("UPDATE V_MV_Cpte SET %1 = NULL WHERE TC = 'FC' AND IDCOMPROBANTE = '000100000010A'\n")
+                                     .arg(QLatin1String(campo)));
+        const QStringList l = f.pagina("FC", "0001", "00000010", "A", true);
+        const qsizetype totales = buscar(l, QStringLiteral("SUBTOTAL:"));
+        ASSERT_GE(totales, 0);
+        EXPECT_TRUE(l[totales].contains(QStringLiteral("<td class=TableCABpIE >1 (10) % 100 $</td>"
+                                                       "<td class=TableCABpIE ALIGN=CENTER ></td>"
+                                                       "<td class=TableCABpIE ALIGN=CENTER>21% 210</td>")))
+            << l[totales].toStdString();
+        EXPECT_TRUE(f.errores.isEmpty());
+    }
 }
 
 TEST(PaginaConsulta, NetAndHoursFollowTheRegionalDecimalSeparator)

@@ -100,9 +100,9 @@ TEST_F(VentanaConsulta, ToolbarKeysAndLayout)
     }
     EXPECT_EQ(visiblesBarra, (QStringList{"BUSCAR_TEXTO", "VISTA_PRELIMINAR", "IMPRIMIR", "IMPR_CFG", "SALIR"}));
     EXPECT_EQ(w->Toolbar1()->geometry().top(), 0);
-    // Below the toolbar at 600 twips, 130 twips narrower than the window.
-    EXPECT_EQ(w->wbExplorer()->geometry(), GeometriaExplorador(w->frameGeometry().size(), w->Toolbar1()->height(), 600));
-    EXPECT_EQ(w->wbExplorer()->geometry().top(), 40);
+    // Under the toolbar at the designed gap (600 twips less the toolbar's 570), filling the rest of the window.
+    const int arriba = w->Toolbar1()->geometry().bottom() + 1 + 2;
+    EXPECT_EQ(w->wbExplorer()->geometry(), QRect(0, arriba, w->width(), w->height() - arriba));
 
     w->Toolbar1_ButtonClick(QStringLiteral("imprimir"));
     ASSERT_TRUE(w->wbExplorer()->waitForPrint());

@@ -87,8 +87,10 @@ TEST_F(VentanasDetalle, CaptionsOfEveryClass)
     FrmControlDiferenciasTCSTOCK stock;
     stock.Mostrar("IR", "0001", "00000005", "R", true);
     EXPECT_EQ(stock.windowTitle(), QStringLiteral("Detalle del Comprobante IR 000100000005R"));
-    EXPECT_EQ(stock.wbExplorer()->geometry().top(), 56);   // 840 twips
-    EXPECT_EQ(recibo.wbExplorer()->geometry().top(), 48);
+    // Under the toolbar at the designed gap: 840 twips less 120 and 570 in the stock window, 720 less the same elsewhere.
+    EXPECT_EQ(stock.wbExplorer()->geometry().top(), stock.Toolbar1()->geometry().bottom() + 1 + 10);
+    EXPECT_EQ(recibo.wbExplorer()->geometry().top(), recibo.Toolbar1()->geometry().bottom() + 1 + 2);
+    EXPECT_EQ(stock.Toolbar1()->geometry().top(), 8);
     FrmControlDiferenciasPopUp popUp;
     popUp.Mostrar(QStringLiteral("x"), 1, QStringLiteral("1105"));
     EXPECT_EQ(popUp.windowTitle(), QStringLiteral("Detalle de cuenta"));
@@ -186,23 +188,47 @@ TEST_F(VentanasDetalle, ToolbarButtonsAndKeys)
     EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
 }
 
-TEST_F(VentanasDetalle, BrowserFollowsTheResizeRuleAndKeepsItsSizeWhenMinimized)
+// Every control of a detail window stays in view at every size the user can
+// give it, the toolbar and the find bar under the page included: the browser
+// fills what the toolbar leaves, and the window cannot be made smaller than
+// its controls.
+TEST_F(VentanasDetalle, EveryControlStaysInViewAtEverySize)
 {
-    EXPECT_EQ(GeometriaExplorador(QSize(600, 450), 38, 720), QRect(0, 48, 591, 388));
-    EXPECT_EQ(GeometriaExplorador(QSize(600, 450), 38, 840), QRect(0, 56, 591, 388));
-    EXPECT_EQ(GeometriaExplorador(QSize(5, 20), 38, 720), QRect(0, 48, 0, 0));
-
-    auto* w = AbrirVentanaDetalle({VentanaDetalle::Asiento, Instancia::Nueva, {"NCPE", "0001", "00001234", "A"}, true, {}});
-    w->resize(700, 500);
-    QTest::qWait(0);
-    const QSize exterior = w->frameGeometry().size();
-    EXPECT_EQ(w->wbExplorer()->geometry(), GeometriaExplorador(exterior, w->Toolbar1()->height(), 720));
-    const QRect antes = w->wbExplorer()->geometry();
-    w->showMinimized();
-    ASSERT_TRUE(w->isMinimized());
-    w->resize(300, 200);
-    QTest::qWait(0);
-    EXPECT_EQ(w->wbExplorer()->geometry(), antes);
+    struct Caso {
+        VentanaDetalle clase;
+        int separacion;   // the designed gap between the toolbar and the browser, in pixels
+    };
+    const Caso casos[] = {{VentanaDetalle::Asiento, 2}, {VentanaDetalle::Stock, 10}};
+    for (const Caso& c : casos) {
+        auto* w = AbrirVentanaDetalle({c.clase, Instancia::Nueva, {"NCPE", "0001", "00001234", "A"}, true, {}});
+        QAction* buscar = w->Toolbar1()->findChild<QAction*>(QStringLiteral("BUSCAR_TEXTO"));
+        ASSERT_TRUE(buscar);
+        QTest::mouseClick(w->Toolbar1()->widgetForAction(buscar), Qt::LeftButton);
+        browser::FindBar* barra = w->wbExplorer()->findBar();
+        ASSERT_TRUE(barra->isVisible());
+        for (const QSize tamano : {QSize(120, 80), QSize(600, 450), QSize(900, 600), QSize(1600, 1000)}) {
+            SCOPED_TRACE(tamano.width());
+            w->resize(tamano);
+            QTest::qWait(0);
+            const QRect ventana = w->rect();
+            EXPECT_GE(w->width(), std::min(tamano.width(), w->minimumSizeHint().width()));
+            for (QWidget* control : {static_cast<QWidget*>(w->Toolbar1()), static_cast<QWidget*>(barra)}) {
+                const QRect r(control->mapTo(w, QPoint(0, 0)), control->size());
+                EXPECT_TRUE(ventana.contains(r)) << control->objectName().toStdString() << " " << r.y() << "+" << r.height()
+                                                 << " in " << ventana.height();
+                EXPECT_GE(r.height(), control->minimumSizeHint().height());
+            }
+            for (QWidget* hijo : barra->findChildren<QWidget*>()) {
+                if (hijo->isVisible()) { EXPECT_TRUE(ventana.contains(QRect(hijo->mapTo(w, QPoint(0, 0)), hijo->size()))); }
+            }
+            // The browser fills the rest, under the toolbar at the designed gap.
+            const QRect explorador = w->wbExplorer()->geometry();
+            EXPECT_EQ(explorador.top(), w->Toolbar1()->geometry().bottom() + 1 + c.separacion);
+            EXPECT_EQ(explorador.bottom(), ventana.bottom());
+            EXPECT_EQ(explorador.width(), ventana.width());
+        }
+        w->close();
+    }
 }
 
 // ---- links followed through the windows ------------------------------------

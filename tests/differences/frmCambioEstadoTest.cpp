@@ -138,6 +138,48 @@ TEST_F(CambioEstadoDialogo, AcceptingWritesThePreselectedState)
     EXPECT_EQ(estadoDiferencia(), QStringLiteral("2"));
 }
 
+// Enter as the user presses it: the focused button takes it; from the state
+// list it accepts; in the reason box it checks the reason and the dialog stays.
+TEST_F(CambioEstadoDialogo, EnterPressesTheFocusedButtonAndAcceptsFromTheList)
+{
+    struct Caso {
+        const char* foco;
+        int resultado;   // -1: still open after Enter
+        const char* estado;
+    };
+    const Caso casos[] = {{"dpdEstadoNuevo", QDialog::Accepted, "1"},
+                          {"CmdAceptar", QDialog::Accepted, "1"},
+                          {"CmdCancelar", QDialog::Rejected, "0"},
+                          {"txtfields", -1, "0"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.foco);
+        db.reset();
+        db = std::make_unique<pruebas::BaseConectada>(pruebas::datosCambioEstado());
+        ui::MessageService::instance().clearShown();
+        auto d = dialogo();
+        bool abierto = false;
+        const int r = mostrar(*d, [&](frmCambioEstado* f) {
+            if (QString::fromLatin1(c.foco) == QLatin1String("txtfields")) {
+                f->dpdEstadoNuevo->setCurrentIndex(3);
+                f->cajaMotivo()->setText(QStringLiteral("12"));
+            }
+            QWidget* w = f->findChild<QWidget*>(QString::fromLatin1(c.foco));
+            w->setFocus();
+            QTest::keyClick(w, Qt::Key_Return);
+            abierto = f->isVisible();
+            if (abierto) {
+                EXPECT_EQ(f->lblMot->text(), QStringLiteral("Acuerdo comercial"));
+                f->reject();
+            }
+        });
+        EXPECT_EQ(abierto, c.resultado < 0);
+        if (c.resultado >= 0) { EXPECT_EQ(r, c.resultado); }
+        EXPECT_EQ(d->Ok, c.resultado == QDialog::Accepted);
+        EXPECT_EQ(estadoDiferencia(), QString::fromLatin1(c.estado));
+        EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    }
+}
+
 TEST_F(CambioEstadoDialogo, AnUnconfirmedReasonIsCheckedOnAccept)
 {
     // An unknown code typed without Enter: refused, nothing written, the dialog stays.

@@ -255,6 +255,57 @@ TEST_F(Ventana, AFocusedBoxTakesTheSessionColoursAndDateBoxesFilterKeys)
     EXPECT_TRUE(fecha->styleSheet().contains(QStringLiteral("#ffffff")));
 }
 
+// A date box is checked before the list is loaded: a text that is no date is
+// told once, naming the box and the form, with the focus back in the box and
+// nothing loaded; a date in any accepted form is written in the short form.
+// One F9 is one load wherever the focus is.
+TEST_F(Ventana, F9ChecksTheDateBoxesBeforeLoading)
+{
+    struct Caso {
+        const char* caja;
+        const char* tecleado;
+        const char* queda;     // the box's text afterwards
+        const char* mensaje;   // nullptr: the list loads
+        const char* foco;      // where F9 is pressed
+    };
+    const Caso casos[] = {
+        {"Fecha_Desde", "32/13/2026", "32/13/2026",
+         "«32/13/2026» no es una fecha válida en «Fecha desde».\nEscriba la fecha como dd/mm/aaaa.", "txtFields_4"},
+        {"Fecha_Hasta", "ab/cd/2026", "//2026", "«//2026» no es una fecha válida en «Fecha hasta».\nEscriba la fecha como dd/mm/aaaa.",
+         "lstEstados"},
+        {"Fecha_Hasta", "2026", "2026", "«2026» no es una fecha válida en «Fecha hasta».\nEscriba la fecha como dd/mm/aaaa.",
+         "CmdActualizar"},
+        {"Fecha_Desde", "1/3/24", "01/03/2024", nullptr, "txtFields_0"},
+    };
+    ASSERT_TRUE(abrir());
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tecleado);
+        ui::MessageService::instance().clearShown();
+        QFile::remove(ventana->ArchivoReporte());
+        QLineEdit* caja = ventana->Caja(QString::fromLatin1(c.caja));
+        caja->clear();
+        QTest::keyClicks(caja, QString::fromUtf8(c.tecleado));
+        QWidget* foco = ventana->findChild<QWidget*>(QString::fromLatin1(c.foco));
+        ASSERT_TRUE(foco);
+        foco->setFocus();
+        QTest::keyClick(foco, Qt::Key_F9);
+        EXPECT_EQ(caja->text(), QString::fromUtf8(c.queda));
+        if (!c.mensaje) {
+            EXPECT_TRUE(mensajes().isEmpty());
+            EXPECT_TRUE(ventana->wbExplorer->waitForLoad());
+            EXPECT_TRUE(leerPagina(ventana->ArchivoReporte()).contains(QStringLiteral("NUMERO_00000050_")));
+            continue;
+        }
+        ASSERT_EQ(mensajes().size(), 1);
+        EXPECT_EQ(mensajes()[0].text, QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(mensajes()[0].title, QStringLiteral("Aviso al operador"));
+        EXPECT_EQ(QApplication::focusWidget(), caja);
+        EXPECT_FALSE(QFile::exists(ventana->ArchivoReporte()));
+        caja->setText(QString::fromLatin1(c.caja) == QLatin1String("Fecha_Desde") ? QStringLiteral("01/01/2024")
+                                                                                  : QStringLiteral("31/12/2024"));
+    }
+}
+
 TEST_F(Ventana, F5LooksUpAccountsAndDates)
 {
     ASSERT_TRUE(abrir());

@@ -2,6 +2,7 @@
 #include "grid/ModExportarExcel.h"
 #include "grid/QmDbGrid.h"
 #include "platform/dialogs/MessageService.h"
+#include "startup/AyudasComunes.h"
 #include "support/PruebaBaseDatos.h"
 #include "suite/Instancias.h"
 
@@ -132,6 +133,28 @@ TEST_F(Exportacion, TitleRowsAndDesignedWidths)
     const QJsonObject anchos = libro[q("anchos")].toObject();
     EXPECT_NEAR(anchos[q("A")].toDouble(), 500.0 / 90.0 + 0.71, 0.05);
     EXPECT_NEAR(anchos[q("B")].toDouble(), 900.0 / 90.0 + 0.71, 0.05);
+}
+
+TEST_F(Exportacion, TheTitleAndTheDateBothShowWhateverTheNumberOfColumns)
+{
+    // The title in the second column, the server's date in the last one; with two columns the
+    // last is the title's own, and the date takes the first.
+    const QDate hoy = startup::FechaServidor().date();
+    const QString dia = hoy.toString(q("dd/MM"));
+    const struct {
+        const char* columnas;
+        const char* celdaFecha;
+    } casos[] = {{"Codigo", "A1"}, {"Codigo, Cantidad", "A1"}, {"Codigo, Cantidad, Nota", "C1"}};
+    for (const auto& caso : casos) {
+        const QString destino = prueba::carpetaNueva() + q("/titulo.xlsx");
+        ASSERT_TRUE(ExportarExcel(Sql(q("SELECT %1 FROM MOVIMIENTOS").arg(q(caso.columnas))), false, q("Movimientos del mes"),
+                                  QString(), destino));
+        const QJsonObject c = leer(destino)[q("celdas")].toObject();
+        EXPECT_EQ(c[q("B1")].toObject()[q("v")].toString(), q("Movimientos del mes")) << caso.columnas;
+        EXPECT_EQ(c[q(caso.celdaFecha)].toObject()[q("v")].toString(), dia) << caso.columnas;
+        EXPECT_EQ(c[q(caso.celdaFecha)].toObject()[q("color")].toString(), q("FFFF0000")) << caso.columnas;
+        EXPECT_EQ(c[q("A2")].toObject()[q("v")].toString(), q("Codigo")) << caso.columnas;
+    }
 }
 
 TEST_F(Exportacion, AnExistingFileIsReplacedOnlyByAFinishedWorkbook)

@@ -97,6 +97,52 @@ protected:
         }
         return r;
     }
+    // The rows of CLIENTES_GRILLA (with a condition) as plain SQL reads them in the key's
+    // order, each as running number|ID|Codigo|Nombre.
+    QStringList filasSql(const QString& donde)
+    {
+        QStringList r;
+        ado::Recordset rs = ado().OpenRecordset(q("SELECT ID, Codigo, Nombre FROM CLIENTES_GRILLA ") + donde + q(" ORDER BY ID"));
+        for (int i = 1; !rs.Eof(); ++i, rs.MoveNext()) {
+            r << QStringList{QString::number(i), rs.Fields(0).toString(), rs.Fields(1).toString(), rs.Fields(2).toString()}.join(u'|');
+        }
+        return r;
+    }
+    // The rows the grid shows, in the same form.
+    QStringList filasGrilla() const
+    {
+        QStringList r;
+        for (int f = 1; f < flex()->Rows(); ++f) {
+            QStringList celdas{flex()->TextMatrix(f, 0)};
+            for (const char* c : {"ID", "Codigo", "Nombre"}) { celdas << flex()->TextMatrix(f, columnaDe(q(c))); }
+            r << celdas.join(u'|');
+        }
+        return r;
+    }
+    // The page shown against plain SQL: its rows and its label.
+    void comprobarPagina(const QString& donde, const std::string& momento)
+    {
+        const QStringList todas = filasSql(donde);
+        const long pagina = g->PaginaActual();
+        const long paginas = qMax(1L, long((todas.size() + 4) / 5));
+        EXPECT_EQ(g->UltimaPagina(), paginas) << momento;
+        EXPECT_EQ(hijo<QLabel>("lblPaginas")->text(), QStringLiteral("        Página        %1 de %2").arg(pagina).arg(paginas))
+            << momento;
+        EXPECT_EQ(filasGrilla(), todas.mid(int(pagina - 1) * 5, 5)) << momento << ", page " << pagina;
+    }
+    // The page shown, then every page from the first, turned with the paging key.
+    void recorrerPaginas(const QString& donde, const std::string& momento)
+    {
+        comprobarPagina(donde, momento);
+        hijo<QPushButton>("cmdPrimero")->click();
+        const long paginas = g->UltimaPagina();
+        for (long p = 1; p <= paginas; ++p) {
+            EXPECT_EQ(g->PaginaActual(), p) << momento;
+            comprobarPagina(donde, momento + " (walking the pages)");
+            QTest::keyClick(flex(), Qt::Key_PageDown);
+        }
+        EXPECT_EQ(g->PaginaActual(), paginas) << momento;
+    }
     void cargar(const QString& sql, long pageSize = 5)
     {
         g->setSQL(sql);
@@ -199,6 +245,123 @@ TEST_F(Grilla, PageThreeAndThePagingKeys)
     EXPECT_EQ(columna(columnaDe(q("ID"))).first(), q("1"));
     g->CargarPagina(9);
     EXPECT_EQ(g->PaginaActual(), 1);
+}
+
+// The in-place edit box lies over the grid: a key pressed in it is the box's
+// alone (its own events, once), never the grid's too.
+TEST_F(Grilla, AKeyInTheEditBoxIsNotTheGridsToo)
+{
+    cargar(q("SELECT ID, Codigo, Nombre FROM CLIENTES_GRILLA"));
+    g->CargarPagina(3);
+    QStringList eventos;
+    QObject::connect(g, &QmDbGrid::txtEditKeyDown, g, [&](int& k, int&) { eventos << q("txtEdit %1").arg(k); });
+    QObject::connect(g, &QmDbGrid::MSFlexGridKeyDown, g, [&](int& k, int&) { eventos << q("grilla %1").arg(k); });
+    g->TxtEdit->setGeometry(10, 10, 80, 20);
+    g->TxtEdit->show();
+    g->TxtEdit->setFocus();
+    for (Qt::Key tecla : {Qt::Key_PageDown, Qt::Key_F2, Qt::Key_A}) { QTest::keyClick(g->TxtEdit, tecla); }
+    EXPECT_EQ(eventos, (QStringList{q("txtEdit 34"), q("txtEdit 113"), q("txtEdit 65")}));
+    EXPECT_EQ(g->PaginaActual(), 3);
+    EXPECT_EQ(g->TxtEdit->text(), q("a"));
+}
+
+TEST_F(Grilla, EveryPageShowsTheRowsOfThePlainQueryAfterRefreshesAndSearches)
+{
+    const QString sql = q("SELECT ID, Codigo, Nombre FROM CLIENTES_GRILLA");
+    cargar(sql);
+    comprobarPagina(QString(), "after the load");
+    // Refresh right after the load, and a cancelled search prompt, show the first page again.
+    hijo<QToolButton>("ACTUALIZAR")->click();
+    comprobarPagina(QString(), "after a refresh right after the load");
+    ui::InputBoxService::instance().queueAnswer(std::nullopt);
+    hijo<QToolButton>("BUSCAR")->click();
+    recorrerPaginas(QString(), "after a cancelled search prompt");
+
+    // Refresh on page 3 shows page 3 again, read afresh: rows another station removed and
+    // added since are seen, on every page.
+    hijo<QPushButton>("cmdAnterior")->click();
+    hijo<QPushButton>("cmdAnterior")->click();
+    ASSERT_EQ(g->PaginaActual(), 3);
+    ejecutar(q("DELETE FROM CLIENTES_GRILLA WHERE ID IN (2, 9)\n"
+               "INSERT INTO CLIENTES_GRILLA (ID, Codigo, Nombre) VALUES (30, 'C0030', 'Nuevo'), (31, 'C0031', 'Otro')"));
+    hijo<QToolButton>("ACTUALIZAR")->click();
+    EXPECT_EQ(g->PaginaActual(), 3);
+    recorrerPaginas(QString(), "after refreshing page 3 with rows changed");
+
+    // A search, then refreshing it away.
+    QLineEdit* buscar = hijo<QLineEdit>("txtBuscar");
+    buscar->setText(q("C001"));
+    QTest::keyClick(buscar, Qt::Key_Return);
+    recorrerPaginas(q("WHERE Codigo LIKE '%C001%'"), "after a search");
+    hijo<QToolButton>("ACTUALIZAR")->click();
+    recorrerPaginas(QString(), "after refreshing the search away");
+
+    // Right after a load, a search that finds nothing, then a refresh.
+    cargar(sql);
+    buscar->setText(q("zzz"));
+    QTest::keyClick(buscar, Qt::Key_Return);
+    EXPECT_EQ(g->TotalRegistros(), 0);
+    hijo<QToolButton>("ACTUALIZAR")->click();
+    recorrerPaginas(QString(), "after a search that found nothing and a refresh");
+}
+
+TEST_F(Grilla, TheEmptyRowOfAnEmptyResultIsNumberOne)
+{
+    cargar(q("SELECT ID, Codigo, Nombre FROM CLIENTES_GRILLA WHERE ID < 0"));
+    ASSERT_EQ(flex()->Rows(), 2);
+    EXPECT_EQ(flex()->TextMatrix(1, 0), q("1"));
+    EXPECT_TRUE(flex()->TextMatrix(1, columnaDe(q("Codigo"))).isEmpty());
+
+    // A search from page 3 that finds nothing: page 1 of 1, its one empty row numbered 1.
+    cargar(q("SELECT ID, Codigo, Nombre FROM CLIENTES_GRILLA"));
+    g->CargarPagina(3);
+    QLineEdit* buscar = hijo<QLineEdit>("txtBuscar");
+    buscar->setText(q("zzz"));
+    QTest::keyClick(buscar, Qt::Key_Return);
+    ASSERT_EQ(flex()->Rows(), 2);
+    EXPECT_EQ(hijo<QLabel>("lblPaginas")->text(), q("        Página        1 de 1"));
+    EXPECT_EQ(flex()->TextMatrix(1, 0), q("1"));
+}
+
+TEST_F(Grilla, ConvertedColumnsShowAsTheServerWritesThem)
+{
+    // Saldo is a money column the grid converts to decimal(10,2); Alta a date the grid
+    // converts to text in the date style. Row 1: 10.5 and 2024-01-02; row 2: 21 and 2024-01-03.
+    const struct {
+        int estilo;
+        QStringList altas;
+    } casos[] = {{103, {q("02/01/2024"), q("03/01/2024")}},
+                 {112, {q("20240102"), q("20240103")}},
+                 {120, {q("2024-01-02 00:00:00"), q("2024-01-03 00:00:00")}}};
+    auto comprobar = [&](const char* motor) {
+        for (const auto& c : casos) {
+            VentanaAnfitrion v;
+            v.show();
+            QmDbGrid* grilla = v.grilla;
+            grilla->IniciarPropiedades();
+            grilla->setFormatDate(c.estilo);
+            grilla->setSQL(q("SELECT ID, Codigo, Alta, Saldo FROM CLIENTES_GRILLA"));
+            grilla->setPageSize(5);
+            grilla->LoadQmDBGrid();
+            grid::GrillaFlex* f = grilla->MsFlexGrid;
+            ASSERT_EQ(f->TextMatrix(0, 3), q("Alta")) << motor;
+            ASSERT_EQ(f->TextMatrix(0, 4), q("Saldo")) << motor;
+            EXPECT_EQ((QStringList{f->TextMatrix(1, 3), f->TextMatrix(2, 3)}), c.altas) << motor << " style " << c.estilo;
+            EXPECT_EQ((QStringList{f->TextMatrix(1, 4), f->TextMatrix(2, 4)}), (QStringList{q("10,50"), q("21,00")}))
+                << motor << " style " << c.estilo;
+        }
+    };
+    comprobar("embedded engine");
+
+    // The same through ODBC, the engine that stands in for SQL Server.
+    const bool odbcAntes = testdb::conOdbc();
+    testdb::setConOdbc(true);
+    suite::LiberarInstancias();
+    prueba::conectar(archivo());
+    ASSERT_EQ(suite::Conexion().ConexionAdo().engine(), ado::Engine::SqlServer);
+    comprobar("ODBC");
+    suite::LiberarInstancias();
+    testdb::setConOdbc(odbcAntes);
 }
 
 TEST_F(Grilla, SearchAllPagesNarrowsAndBindsTheText)

@@ -363,8 +363,9 @@ TEST_F(Impresion, TheStationsRowWinsOverTheGeneralOne)
 
 TEST_F(Impresion, CompanyDataAndWhatWasPaid)
 {
-    ejecutar(q("INSERT INTO V_TA_UnidadNegocio (CODIGO, RAZON_SOCIAL, CUIT) VALUES ('1   ', 'Sucursal Norte', ''),"
-               "('2   ', 'Sucursal Sur', '30-2'), ('3   ', '', '30-3')"));
+    // Business units kept right-aligned, as the suite keeps them; the unit asked for comes in one character.
+    ejecutar(q("INSERT INTO V_TA_UnidadNegocio (CODIGO, RAZON_SOCIAL, CUIT) VALUES ('   1', 'Sucursal Norte', ''),"
+               "('   2', 'Sucursal Sur', '30-2'), ('   3', '', '30-3')"));
     struct Caso {
         const char* unidad;
         const char* razon;
@@ -451,6 +452,23 @@ TEST_F(Impresion, WithoutARowTheTypesFormAndWarningsForWhatIsMissing)
     ui::MessageService::instance().clearShown();
     EXPECT_EQ(VerificarArchivoReporte(QString(), q("OPG")), compras);
     EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+}
+
+TEST_F(Impresion, ADeliveryNoteRTakesTheFormOfItsBusinessUnitsFolder)
+{
+    // The unit is kept right-aligned in the voucher and in the units' table.
+    const QString unidad = prueba::carpetaNueva();
+    QFile f(unidad + q("/RM-R.rpt"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.close();
+    ado().ExecuteBound(q("INSERT INTO V_TA_UnidadNegocio (CODIGO, RUTA_REPORTE) VALUES ('   2', ?)"), {unidad});
+    ejecutar(q("INSERT INTO V_MV_CPTE (TC, IDCOMPROBANTE, IDCOMPLEMENTO, UNEGOCIO) VALUES ('RM', '000200000005R', 1, '   2')"));
+    forma(q("RM-R.rpt"));
+    Formularios copias;
+    const QString principal = NombreReporte(q("RM-R"), QString(), &copias, q("000200000005R"));
+    EXPECT_EQ(QDir::cleanPath(copias[0]), QDir::cleanPath(unidad + q("/RM-R.rpt")));
+    EXPECT_EQ(copias[3], copias[0]);
+    EXPECT_EQ(QDir::cleanPath(principal), QDir::cleanPath(P(q("RM-R.rpt")))) << "the main form stays the configured one";
 }
 
 TEST_F(Impresion, AnElectronicVoucherTakesItsUnitsFormWithOrWithoutQr)

@@ -1,14 +1,17 @@
 // The send window: its account, the run over the recipients, a real mail to
 // the SMTP sink, the server's refusals, the send log, WhatsApp links, the page
-// mail of an account and the attachment dialog.
+// mail of an account, the attachment dialog and the keys.
 #include "PruebaEnviar.h"
 
+#include "pages/ServiciosEnvio.h"
 #include "platform/base/Cp1252.h"
+#include "sending/ServicioEnvio.h"
 
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <QUrlQuery>
 
 using sending::FrmEnviar;
@@ -384,4 +387,85 @@ TEST_F(FrmEnviarTest, SinEnlaceDelAdjuntoNoSeEnviaElMensaje)
     EXPECT_EQ(filasLog(QStringLiteral("Status")), QStringList{razon});
     EXPECT_TRUE(v.LinkAdjunto().isEmpty());
     EXPECT_TRUE(v.cmdSend->isEnabled());
+}
+
+// The mail of a page window (the analysis window's "Enviar via e-Mail") as the
+// user sends it: the recipient and subject typed into the window, then one F2
+// wherever the focus is. One key, one connection, one message; what arrives is
+// what was typed, and the window closes after it.
+TEST_F(FrmEnviarTest, UnF2EnviaUnaVezLoQueSeEscribio)
+{
+    ServidorSmtp sumidero(tlsConLogin());
+    ASSERT_TRUE(sumidero.Activo()) << sumidero.Error().toStdString();
+    cuentaEnSumidero(sumidero);
+    const QString pagina = archivo(QStringLiteral("RP_lupario_1.htm"), "<HTML><BODY>Analisis de PR</BODY></HTML>\r\n");
+    sending::ServicioEnvio envio;
+
+    // The focused control when F2 is pressed.
+    const char* focos[] = {"Para", "Asunto", "Mensaje"};
+    int enviados = 0;
+    for (const char* foco : focos) {
+        SCOPED_TRACE(foco);
+        pages::CorreoPreparado correo;
+        correo.paginaVista = pagina;
+        correo.remitente = QStringLiteral("ventas@lupario.test");
+        correo.mensaje = QStringLiteral("Analisis de PR");
+        correo.adjuntos = {pagina};
+        envio.EnviarCorreo(correo);
+        FrmEnviar& v = ventana();
+        ASSERT_TRUE(v.isVisible());
+        QTest::keyClicks(v.txtfields[1], QStringLiteral("ana@cliente.test"));
+        QTest::keyClicks(v.txtfields[2], q("Informe de marzo ") + q(foco));
+        QWidget* enfocado = v.txtfields[suite::AyudaFormularios().IndiceControl(q(foco), v.txtfields)];
+        enfocado->setFocus();
+        QTest::keyClick(enfocado, Qt::Key_F2);
+        ++enviados;
+
+        EXPECT_EQ(mensajes(), QStringList{});
+        EXPECT_EQ(sumidero.Conexiones(), enviados);
+        const auto recibidos = sumidero.Mensajes();
+        ASSERT_EQ(recibidos.size(), enviados);
+        const ServidorSmtp::Mensaje& m = recibidos.last();
+        EXPECT_EQ(m.destinatarios, QStringList{QStringLiteral("ana@cliente.test")});
+        EXPECT_EQ(m.asunto, q("Informe de marzo ") + q(foco));
+        EXPECT_EQ(m.Encabezado(QStringLiteral("From")), QStringLiteral("ventas@lupario.test"));
+        ASSERT_NE(m.Tipo(QStringLiteral("text/plain")), nullptr);
+        EXPECT_TRUE(m.Tipo(QStringLiteral("text/plain"))->texto.contains(QStringLiteral("Analisis de PR")));
+        EXPECT_NE(m.Adjunto(QStringLiteral("RP_lupario_1.htm")), nullptr);
+        EXPECT_EQ(avisos.size(), enviados);
+        // Sent: the window of a page mail closes.
+        EXPECT_FALSE(v.isVisible());
+    }
+}
+
+// A send that ends early (an address the mail cannot take) is told once per
+// key, and the window opened again for the next mail has its send button back.
+TEST_F(FrmEnviarTest, TrasUnEnvioFallidoLaVentanaVuelveConElBotonDeEnvio)
+{
+    ServidorSmtp sumidero(tlsConLogin());
+    ASSERT_TRUE(sumidero.Activo()) << sumidero.Error().toStdString();
+    cuentaEnSumidero(sumidero);
+    sending::ServicioEnvio envio;
+    pages::CorreoPreparado correo;
+    correo.paginaVista = archivo(QStringLiteral("RP_lupario_2.htm"), "<HTML><BODY>x</BODY></HTML>\r\n");
+    correo.remitente = QStringLiteral("ventas@lupario.test");
+    correo.mensaje = QStringLiteral("x");
+    envio.EnviarCorreo(correo);
+    FrmEnviar& v = ventana();
+    QTest::keyClicks(v.txtfields[1], QStringLiteral("sin arroba"));
+    QTest::keyClick(v.txtfields[1], Qt::Key_F2);
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Aviso al operador|No se ha podido agregar los destinatarios el correo con "
+                                                     "los parametros indicados, verifiquelo y vuelva a intentarlo")});
+    EXPECT_TRUE(sumidero.Mensajes().isEmpty());
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_FALSE(v.cmdSend->isEnabled());
+
+    // Esc leaves it; the next mail opens it with its button and none of the old boxes.
+    QTest::keyClick(v.txtfields[1], Qt::Key_Escape);
+    EXPECT_FALSE(v.isVisible());
+    envio.EnviarCorreo(correo);
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_TRUE(v.cmdSend->isEnabled());
+    EXPECT_EQ(v.Caja(QStringLiteral("Para")), QString());
+    EXPECT_EQ(v.Caja(QStringLiteral("Mensaje")), QStringLiteral("x"));
 }

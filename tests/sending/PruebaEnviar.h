@@ -137,6 +137,15 @@ protected:
         ajuste(QStringLiteral("email_puerto"), QString::number(sumidero.Puerto()));
     }
 
+    // A sink with STARTTLS and a login, as a real account has them.
+    static ServidorSmtp::Opciones tlsConLogin()
+    {
+        ServidorSmtp::Opciones o;
+        o.starttls = true;
+        o.conLogin = true;
+        return o;
+    }
+
     // The send log, each row as the listed columns joined by "|".
     QStringList filasLog(const QString& columnas)
     {

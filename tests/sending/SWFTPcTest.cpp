@@ -1,6 +1,7 @@
 #include "sending/SWFTPc.h"
 
 #include "EntornoEnvio.h"
+#include "platform/base/Cp1252.h"
 #include "platform/base/VbError.h"
 #include "support/ServidorFtp.h"
 
@@ -188,6 +189,31 @@ TEST_F(EjecutarFTPTest, TodosYSiEnMinusculasBajanCadaArchivoDeLaCarpetaSinMostra
     EXPECT_TRUE(m_rotulos.empty());
 }
 
+// A remote name holding a control character is no local file name: the run
+// passes over it and notes it in the error log, and never takes the part
+// before the character for the file's name.
+TEST_F(EjecutarFTPTest, TodosYSiNoBajanUnNombreConCaracteresDeControlYLoAnotan)
+{
+    const QTemporaryDir registro;
+    qputenv("temp", "1");
+    qputenv("tmp", registro.path().toLocal8Bit());
+    m_servidor.Escribir(QStringLiteral("web/evil\rname.txt"), "malo");
+    m_servidor.Escribir(QStringLiteral("web/tab\tname.txt"), "malo");
+    m_servidor.Escribir(QStringLiteral("web/bien.txt"), "bien");
+    EXPECT_TRUE(Ejecutar(Parametros(QStringLiteral("ARCHIVO=TODOS;DOWNLOAD=SI;DIRWEB=web;"))));
+    qunsetenv("temp");
+    qunsetenv("tmp");
+    // Each file under its own whole name, and nothing else.
+    EXPECT_EQ(QDir(Programa()).entryList(QDir::Files | QDir::Hidden).join(QLatin1Char('|')).toStdString(), "bien.txt");
+    EXPECT_TRUE(Mensajes().isEmpty());
+    QFile archivoLog(registro.filePath(QStringLiteral("QMERR.LOG")));
+    ASSERT_TRUE(archivoLog.open(QIODevice::ReadOnly));
+    const QString log = Cp1252::decode(archivoLog.readAll());
+    EXPECT_TRUE(log.contains(QStringLiteral("No se descargó el archivo remoto \"evil\\nname.txt\" de /web"))) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("No se descargó el archivo remoto \"tab\\x09name.txt\" de /web"))) << log.toStdString();
+    EXPECT_EQ(log.count(QStringLiteral("\r\n")), 2) << "one line each, the names' control characters written out";
+}
+
 TEST_F(EjecutarFTPTest, TodosSinSiSubeCadaArchivoDeLaCarpetaLocal)
 {
     EscribirLocal(QStringLiteral("a.txt"), "a");
@@ -332,3 +358,4 @@ TEST_F(EjecutarFTPTest, LaParteTipadaHaceLoMismoSinTextoYUnaSegundaCorridaNoEmpi
 }
 
 } // namespace
+

@@ -127,9 +127,14 @@ TEST(AyudasListas, ProgressBarOverItsCaption)
     DibujarProgreso(&imagen, 100, 0x00FF00, q("Copiando"));
     i = imagen.pixmap().toImage();
     EXPECT_EQ(QColor(i.pixel(199, 19)), QColor(Qt::green)) << "100 fills the whole width";
+    // The caption's black becomes the bar's inverse, magenta; its smoothed edges nearly so
+    // (letters drawn at their own widths land between pixels).
     bool invertido = false;
     for (int x = 0; x < i.width() && !invertido; ++x) {
-        for (int y = 0; y < i.height() && !invertido; ++y) { invertido = QColor(i.pixel(x, y)) == QColor(Qt::magenta); }
+        for (int y = 0; y < i.height() && !invertido; ++y) {
+            const QColor c(i.pixel(x, y));
+            invertido = c.red() >= 200 && c.blue() >= 200 && c.green() <= 55;
+        }
     }
     EXPECT_TRUE(invertido) << "the caption shows inverted under the bar";
 

@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -455,6 +456,28 @@ TEST(Instancias, CreatedOnFirstUseAndReleased)
     suite::Consultas().setCampoClave(QStringLiteral("codigo"));
     suite::LiberarInstancias();
     EXPECT_EQ(suite::Consultas().CampoClave(), QString());
+}
+
+// A program that returns without releasing its open connections ends cleanly,
+// and what it wrote is kept.
+TEST(Instancias, AProgramThatReturnsWithoutReleasingThemEndsWithoutACrash)
+{
+    const QString base = testdb::sqliteFile(QStringLiteral("CREATE TABLE SALIDAS (QUIEN TEXT);"), QStringLiteral("salidas.db"));
+    for (const char* modo : {"con-aplicacion", "sin-aplicacion"}) {
+        SCOPED_TRACE(modo);
+        QProcess p;
+        p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p.start(QStringLiteral(LUPARIO_SALIDA_TEMPRANA), {base, QString::fromLatin1(modo)});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitStatus(), QProcess::NormalExit) << "crashed at exit";
+        EXPECT_EQ(p.exitCode(), 0);
+    }
+    ado::Connection lector;
+    ado::ConnectionOptions o;
+    o.database = base;
+    lector.Open(o);
+    EXPECT_EQ(testdb::scalar(lector, QStringLiteral("SELECT GROUP_CONCAT(QUIEN, ' ') FROM SALIDAS")).toString(),
+              QStringLiteral("con-aplicacion sin-aplicacion"));
 }
 
 } // namespace

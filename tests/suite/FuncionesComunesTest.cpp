@@ -50,6 +50,23 @@ TEST_F(FuncionesComunesTest, RellenarCodigoCompletesWithTrailingBlanks)
     EXPECT_EQ(u.RellenarCodigo(QStringLiteral("FC")), QStringLiteral("FC  "));
 }
 
+TEST_F(FuncionesComunesTest, RellenarCodigoRightAlignsTheCodesKeptRightAligned)
+{
+    // Business units (and a cost-centre row's currency) are kept as "   1".
+    const std::tuple<const char*, const char*> cases[] = {
+        {"2", "   2"},
+        {" 2", "   2"},
+        {"2   ", "   2"},    // a code that came with trailing blanks
+        {"   2", "   2"},
+        {"12345", "12345"},  // wider: never cut
+        {"", ""},
+        {"   ", "   "},
+    };
+    for (const auto& [code, want] : cases) {
+        EXPECT_EQ(u.RellenarCodigo(q(code), 4, FuncionesComunes::Relleno::Principio), q(want)) << '"' << code << '"';
+    }
+}
+
 TEST_F(FuncionesComunesTest, TextoParaSQLIsACompleteLiteralWithQuotesDoubled)
 {
     const std::pair<const char*, const char*> cases[] = {

@@ -1,5 +1,6 @@
 #include "suite/LectorIni.h"
 
+#include "platform/base/CarpetaPrograma.h"
 #include "support/TestDb.h"
 
 #include <QCoreApplication>
@@ -64,6 +65,19 @@ TEST_F(LectorIniTest, MissingFileGivesTheDefault)
     // Without an override the folder is the program's.
     suite::LectorIni porDefecto;
     EXPECT_EQ(porDefecto.CarpetaPrograma(), QCoreApplication::applicationDirPath());
+}
+
+TEST_F(LectorIniTest, AnInstallationsFileIsReadWhenTheUserHasNone)
+{
+    // The user's program folder has no INI file; the installation's has the suite's.
+    const QString usuario = testdb::scratchDir() + QStringLiteral("/ini-usuario");
+    QDir().mkpath(usuario);
+    CarpetaPrograma::Fijar(usuario, fixtures(), fixtures());
+    suite::LectorIni instalado;
+    EXPECT_EQ(instalado.LeerClave(QStringLiteral("TQ812VB.INI"), QStringLiteral("JUAN-PC|ANA"), QStringLiteral("FlatToolbars"),
+                                  QStringLiteral("1")),
+              QStringLiteral("0"));
+    CarpetaPrograma::Fijar(QString());
 }
 
 TEST_F(LectorIniTest, Utf8FileWithByteOrderMark)

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 #include <QTemporaryDir>
 
 #ifndef LUPARIO_SOURCE_DIR
@@ -127,4 +128,16 @@ QList<ServidorSmtp::Mensaje> ServidorSmtp::Mensajes() const
         mensajes.append(m);
     }
     return mensajes;
+}
+
+int ServidorSmtp::Conexiones() const
+{
+    QFile f(m_dir->filePath(QStringLiteral("correo/conexiones.txt")));
+    if (!f.open(QIODevice::ReadOnly)) { return 0; }
+    // A connection secured with STARTTLS is announced twice, from the same address.
+    QSet<QByteArray> pares;
+    for (const QByteArray& par : f.readAll().split('\n')) {
+        if (!par.isEmpty()) { pares.insert(par); }
+    }
+    return int(pares.size());
 }

@@ -63,6 +63,8 @@ public:
     static QString Clave() { return QStringLiteral("secreta"); }
 
     QList<Mensaje> Mensajes() const;
+    // How many connections clients have opened so far, each counted once.
+    int Conexiones() const;
     // Stops it at once and waits for its end.
     void Detener();
 

@@ -4,6 +4,8 @@
 #include "platform/dialogs/FileDialogService.h"
 #include "platform/dialogs/InputBox.h"
 #include "platform/dialogs/MessageService.h"
+#include "platform/dialogs/Teclado.h"
+#include "platform/skin/Aspecto.h"
 #include "support/TestDb.h"
 
 #include <QApplication>
@@ -32,9 +34,12 @@ int main(int argc, char** argv)
     QStandardPaths::setTestModeEnabled(true);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lupario"));
+    skin::InstalarAspecto();   // the programs' letters and style
     ui::MessageService::instance().setScripted(true);
     ui::InputBoxService::instance().setScripted(true);
     ui::FileDialogService::instance().setScripted(true);
+    // The keys work as in the programs.
+    ui::InstalarTeclado();
     Regional::set(RegionalSettings{});
     ::testing::InitGoogleTest(&argc, argv);
 

@@ -3,10 +3,11 @@
 as a file in a folder, optional STARTTLS or TLS from the first byte with a
 self-signed certificate made here, optional login, optional refused recipients.
 
-Each message N is written as N.eml (the bytes received) and N.json (the
-envelope, the session and the message as read by Python's email package:
-decoded subject, headers, and one entry per leaf part with its content type,
-file name, text or base64 bytes). Prints "PUERTO <n>" once it listens, then
+Each client connection writes its address into conexiones.txt. Each
+message N is written as N.eml (the bytes received) and N.json (the envelope,
+the session and the message as read by Python's email package: decoded
+subject, headers, and one entry per leaf part with its content type, file
+name, text or base64 bytes). Prints "PUERTO <n>" once it listens, then
 serves until its standard input closes or it is killed.
 """
 import argparse
@@ -71,6 +72,22 @@ def describe(raw):
     return {"asunto": str(msg.get("Subject", "")),
             "encabezados": {k: str(v) for k, v in msg.items()},
             "partes": parts}
+
+
+class CountedSMTP(SMTP):
+    """Writes the client's address into "conexiones.txt" of the folder when a
+    connection is made, before the greeting goes out (again after STARTTLS,
+    on the same address)."""
+
+    def __init__(self, handler, folder, **kwargs):
+        super().__init__(handler, **kwargs)
+        self.folder = folder
+
+    def connection_made(self, transport):
+        peer = transport.get_extra_info("peername") or ("?", 0)
+        with open(os.path.join(self.folder, "conexiones.txt"), "a") as f:
+            f.write("%s:%s\n" % tuple(peer[:2]))
+        super().connection_made(transport)
 
 
 class Sink:
@@ -141,7 +158,7 @@ def main():
     loop = asyncio.new_event_loop()
     asyncio.set_event_loop(loop)
     server = loop.run_until_complete(loop.create_server(
-        lambda: SMTP(handler, **kwargs), host="127.0.0.1", port=a.puerto,
+        lambda: CountedSMTP(handler, a.carpeta, **kwargs), host="127.0.0.1", port=a.puerto,
         ssl=context if a.implicito else None))
     port = server.sockets[0].getsockname()[1]
     sys.stdout.write("PUERTO %d\n" % port)

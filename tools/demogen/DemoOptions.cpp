@@ -99,6 +99,7 @@ std::string usageText()
 {
     return "usage: lupario-demogen --schema SCHEMA.sql --out FILE [--scale N] [--year YYYY] [--seed S] [--force]\n"
            "  Writes the demo company's SQLite database to FILE.\n"
+           "  --schema    the tables' schema (default, when installed: the installation's)\n"
            "  --scale N   N x 1,000 pending supplier differences and the vouchers around them (1 to " +
            std::to_string(kMaxScale) +
            ", default 1)\n"

@@ -9,7 +9,7 @@
 namespace demogen {
 
 struct Options {
-    std::string schemaPath;
+    std::string schemaPath;   // set beforehand to a default, when there is one
     std::string outPath;
     int scale = 1;            // 1 = 1,000 pending differences and the vouchers around them
     int year = 0;             // current fiscal year; 0 = the clock's year

@@ -66,6 +66,19 @@ bool readFile(const std::string& path, std::string& text)
     return static_cast<bool>(in) || in.eof();
 }
 
+// Installed, the schema is the installation's, found from the program's own folder;
+// empty in the build tree.
+std::string installedSchema()
+{
+    char exe[4096];
+    const ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
+    if (n <= 0) { return {}; }
+    const std::string self(exe, static_cast<std::size_t>(n));
+    const std::string schema = self.substr(0, self.rfind('/') + 1) + LUPARIO_ESQUEMA_INSTALADO;
+    struct stat st {};
+    return stat(schema.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? schema : std::string();
+}
+
 int currentYear()
 {
     const std::time_t now = std::time(nullptr);
@@ -116,6 +129,7 @@ int main(int argc, char** argv)
     using namespace demogen;
     const std::vector<std::string> args(argv + 1, argv + argc);
     Options options;
+    options.schemaPath = installedSchema();
     std::string error;
     if (!parseArguments(args, options, error)) {
         std::cerr << kProgram << ": " << error << "\n" << usageText();

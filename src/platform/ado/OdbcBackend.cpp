@@ -189,10 +189,13 @@ public:
         return false;
     }
 
-    QVariant value(int index) const override
+    QVariant value(int index) const override { return convertOut(storedValue(index), m_columns[size_t(index)].kind); }
+
+    // As the embedded engine would hand it: a date the stand-in's driver typed is its stored text.
+    QVariant storedValue(int index) const override
     {
         if (m_drained) { return m_current.at(size_t(index)); }
-        return converted(index);
+        return stored(index);
     }
 
     bool rewind() override
@@ -222,12 +225,12 @@ public:
         if (m_drained) { return; }
         const int n = columnCount();
         if (m_query.isValid()) {
-            for (int i = 0; i < n; ++i) { m_current.push_back(converted(i)); }
+            for (int i = 0; i < n; ++i) { m_current.push_back(stored(i)); }
         }
         while (m_query.next()) {
             std::vector<QVariant> row;
             row.reserve(size_t(n));
-            for (int i = 0; i < n; ++i) { row.push_back(converted(i)); }
+            for (int i = 0; i < n; ++i) { row.push_back(stored(i)); }
             m_rest.push_back(std::move(row));
         }
         if (m_query.lastError().isValid()) { m_error = errorOf(m_query.lastError(), m_statement, m_standIn); }
@@ -245,12 +248,11 @@ public:
     }
 
 private:
-    QVariant converted(int index) const
+    QVariant stored(int index) const
     {
         const QVariant v = m_query.value(index);
         if (v.isNull() || !v.isValid()) { return QVariant(); }
-        const sqldialect::ColumnKind kind = m_columns[size_t(index)].kind;
-        return convertOut(m_standIn ? asStored(v, kind) : wholeAsLong(v), kind);
+        return m_standIn ? asStored(v, m_columns[size_t(index)].kind) : wholeAsLong(v);
     }
 
     void finish()

@@ -23,7 +23,7 @@ std::optional<Entrada> lineaUnix(const QString& linea, const QDateTime& ahoraUtc
 {
     // type+permissions, links, owner, [group], size, month, day, time or year, one blank, name
     static const QRegularExpression re(QStringLiteral(
-        R"(^([-dlbcpsD])[-rwxsStTlL]{9}[+.@]?\s+\d+\s+\S+(?:\s+\S+)?\s+(\d+)\s+([A-Za-z]{3})\s+(\d{1,2})\s+(\d{1,2}:\d{2}|\d{4}) (.+)$)"));
+        R"(^([-dlbcpsD])[-rwxsStTlL]{9}[+.@]?\s+\d+\s+\S+(?:\s+\S+)?\s+(\d+)\s+([A-Za-z]{3})\s+(\d{1,2})\s+(\d{1,2}:\d{2}|\d{4}) (.*)$)"));
     const auto m = re.match(linea);
     if (!m.hasMatch()) { return std::nullopt; }
     Entrada e;
@@ -58,7 +58,7 @@ std::optional<Entrada> lineaUnix(const QString& linea, const QDateTime& ahoraUtc
 std::optional<Entrada> lineaDos(const QString& linea)
 {
     static const QRegularExpression re(QStringLiteral(
-        R"(^(\d{1,2})-(\d{1,2})-(\d{2,4})\s+(\d{1,2}):(\d{2})\s*([AaPp][Mm])?\s+(<DIR>|\d+)\s+(.+)$)"));
+        R"(^(\d{1,2})-(\d{1,2})-(\d{2,4})\s+(\d{1,2}):(\d{2})\s*([AaPp][Mm])?\s+(<DIR>|\d+) +(.*)$)"));
     const auto m = re.match(linea);
     if (!m.hasMatch()) { return std::nullopt; }
     Entrada e;
@@ -75,17 +75,41 @@ std::optional<Entrada> lineaDos(const QString& linea)
     return e;
 }
 
+// A line as the listing's own lines begin (an entry of either form, or the
+// "total" line of a Unix listing).
+bool empiezaComoListado(const QString& linea)
+{
+    static const QRegularExpression re(QStringLiteral(R"(^([-dlbcpsD][-rwxsStTlL]{9}|\d{1,2}-\d{1,2}-\d{2,4}\s|total\s))"));
+    return re.match(linea).hasMatch();
+}
+
+// The line without its end (LF, CR LF or CR): a CR before it belongs to the name.
+QString sinFinDeLinea(const QString& linea)
+{
+    QString l = linea;
+    if (l.endsWith(QLatin1Char('\n'))) { l.chop(1); }
+    if (l.endsWith(QLatin1Char('\r'))) { l.chop(1); }
+    return l;
+}
+
+std::optional<Entrada> leerLinea(const QString& linea, const QDateTime& ahoraUtc)
+{
+    std::optional<Entrada> e = lineaUnix(linea, ahoraUtc);
+    if (!e) { e = lineaDos(linea); }
+    return e;
+}
+
+bool nombreUtil(const Entrada& e)
+{
+    return !e.nombre.isEmpty() && e.nombre != QLatin1String(".") && e.nombre != QLatin1String("..");
+}
+
 } // namespace
 
 std::optional<Entrada> LeerLineaListado(const QString& linea, const QDateTime& ahoraUtc)
 {
-    QString l = linea;
-    while (l.endsWith(QLatin1Char('\r')) || l.endsWith(QLatin1Char('\n'))) { l.chop(1); }
-    std::optional<Entrada> e = lineaUnix(l, ahoraUtc);
-    if (!e) { e = lineaDos(l); }
-    if (!e || e->nombre.isEmpty() || e->nombre == QLatin1String(".") || e->nombre == QLatin1String("..")) {
-        return std::nullopt;
-    }
+    std::optional<Entrada> e = leerLinea(sinFinDeLinea(linea), ahoraUtc);
+    if (!e || !nombreUtil(*e)) { return std::nullopt; }
     return e;
 }
 
@@ -94,10 +118,31 @@ QList<Entrada> LeerListado(const QByteArray& datos, const QDateTime& ahoraUtc)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString texto = utf8.decode(datos);
     if (utf8.hasError()) { texto = Cp1252::decode(datos); }
+    // The text's own line ends (LF, or CR LF) end the lines; the end of the last line is no line.
+    QStringList lineas = texto.split(QLatin1Char('\n'));
+    if (!lineas.isEmpty() && sinFinDeLinea(lineas.last()).isEmpty()) { lineas.removeLast(); }
     QList<Entrada> entradas;
-    for (const QString& linea : texto.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
-        if (auto e = LeerLineaListado(linea, ahoraUtc)) { entradas.append(*e); }
+    std::optional<Entrada> actual;
+    QString finAnterior;
+    auto cerrar = [&] {
+        if (actual && nombreUtil(*actual)) { entradas.append(*actual); }
+        actual.reset();
+    };
+    for (const QString& bruta : lineas) {
+        const QString linea = sinFinDeLinea(bruta);
+        const QString fin = bruta.endsWith(QLatin1Char('\r')) ? QStringLiteral("\r\n") : QStringLiteral("\n");
+        if (actual && !empiezaComoListado(linea)) {
+            // A line break inside a name (the transfer turns a lone CR into LF too):
+            // the rest of the name, never an entry of its own, and never a name cut short.
+            actual->nombre += finAnterior + linea;
+            finAnterior = fin;
+            continue;
+        }
+        cerrar();
+        actual = leerLinea(linea, ahoraUtc);
+        finAnterior = fin;
     }
+    cerrar();
     return entradas;
 }
 

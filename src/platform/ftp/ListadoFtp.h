@@ -21,10 +21,14 @@ struct Entrada {
 // or the DOS form of Windows servers ("03-05-25  09:07AM  600 a.pdf"). Dates without
 // a zone are taken as UTC, as the servers send them; a Unix date without a year is
 // in the year that puts it no later than a day after ahoraUtc. A link gives its own
-// name. Lines of neither form, and the entries "." and "..", give nothing.
+// name. Lines of neither form, and the entries "." and "..", give nothing. Only
+// one line end (LF, CR LF or CR) is taken off: any other CR belongs to the name.
 std::optional<Entrada> LeerLineaListado(const QString& linea, const QDateTime& ahoraUtc);
 // Every entry of a LIST answer, in its order. Names are UTF-8, or Windows-1252 when
-// the answer is not valid UTF-8.
+// the answer is not valid UTF-8. A line that does not begin as a listing line,
+// after an entry, is the rest of that entry's name after a line break inside it
+// (libcurl delivers a listing with each lone CR turned into LF): the name keeps
+// the break, so it is never taken cut short at it, and callers refuse it.
 QList<Entrada> LeerListado(const QByteArray& datos, const QDateTime& ahoraUtc);
 
 // The absolute remote path that ruta names from the folder actual: "/" separates

@@ -1,5 +1,6 @@
 #include "platform/report/ReportDefinition.h"
 
+#include "platform/base/CarpetaPrograma.h"
 #include "platform/base/VbError.h"
 
 #include <QDir>
@@ -469,11 +470,10 @@ QString findReportFile(const QString& folder, const QString& nameOrPath)
     if (asGiven.suffix().compare(QLatin1String("rpt"), Qt::CaseInsensitive) != 0) {
         candidates << asGiven.fileName() + QStringLiteral(".rpt");
     }
+    // The program folder's reports: the user's own, else the installation's.
     for (const QString& wanted : candidates) {
-        if (QFileInfo(dir.filePath(wanted)).isFile()) { return dir.filePath(wanted); }
-        for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden)) {
-            if (entry.compare(wanted, Qt::CaseInsensitive) == 0) { return dir.filePath(entry); }
-        }
+        const QString found = CarpetaPrograma::Buscar(dir.filePath(wanted));
+        if (!found.isEmpty()) { return found; }
     }
     return {};
 }

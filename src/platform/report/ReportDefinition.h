@@ -104,7 +104,9 @@ struct ReportDefinition {
 };
 
 // The file of a report given by name ("Asientos": Asientos.rpt in folder) or by
-// path (with or without ".rpt"), found in any letter case; empty when there is none.
+// path (with or without ".rpt"), found in any letter case (CarpetaPrograma::Buscar:
+// the program folder's reports are the user's, else the installation's); empty
+// when there is none.
 QString findReportFile(const QString& folder, const QString& nameOrPath);
 
 // A name as SQL: "NUMERO ASIENTO" gives [NUMERO ASIENTO]; empty when the text

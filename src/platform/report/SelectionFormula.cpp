@@ -1,5 +1,6 @@
 #include "platform/report/SelectionFormula.h"
 
+#include "platform/base/Anidamiento.h"
 #include "platform/base/VbError.h"
 
 #include <QDate>
@@ -177,11 +178,10 @@ private:
     QString notExpr()
     {
         if (!isWord(peek(), "not") && peek().kind != Tok::LParen) { return comparison(); }
-        // Each level is a call: a bound keeps a hostile formula from exhausting the stack.
-        if (m_depth >= kMaxDepth) {
-            fail(m_formula, peek().pos, QStringLiteral("la fórmula anida demasiados niveles (más de %1)").arg(kMaxDepth));
+        const NivelAnidamiento nivel(m_depth);
+        if (nivel.demasiado()) {
+            fail(m_formula, peek().pos, QStringLiteral("la fórmula anida demasiados niveles (más de %1)").arg(kMaxAnidamiento));
         }
-        ++m_depth;
         QString sql;
         if (next().kind == Tok::LParen) {
             const QString inner = orExpr();
@@ -190,7 +190,6 @@ private:
         } else {
             sql = QStringLiteral("NOT ") + notExpr();
         }
-        --m_depth;
         return sql;
     }
 
@@ -274,8 +273,6 @@ private:
         default: fail(m_formula, t.pos, QStringLiteral("se esperaba un campo o un valor"));
         }
     }
-
-    static constexpr int kMaxDepth = 200;
 
     QString m_formula;
     QList<Token> m_tokens;

@@ -290,6 +290,10 @@ Ex Rewriter::parsePrimary(int& p, int e, const Scope* sc)
             ++p;
             return x;
         }
+        if (t.text == QLatin1String("?")) {   // a bound value: an operand of unknown type
+            ++p;
+            return x;
+        }
         return Ex{};
     case TokenKind::Word:
         if (t.is("CASE")) { return parseCase(p, e, sc); }

@@ -368,6 +368,32 @@ TEST_F(FormularioAsiento, FunctionKeysReachTheToolbarFromAnyBox)
     EXPECT_FALSE(f->SqlTemp.isEmpty());
 }
 
+// F10 pressed once, wherever the focus is (a box, the lists, the check box or
+// the form itself), saves once: an entry that cannot be saved is told once,
+// and the next F10, after the user corrects it, saves again.
+TEST_F(FormularioAsiento, OneF10IsOneSaveWhereverTheFocusIs)
+{
+    f->CargarParaModificar(QStringLiteral("NCPE"), QStringLiteral("000100000042X"));
+    f->show();
+    caja(QStringLiteral("SUCURSAL"))->clear();
+    const QList<QWidget*> focos = {caja(QStringLiteral("CONCEPTO")), f->CmbTC, f->chkImprimir, f->dpdEstadoNuevo, f.get()};
+    for (QWidget* foco : focos) {
+        SCOPED_TRACE(foco->objectName().toStdString());
+        ui::MessageService::instance().clearShown();
+        foco->setFocus();
+        QTest::keyClick(foco, Qt::Key_F10);
+        EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Aviso al operador...|Se requiere un valor numerico")});
+        EXPECT_TRUE(f->isVisible());
+        EXPECT_TRUE(f->SqlTemp.isEmpty());
+    }
+    caja(QStringLiteral("SUCURSAL"))->setText(QStringLiteral("0001"));
+    ui::MessageService::instance().clearShown();
+    QTest::keyClick(caja(QStringLiteral("CONCEPTO")), Qt::Key_F10);
+    EXPECT_EQ(mensajes(), QStringList{});
+    EXPECT_FALSE(f->isVisible());
+    EXPECT_FALSE(f->SqlTemp.isEmpty());
+}
+
 TEST_F(FormularioAsiento, TextPropiedadesOnlyTouchesABoxNamedTxtEdit2)
 {
     QLineEdit otra;

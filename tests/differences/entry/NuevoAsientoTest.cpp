@@ -130,8 +130,9 @@ TEST_F(NuevoAsiento, ItsStatementsWaitForTheRealNumbersAndRunOnlyWithThem)
                      QStringLiteral("NUMERO = '00000051' AND IMPORTE = 254.1 AND LETRA_ORIGEN = 'A'")),
               1);
     EXPECT_EQ(escalar(QStringLiteral("SELECT ESTADO FROM MV_ASIENTOS WHERE TC = 'FCC'")).toInt(), 1);
+    // The business unit as the other entries keep it.
     EXPECT_EQ(escalar(QStringLiteral("SELECT UNEGOCIO FROM MV_ASIENTOS WHERE NUMERO = '00000051' AND SECUENCIA = 1")),
-              QVariant(QStringLiteral("1   ")));
+              QVariant(QStringLiteral("   1")));
 }
 
 } // namespace

@@ -210,6 +210,70 @@ TEST_F(Odbc, BoundValuesKeepQuotesNullsDatesAndAmounts)
     });
 }
 
+// The text with each "?" replaced by its value written in, as a program would write it.
+QString conValoresEscritos(const QString& texto, const QVariantList& valores)
+{
+    QString out;
+    qsizetype i = 0;
+    for (const QChar c : texto) {
+        if (c != QLatin1Char('?')) {
+            out += c;
+            continue;
+        }
+        const QVariant& v = valores.at(i++);
+        out += v.metaType().id() == QMetaType::QString ? QuoteText(v.toString()) : v.toString();
+    }
+    return out;
+}
+
+// A bound value reads as the same value written in, wherever the statement holds it.
+TEST_F(Odbc, BoundValuesGiveTheRowsOfTheValuesWrittenInEverywhereInAStatement)
+{
+    struct Caso {
+        const char* donde;
+        const char* texto;
+        QVariantList valores;
+    };
+    const Caso casos[] = {
+        {"select list", "SELECT ID, ? AS X, ? + IMPORTE AS Y, ? + ' ' + CODIGO AS Z FROM CAB ORDER BY ID",
+         {QStringLiteral("etiqueta"), 2, QStringLiteral("cód")}},
+        {"CASE in SUM, COUNT and MAX",
+         "SELECT SUM(CASE WHEN CAB = ? THEN IMPORTE ELSE 0 END) S, COUNT(CASE WHEN TEXTO = ? THEN 1 END) N, "
+         "MAX(CASE WHEN IMPORTE > ? THEN TEXTO END) M FROM LIN",
+         {1, QStringLiteral("UNO"), 5}},
+        {"simple CASE", "SELECT ID, CASE CODIGO WHEN ? THEN ? ELSE ? END AS C FROM CAB ORDER BY ID",
+         {QStringLiteral("B2"), QStringLiteral("sí"), QStringLiteral("no")}},
+        {"CASE in WHERE", "SELECT ID FROM CAB WHERE CASE WHEN IMPORTE > ? THEN ? ELSE ? END = ? ORDER BY ID", {5, 1, 0, 1}},
+        {"function arguments",
+         "SELECT SUBSTRING(NOMBRE, ?, ?) A, isnull(NOMBRE, ?) B, CHARINDEX(?, NOMBRE) C, LEN(?) D, DATEADD(day, ?, FECHA) E "
+         "FROM CAB ORDER BY ID",
+         {2, 3, QStringLiteral("-"), QStringLiteral("u"), QStringLiteral("abc "), 1}},
+        {"HAVING", "SELECT CAB, SUM(IMPORTE) S FROM LIN GROUP BY CAB HAVING SUM(IMPORTE) > ? AND COUNT(*) < ? ORDER BY CAB", {8, 3}},
+        {"ORDER BY CASE", "SELECT CODIGO FROM CAB ORDER BY CASE WHEN CODIGO = ? THEN 0 ELSE 1 END, ID", {QStringLiteral("c3")}},
+        {"subquery, IN, BETWEEN and LIKE",
+         "SELECT ID, (SELECT COUNT(*) FROM LIN WHERE LIN.CAB = CAB.ID AND IMPORTE > ?) N FROM CAB "
+         "WHERE ID IN (?, ?) OR IMPORTE BETWEEN ? AND ? OR NOMBRE LIKE ? ORDER BY ID",
+         {5, 1, 2, 6, 8, QStringLiteral("bru%")}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.donde);
+        const QString conSignos = QString::fromUtf8(c.texto);
+        const QString escrito = conValoresEscritos(conSignos, c.valores);
+        igual([&](Connection& con) {
+            QStringList conValores;
+            try {
+                conValores = filas(con.OpenRecordset(conSignos, c.valores));
+            } catch (const RuntimeError& e) {
+                ADD_FAILURE() << e.err().Description.toStdString();
+            }
+            const QStringList esperadas = filas(con.OpenRecordset(escrito));
+            EXPECT_EQ(conValores.join(QLatin1Char('\n')).toStdString(), esperadas.join(QLatin1Char('\n')).toStdString())
+                << escrito.toStdString();
+            return conValores;
+        });
+    }
+}
+
 // Batches open a transaction that lives across calls; errors carry SQL Server's numbers.
 TEST_F(Odbc, BatchTransactionsAcrossCallsWithSqlServerErrorNumbers)
 {

@@ -77,6 +77,38 @@ TEST(Listado, LeeTodasLasLineasEnOrdenYDecodificaWindows1252SiNoEsUtf8)
     EXPECT_EQ(latinas[0].nombre, QStringLiteral("año"));
 }
 
+// A line break inside a name (libcurl hands a listing over with every lone CR
+// turned into LF) keeps the name whole: never a name cut at the break, never
+// its rest taken for an entry. Such a name holds a control character, which
+// the callers refuse.
+TEST(Listado, UnSaltoDeLineaDentroDeUnNombreNoLoCortaNiDaOtraEntrada)
+{
+    struct Caso {
+        const char* nombre;
+        QByteArray listado;
+        QStringList nombres;
+    };
+    const QByteArray a = "-rw-r--r-- 1 u g 1 Mar 01 08:00 ";
+    const Caso casos[] = {
+        {"CR inside, as the transfer delivers it", a + "evil\n" + a + "evil\nname.txt\n" + a + "b\n",
+         {QStringLiteral("evil"), QStringLiteral("evil\nname.txt"), QStringLiteral("b")}},
+        {"CR inside, as the server sends it", a + "evil\rname.txt\r\n" + a + "b\r\n",
+         {QStringLiteral("evil\rname.txt"), QStringLiteral("b")}},
+        {"CR at the end of a name", a + "fin\r\r\n" + a + "b\r\n", {QStringLiteral("fin\r"), QStringLiteral("b")}},
+        {"CR at the end, delivered", a + "fin\n\n" + a + "b\n", {QStringLiteral("fin\n"), QStringLiteral("b")}},
+        {"CR at the end of the last name, delivered", a + "b\n" + a + "fin\n\n", {QStringLiteral("b"), QStringLiteral("fin\n")}},
+        {"CR at the start of a name, delivered", a + "\nname\n" + a + "b\n", {QStringLiteral("\nname"), QStringLiteral("b")}},
+        {"CR LF inside a name", a + "dos\r\nlineas\r\n" + a + "b\r\n", {QStringLiteral("dos\r\nlineas"), QStringLiteral("b")}},
+        {"the total line of a listing is no rest of a name", a + "b\ntotal 3\n" + a + "c",
+         {QStringLiteral("b"), QStringLiteral("c")}},
+    };
+    for (const Caso& c : casos) {
+        QStringList nombres;
+        for (const ftp::Entrada& e : ftp::LeerListado(c.listado, kAhora)) { nombres << e.nombre; }
+        EXPECT_EQ(nombres.join(QLatin1Char('|')).toStdString(), c.nombres.join(QLatin1Char('|')).toStdString()) << c.nombre;
+    }
+}
+
 TEST(RutasRemotas, SeResuelvenDesdeLaCarpetaActual)
 {
     struct Caso {

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QFont>
+#include <QList>
+#include <QString>
+
+namespace skin {
+
+// The windows were laid out, in twips, for the Windows faces of their time; on
+// this platform each of those faces is drawn with an installed font of the same
+// character widths, so the captions fit the room the layouts give them.
+struct Equivalencia {
+    QString familia;       // the face the layouts name ("MS Sans Serif")
+    QString instalada;     // the installed font that takes its place (scripts/setup installs it)
+};
+const QList<Equivalencia>& TablaEquivalencias();
+
+// The face the windows use unless they say otherwise: MS Sans Serif, 8.25 points.
+inline constexpr const char* kFamiliaDialogo = "MS Sans Serif";
+inline constexpr double kPuntosDialogo = 8.25;
+
+// A face as the layouts name it, drawn with its installed equivalent at that point
+// size. Glyphs are hinted vertically only, so the advance widths stay the font's
+// own (full hinting rounds each glyph and widens a caption by a pixel every few letters).
+QFont Letra(const QString& familia = QLatin1String(kFamiliaDialogo), double puntos = kPuntosDialogo, bool negrita = false);
+// The dialog face in bold, at the dialog size or another.
+QFont LetraNegrita(double puntos = kPuntosDialogo);
+
+// Once, after the application object exists: every face of the table resolves to
+// its equivalent wherever a widget or a page asks for it by name, the application
+// font becomes the dialog face and the widget style the one the layouts are
+// measured in. Both programs and the tests call it, so all see the same letters.
+void InstalarAspecto();
+
+// The installed family a face resolves to now ("Liberation Sans"); a font missing
+// from the system resolves to some other family, which the tests notice.
+QString FamiliaResuelta(const QFont& letra);
+
+} // namespace skin

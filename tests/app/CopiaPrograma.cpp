@@ -1,0 +1,102 @@
+#include "CopiaPrograma.h"
+
+#include "platform/base/Cp1252.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+
+#include <gtest/gtest.h>
+
+namespace prueba {
+
+namespace {
+
+QString q(const char* s) { return QString::fromUtf8(s); }
+
+} // namespace
+
+QString parametros(const QString& base)
+{
+    return q("@server=sqlite; @dbname=") + base + q("; @usuario=demo; @Password=; @UsuarioLogeado=demo; @Caja=1;");
+}
+
+Copia::Copia(const QString& programa, const QString& argumento, const QProcessEnvironment& entorno, const QString& registro,
+             const QString& trabajo)
+{
+    // Its log goes to a file: a pipe nobody reads would stop the program once full.
+    static int copias = 0;
+    const QString donde = registro.isEmpty() ? QFileInfo(programa).absolutePath() : registro;
+    m_errores = donde + QStringLiteral("/errores-%1.txt").arg(++copias);
+    m_proceso.setStandardErrorFile(m_errores);
+    m_proceso.setProcessEnvironment(entorno);
+    if (!trabajo.isEmpty()) { m_proceso.setWorkingDirectory(trabajo); }
+    m_proceso.start(programa, {argumento});
+}
+
+Copia::~Copia()
+{
+    if (m_proceso.state() == QProcess::NotRunning) { return; }
+    m_proceso.closeWriteChannel();   // the end of the orders closes the window
+    if (!m_proceso.waitForFinished(20000)) {
+        m_proceso.kill();
+        m_proceso.waitForFinished();
+    }
+}
+
+std::optional<QJsonObject> Copia::siguiente(int ms)
+{
+    QDeadlineTimer limite(ms);
+    for (;;) {
+        const qsizetype fin = m_leido.indexOf('\n');
+        if (fin >= 0) {
+            const QJsonObject o = QJsonDocument::fromJson(m_leido.left(fin)).object();
+            m_leido.remove(0, fin + 1);
+            if (o.contains(q("mensaje"))) {
+                mensajes << o.value(q("mensaje")).toObject();
+                continue;
+            }
+            return o;
+        }
+        if (limite.hasExpired() || m_proceso.state() == QProcess::NotRunning) {
+            m_leido += m_proceso.readAllStandardOutput();
+            if (m_leido.contains('\n')) { continue; }
+            return std::nullopt;
+        }
+        m_proceso.waitForReadyRead(int(std::min<qint64>(limite.remainingTime(), 500)));
+        m_leido += m_proceso.readAllStandardOutput();
+    }
+}
+
+QJsonObject Copia::orden(const QJsonArray& orden)
+{
+    m_proceso.write(QJsonDocument(orden).toJson(QJsonDocument::Compact) + '\n');
+    const auto respuesta = siguiente();
+    EXPECT_TRUE(respuesta) << "no answer to " << QJsonDocument(orden).toJson().toStdString();
+    EXPECT_FALSE(respuesta && respuesta->contains(q("error"))) << respuesta->value(q("error")).toString().toStdString();
+    return respuesta.value_or(QJsonObject());
+}
+
+QString Copia::cargarLista(const QString& tecla)
+{
+    const QString pagina = orden({tecla}).value(q("pagina")).toString();
+    QFile f(pagina);
+    EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << pagina.toStdString();
+    return Cp1252::decode(f.readAll());
+}
+
+int Copia::fin(int ms)
+{
+    if (!m_proceso.waitForFinished(ms) || m_proceso.exitStatus() != QProcess::NormalExit) { return -1; }
+    siguiente(0);   // the last reports
+    return m_proceso.exitCode();
+}
+
+QString Copia::errores() const
+{
+    QFile f(m_errores);
+    return f.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(f.readAll()) : QString();
+}
+
+} // namespace prueba
