@@ -181,6 +181,33 @@ TEST_F(FrmEnviarAutomaticoTest, ConConfirmacionEsperaAQueElUsuarioSalga)
     EXPECT_TRUE(filasLog(QStringLiteral("Status")).isEmpty());
 }
 
+// Two mails of the voucher in the same second share their run folder: when the second printing
+// writes nothing, the first one's document is not sent in its place.
+TEST_F(FrmEnviarAutomaticoTest, ElDocumentoDeOtroEnvioNoReemplazaAlQueNoSeEscribio)
+{
+    startup::setReloj([] { return QDateTime(QDate(2025, 3, 10), QTime(10, 0, 0)); });
+    ServidorSmtp::Opciones o;
+    o.starttls = true;
+    o.conLogin = true;
+    ServidorSmtp sumidero(o);
+    ASSERT_TRUE(sumidero.Activo()) << sumidero.Error().toStdString();
+    enSumidero(sumidero, true);
+    Servicio<sending::ImpresionComprobanteCorreo>::Instalacion instalada(&impresion);
+    enviar(QStringLiteral("FC"));
+    ASSERT_EQ(sumidero.Mensajes().size(), 1) << mensajes().join(QLatin1Char('\n')).toStdString();
+
+    impresion.escribe = false;
+    ui::MessageService::instance().clearShown();
+    DefaultInstance<FrmEnviar>::release();
+    enviar(QStringLiteral("FC"));
+    startup::setReloj({});
+    EXPECT_EQ(impresion.llamadas.size(), 2);
+    EXPECT_EQ(sumidero.Mensajes().size(), 1);
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Aviso al operador|No se pudo generar el documento del comprobante FC "
+                                                     "000900000001A.\r\nEl correo no se envió.")});
+    EXPECT_EQ(filasLog(QStringLiteral("Status")), QStringList{QStringLiteral("OK")});
+}
+
 // What stops the mail before it goes: no printing service, no document, no event.
 TEST_F(FrmEnviarAutomaticoTest, SinImpresionSinDocumentoOSinEventoNoSeEnvia)
 {
