@@ -78,6 +78,15 @@ protected:
         ado().ExecuteBound(QStringLiteral("UPDATE V_MA_EMAIL SET SINCONFIRMACION = ? WHERE EVENTO = 'FACTURA'"), {sinConfirmacion ? 1 : 0});
     }
 
+    // The sink as a mail provider answers: STARTTLS and a login.
+    static ServidorSmtp::Opciones comoProveedor()
+    {
+        ServidorSmtp::Opciones o;
+        o.starttls = true;
+        o.conLogin = true;
+        return o;
+    }
+
     void enviar(const QString& tc, bool forzar = false)
     {
         QString cuenta;
@@ -91,10 +100,7 @@ protected:
 // An invoice whose event sends without showing: printed to PDF and mailed.
 TEST_F(FrmEnviarAutomaticoTest, LaFacturaSeImprimeEnPdfYSeEnvia)
 {
-    ServidorSmtp::Opciones o;
-    o.starttls = true;
-    o.conLogin = true;
-    ServidorSmtp sumidero(o);
+    ServidorSmtp sumidero(comoProveedor());
     ASSERT_TRUE(sumidero.Activo()) << sumidero.Error().toStdString();
     enSumidero(sumidero, true);
     Servicio<sending::ImpresionComprobanteCorreo>::Instalacion instalada(&impresion);
@@ -128,10 +134,7 @@ TEST_F(FrmEnviarAutomaticoTest, LaImpresionDelProgramaAdjuntaElComprobanteImpres
     startup::MotorImpresion().setCarpetaReportes(carpetaPrograma);
     // The station of the session is this machine's pair, as start-up makes it.
     suite::Sistema().setIdentidad(QStringLiteral("pc-caja"), QStringLiteral("ana"));
-    ServidorSmtp::Opciones o;
-    o.starttls = true;
-    o.conLogin = true;
-    ServidorSmtp sumidero(o);
+    ServidorSmtp sumidero(comoProveedor());
     ASSERT_TRUE(sumidero.Activo()) << sumidero.Error().toStdString();
     enSumidero(sumidero, true);
     sending::ImpresionComprobantePrograma programa;
@@ -186,10 +189,7 @@ TEST_F(FrmEnviarAutomaticoTest, ConConfirmacionEsperaAQueElUsuarioSalga)
 TEST_F(FrmEnviarAutomaticoTest, ElDocumentoDeOtroEnvioNoReemplazaAlQueNoSeEscribio)
 {
     startup::setReloj([] { return QDateTime(QDate(2025, 3, 10), QTime(10, 0, 0)); });
-    ServidorSmtp::Opciones o;
-    o.starttls = true;
-    o.conLogin = true;
-    ServidorSmtp sumidero(o);
+    ServidorSmtp sumidero(comoProveedor());
     ASSERT_TRUE(sumidero.Activo()) << sumidero.Error().toStdString();
     enSumidero(sumidero, true);
     Servicio<sending::ImpresionComprobanteCorreo>::Instalacion instalada(&impresion);
