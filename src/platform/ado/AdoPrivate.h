@@ -177,6 +177,15 @@ public:
 // Connection::CommandTimeout), unless a transaction is open.
 void startOperation(ConnectionData& d);
 
+// The error of a call on a closed connection or recordset.
+RuntimeError closedError();
+// "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" or with 'T'; invalid when it is not one.
+QDateTime parseIso(const QString& s);
+// A value as it is bound to a statement, for a column of the given kind.
+QVariant bindableValue(const QVariant& v, sqldialect::ColumnKind kind);
+// Raises the error that ended a recordset's reading, if one did.
+void throwCursorError(RecordsetData& d);
+
 // SQL Server's native number for an SQLite failure (extended result code and message).
 long sqliteNativeError(int extended, const QString& message);
 // What a prepared SQLite statement declares of its column i.
