@@ -167,14 +167,24 @@ public:
     virtual sqlite3* schemaHandle() const { return sqliteHandle(); }
     virtual QSqlDatabase database() const = 0;
     // The text that opens an updatable recordset on one table, or empty when the
-    // statement is not a simple SELECT of one table.
-    virtual QString updatableText(const QString& text, QString* table) = 0;
+    // statement is not a simple SELECT of one table. original is the program's
+    // text, text what the engine runs (its translation).
+    virtual QString updatableText(const QString& original, const QString& text, QString* table) = 0;
     virtual QString rowidName() const = 0;
 };
 
 // A call on the connection starts a new operation of lock waits (see
 // Connection::CommandTimeout), unless a transaction is open.
 void startOperation(ConnectionData& d);
+
+// The error of a call on a closed connection or recordset.
+RuntimeError closedError();
+// "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" or with 'T'; invalid when it is not one.
+QDateTime parseIso(const QString& s);
+// A value as it is bound to a statement, for a column of the given kind.
+QVariant bindableValue(const QVariant& v, sqldialect::ColumnKind kind);
+// Raises the error that ended a recordset's reading, if one did.
+void throwCursorError(RecordsetData& d);
 
 // SQL Server's native number for an SQLite failure (extended result code and message).
 long sqliteNativeError(int extended, const QString& message);

@@ -502,7 +502,7 @@ public:
 
     QSqlDatabase database() const override { return QSqlDatabase::database(m_name, false); }
 
-    QString updatableText(const QString& text, QString* table) override
+    QString updatableText(const QString&, const QString& text, QString* table) override
     {
         // Only a SELECT of one table can be written back; its rowid rides along.
         static const QRegularExpression simple(
