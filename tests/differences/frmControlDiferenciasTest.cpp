@@ -14,6 +14,7 @@
 #include "suite/BuscadorDialogo.h"
 #include "suite/DialogoFecha.h"
 #include "support/GuionModal.h"
+#include "support/LimiteArchivo.h"
 #include "suite/ModeloBuscador.h"
 
 #include <QComboBox>
@@ -190,6 +191,31 @@ TEST_F(Ventana, F9WithNoStateSelectedListsEveryStateAndKeepsTheCurrentItem)
     EXPECT_TRUE(pagina.contains(QStringLiteral("_CambioEstado_0_TC_NCPE_SUCURSAL_0001_NUMERO_00000042_")));
     EXPECT_TRUE(pagina.contains(QStringLiteral("_CambioEstado_0_TC_NCPE_SUCURSAL_0001_NUMERO_00000050_")));
     EXPECT_EQ(ventana->wbExplorer->LocationURL(), QUrl::fromLocalFile(ventana->ArchivoReporte()));
+}
+
+// The disk fills up while [F9] writes the list: the error names the cause and
+// the folder (never "Unknown error"), and the list written before stays.
+TEST_F(Ventana, AFullDiskWhileTheListIsWrittenIsToldWithItsFolder)
+{
+    ASSERT_TRUE(abrir());
+    const QString antes = cargarLista();
+    ASSERT_TRUE(antes.contains(QStringLiteral("NUMERO_00000050_")));
+    ASSERT_TRUE(mensajes().isEmpty());
+    {
+        LimiteArchivo limite(1024);
+        ASSERT_TRUE(limite.Activo());
+        QTest::keyClick(ventana->Caja(QStringLiteral("Nombre")), Qt::Key_F9);
+    }
+    ASSERT_EQ(mensajes().size(), 1);
+    const QString carpeta = QDir::cleanPath(ventana->CarpetaTemporal());
+    const QString texto = mensajes().first().text;
+    EXPECT_TRUE(texto.contains(QStringLiteral("No se pudo escribir el archivo %1: superó el tamaño máximo que se permite a un "
+                                              "archivo en la carpeta %2. El archivo anterior queda como estaba.")
+                                   .arg(ventana->ArchivoReporte(), carpeta)))
+        << texto.toStdString();
+    EXPECT_EQ(leerPagina(ventana->ArchivoReporte()), antes);
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".htm")),
+              QStringList{QStringLiteral("ViviDIRI.htm")}) << "no new file is left behind";
 }
 
 TEST_F(Ventana, TheFilterBoxesReachThePage)
