@@ -1,5 +1,6 @@
 #include "app/Arranque.h"
 
+#include "app/Traducciones.h"
 #include "detail/AperturaVentanas.h"
 #include "lookups/Servicios.h"
 #include "platform/base/Servicio.h"
@@ -39,6 +40,7 @@ void Avisar(const QString& texto)
 bool PrepararAplicacion(int& codigo)
 {
     QApplication::setApplicationName(QStringLiteral("Lupario"));
+    CargarTraducciones();
     startup::setLineaComandos(QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
 
     // Pages and temporary files go to this run's own folder: without one the program cannot work.
