@@ -2,6 +2,7 @@
 
 #include "analysis/CondicionLibre.h"
 #include "analysis/ConfiguracionesAnalisis.h"
+#include "analysis/FrmLupComun.h"
 #include "analysis/PaginaAnalisis.h"
 #include "analysis/ReporteAnalisis.h"
 #include "lookups/ConsultaLike.h"
@@ -44,28 +45,16 @@
 
 using namespace analysis;
 
+using namespace analysis::ventana;
+
 namespace {
 
-const QString kAviso = QStringLiteral("Aviso al Usuario");
-const QString kVerConfiguracion = QStringLiteral("Ver Configuración");
-const QString kOcultarConfiguracion = QStringLiteral("Ocultar Configuración");
 const QString kColumnasPredeterminadas = QStringLiteral(
     "TC, IDCOMPROBANTE, FECHA, FECHA_INICIO, FECHA_FIN, CUENTA, CLIENTE, IMPORTEINSUMOS, IMPORTESERVICIOS, "
     "IMPORTEOTROSCONCEPTOS,FECHAESTINICIO");
-// The view whose columns the configuration panel offers.
-const QString kVistaConfiguracion = QStringLiteral("vt_v_mv_cpte");
-
 int px(int twips) { return qRound(twips / 15.0); }
 int twips(int pixels) { return pixels * 15; }
 QRect rectTw(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }
-
-bool igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-
-bool esFija(const QString& columna)
-{
-    const QString c = columna.trimmed();
-    return igual(c, "TC") || igual(c, "IDCOMPROBANTE") || igual(c, "FECHA");
-}
 
 // The voucher-type options: caption and left position.
 struct DefOpcion {
@@ -793,6 +782,8 @@ void FrmLup::IniciaPlanilla()
     m_consulta = c;
     m_WhereSQL = c.WhereSQL;
     m_CamposSelect = c.CamposSelect;
+    // A long report takes seconds to make and to lay out: the user sees it is on its way.
+    browser::LoadingGuard cargando(wbExplorer, QStringLiteral("Cargando el reporte, aguarde por favor..."));
     CrearTemp();
 
     OpcionesReporte o;
@@ -917,185 +908,4 @@ void FrmLup::CmdMail_Click()
         ui::MsgBox(QStringLiteral("El envío por correo no está disponible: la ventana de envío no está instalada."),
                    ui::vbInformation, kAviso);
     }
-}
-
-// --- configuration panel -------------------------------------------------------------------------
-
-void FrmLup::CmdConfigurar_Click()
-{
-    if (CmdConfigurar->text() == kVerConfiguracion) {
-        FrmConfiguracion->show();
-        FrmConfiguracion->raise();
-        CargarLstConfig();
-        CmdConfigurar->setText(kOcultarConfiguracion);
-    } else {
-        FrmConfiguracion->hide();
-        CmdConfigurar->setText(kVerConfiguracion);
-    }
-}
-
-void FrmLup::CargarLstConfig()
-{
-    LstConfig->clear();
-    lstTodos->clear();
-    try {
-        ado::Recordset rs = suite::Conexion().ConexionAdo().OpenRecordset(QStringLiteral("Select top 1 * from ") + kVistaConfiguracion);
-        if (!rs.Eof()) {
-            const QStringList columnas = rs.FieldNames();
-            for (int i = 1; i < columnas.size(); ++i) {
-                const QString& c = columnas[i];
-                if (igual(c, "NROORDENDETRABAJO") || igual(c, "PRCOSTO")) { continue; }
-                auto* item = new QListWidgetItem(c, lstTodos);
-                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-                item->setCheckState(esFija(c) ? Qt::Checked : Qt::Unchecked);
-            }
-        }
-        lstSeleccionado->clear();
-        LstConfig->addItems(configuraciones::Nombres(suite::Conexion().ConexionAdo()));
-    } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("No se pudieron leer las columnas y configuraciones: ") + errFromException(e).Description,
-                   ui::vbExclamation, kAviso);
-    }
-}
-
-void FrmLup::CargarCampos()
-{
-    lstTodos->clear();
-    lstSeleccionado->clear();
-    lstSeleccionado->addItems(m_CamposSelect.split(QLatin1Char(',')));
-}
-
-void FrmLup::CmdGuardaBorrador_Click()
-{
-    const QString nombre = vb::Trim(TxtConfig->text());
-    if (!nombre.isEmpty()) {
-        QStringList columnas;
-        for (int i = 0; i < lstSeleccionado->count(); ++i) { columnas << lstSeleccionado->item(i)->text(); }
-        configuraciones::Textos t{TxtFiltro->text(), TxtTotalizar->text(), TxtAgrupar->text(), TxtAgrupar2->text(), TxtOrdenar->text()};
-        QString problema;
-        if (nombre.size() > 37) { problema = QStringLiteral("el nombre puede tener hasta 37 caracteres"); }
-        try {
-            const QStringList vista = columnasVista(kVistaConfiguracion);
-            if (problema.isEmpty() && !vb::Trim(t.condicion).isEmpty()) { problema = ProblemaCondicion(t.condicion, vista); }
-            for (const QString& c : columnas) {
-                if (problema.isEmpty() && !EsColumna(c, vista)) {
-                    problema = QStringLiteral("«%1» no es una columna de la vista").arg(vb::Trim(c));
-                }
-            }
-            for (const QString* l : {&t.agrupar, &t.agrupar2, &t.totalizar}) {
-                if (problema.isEmpty()) { problema = ProblemaListaColumnas(*l, vista); }
-            }
-            if (problema.isEmpty()) { problema = ProblemaListaColumnas(t.ordenar, vista, FormaLista::Orden); }
-            if (!problema.isEmpty()) {
-                ui::MsgBox(QStringLiteral("La configuración no se guardó: ") + problema + QLatin1Char('.'), ui::vbExclamation, kAviso);
-                return;
-            }
-            configuraciones::Guardar(nombre, columnas, t);
-        } catch (const std::exception& e) {
-            // Nothing was written; what the user typed stays for another try.
-            ui::MsgBox(QStringLiteral("No se pudo guardar la configuración: ") + errFromException(e).Description, ui::vbExclamation, kAviso);
-            return;
-        }
-    }
-    CargarLstConfig();
-    llenarCmbConfig();
-    for (QLineEdit* t : {TxtAgrupar, TxtAgrupar2, TxtTotalizar, TxtConfig, TxtOrdenar}) { t->clear(); }
-}
-
-void FrmLup::LeerCampos()
-{
-    const configuraciones::Leida l = configuraciones::Leer(TxtConfig->text());
-    if (l.columnas.isEmpty() || l.columnas == QLatin1String("|")) { return; }
-    lstSeleccionado->clear();
-    lstSeleccionado->addItems(configuraciones::ItemsColumnas(l.columnas));
-    CmdNada_Click();
-    for (int i = 0; i < lstSeleccionado->count(); ++i) {
-        const QString elegido = lstSeleccionado->item(i)->text();
-        for (int j = 0; j < lstTodos->count(); ++j) {
-            if (lstTodos->item(j)->text().compare(elegido, Qt::CaseInsensitive) == 0) {
-                lstTodos->item(j)->setCheckState(Qt::Checked);
-                break;
-            }
-        }
-    }
-    TxtFiltro->setText(l.textos.condicion);
-    m_WhereConfig.clear();
-    if (!l.textos.condicion.isEmpty()) {
-        QString problema;
-        try {
-            problema = ProblemaCondicion(l.textos.condicion, columnasVista(kVistaConfiguracion));
-        } catch (const std::exception& e) {
-            problema = errFromException(e).Description;
-        }
-        // A condition that cannot run is shown for correction and never used.
-        if (problema.isEmpty()) {
-            m_WhereConfig = l.textos.condicion;
-        } else {
-            ui::MsgBox(QStringLiteral("La condición de la configuración no se aplicará: ") + problema + QLatin1Char('.'),
-                       ui::vbExclamation, kAviso);
-        }
-    }
-    TxtAgrupar->setText(l.textos.agrupar);
-    TxtAgrupar2->setText(l.textos.agrupar2);
-    TxtTotalizar->setText(l.textos.totalizar);
-    TxtOrdenar->setText(l.textos.ordenar);
-}
-
-void FrmLup::CmdVaciar_Click()
-{
-    QString error;
-    try {
-        configuraciones::Borrar(TxtConfig->text());
-    } catch (const std::exception& e) {
-        error = errFromException(e).Description;
-    }
-    CargarLstConfig();
-    llenarCmbConfig();
-    if (!error.isEmpty()) { ui::MsgBox(error, ui::vbOKOnly); }
-}
-
-void FrmLup::cmdTodos_Click()
-{
-    for (int i = 0; i < lstTodos->count(); ++i) { lstTodos->item(i)->setCheckState(Qt::Checked); }
-}
-
-void FrmLup::CmdNada_Click()
-{
-    for (int i = 0; i < lstTodos->count(); ++i) {
-        lstTodos->item(i)->setCheckState(esFija(lstTodos->item(i)->text()) ? Qt::Checked : Qt::Unchecked);
-    }
-}
-
-void FrmLup::cmdAgregar_Click()
-{
-    lstSeleccionado->clear();
-    lstSeleccionado->addItems({QStringLiteral("TC"), QStringLiteral("IDCOMPROBANTE"), QStringLiteral("FECHA")});
-    for (int i = 0; i < lstTodos->count(); ++i) {
-        const QListWidgetItem* item = lstTodos->item(i);
-        if (item->checkState() == Qt::Checked && !esFija(item->text())) { lstSeleccionado->addItem(item->text()); }
-    }
-}
-
-void FrmLup::cmdQuitar_Click()
-{
-    lstSeleccionado->clear();
-    lstSeleccionado->addItems({QStringLiteral("TC"), QStringLiteral("IDCOMPROBANTE"), QStringLiteral("FECHA")});
-}
-
-void FrmLup::cmdSubir_Click()
-{
-    const int i = lstSeleccionado->currentRow();
-    if (i <= 0 || i == 3 || esFija(lstSeleccionado->item(i)->text())) { return; }
-    QListWidgetItem* item = lstSeleccionado->takeItem(i);
-    lstSeleccionado->insertItem(i - 1, item);
-    lstSeleccionado->setCurrentRow(i - 1);
-}
-
-void FrmLup::cmdBajar_Click()
-{
-    const int i = lstSeleccionado->currentRow();
-    if (i < 0 || i + 1 >= lstSeleccionado->count() || esFija(lstSeleccionado->item(i)->text())) { return; }
-    QListWidgetItem* item = lstSeleccionado->takeItem(i);
-    lstSeleccionado->insertItem(i + 1, item);
-    lstSeleccionado->setCurrentRow(i + 1);
 }

@@ -9,6 +9,7 @@
 #include "detail/FrmControlDiferenciasRECIBODetalle.h"
 #include "detail/FrmControlDiferenciasTCSTOCK.h"
 #include "platform/base/Servicio.h"
+#include "platform/browser/WebBrowser.h"
 #include "platform/dialogs/DefaultInstance.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@ W* abrir(Instancia instancia, F&& mostrar)
     if (instancia == Instancia::Nueva) {
         w = new W();
         try {
+            browser::LoadingGuard cargando(w->wbExplorer());
             mostrar(*w);
         } catch (...) {
             w->close();
@@ -31,6 +33,7 @@ W* abrir(Instancia instancia, F&& mostrar)
         }
     } else {
         w = &DefaultInstance<W>::get();
+        browser::LoadingGuard cargando(w->wbExplorer());
         mostrar(*w);
     }
     w->show();

@@ -17,6 +17,7 @@
 #include "support/LimiteArchivo.h"
 #include "suite/ModeloBuscador.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -216,6 +217,35 @@ TEST_F(Ventana, AFullDiskWhileTheListIsWrittenIsToldWithItsFolder)
     EXPECT_EQ(leerPagina(ventana->ArchivoReporte()), antes);
     EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".htm")),
               QStringList{QStringLiteral("ViviDIRI.htm")}) << "no new file is left behind";
+}
+
+// From [F9] until its page is laid out the window shows it is working: a busy
+// cursor and a line that says the list is loading, still there when the page
+// has loaded; once it is laid out, neither.
+TEST_F(Ventana, WhileTheListLoadsTheWindowShowsItIsWorking)
+{
+    ASSERT_TRUE(abrir());
+    ASSERT_TRUE(ventana->wbExplorer->waitForLayout());
+    auto* linea = ventana->wbExplorer->findChild<QLabel*>(QStringLiteral("lblCargando"));
+    ASSERT_NE(linea, nullptr);
+    auto trabajando = [linea] {
+        return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor && linea->isVisible();
+    };
+    EXPECT_FALSE(trabajando());
+    bool trabajandoAlCargar = false;
+    QObject::connect(ventana->wbExplorer, &browser::WebBrowser::navigateComplete, linea,
+                     [&](const QUrl&, bool) { trabajandoAlCargar = trabajando(); });
+
+    QTest::keyClick(ventana->Caja(QStringLiteral("Nombre")), Qt::Key_F9);
+    EXPECT_TRUE(trabajando());
+    EXPECT_EQ(linea->text(), QStringLiteral("Cargando la lista de diferencias, aguarde por favor..."));
+    ASSERT_TRUE(ventana->wbExplorer->waitForLoad());
+    EXPECT_TRUE(trabajandoAlCargar) << "a page just loaded is not laid out yet";
+    ASSERT_TRUE(ventana->wbExplorer->waitForLayout());
+    EXPECT_FALSE(trabajando());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(linea->isVisible());
+    EXPECT_EQ(ventana->wbExplorer->LocationURL(), QUrl::fromLocalFile(ventana->ArchivoReporte()));
 }
 
 TEST_F(Ventana, TheFilterBoxesReachThePage)
