@@ -28,6 +28,7 @@
 #include "support/EnlaceEnPagina.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -46,14 +47,52 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
 double ahoraMs()
 {
     return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// Processor time (user + system, ms) of this process and every process it
+// started, the web engine's among them: what the work cost, whatever else
+// the machine was doing meanwhile.
+double cpuArbolMs()
+{
+    std::map<long, long> padres;
+    std::map<long, double> cpu;
+    const double tic = double(::sysconf(_SC_CLK_TCK));
+    for (const QString& nombre : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool numero = false;
+        const long pid = nombre.toLong(&numero);
+        if (!numero) { continue; }
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly)) { continue; }
+        const QByteArray linea = f.readAll();
+        // After the command in parentheses: state, ppid, ..., utime (14th field), stime (15th).
+        const QList<QByteArray> campos = linea.mid(linea.lastIndexOf(')') + 2).split(' ');
+        if (campos.size() < 13) { continue; }
+        padres[pid] = campos[1].toLong();
+        cpu[pid] = (campos[11].toDouble() + campos[12].toDouble()) * 1000.0 / tic;
+    }
+    const long yo = ::getpid();
+    double total = 0;
+    for (const auto& [pid, ms] : cpu) {
+        for (long p = pid; p > 1; p = padres.count(p) ? padres[p] : 0) {
+            if (p == yo) {
+                total += ms;
+                break;
+            }
+        }
+    }
+    return total;
 }
 
 // Runs events until hecho() holds or the time is up. An event loop, not QTest::qWaitFor:
@@ -123,27 +162,41 @@ int compararIndicacion(frmControlDiferencias& ventana, int repeticiones)
     for (const char* fecha : {"Fecha_desde", "Fecha_hasta"}) { ventana.Caja(QString::fromLatin1(fecha))->clear(); }
     double fin = 0;
     QObject::connect(ventana.wbExplorer, &browser::WebBrowser::pageLaidOut, [&fin](const QUrl&) { fin = ahoraMs(); });
-    std::vector<double> con, sin;
+    std::vector<double> con, sin, cpuCon, cpuSin;
     for (int i = 0; i < repeticiones + 1; ++i) {   // the first round warms both sides and is not counted
         for (const bool indicacion : {i % 2 == 0, i % 2 != 0}) {
             browser::WebBrowser::setBusyIndication(indicacion);
             fin = 0;
+            const double cpu0 = cpuArbolMs();
             const double t0 = ahoraMs();
             QTest::keyClick(ventana.Caja(QStringLiteral("Nombre")), Qt::Key_F9);
-            if (!esperar([&fin] { return fin > 0; }, 120000)) {
+            if (!esperar([&fin] { return fin > 0; }, 300000)) {
                 std::fprintf(stderr, "bench_espera: the page was not laid out\n");
                 return 1;
             }
-            if (i > 0) { (indicacion ? con : sin).push_back(fin - t0); }
+            const double cpu = cpuArbolMs() - cpu0;
+            if (std::getenv("BENCH_DETAIL")) {
+                std::fprintf(stderr, "round %d %s %.1f ms, cpu %.1f ms\n", i, indicacion ? "with" : "without", fin - t0, cpu);
+            }
+            if (i > 0) {
+                (indicacion ? con : sin).push_back(fin - t0);
+                (indicacion ? cpuCon : cpuSin).push_back(cpu);
+            }
         }
     }
+    // Each round's two sides ran back to back: their ratio shrugs off the load of the moment.
+    std::vector<double> cocientes;
+    for (size_t k = 0; k < con.size(); ++k) { cocientes.push_back(con[k] / sin[k]); }
     browser::WebBrowser::setBusyIndication(true);
     QFile lista(ventana.ArchivoReporte());
     lista.open(QIODevice::ReadOnly);
     const long filas = QString::fromLatin1(lista.readAll()).count(QStringLiteral("<TR>\r\n"));
     const double a = mediana(con), b = mediana(sin);
-    std::printf("F9 to page laid out, %ld rows: with indication %8.1f ms | without %8.1f ms | %+.1f%% (medians of %zu)\n", filas, a, b,
-                b > 0 ? (a / b - 1) * 100 : 0.0, con.size());
+    const double ca = mediana(cpuCon), cb = mediana(cpuSin);
+    std::printf("F9 to page laid out, %ld rows: with indication %8.1f ms | without %8.1f ms | %+.1f%%, round by round %+.1f%%; "
+                "processor time %8.1f ms | %8.1f ms | %+.1f%% (medians of %zu)\n",
+                filas, a, b, b > 0 ? (a / b - 1) * 100 : 0.0, (mediana(cocientes) - 1) * 100, ca, cb, cb > 0 ? (ca / cb - 1) * 100 : 0.0,
+                con.size());
     std::fflush(stdout);
     return 0;
 }

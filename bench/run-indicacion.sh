@@ -3,7 +3,9 @@
 # with the working indication (busy cursor and its line) and without it, at about
 # 10,000 and 30,000 differences (demo scales 10 and 30).
 #   bench/run-indicacion.sh [SCALE ...]     (default: 10 30)
-# BENCH_REPEAT=N rounds per side (default 7), alternating which side goes first.
+# BENCH_REPEAT=N rounds per side (default 8), alternating which side goes first: an even
+# number, so that each side follows the other as often (a page loaded again right after
+# the same page loads faster).
 # Target: the indication costs at most 5% of the time without it.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,5 +24,5 @@ for scale in "${scales[@]}"; do
   cp "$db" "$copy"
   rm -f "$copy-wal" "$copy-shm"
   printf 'scale %-3s ' "$scale"
-  "$build/bin/bench_espera" "$copy" --indicacion --repeat "${BENCH_REPEAT:-7}" 2>/dev/null
+  "$build/bin/bench_espera" "$copy" --indicacion --repeat "${BENCH_REPEAT:-8}" 2>/dev/null
 done

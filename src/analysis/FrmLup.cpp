@@ -44,7 +44,6 @@
 #include <QVBoxLayout>
 
 using namespace analysis;
-
 using namespace analysis::ventana;
 
 namespace {
@@ -52,6 +51,7 @@ namespace {
 const QString kColumnasPredeterminadas = QStringLiteral(
     "TC, IDCOMPROBANTE, FECHA, FECHA_INICIO, FECHA_FIN, CUENTA, CLIENTE, IMPORTEINSUMOS, IMPORTESERVICIOS, "
     "IMPORTEOTROSCONCEPTOS,FECHAESTINICIO");
+
 int px(int twips) { return qRound(twips / 15.0); }
 int twips(int pixels) { return pixels * 15; }
 QRect rectTw(int left, int top, int width, int height) { return QRect(px(left), px(top), px(width), px(height)); }

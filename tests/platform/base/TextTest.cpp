@@ -102,10 +102,24 @@ QByteArray contents(const QString& path)
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<unreadable>");
 }
 
+// A new empty folder of the test.
+QString newDir()
+{
+    const QString dir = newDir();
+    return dir;
+}
+
+// The file as a complete earlier write left it: "vieja" and CR LF.
+void writeOld(const QString& path)
+{
+    AnsiTextFile f(path);
+    f.writeLine(u"vieja");
+    ASSERT_TRUE(f.close());
+}
+
 TEST(AnsiTextFile, ALinkPlantedWhereTheFileGoesIsReplacedNeverWrittenThrough)
 {
-    const QString dir = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
-    QDir().mkpath(dir);
+    const QString dir = newDir();
     const QString victim = dir + QStringLiteral("/ajeno.txt");
     {
         QFile f(victim);
@@ -136,14 +150,9 @@ TEST(AnsiTextFile, ALinkPlantedWhereTheFileGoesIsReplacedNeverWrittenThrough)
 
 TEST(AnsiTextFile, AFileThatCannotBeCompletedLeavesTheOldOneInPlace)
 {
-    const QString dir = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
-    QDir().mkpath(dir);
+    const QString dir = newDir();
     const QString path = dir + QStringLiteral("/hoja.css");
-    {
-        AnsiTextFile f(path);
-        f.writeLine(u"vieja");
-        ASSERT_TRUE(f.close());
-    }
+    writeOld(path);
     // A folder where the file goes: the new file cannot take the name.
     const QString carpeta = dir + QStringLiteral("/carpeta");
     QDir().mkpath(carpeta + QStringLiteral("/dentro"));
@@ -172,14 +181,9 @@ TEST(AnsiTextFile, AFileThatCannotBeCompletedLeavesTheOldOneInPlace)
 // that was there.
 TEST(AnsiTextFile, AFullDiskIsToldWithItsFolderAndTheOldFileStays)
 {
-    const QString dir = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
-    QDir().mkpath(dir);
+    const QString dir = newDir();
     const QString path = dir + QStringLiteral("/ViviDIRI.htm");
-    {
-        AnsiTextFile f(path);
-        f.writeLine(u"vieja");
-        ASSERT_TRUE(f.close());
-    }
+    writeOld(path);
     const QString linea(200, QLatin1Char('x'));
     auto escribir = [&linea](AnsiTextFile& f) {
         for (int i = 0; i < 5000; ++i) { f.writeLine(linea); }
@@ -209,8 +213,7 @@ TEST(AnsiTextFile, AFullDiskIsToldWithItsFolderAndTheOldFileStays)
 // The error log is read by people on this system: UTF-8, with CR LF line ends.
 TEST(AnsiTextFile, WritesUtf8WhenAskedTo)
 {
-    const QString dir = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
-    QDir().mkpath(dir);
+    const QString dir = newDir();
     AnsiTextFile log(dir + QStringLiteral("/QMERR.LOG"), AnsiTextFile::Mode::Append);
     log.setEncoding(AnsiTextFile::Encoding::Utf8);
     log.writeLine(u"Respondió : Sí € ☃");
