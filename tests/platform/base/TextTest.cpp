@@ -105,7 +105,8 @@ QByteArray contents(const QString& path)
 // A new empty folder of the test.
 QString newDir()
 {
-    const QString dir = newDir();
+    const QString dir = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
+    QDir().mkpath(dir);
     return dir;
 }
 
