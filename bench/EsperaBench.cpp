@@ -9,7 +9,9 @@
 //   bench_espera DATABASE [--repeat N]
 // With --indicacion it times instead [F9] over every date until the whole page
 // is laid out (the browser's pageLaidOut), with the working indication (busy
-// cursor and its line) and without it, in turn, and prints both medians.
+// cursor and its line) and without it, in turn, and prints both medians, the
+// median of each round's ratio, and the processor time the program and its web
+// engine spent on each side (less swayed by other work on the machine).
 //   bench_espera DATABASE --indicacion [--repeat N]
 
 #include "detail/AperturaVentanas.h"
@@ -155,10 +157,21 @@ double mediana(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The differences window loaded and shown, at the size the user's would have.
+bool abrir(frmControlDiferencias& ventana)
+{
+    if (!ventana.Cargar()) { return false; }
+    ventana.resize(1200, 700);
+    ventana.show();
+    return QTest::qWaitForWindowExposed(&ventana);
+}
+
 // [F9] over every date until the page is laid out, with the working indication
 // and without it, in turn so that a burst of load falls on both alike.
-int compararIndicacion(frmControlDiferencias& ventana, int repeticiones)
+int compararIndicacion(int repeticiones)
 {
+    frmControlDiferencias ventana;
+    if (!abrir(ventana)) { return 1; }
     for (const char* fecha : {"Fecha_desde", "Fecha_hasta"}) { ventana.Caja(QString::fromLatin1(fecha))->clear(); }
     double fin = 0;
     QObject::connect(ventana.wbExplorer, &browser::WebBrowser::pageLaidOut, [&fin](const QUrl&) { fin = ahoraMs(); });
@@ -255,107 +268,102 @@ int main(int argc, char** argv)
     detail::InstalarVentanasDetalle();
 
     int codigo = 0;
-    {
+    if (indicacion) {
+        codigo = compararIndicacion(repeticiones);
+    } else {
         frmControlDiferencias ventana;
-        if (!ventana.Cargar()) { return 1; }
-        ventana.resize(1200, 700);
-        ventana.show();
-        if (!QTest::qWaitForWindowExposed(&ventana)) { return 1; }
-        if (indicacion) {
-            codigo = compararIndicacion(ventana, repeticiones);
-        } else {
-            const QSize tamanio = ventana.wbExplorer->view()->size();
+        if (!abrir(ventana)) { return 1; }
+        const QSize tamanio = ventana.wbExplorer->view()->size();
 
-            // The bare view fills a plain window, as the program's view fills its window.
-            QWidget marco;
-            auto* capa = new QVBoxLayout(&marco);
-            capa->setContentsMargins(0, 0, 0, 0);
-            auto* vista = new QWebEngineView(&marco);
-            capa->addWidget(vista);
-            QWebEngineView& desnuda = *vista;
-            marco.resize(tamanio);
-            marco.show();
-            if (!QTest::qWaitForWindowExposed(&marco)) { return 1; }
-            // Copies sit beside the originals, where the pages' style sheets are.
-            auto junto = [](const QString& ruta) {
-                const QFileInfo f(ruta);
-                return f.absolutePath() + QStringLiteral("/bench-") + f.fileName();
-            };
-            const QString copia = junto(ventana.ArchivoReporte());
+        // The bare view fills a plain window, as the program's view fills its window.
+        QWidget marco;
+        auto* capa = new QVBoxLayout(&marco);
+        capa->setContentsMargins(0, 0, 0, 0);
+        auto* vista = new QWebEngineView(&marco);
+        capa->addWidget(vista);
+        QWebEngineView& desnuda = *vista;
+        marco.resize(tamanio);
+        marco.show();
+        if (!QTest::qWaitForWindowExposed(&marco)) { return 1; }
+        // Copies sit beside the originals, where the pages' style sheets are.
+        auto junto = [](const QString& ruta) {
+            const QFileInfo f(ruta);
+            return f.absolutePath() + QStringLiteral("/bench-") + f.fileName();
+        };
+        const QString copia = junto(ventana.ArchivoReporte());
 
-            std::vector<double> f9, f9Desnuda;
-            for (int i = 0; i < repeticiones + 1; ++i) {   // the first round warms both sides and is not counted
-                // Each side's window is the active one while it is timed, as the user's would be.
-                activar(&ventana);
-                double t0 = ahoraMs();
-                QTest::keyClick(ventana.Caja(QStringLiteral("Nombre")), Qt::Key_F9);
-                if (!ventana.wbExplorer->waitForLoad(60000)) { return 1; }
-                const double a = pintado(ventana.wbExplorer->page()) - t0;
-                QFile::remove(copia);
-                QFile::copy(ventana.ArchivoReporte(), copia);
-                activar(&marco);
-                t0 = ahoraMs();
-                if (!cargar(desnuda, copia)) { return 1; }
-                const double cargada = ahoraMs() - t0;
-                const double b = pintado(desnuda.page()) - t0;
-                if (detallar) { std::fprintf(stderr, "F9 %.1f | bare loaded %.1f painted %.1f\n", a, cargada, b); }
-                if (i > 0) { f9.push_back(a); f9Desnuda.push_back(b); }
-            }
-            QFile lista(ventana.ArchivoReporte());
-            lista.open(QIODevice::ReadOnly);
-            const long filas = QString::fromLatin1(lista.readAll()).count(QStringLiteral("<TR>\r\n"));
-            informar(qPrintable(QStringLiteral("F9 to page painted, %1 rows").arg(filas)), f9, f9Desnuda);
-
-            // An origin voucher of the list.
-            static const QRegularExpression origen(QStringLiteral("_TCorigen_FCC_CpteOrigen_\\w{13}_Cuenta_\\w+>"));
-            lista.seek(0);
-            const auto m = origen.match(QString::fromLatin1(lista.readAll()));
-            if (!m.hasMatch()) { return 1; }
-            const QString enlace = m.captured(0).chopped(1);
-            std::vector<double> detalle, detalleDesnuda;
-            for (int i = 0; i < repeticiones + 1; ++i) {
-                const auto punto = testweb::centroDeEnlace(ventana.wbExplorer, enlace);
-                if (!punto) { return 1; }
-                QWidget* superficie = ventana.wbExplorer->view()->focusProxy();
-                QTest::mouseMove(superficie, *punto);
-                double t0 = ahoraMs();
-                QTest::mouseClick(superficie, Qt::LeftButton, {}, *punto);
-                if (!esperar([] { return visible<detail::FrmControlDiferenciasCBTEDetalle>() != nullptr; }, 20000)) {
-                    std::fprintf(stderr, "bench_espera: the detail window did not open\n");
-                    return 1;
-                }
-                auto* ficha = visible<detail::FrmControlDiferenciasCBTEDetalle>();
-                if (!ficha->wbExplorer()->waitForLoad(30000)) { return 1; }
-                const double a = pintado(ficha->wbExplorer()->page()) - t0;
-                const QSize tamanioFicha = ficha->wbExplorer()->view()->size();
-                const QString copiaFicha = junto(ficha->RutaPagina());
-                QFile::remove(copiaFicha);
-                QFile::copy(ficha->RutaPagina(), copiaFicha);
-                detail::LiberarVentanasDetalle();
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-
-                t0 = ahoraMs();
-                double b = 0;
-                {
-                    QWidget ventanaDesnuda;
-                    auto* capaDesnuda = new QVBoxLayout(&ventanaDesnuda);
-                    capaDesnuda->setContentsMargins(0, 0, 0, 0);
-                    auto* vistaDesnuda = new QWebEngineView(&ventanaDesnuda);
-                    capaDesnuda->addWidget(vistaDesnuda);
-                    QWebEngineView& v = *vistaDesnuda;
-                    ventanaDesnuda.resize(tamanioFicha);
-                    ventanaDesnuda.show();
-                    ventanaDesnuda.raise();
-                    ventanaDesnuda.activateWindow();
-                    if (!cargar(v, copiaFicha)) { return 1; }
-                    b = pintado(v.page()) - t0;
-                }
-                QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-                activar(&ventana);
-                if (i > 0) { detalle.push_back(a); detalleDesnuda.push_back(b); }
-            }
-            informar("link to detail window painted", detalle, detalleDesnuda);
+        std::vector<double> f9, f9Desnuda;
+        for (int i = 0; i < repeticiones + 1; ++i) {   // the first round warms both sides and is not counted
+            // Each side's window is the active one while it is timed, as the user's would be.
+            activar(&ventana);
+            double t0 = ahoraMs();
+            QTest::keyClick(ventana.Caja(QStringLiteral("Nombre")), Qt::Key_F9);
+            if (!ventana.wbExplorer->waitForLoad(60000)) { return 1; }
+            const double a = pintado(ventana.wbExplorer->page()) - t0;
+            QFile::remove(copia);
+            QFile::copy(ventana.ArchivoReporte(), copia);
+            activar(&marco);
+            t0 = ahoraMs();
+            if (!cargar(desnuda, copia)) { return 1; }
+            const double cargada = ahoraMs() - t0;
+            const double b = pintado(desnuda.page()) - t0;
+            if (detallar) { std::fprintf(stderr, "F9 %.1f | bare loaded %.1f painted %.1f\n", a, cargada, b); }
+            if (i > 0) { f9.push_back(a); f9Desnuda.push_back(b); }
         }
+        QFile lista(ventana.ArchivoReporte());
+        lista.open(QIODevice::ReadOnly);
+        const long filas = QString::fromLatin1(lista.readAll()).count(QStringLiteral("<TR>\r\n"));
+        informar(qPrintable(QStringLiteral("F9 to page painted, %1 rows").arg(filas)), f9, f9Desnuda);
+
+        // An origin voucher of the list.
+        static const QRegularExpression origen(QStringLiteral("_TCorigen_FCC_CpteOrigen_\\w{13}_Cuenta_\\w+>"));
+        lista.seek(0);
+        const auto m = origen.match(QString::fromLatin1(lista.readAll()));
+        if (!m.hasMatch()) { return 1; }
+        const QString enlace = m.captured(0).chopped(1);
+        std::vector<double> detalle, detalleDesnuda;
+        for (int i = 0; i < repeticiones + 1; ++i) {
+            const auto punto = testweb::centroDeEnlace(ventana.wbExplorer, enlace);
+            if (!punto) { return 1; }
+            QWidget* superficie = ventana.wbExplorer->view()->focusProxy();
+            QTest::mouseMove(superficie, *punto);
+            double t0 = ahoraMs();
+            QTest::mouseClick(superficie, Qt::LeftButton, {}, *punto);
+            if (!esperar([] { return visible<detail::FrmControlDiferenciasCBTEDetalle>() != nullptr; }, 20000)) {
+                std::fprintf(stderr, "bench_espera: the detail window did not open\n");
+                return 1;
+            }
+            auto* ficha = visible<detail::FrmControlDiferenciasCBTEDetalle>();
+            if (!ficha->wbExplorer()->waitForLoad(30000)) { return 1; }
+            const double a = pintado(ficha->wbExplorer()->page()) - t0;
+            const QSize tamanioFicha = ficha->wbExplorer()->view()->size();
+            const QString copiaFicha = junto(ficha->RutaPagina());
+            QFile::remove(copiaFicha);
+            QFile::copy(ficha->RutaPagina(), copiaFicha);
+            detail::LiberarVentanasDetalle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+            t0 = ahoraMs();
+            double b = 0;
+            {
+                QWidget ventanaDesnuda;
+                auto* capaDesnuda = new QVBoxLayout(&ventanaDesnuda);
+                capaDesnuda->setContentsMargins(0, 0, 0, 0);
+                auto* vistaDesnuda = new QWebEngineView(&ventanaDesnuda);
+                capaDesnuda->addWidget(vistaDesnuda);
+                QWebEngineView& v = *vistaDesnuda;
+                ventanaDesnuda.resize(tamanioFicha);
+                ventanaDesnuda.show();
+                ventanaDesnuda.raise();
+                ventanaDesnuda.activateWindow();
+                if (!cargar(v, copiaFicha)) { return 1; }
+                b = pintado(v.page()) - t0;
+            }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            activar(&ventana);
+            if (i > 0) { detalle.push_back(a); detalleDesnuda.push_back(b); }
+        }
+        informar("link to detail window painted", detalle, detalleDesnuda);
     }
     if (pages::ServiciosDetalle* s = Servicio<pages::ServiciosDetalle>::Instalado()) { s->LiberarVentanas(); }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
