@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -84,7 +85,8 @@ QString readOnlyText(sqlite3* db)
     const QString folder = QFileInfo(file).absolutePath();
     QString why;
     if (!file.isEmpty() && ::access(encoded.constData(), W_OK) != 0) {
-        why = QStringLiteral(" (este usuario no tiene permiso para modificar el archivo)");
+        why = errno == EROFS ? QStringLiteral(" (el disco donde está solo permite leer)")
+                             : QStringLiteral(" (este usuario no tiene permiso para modificar el archivo)");
     } else if (!file.isEmpty() && ::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
         why = QStringLiteral(" (este usuario no puede crear archivos en la carpeta %1, que la base de datos necesita para escribir)").arg(folder);
     }
