@@ -56,7 +56,7 @@ void PruebaImpresion::ajuste(const QString& clave, const QString& valor)
 
 QStringList PruebaImpresion::registro() const
 {
-    return prueba::leerArchivo(carpetaRegistro + QStringLiteral("/QMERR.LOG")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return QString::fromUtf8(prueba::leerBytes(carpetaRegistro + QStringLiteral("/QMERR.LOG"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
 void PruebaImpresion::escribirImagen(const QString& ruta, qint64 tamano)
