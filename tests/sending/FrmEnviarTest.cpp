@@ -466,7 +466,8 @@ TEST_F(FrmEnviarTest, TrasUnEnvioFallidoLaVentanaVuelveConElBotonDeEnvio)
     QTest::keyClicks(v.txtfields[1], QStringLiteral("sin arroba"));
     QTest::keyClick(v.txtfields[1], Qt::Key_F2);
     EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Aviso al operador|No se ha podido agregar los destinatarios el correo con "
-                                                     "los parametros indicados, verifiquelo y vuelva a intentarlo")});
+                                                     "los parametros indicados, verifiquelo y vuelva a intentarlo\r\n\r\n"
+                                                     "Motivo: La dirección «sin arroba» no es válida")});
     EXPECT_TRUE(sumidero.Mensajes().isEmpty());
     EXPECT_TRUE(v.isVisible());
     EXPECT_FALSE(v.cmdSend->isEnabled());
