@@ -72,17 +72,18 @@ void writeHTMLInicio(const QString& strNombreArchivo, const QString& Cual, const
         QStringLiteral("<p align=\"center\"><strong><em><font color=\"#006600\">Analisis de Comprobantes</font></em></strong></td>"),
         QStringLiteral("</tr>"),
         QStringLiteral("</table>")} + imagenes + QStringList{QStringLiteral("</BODY>"), QStringLiteral("</HTML>")};
-    for (;;) {
+    ui::ErrorSteps paso(QStringLiteral("Generar"), [&informarError](const ErrObject& e) {
+        qCWarning(lcAnalysis).noquote() << "welcome page failed:" << e.Description;
+        return informarError ? informarError(e) : suite::Utilidades().MostrarError(e, QStringLiteral("Generar"));
+    });
+    paso([&] {
         pages::ArchivoPagina archivo;
         if (archivo.open(strNombreArchivo)) {
             for (const QString& l : lineas) { archivo.writeLine(l); }
             if (archivo.close()) { return; }
         }
-        const ErrObject error{ErrNumber::FileAccess, archivo.errorString(), QStringLiteral("Generar")};
-        qCWarning(lcAnalysis).noquote() << "welcome page failed:" << error.Description;
-        const int respuesta = informarError ? informarError(error) : suite::Utilidades().MostrarError(error, QStringLiteral("Generar"));
-        if (respuesta != ui::vbRetry) { return; }
-    }
+        throw RuntimeError(ErrNumber::FileAccess, archivo.errorString(), QStringLiteral("Generar"));
+    });
 }
 
 } // namespace analysis

@@ -1,5 +1,6 @@
 #include "costcentres/SentenciasCCosto.h"
 
+#include "platform/ado/Ado.h"
 #include "platform/base/Regional.h"
 #include "platform/base/Vb.h"
 #include "platform/base/VbError.h"
@@ -116,13 +117,6 @@ QString valorDesnudo(const QString& valor, const QString& marca, const char* col
     throw RuntimeError(ErrNumber::TypeMismatch,
                        QStringLiteral("El valor \"%1\" de la columna %2 no es un número entero.").arg(valor, QLatin1String(columna)),
                        QStringLiteral("SentenciaCCosto"));
-}
-
-QString citado(const QString& texto)
-{
-    QString r = texto;
-    r.replace(QLatin1Char('\''), QStringLiteral("''"));
-    return QLatin1Char('\'') + r + QLatin1Char('\'');
 }
 
 // Decimals a value needs to be written without loss (0 to 4).
@@ -252,16 +246,16 @@ QString SentenciaCCosto(const RenglonCCosto& r)
     }
     QString s = QStringLiteral("INSERT INTO MV_ASIENTOSCCOSTO (PERIODO,[NUMERO ASIENTO],[DEBE-HABER],Tipo_Reg,Moneda,Fecha,"
                                "MES_OPERATIVO,CUENTA,SECUENCIA,CCosto,Porcentaje,Importe) VALUES (");
-    s += citado(r.Periodo) + QLatin1Char(',');
+    s += ado::QuoteText(r.Periodo) + QLatin1Char(',');
     s += valorDesnudo(r.NumeroAsiento, MarcaAsiento, "[NUMERO ASIENTO]") + QLatin1Char(',');
-    s += citado(r.DebeHaber) + QLatin1Char(',');
-    s += citado(r.TipoReg) + QLatin1Char(',');
-    s += citado(r.Moneda) + QLatin1Char(',');
-    s += citado(r.Fecha.toString(QStringLiteral("dd/MM/yyyy"))) + QLatin1Char(',');
+    s += ado::QuoteText(r.DebeHaber) + QLatin1Char(',');
+    s += ado::QuoteText(r.TipoReg) + QLatin1Char(',');
+    s += ado::QuoteText(r.Moneda) + QLatin1Char(',');
+    s += ado::QuoteText(r.Fecha.toString(QStringLiteral("dd/MM/yyyy"))) + QLatin1Char(',');
     s += QString::number(r.Fecha.month()) + QLatin1Char(',');
-    s += citado(r.Cuenta) + QLatin1Char(',');
+    s += ado::QuoteText(r.Cuenta) + QLatin1Char(',');
     s += valorDesnudo(r.Secuencia, MarcaSecuencia, "SECUENCIA") + QLatin1Char(',');
-    s += citado(r.CCosto.trimmed()) + QLatin1Char(',');
+    s += ado::QuoteText(r.CCosto.trimmed()) + QLatin1Char(',');
     s += numeroDesnudo(r.Porcentaje) + QLatin1Char(',');
     s += numeroDesnudo(r.Importe) + QLatin1Char(')');
     return s;

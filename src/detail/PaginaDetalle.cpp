@@ -186,24 +186,21 @@ bool PaginaDetalle::lista(const QString& sql, const QVariantList& valores, const
 
 void EscribirPagina(const ContextoPagina& contexto, const QString& ruta, const std::function<void(PaginaDetalle&)>& pasos)
 {
-    for (;;) {
-        ErrObject error;
-        try {
-            PaginaDetalle pagina(contexto, ruta);
-            pasos(pagina);
-            pagina.cerrar();
-            return;
-        } catch (const std::exception& e) {
-            error = errFromException(e);
-        }
-        qCWarning(lcDetail).noquote() << "page" << ruta << "failed:" << error.Number << error.Description;
-        const int respuesta = contexto.informarError ? contexto.informarError(error)
-                                                     : suite::Utilidades().MostrarError(error, QStringLiteral("Generar"));
-        if (respuesta != ui::vbRetry) {
-            lineaDeError(ruta, error);
-            return;
-        }
-    }
+    ErrObject error;
+    ui::ErrorSteps paso(QStringLiteral("Generar"), [&](const ErrObject& e) {
+        error = e;
+        qCWarning(lcDetail).noquote() << "page" << ruta << "failed:" << e.Number << e.Description;
+        return contexto.informarError ? contexto.informarError(e) : suite::Utilidades().MostrarError(e, QStringLiteral("Generar"));
+    });
+    bool escrita = false;
+    // Retry writes the whole page again; otherwise the page ends saying it is incomplete.
+    paso([&] {
+        PaginaDetalle pagina(contexto, ruta);
+        pasos(pagina);
+        pagina.cerrar();
+        escrita = true;
+    });
+    if (!escrita) { lineaDeError(ruta, error); }
 }
 
 } // namespace detail

@@ -2,6 +2,7 @@
 
 #include "differences/AsientoNCPE.h"
 #include "platform/dialogs/MessageService.h"
+#include "startup/LoteSentencias.h"
 #include "suite/Instancias.h"
 
 namespace differences {
@@ -21,16 +22,9 @@ ResultadoLote EjecutarLoteAsiento(const QString& lote, suite::ConexionBaseDatos*
         AvisarModificacionFallida(QStringLiteral("El asiento todavía no tiene su número de comprobante o de asiento; no se grabó nada."));
         return ResultadoLote::Rechazado;
     }
-    suite::ConexionBaseDatos& c = conexion ? *conexion : suite::Conexion();
-    c.Ejecutar(lote);
-    if (c.ConexionAdo().errors().isEmpty()) {
-        c.Ejecutar(QStringLiteral("COMMIT TRANSACTION"));
-        if (c.ConexionAdo().errors().isEmpty()) { return ResultadoLote::Confirmado; }
-    }
-    // The transaction is closed before the user is told, so no lock outlives the message.
-    const QString descripcion = c.ConexionAdo().errors().Item(0).Description;
-    c.Ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
-    AvisarModificacionFallida(descripcion);
+    const startup::CierreLote cierre = startup::EjecutarLote(conexion ? *conexion : suite::Conexion(), lote);
+    if (cierre.Confirmado()) { return ResultadoLote::Confirmado; }
+    AvisarModificacionFallida(cierre.errores.first().Description);
     return ResultadoLote::Deshecho;
 }
 

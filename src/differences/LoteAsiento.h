@@ -19,12 +19,10 @@ enum class ResultadoLote {
 void AvisarModificacionFallida(const QString& motivo);
 
 // Runs a batch of an entry's statements that opens its own transaction ("BEGIN
-// TRANSACTION" first) on conexion (the program's Conexion() when null) and closes
-// it: COMMIT when the connection reported no error, else ROLLBACK, and only then
-// the first error's description and "No se pudo realizar la modificacion". A
-// commit that fails is rolled back and told the same way. A batch that still
-// holds a number placeholder of a new entry is refused with a message before
-// anything runs.
+// TRANSACTION" first) on conexion (the program's Conexion() when null) through
+// startup::EjecutarLote; after a rollback, the first error's description and "No
+// se pudo realizar la modificacion". A batch that still holds a number
+// placeholder of a new entry is refused with a message before anything runs.
 ResultadoLote EjecutarLoteAsiento(const QString& lote, suite::ConexionBaseDatos* conexion = nullptr);
 
 // Runs the statements of a new entry (SqlTemp of a form prepared with

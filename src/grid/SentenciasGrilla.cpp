@@ -1,5 +1,6 @@
 #include "grid/SentenciasGrilla.h"
 
+#include "platform/ado/Ado.h"
 #include "platform/base/Regional.h"
 #include "platform/sqldialect/Identifiers.h"
 
@@ -26,7 +27,7 @@ QString literal(const QVariant& v)
         return u'\'' + dt.toString(f) + u'\'';
     }
     default:
-        return u'\'' + v.toString().replace(u'\'', QLatin1String("''")) + u'\'';
+        return ado::QuoteText(v.toString());
     }
 }
 

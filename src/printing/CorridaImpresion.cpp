@@ -36,15 +36,7 @@ CorridaImpresion::CorridaImpresion(QString rutina, Atencion atencion)
 {
 }
 
-CorridaImpresion::~CorridaImpresion()
-{
-    if (m_enTransaccion && m_conexion) {
-        try {
-            m_conexion->RollbackTrans();
-        } catch (...) {
-        }
-    }
-}
+CorridaImpresion::~CorridaImpresion() = default;
 
 suite::ConexionBaseDatos& CorridaImpresion::conexionSuite() { return suite::Conexion(); }
 
@@ -63,8 +55,7 @@ bool CorridaImpresion::iniciar()
     }
     m_conexion = &suite::Conexion().ConexionAdo();
     try {
-        m_conexion->BeginTrans();
-        m_enTransaccion = true;
+        m_transaccion.emplace(*m_conexion);
     } catch (const std::exception& e) {
         fallar(QStringLiteral("No se pudo iniciar la transacción: ") + QString::fromUtf8(e.what()));
         return false;
@@ -74,16 +65,16 @@ bool CorridaImpresion::iniciar()
 
 ResultadoDatos CorridaImpresion::terminar()
 {
-    if (m_enTransaccion) {
-        m_enTransaccion = false;
+    if (m_transaccion) {
         try {
-            m_conexion->CommitTrans();
+            m_transaccion->Commit();
         } catch (const std::exception& e) {
             // A refused commit leaves nothing of the run.
             m_resultado.filas = 0;
             m_resultado.comprobantes = 0;
             fallar(QStringLiteral("No se pudieron confirmar las filas de impresión: ") + QString::fromUtf8(e.what()));
         }
+        m_transaccion.reset();
     }
     m_terminada = true;
     if (m_omitidos > 0) {
@@ -171,21 +162,20 @@ void CorridaImpresion::fallar(const QString& motivo)
 
 void CorridaImpresion::suspender()
 {
-    if (!m_enTransaccion) { return; }
-    m_enTransaccion = false;
+    if (!m_transaccion) { return; }
     try {
-        m_conexion->CommitTrans();
+        m_transaccion->Commit();
     } catch (const std::exception& e) {
         anotar(QStringLiteral("No se pudieron confirmar las filas escritas antes del aviso"), e);
     }
+    m_transaccion.reset();
 }
 
 void CorridaImpresion::reanudar()
 {
-    if (m_enTransaccion || m_terminada || !m_conexion) { return; }
+    if (m_transaccion || m_terminada || !m_conexion) { return; }
     try {
-        m_conexion->BeginTrans();
-        m_enTransaccion = true;
+        m_transaccion.emplace(*m_conexion);
     } catch (const std::exception& e) {
         anotar(QStringLiteral("No se pudo volver a abrir la transacción"), e);
     }

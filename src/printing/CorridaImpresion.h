@@ -3,6 +3,7 @@
 #include "printing/DatosImpresion.h"
 
 #include "platform/ado/Ado.h"
+#include "platform/ado/Transaction.h"
 
 #include <QString>
 #include <QVariant>
@@ -24,7 +25,7 @@ namespace printing {
 class CorridaImpresion {
 public:
     CorridaImpresion(QString rutina, Atencion atencion);
-    ~CorridaImpresion();   // a run not ended with terminar() is rolled back
+    ~CorridaImpresion();   // a run not ended with terminar() is rolled back (by its transaction guard)
     CorridaImpresion(const CorridaImpresion&) = delete;
     CorridaImpresion& operator=(const CorridaImpresion&) = delete;
 
@@ -88,7 +89,8 @@ private:
     Atencion m_atencion;
     QString m_estacion;
     ado::Connection* m_conexion = nullptr;
-    bool m_enTransaccion = false;
+    // The run's transaction; none while a window is shown, and after the end.
+    std::optional<ado::Transaction> m_transaccion;
     bool m_terminada = false;
     int m_omitidos = 0;
     ResultadoDatos m_resultado;

@@ -108,18 +108,15 @@ void FrmEnviar::PunteroOcupado(bool ocupado)
 
 void FrmEnviar::cmdSend_Click()
 {
-    for (;;) {
-        try {
-            EnviarXelMail();
-            return;
-        } catch (const std::exception& ex) {
-            const ErrObject e = errFromException(ex);
-            runIgnoringErrors([] { startup::CartelGlobal().CartelCerrar(); });
-            avisarError(e);
-            PunteroOcupado(false);
-            if (startup::InformarError(e, std::nullopt, QStringLiteral("cmdSend_Click")) != ui::vbRetry) { return; }
-        }
-    }
+    const QString rutina = QStringLiteral("cmdSend_Click");
+    // Retry sends again; the reason is told before the error dialog asks.
+    ui::ErrorSteps paso(rutina, [this, &rutina](const ErrObject& e) {
+        runIgnoringErrors([] { startup::CartelGlobal().CartelCerrar(); });
+        avisarError(e);
+        PunteroOcupado(false);
+        return startup::InformarError(e, std::nullopt, rutina);
+    });
+    paso([this] { EnviarXelMail(); });
 }
 
 bool FrmEnviar::EnviarXelMail()

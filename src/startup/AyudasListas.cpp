@@ -66,10 +66,10 @@ void CargarPlantillas(const QString& nombreVentana, QWidget* ventana)
     runIgnoringErrors([&] {
         suite::ConexionBaseDatos& conexion = suite::Conexion();
         ado::Recordset rs;
-        // The window's name is the program's own; its apostrophes are doubled all the same.
-        const QString nombre = QString(nombreVentana).replace(QLatin1Char('\''), QStringLiteral("''"));
-        conexion.AbrirRecordset(QStringLiteral("select formulario from ta_config_form where formulario like '%@") + nombre
-                                    + QStringLiteral("@%' group by formulario"),
+        // The window's name is the program's own; it is quoted all the same.
+        conexion.AbrirRecordset(QStringLiteral("select formulario from ta_config_form where formulario like ")
+                                    + suite::Utilidades().TextoParaSQL(QStringLiteral("%@") + nombreVentana + QStringLiteral("@%"))
+                                    + QStringLiteral(" group by formulario"),
                                 rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, true, true);
         if (rs.Bof()) {
             runIgnoringErrors([&] {

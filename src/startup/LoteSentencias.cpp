@@ -1,6 +1,5 @@
 #include "startup/LoteSentencias.h"
 
-#include "platform/ado/Ado.h"
 #include "platform/base/Vb.h"
 #include "platform/base/VbError.h"
 #include "platform/dialogs/MessageService.h"
@@ -9,6 +8,22 @@
 #include "suite/Instancias.h"
 
 namespace startup {
+
+CierreLote EjecutarLote(suite::ConexionBaseDatos& conexion, const QString& lote)
+{
+    CierreLote cierre;
+    ado::Errors& errores = conexion.ConexionAdo().errors();
+    conexion.Ejecutar(lote);
+    if (errores.isEmpty()) {
+        conexion.Ejecutar(QStringLiteral("COMMIT TRANSACTION"));
+        if (errores.isEmpty()) { return cierre; }
+        cierre.confirmacionRechazada = true;
+    }
+    cierre.errores = QList<ado::Error>(errores.begin(), errores.end());
+    errores.Clear();
+    conexion.Ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
+    return cierre;
+}
 
 void GActualizarDatoScript(const QStringList& Sentencias, bool& HayError, long& ErrorNativo, bool ToleraClaveDuplicada,
                            bool ToleraRestriccion, QString& Lote, QString& DetalleError, bool MostrarAviso)
@@ -25,87 +40,48 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HayError, long& 
     suite::ConexionBaseDatos& conexion = suite::Conexion();
     long nativo = 0;
     QString detalle;
-    QString copiaLote;
-    int nivelPrevio = 0;
-    bool enviado = false;
-    bool terminado = false;
+    CierreLote cierre;
 
     ui::ErrorSteps pasos(QStringLiteral("GActualizarDatoScript"), [](const ErrObject& e) {
         return InformarError(e, std::nullopt, QStringLiteral("GActualizarDatoScript"));
     });
 
-    // Sending the batch: its own errors stay in the connection's Errors.
+    // Sending the batch and closing its transaction.
     pasos([&] {
         Lote = texto;
-        copiaLote = texto;
-        runIgnoringErrors([&] { nivelPrevio = conexion.ConexionAdo().TransactionLevel(); });
-        enviado = true;
-        runIgnoringErrors([&] { conexion.Ejecutar(texto); });
+        cierre = EjecutarLote(conexion, texto);
     });
     pasos([&] {
-        ado::Errors& errores = conexion.ConexionAdo().errors();
-        if (errores.Count() == 0) { return; }
-        nativo = errores.Item(0).NativeError;
+        if (cierre.Confirmado()) { return; }
+        const QList<ado::Error>& errores = cierre.errores;
+        nativo = errores.first().NativeError;
         HayError = true;
         detalle.clear();
         auto linea = [&](const ado::Error& e) {
             detalle += QString::number(e.NativeError) + QStringLiteral(" : ") + e.Description + QStringLiteral("\r\n");
             DetalleError = detalle;
         };
-        if (errores.Count() == 1) { linea(errores.Item(0)); }
-        else {
-            for (int i = 0; i <= errores.Count() - 2; ++i) { linea(errores.Item(i)); }
-        }
-        if ((ToleraClaveDuplicada && nativo == ado::NativeError::DuplicateKey)
-            || (ToleraRestriccion && nativo == ado::NativeError::Constraint)) {
-            DetalleError = errores.Item(0).Description;
-            detalle.clear();
-        }
-        errores.Clear();
-    });
-    pasos([&] {
-        if (HayError) {
-            runIgnoringErrors([&] { conexion.Ejecutar(QStringLiteral("ROLLBACK TRANSACTION")); });
-            terminado = true;
-            RegistrarErrorSQL(copiaLote, NombreEjecutable(), nativo, detalle);
-            if (!vb::Trim(detalle).isEmpty() && MostrarAviso) {
-                ui::MsgBox(OcultarSecretos(detalle), ui::vbOKOnly | ui::vbCritical, QStringLiteral("Aviso al Operador!"));
-            }
+        if (cierre.confirmacionRechazada) {
+            // A commit the engine refused leaves nothing written: say so instead of reporting success.
+            linea(errores.first());
         } else {
-            conexion.Ejecutar(QStringLiteral("COMMIT TRANSACTION"));
-            terminado = true;
-            // A commit the engine refused leaves nothing written: say so instead
-            // of reporting success.
-            ado::Errors& errores = conexion.ConexionAdo().errors();
-            if (errores.Count() > 0) {
-                HayError = true;
-                nativo = errores.Item(0).NativeError;
-                detalle = QString::number(nativo) + QStringLiteral(" : ") + errores.Item(0).Description
-                    + QStringLiteral("\r\n");
-                DetalleError = detalle;
-                errores.Clear();
-                runIgnoringErrors([&] { conexion.Ejecutar(QStringLiteral("ROLLBACK TRANSACTION")); });
-                RegistrarErrorSQL(copiaLote, NombreEjecutable(), nativo, detalle);
-                if (MostrarAviso) {
-                    ui::MsgBox(OcultarSecretos(detalle), ui::vbOKOnly | ui::vbCritical, QStringLiteral("Aviso al Operador!"));
-                }
+            if (errores.size() == 1) {
+                linea(errores.first());
+            } else {
+                for (qsizetype i = 0; i <= errores.size() - 2; ++i) { linea(errores.at(i)); }
             }
+            if ((ToleraClaveDuplicada && nativo == ado::NativeError::DuplicateKey)
+                || (ToleraRestriccion && nativo == ado::NativeError::Constraint)) {
+                DetalleError = errores.first().Description;
+                detalle.clear();
+            }
+        }
+        RegistrarErrorSQL(texto, NombreEjecutable(), nativo, detalle);
+        if (!vb::Trim(detalle).isEmpty() && MostrarAviso) {
+            ui::MsgBox(OcultarSecretos(detalle), ui::vbOKOnly | ui::vbCritical, QStringLiteral("Aviso al Operador!"));
         }
     });
-    if (!pasos.left()) {
-        ErrorNativo = nativo;
-        return;
-    }
-    // Left early after the batch opened its transaction: never leave it open on
-    // the shared connection.
-    if (enviado && !terminado) {
-        try {
-            if (conexion.ConexionAdo().TransactionLevel() > nivelPrevio) {
-                conexion.Ejecutar(QStringLiteral("ROLLBACK TRANSACTION"));
-            }
-        } catch (...) {
-        }
-    }
+    if (!pasos.left()) { ErrorNativo = nativo; }
 }
 
 } // namespace startup

@@ -135,3 +135,27 @@ TEST_F(LoteSentencias, WithoutWarningTheRowIsStillWritten)
     EXPECT_TRUE(mostrados().isEmpty());
     EXPECT_EQ(contar(q("AUX_ERR")), 1);
 }
+
+TEST_F(LoteSentencias, ACommitTheEngineRefusesWritesNothingAndIsToldAsAnError)
+{
+    // A deferred reference is checked only by the COMMIT, which the engine refuses.
+    ado().ExecuteNative(q("CREATE TABLE MOVS (ID INTEGER REFERENCES PRUEBA (ID) DEFERRABLE INITIALLY DEFERRED)"));
+    const Salida s = correr({q("INSERT INTO PRUEBA VALUES (2, 'dos')"), q("INSERT INTO MOVS VALUES (99)")});
+    EXPECT_TRUE(s.hayError);
+    EXPECT_NE(s.nativo, 0);
+    const QStringList lineas = s.detalle.split(q("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lineas.size(), 1) << s.detalle.toStdString();
+    EXPECT_TRUE(lineas[0].startsWith(QString::number(s.nativo) + q(" : "))) << s.detalle.toStdString();
+
+    EXPECT_EQ(contar(q("PRUEBA")), 1) << "nothing of the batch remains";
+    EXPECT_EQ(contar(q("MOVS")), 0);
+    EXPECT_EQ(ado().TransactionLevel(), 0);
+    ASSERT_EQ(contar(q("AUX_ERR")), 1);
+    EXPECT_EQ(escalar(q("SELECT DESCRIPCION FROM AUX_ERR")).toString(), s.detalle);
+    ASSERT_EQ(mostrados().size(), 1);
+    EXPECT_EQ(mostrados().first().text, s.detalle);
+
+    // What runs next is written on its own.
+    EXPECT_FALSE(correr({q("INSERT INTO PRUEBA VALUES (3, 'tres')")}).hayError);
+    EXPECT_EQ(contar(q("PRUEBA")), 2);
+}
