@@ -87,8 +87,7 @@ protected:
         QFile::setPermissions(temporal.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         base = testdb::demoCompanyCopy({q("--year"), q("2025")});
         startup::setLineaComandos(testdb::parametrosPrograma(base));
-        detail::InstalarVentanasDetalle();
-        detail::InstalarVentanaConsulta();
+        detail::InstalarServicios();
     }
 
     void TearDown() override
