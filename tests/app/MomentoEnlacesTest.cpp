@@ -3,6 +3,7 @@
 // mouse on the demo company, and what its action starts with (a window shown,
 // a page's working line, a message) is noted with whether that call was still
 // running then.
+#include "SesionDemo.h"
 #include "analysis/FrmLup.h"
 #include "detail/AperturaVentanas.h"
 #include "detail/FrmConsCpteVtasDetalle.h"
@@ -17,18 +18,13 @@
 #include "platform/browser/BrowserPage.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/dialogs/MessageService.h"
-#include "startup/Inicio.h"
-#include "startup/Sesion.h"
 #include "suite/Instancias.h"
 #include "support/EnlaceEnPagina.h"
-#include "support/PruebaBaseDatos.h"
-#include "support/TestDb.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPointer>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -76,17 +72,11 @@ private:
     QPointer<browser::WebBrowser> m_clicado;
 };
 
-class MomentoEnlaces : public ::testing::Test {
+class MomentoEnlaces : public sesiondemo::Sesion {
 protected:
     void SetUp() override
     {
-        prueba::reiniciarTodo();
-        startup::setCarpetaDelPrograma(programa.path());
-        startup::setFinPrograma([](int) {});
-        qputenv("XDG_RUNTIME_DIR", temporal.path().toUtf8());
-        QFile::setPermissions(temporal.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        base = testdb::demoCompanyCopy({q("--year"), q("2025")});
-        startup::setLineaComandos(testdb::parametrosPrograma(base));
+        Sesion::SetUp();
         detail::InstalarServicios();
     }
 
@@ -94,24 +84,13 @@ protected:
     {
         detail::LiberarVentanasDetalle();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        startup::setFinPrograma({});
-        startup::setCarpetaDelPrograma(QString());
-        prueba::reiniciarTodo();
+        Sesion::TearDown();
     }
-
-    void conectar()
-    {
-        prueba::conectar(base);
-        startup::sesion().CantidadDecimales = q("2");
-        startup::sesion().UnidadNegocioUsuario = q("   1");
-    }
-
-    QString valor(const QString& sql) { return testdb::scalar(suite::Conexion().ConexionAdo(), sql).toString(); }
 
     // A sales invoice of the demo company, as a voucher link of the detail pages.
     QString enlaceFactura()
     {
-        const QString id = valor(q("SELECT IDCOMPROBANTE FROM V_MV_Cpte WHERE TC = 'FC' ORDER BY IDCOMPROBANTE LIMIT 1"));
+        const QString id = valor(q("SELECT IDCOMPROBANTE FROM V_MV_Cpte WHERE TC = 'FC' ORDER BY IDCOMPROBANTE LIMIT 1")).toString();
         EXPECT_EQ(id.size(), 13) << "the demo company has no invoice";
         return id.size() == 13 ? q("_TC_FC_SUCURSAL_%1_NUMERO_%2_LETRA_%3").arg(id.left(4), id.mid(4, 8), id.mid(12)) : QString();
     }
@@ -137,9 +116,6 @@ protected:
         EXPECT_TRUE(momentos.dentroDelMotor.isEmpty()) << momentos.dentroDelMotor.join(q(", ")).toStdString();
     }
 
-    QTemporaryDir programa;
-    QTemporaryDir temporal;
-    QString base;
 };
 
 } // namespace
@@ -153,6 +129,7 @@ TEST_F(MomentoEnlaces, DifferencesWindowOpensTheEntryAfterTheEnginesCall)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&v));
     const QStringList id = valor(q("SELECT SUCURSAL || '|' || NUMERO || '|' || LETRA FROM MV_ASIENTOS WHERE TC = 'NCPE' "
                                    "ORDER BY NUMERO LIMIT 1"))
+                               .toString()
                                .split(QLatin1Char('|'));
     ASSERT_EQ(id.size(), 3) << "the demo company has no difference";
     clicar(v.wbExplorer, suite::Sistema().CarpetaTemporal(), pages::EnlaceVerAsiento({q("NCPE"), id[0], id[1], id[2], {}}),
@@ -169,7 +146,7 @@ TEST_F(MomentoEnlaces, AnalysisWindowDrillsDownAfterTheEnginesCall)
     ASSERT_TRUE(v.wbExplorer->waitForLoad());
     QTest::keyClick(v.TxtTop, Qt::Key_F2);
     ASSERT_TRUE(v.wbExplorer->waitForLoad());
-    const QString cuenta = valor(q("SELECT CUENTA FROM V_MV_Cpte WHERE TC = 'OT' ORDER BY IDCOMPROBANTE"));
+    const QString cuenta = valor(q("SELECT CUENTA FROM V_MV_Cpte WHERE TC = 'OT' ORDER BY IDCOMPROBANTE")).toString();
     ASSERT_FALSE(cuenta.isEmpty());
     // The drill-down writes the report anew and loads it: the page's working line shows.
     clicar(v.wbExplorer, v.DirectorioTemp(), pages::EnlaceDetalleAnalisis({{q("Cuenta"), cuenta}}), q("lblCargando"));
@@ -212,7 +189,7 @@ TEST_F(MomentoEnlaces, AccountPopUpLoadsItsPageAgainAfterTheEnginesCall)
     cuenta->Mostrar();
     cuenta->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(cuenta));
-    const QString codigo = valor(q("SELECT MIN(CODIGO) FROM MA_CUENTAS"));
+    const QString codigo = valor(q("SELECT MIN(CODIGO) FROM MA_CUENTAS")).toString();
     ASSERT_FALSE(codigo.isEmpty());
     clicar(cuenta->wbExplorer(), suite::Sistema().CarpetaTemporal(), q("CUENTA_") + codigo, q("lblCargando"));
 }
