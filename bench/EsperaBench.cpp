@@ -265,7 +265,7 @@ int main(int argc, char** argv)
     startup::setLineaComandos(QStringLiteral("@server=sqlite; @dbname=%1; @usuario=demo; @Password=; @UsuarioLogeado=demo; "
                                              "@Caja=1;")
                                   .arg(args[1]));
-    detail::InstalarVentanasDetalle();
+    detail::InstalarServicios();
 
     int codigo = 0;
     if (indicacion) {

@@ -143,7 +143,16 @@ int informarError(const std::exception& e, const QString& rutina) { return suite
 
 } // namespace
 
-FrmLup::FrmLup(QWidget* parent) : QMainWindow(parent), m_marco(pages::HojaEstilo::Analisis)
+FrmLup::FrmLup(QWidget* parent)
+    : QMainWindow(parent),
+      m_marco(pages::HojaEstilo::Analisis),
+      m_enlaces([](const std::function<void()>& accion) {
+          try {
+              accion();
+          } catch (const std::exception& e) {
+              informarError(e, QString());
+          }
+      })
 {
     setObjectName(QStringLiteral("FrmLup"));
     setWindowTitle(QStringLiteral("Analisis de Comprobantes"));
@@ -208,8 +217,7 @@ void FrmLup::crearControles()
     wbExplorer = new browser::WebBrowser(FrmDetalle);
     wbExplorer->setObjectName(QStringLiteral("wbExplorer"));
     wbExplorer->setGeometry(rectTw(0, 120, 11685, 5895));
-    connect(wbExplorer, &browser::WebBrowser::beforeNavigate, this,
-            [this](const browser::PageLink& enlace, bool* cancelar) { alNavegar(enlace, cancelar); }, Qt::DirectConnection);
+    wbExplorer->setLinkDispatcher(&m_enlaces);
     crearPanel();
 
     sbStatusBar = statusBar();
@@ -844,23 +852,6 @@ void FrmLup::MostrarHTML(const QString& ruta)
 }
 
 // --- drill-down, one voucher, mail ------------------------------------------------------------
-
-void FrmLup::alNavegar(const browser::PageLink& enlace, bool* cancelar)
-{
-    *cancelar = !m_enlaces.Tipo(enlace.written).isEmpty();
-    // The action runs after the browser's event: a report must not be written inside the engine's call.
-    if (*cancelar) {
-        QTimer::singleShot(0, this, [this, texto = enlace.written] {
-            m_enlaces.Seguir(texto, [this](const std::function<void()>& accion) {
-                try {
-                    accion();
-                } catch (const std::exception& e) {
-                    informarError(e, QString());
-                }
-            });
-        });
-    }
-}
 
 void FrmLup::Profundizar(const pages::ParesDetalle& pares)
 {

@@ -25,7 +25,6 @@ class QStatusBar;
 
 namespace browser {
 class WebBrowser;
-struct PageLink;
 }
 
 namespace ado {
@@ -185,7 +184,6 @@ private:
     void MostrarHTML(const QString& ruta);
     void pasosTecla(QLineEdit* caja, int& tecla);
     bool teclaCaja(QLineEdit* caja, QKeyEvent* e);
-    void alNavegar(const browser::PageLink& enlace, bool* cancelar);
     void llenarCmbConfig();
     QStringList columnasVista(const QString& vista);
     void setOcupado(bool ocupado);

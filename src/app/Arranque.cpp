@@ -2,15 +2,14 @@
 
 #include "app/Traducciones.h"
 #include "detail/AperturaVentanas.h"
+#include "differences/FormularioAsientoPendiente.h"
 #include "lookups/Servicios.h"
-#include "platform/base/Servicio.h"
 #include "platform/base/VbError.h"
 #include "platform/dialogs/DefaultInstance.h"
 #include "platform/dialogs/MessageService.h"
 #include "platform/dialogs/Teclado.h"
 #include "sending/FrmEnviar.h"
 #include "platform/skin/Aspecto.h"
-#include "sending/ImpresionComprobantePrograma.h"
 #include "sending/ServicioEnvio.h"
 #include "startup/ControlAcceso.h"
 #include "startup/Inicio.h"
@@ -143,15 +142,12 @@ bool PrepararAplicacion(int& codigo)
         return false;
     }
 
-    lookups::RegistrarServiciosConsultas();
-    detail::InstalarVentanasDetalle();
-    detail::InstalarVentanaConsulta();
-    // The send window, for the pages' mail buttons, and voucher printing, for the
-    // automatic mail of a voucher: they live as long as the program.
-    static sending::ServicioEnvio envio;
-    Servicio<pages::ServiciosEnvio>::Instalar(&envio);
-    static sending::ImpresionComprobantePrograma impresionComprobante;
-    Servicio<sending::ImpresionComprobanteCorreo>::Instalar(&impresionComprobante);
+    // What each library offers the others, the same for both programs: the one
+    // place services are installed.
+    lookups::InstalarServicios();
+    detail::InstalarServicios();
+    differences::InstalarServicios();
+    sending::InstalarServicios();
     startup::setFinPrograma([&codigo](int c) { codigo = c; });
     atenderSenalesDeFin();
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, qApp, &terminarPrograma);

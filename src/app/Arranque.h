@@ -6,7 +6,8 @@
 // window: the process settings the web views and the clock need (before the
 // application object), then the application's name, the parameter text from
 // the command line, the run's own temporary folder and the services the
-// windows install for each other.
+// libraries offer each other (each library's InstalarServicios, called here
+// for both programs).
 namespace app {
 
 // A failure no routine of the program answered: told, never an abort.

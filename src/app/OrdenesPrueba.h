@@ -1,7 +1,9 @@
 #pragma once
 
 // A test driver's hold on a running copy of the program, so that tests can run
-// several real copies side by side. Off unless the environment variable
+// several real copies side by side. Only the test builds of the programs carry
+// it (built with LUPARIO_ORDENES_PRUEBA defined); in the shipped programs these
+// calls are empty. In a test build it is off unless the environment variable
 // LUPARIO_ORDENES_PRUEBA is "1". Then every message box answers with its
 // default button at once and is reported, and orders read on standard input
 // drive the main window. Each report is one line of JSON on standard output:
@@ -19,10 +21,16 @@ class QWidget;
 
 namespace app {
 
+#ifdef LUPARIO_ORDENES_PRUEBA
 bool OrdenesPruebaActivas();
 // Before anything can show a message box.
 void PrepararOrdenesPrueba();
 // Once the main window is shown.
 void AtenderOrdenesPrueba(QWidget* ventana);
+#else
+inline bool OrdenesPruebaActivas() { return false; }
+inline void PrepararOrdenesPrueba() {}
+inline void AtenderOrdenesPrueba(QWidget*) {}
+#endif
 
 } // namespace app

@@ -2,9 +2,7 @@
 // connects, records the access, loads the settings and opens its main window.
 #include "app/Arranque.h"
 #include "app/OrdenesPrueba.h"
-#include "differences/FormularioAsientoPendiente.h"
 #include "differences/frmControlDiferencias.h"
-#include "platform/base/Servicio.h"
 #include "platform/base/VbError.h"
 
 #include <QApplication>
@@ -18,10 +16,6 @@ int main(int argc, char** argv)
     if (!app::PrepararAplicacion(codigo)) { return codigo; }
 
     try {
-        // The entry form behind the list's "modify" links.
-        differences::FormularioAsientoPendiente formularioAsiento;
-        Servicio<ServiciosAsientoPendiente>::Instalar(&formularioAsiento);
-
         // The differences window is the start window: its load connects, and its
         // unload ends the program.
         frmControlDiferencias ventana;

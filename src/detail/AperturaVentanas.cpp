@@ -107,12 +107,6 @@ void ServiciosVentanasDetalle::MostrarAsientoContable(const QString& tc, const Q
 
 void ServiciosVentanasDetalle::LiberarVentanas() { LiberarVentanasDetalle(); }
 
-void InstalarVentanasDetalle()
-{
-    static ServiciosVentanasDetalle servicios;
-    Servicio<pages::ServiciosDetalle>::Instalar(&servicios);
-}
-
 bool ServiciosVentanaConsulta::MostrarConsulta(const QString& tc, const QString& sucursal, const QString& numero,
                                                const QString& letra, bool esVenta)
 {
@@ -126,10 +120,12 @@ bool ServiciosVentanaConsulta::MostrarConsulta(const QString& tc, const QString&
     return existe;
 }
 
-void InstalarVentanaConsulta()
+void InstalarServicios()
 {
-    static ServiciosVentanaConsulta servicio;
-    Servicio<pages::ServiciosConsulta>::Instalar(&servicio);
+    static ServiciosVentanasDetalle ventanas;
+    Servicio<pages::ServiciosDetalle>::Instalar(&ventanas);
+    static ServiciosVentanaConsulta consulta;
+    Servicio<pages::ServiciosConsulta>::Instalar(&consulta);
 }
 
 } // namespace detail

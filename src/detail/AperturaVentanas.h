@@ -30,9 +30,6 @@ public:
     void LiberarVentanas() override;
 };
 
-// Installs the program-wide ServiciosVentanasDetalle as Servicio<pages::ServiciosDetalle> (at start).
-void InstalarVentanasDetalle();
-
 // The voucher consultation as the analysis window reaches it: the shared
 // default window, given the voucher and shown modeless, when the voucher
 // exists; failures are shown in the error dialog.
@@ -42,7 +39,9 @@ public:
                          bool esVenta) override;
 };
 
-// Installs the program-wide ServiciosVentanaConsulta as Servicio<pages::ServiciosConsulta> (at start).
-void InstalarVentanaConsulta();
+// Installs what this library offers the others, program-wide: the drill-down
+// windows (Servicio<pages::ServiciosDetalle>) and the voucher consultation
+// (Servicio<pages::ServiciosConsulta>). The start-up of both programs (app) calls it.
+void InstalarServicios();
 
 } // namespace detail

@@ -71,35 +71,42 @@ Lectura<ComprobanteEnlace> leerComprobante(QStringView enlace, QLatin1String mar
     return {ComprobanteEnlace{{*tc, *sucursal, *numero, *letra}, cuenta}, {}};
 }
 
+// What a detail window does with the links of its page.
 struct Reglas {
-    bool letraDeUnCaracter = false;
+    bool letraDeUnCaracter = false;      // the voucher's letter is one character, not the rest of the link
     Instancia instancia = Instancia::Nueva;
     bool cuentaEnComprobantes = false;   // voucher windows get the account after "_CUENTA_"
     bool esVentaPagos = true;            // the sales flag of payments
     bool abreStock = false;              // "IR" opens a stock window
     bool abreNcpe = false;               // "NCPE" opens the entry window
     bool otrosAlAsiento = false;         // every other type but "VJ" opens the entry window
-    bool manejaVerAsiento = false;
+    bool manejaVerAsiento = false;       // entry links open the entry window
     bool cabCuentaEnAsiento = false;     // the entry link's account after "_CABCUENTA_"
     bool manejaArticulos = false;        // article links start the article card
     bool otEsVenta = false;              // a work order ("OT") opens as a sales voucher
+    bool manejaCuentas = false;          // account links look the account up in the window itself
 };
 
 Reglas reglasDe(VentanaDetalle v)
 {
     switch (v) {
     case VentanaDetalle::Comprobante:
-        return {true, Instancia::Nueva, true, true, true, true, false, true, true, false};
+        return {.letraDeUnCaracter = true,
+                .cuentaEnComprobantes = true,
+                .abreStock = true,
+                .abreNcpe = true,
+                .manejaVerAsiento = true,
+                .cabCuentaEnAsiento = true};
     case VentanaDetalle::Asiento:
-        return {false, Instancia::Nueva, false, true, false, false, false, false, false, true};
+        return {.manejaArticulos = true};
     case VentanaDetalle::Recibo:
-        return {false, Instancia::Nueva, false, true, false, false, false, true, false, true};
+        return {.manejaVerAsiento = true, .manejaArticulos = true};
     case VentanaDetalle::Stock:
-        return {false, Instancia::Nueva, false, true, false, true, false, true, false, false};
+        return {.abreNcpe = true, .manejaVerAsiento = true};
     case VentanaDetalle::PopUp:
-        return {false, Instancia::Predeterminada, false, false, false, false, true, false, false, false};
+        return {.instancia = Instancia::Predeterminada, .esVentaPagos = false, .otrosAlAsiento = true, .manejaCuentas = true};
     case VentanaDetalle::Consulta:
-        return {false, Instancia::Nueva, false, true, true, true, false, true, false, false, true};
+        return {.abreStock = true, .abreNcpe = true, .manejaVerAsiento = true, .otEsVenta = true};
     }
     return {};
 }
@@ -157,7 +164,7 @@ void RegistrarEnlacesDetalle(pages::RegistroEnlaces& registro, VentanaDetalle ve
                                                        decidir(d);
                                                    });
     }
-    if (ventana == VentanaDetalle::PopUp) {
+    if (r.manejaCuentas) {
         registro.Registrar<std::optional<QString>>(M::CuentaPopUp, leerInicial(M::CuentaPopUpInicial),
                                                    [decidir](const std::optional<QString>& cuenta) {
                                                        DecisionEnlace d = cancelada();

@@ -68,7 +68,10 @@ void ManejarErrores(const QString& rutina, const std::function<void()>& manejado
 
 FormularioDetalle::FormularioDetalle(VentanaDetalle clase, const QString& titulo, const QString& archivoPagina,
                                      int arribaExploradorTwips, QSize clienteTwips, int arribaBarraTwips)
-    : QWidget(nullptr, Qt::Window), m_clase(clase), m_archivoPagina(archivoPagina)
+    : QWidget(nullptr, Qt::Window),
+      m_clase(clase),
+      m_archivoPagina(archivoPagina),
+      m_enlaces([](const std::function<void()>& accion) { ManejarErrores(QStringLiteral("BeforeNavigate2"), accion); })
 {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(titulo);
@@ -94,9 +97,8 @@ FormularioDetalle::FormularioDetalle(VentanaDetalle clase, const QString& titulo
 
     m_explorador = new browser::WebBrowser(this);
     m_explorador->setObjectName(QStringLiteral("wbExplorer"));
-    connect(m_explorador, &browser::WebBrowser::beforeNavigate, this,
-            [this](const browser::PageLink& enlace, bool* cancelar) { *cancelar = BeforeNavigate2(enlace); });
     RegistrarEnlacesDetalle(m_enlaces, clase, [this](const DecisionEnlace& decision) { ejecutar(decision); });
+    m_explorador->setLinkDispatcher(&m_enlaces);
 
     // Laid out, not placed from the window's outer size: the browser, with the
     // find bar under its page, fills what the toolbar leaves, and the window
@@ -178,15 +180,6 @@ void FormularioDetalle::Toolbar1_ButtonClick(const QString& clave)
         } else if (esClave(clave, "SALIR")) {
             close();
         }
-    });
-}
-
-bool FormularioDetalle::BeforeNavigate2(const browser::PageLink& enlace)
-{
-    // Only the page's own links are routed.
-    if (!enlace.inPage) { return false; }
-    return m_enlaces.Seguir(enlace.written, [](const std::function<void()>& accion) {
-        ManejarErrores(QStringLiteral("BeforeNavigate2"), accion);
     });
 }
 

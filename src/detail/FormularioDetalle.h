@@ -15,7 +15,6 @@ class QToolBar;
 
 namespace browser {
 class WebBrowser;
-struct PageLink;
 }
 
 namespace detail {
@@ -23,7 +22,8 @@ namespace detail {
 // The shell of the drill-down windows: a toolbar (find, preview, print, page
 // set-up, mail, close), the browser "wbExplorer" showing the window's page file
 // from the user's temporary folder and filling the rest of the window (its find
-// bar always in view), Ctrl+Break to close, and the window's link router. Closing a window deletes it, which clears its
+// bar always in view), Ctrl+Break to close, and the window's link kinds, which its
+// browser hands the clicked links to. Closing a window deletes it, which clears its
 // class's default instance. Failures inside the handlers are shown in the
 // error dialog; they never leave the window. UI thread only.
 class FormularioDetalle : public QWidget {
@@ -41,8 +41,6 @@ public:
     void Toolbar1_ButtonClick(const QString& clave);
     // Loads a page file into the browser.
     void MostrarArchivo(const QString& ruta);
-    // The router of a clicked link; returns whether the navigation is cancelled.
-    bool BeforeNavigate2(const browser::PageLink& enlace);
 
 protected:
     FormularioDetalle(VentanaDetalle clase, const QString& titulo, const QString& archivoPagina, int arribaExploradorTwips,

@@ -129,7 +129,16 @@ QString LoteModificacion(const DatosDiferencia& d, BusquedaAsiento::Variante var
 }
 
 EnrutadorDiferencias::EnrutadorDiferencias(Acciones acciones, suite::ConexionBaseDatos* conexion)
-    : m_acciones(std::move(acciones)), m_conexion(conexion)
+    : m_acciones(std::move(acciones)),
+      m_conexion(conexion),
+      m_enlaces([](const std::function<void()>& accion) {
+          try {
+              accion();
+          } catch (const std::exception& e) {
+              // An action's failure is shown, never let out into the event loop.
+              suite::Utilidades().MostrarError(e, QStringLiteral("wbExplorer_BeforeNavigate2"));
+          }
+      })
 {
     if (!m_acciones.cambiarEstado) { m_acciones.cambiarEstado = &EnrutadorDiferencias::MostrarCambioEstado; }
     // In the order the router tests them: the first marker found decides.
@@ -145,17 +154,7 @@ suite::ConexionBaseDatos& EnrutadorDiferencias::conexion() const
     return m_conexion ? *m_conexion : suite::Conexion();
 }
 
-bool EnrutadorDiferencias::AntesDeNavegar(const QString& enlace)
-{
-    return m_enlaces.Seguir(enlace, [](const std::function<void()>& accion) {
-        try {
-            accion();
-        } catch (const std::exception& e) {
-            // An action's failure is shown, never let out into the browser's event.
-            suite::Utilidades().MostrarError(e, QStringLiteral("wbExplorer_BeforeNavigate2"));
-        }
-    });
-}
+bool EnrutadorDiferencias::AntesDeNavegar(const QString& enlace) { return m_enlaces.Seguir(enlace); }
 
 bool EnrutadorDiferencias::MostrarCambioEstado(const DatosDiferencia& d)
 {

@@ -34,11 +34,10 @@ BusquedaAsiento BusquedaAsientoModificar(const pages::DatosDiferencia& d);
 // rows, then the form's statements; lines separated by CR LF.
 QString LoteModificacion(const pages::DatosDiferencia& d, BusquedaAsiento::Variante variante, const QString& sqlTemp);
 
-// The link router of the differences window (its browser's before-navigate
-// handler): registers the four kinds of link of the differences page, cancels
-// them and acts; any other navigation goes on. A link whose marker stands twice
-// or whose voucher identity does not fit its columns is refused with a message.
-// UI thread only.
+// The link router of the differences window: the four kinds of link of the
+// differences page and what each does, on the registry the window makes its
+// browser's link dispatcher. A link whose marker stands twice or whose voucher
+// identity does not fit its columns is refused with a message. UI thread only.
 class EnrutadorDiferencias {
 public:
     struct Acciones {
@@ -56,14 +55,13 @@ public:
     EnrutadorDiferencias(const EnrutadorDiferencias&) = delete;
     EnrutadorDiferencias& operator=(const EnrutadorDiferencias&) = delete;
 
-    // Whether the link is of one of the four kinds (the window then cancels it
-    // and acts after the browser's event).
-    bool EsEnlace(QStringView enlace) const { return !m_enlaces.Tipo(enlace).isEmpty(); }
+    // The link kinds, for the window's browser.
+    pages::RegistroEnlaces& Enlaces() { return m_enlaces; }
     // The marker of the link's kind; empty when it is none of the four.
     QString TipoDeEnlace(QStringView enlace) const { return m_enlaces.Tipo(enlace); }
 
-    // The link as the page wrote it (the page's folder in front of it does not
-    // matter). Returns true when the navigation is cancelled.
+    // Acts on a link now, as the page wrote it (the page's folder in front of it
+    // does not matter). True when it is of one of the four kinds.
     bool AntesDeNavegar(const QString& enlace);
 
     // The default state-change action: the shared dialog, filled from the link,

@@ -1,6 +1,7 @@
 #include "differences/FormularioAsientoPendiente.h"
 
 #include "differences/FrmAsientoNDPRoNCPE.h"
+#include "platform/base/Servicio.h"
 #include "platform/dialogs/DefaultInstance.h"
 
 #include <QCheckBox>
@@ -38,6 +39,12 @@ ResultadoAsientoPendiente FormularioAsientoPendiente::ModificarAsiento(const Ped
     }
     DefaultInstance<FrmAsientoNDPRoNCPE>::release();
     return r;
+}
+
+void InstalarServicios()
+{
+    static FormularioAsientoPendiente formulario;
+    Servicio<ServiciosAsientoPendiente>::Instalar(&formulario);
 }
 
 } // namespace differences

@@ -11,4 +11,9 @@ public:
     ResultadoAsientoPendiente ModificarAsiento(const PedidoAsientoPendiente& pedido) override;
 };
 
+// Installs what this library offers the others: the entry form behind the
+// "modify" links (Servicio<ServiciosAsientoPendiente>). The start-up of both
+// programs (app) calls it.
+void InstalarServicios();
+
 } // namespace differences

@@ -169,8 +169,7 @@ void frmControlDiferencias::crearControles()
     wbExplorer = new browser::WebBrowser(central);
     wbExplorer->setObjectName(QStringLiteral("wbExplorer"));
     wbExplorer->setGeometry(rectTw(0, 1575, 9045, 2895));
-    connect(wbExplorer, &browser::WebBrowser::beforeNavigate, this,
-            [this](const browser::PageLink& enlace, bool* cancelar) { alNavegar(enlace, cancelar); }, Qt::DirectConnection);
+    wbExplorer->setLinkDispatcher(&m_enrutador.Enlaces());
 
     StatusBar1 = statusBar();
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
@@ -274,15 +273,6 @@ void frmControlDiferencias::MostrarArchivo(const QString& ruta)
     wbExplorer->setFullScreen(true);
     wbExplorer->Navigate(QStringLiteral("file://") + ruta);
     wbExplorer->setTheaterMode(false);
-}
-
-void frmControlDiferencias::alNavegar(const browser::PageLink& enlace, bool* cancelar)
-{
-    *cancelar = m_enrutador.EsEnlace(enlace.written);
-    // The action runs after the browser's event: its dialogs must not run inside the engine's call.
-    if (*cancelar) {
-        QTimer::singleShot(0, this, [this, texto = enlace.written] { m_enrutador.AntesDeNavegar(texto); });
-    }
 }
 
 bool frmControlDiferencias::CampoValida(QLineEdit* caja)

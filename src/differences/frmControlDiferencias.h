@@ -21,7 +21,6 @@ class QToolButton;
 
 namespace browser {
 class WebBrowser;
-struct PageLink;
 }
 
 // "Devuviv uv Ozizidazari": the program's start window. Filter boxes and a
@@ -104,7 +103,6 @@ private:
     void cajaSinFoco(QLineEdit* caja);
     bool teclaCaja(QLineEdit* caja, QKeyEvent* e);
     void confirmarCaja(QLineEdit* caja, int tecla);
-    void alNavegar(const browser::PageLink& enlace, bool* cancelar);
     QString determinarCarpetaTemporal() const;
 
     clsViviDiri_HTM m_reporte;

@@ -15,7 +15,7 @@ public:
 
 } // namespace
 
-void RegistrarServiciosConsultas()
+void InstalarServicios()
 {
     static ServiciosConsultas servicios;
     Servicio<startup::ServiciosExternos>::Instalar(&servicios);

@@ -2,9 +2,9 @@
 
 namespace lookups {
 
-// Hands the start-up the services of this library it calls (the default lookup
-// definitions for a program folder without them). main() calls it once, before
-// the first window loads.
-void RegistrarServiciosConsultas();
+// Installs what this library offers the others: the start-up's default lookup
+// definitions for a program folder without them. The start-up of both programs
+// (app) calls it once, before the first window loads.
+void InstalarServicios();
 
 } // namespace lookups

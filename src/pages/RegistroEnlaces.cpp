@@ -5,37 +5,40 @@
 
 namespace pages {
 
-const RegistroEnlaces::TipoEnlace* RegistroEnlaces::tipoDe(QStringView enlace) const
+int RegistroEnlaces::indiceDe(QStringView enlace) const
 {
-    for (const TipoEnlace& t : m_tipos) {
-        if (enlace.contains(t.marcador, Qt::CaseInsensitive)) { return &t; }
+    for (size_t i = 0; i < m_tipos.size(); ++i) {
+        if (enlace.contains(m_tipos[i].marcador, Qt::CaseInsensitive)) { return int(i); }
     }
-    return nullptr;
+    return -1;
 }
 
 QString RegistroEnlaces::Tipo(QStringView enlace) const
 {
-    const TipoEnlace* t = tipoDe(enlace);
-    return t ? t->marcador : QString();
+    const int i = indiceDe(enlace);
+    return i < 0 ? QString() : m_tipos[size_t(i)].marcador;
+}
+
+RegistroEnlaces::Resultado RegistroEnlaces::leer(const TipoEnlace& tipo, QStringView enlace) const
+{
+    Resultado r = tipo.leer(enlace);
+    r.tipo = tipo.marcador;
+    return r;
 }
 
 RegistroEnlaces::Resultado RegistroEnlaces::Leer(QStringView enlace) const
 {
-    const TipoEnlace* t = tipoDe(enlace);
-    if (!t) { return {}; }
-    Resultado r = t->leer(enlace);
-    r.tipo = t->marcador;
-    return r;
+    const int i = indiceDe(enlace);
+    return i < 0 ? Resultado{} : leer(m_tipos[size_t(i)], enlace);
 }
 
-bool RegistroEnlaces::Seguir(QStringView enlace, const Ejecutor& ejecutar) const
+void RegistroEnlaces::actuar(const TipoEnlace& tipo, QStringView enlace) const
 {
-    const Resultado r = Leer(enlace);
-    if (!r.reconocido()) { return false; }
+    const Resultado r = leer(tipo, enlace);
     qCDebug(lcPages).noquote() << "link" << r.tipo << enlace;
     if (r.accion) {
-        if (ejecutar) {
-            ejecutar(r.accion);
+        if (m_ejecutar) {
+            m_ejecutar(r.accion);
         } else {
             r.accion();
         }
@@ -46,7 +49,22 @@ bool RegistroEnlaces::Seguir(QStringView enlace, const Ejecutor& ejecutar) const
     } else {
         qCWarning(lcPages).noquote() << "incomplete link ignored:" << enlace;
     }
+}
+
+bool RegistroEnlaces::Seguir(QStringView enlace) const
+{
+    const int i = indiceDe(enlace);
+    if (i < 0) { return false; }
+    actuar(m_tipos[size_t(i)], enlace);
     return true;
+}
+
+int RegistroEnlaces::linkKind(const browser::PageLink& link) const { return indiceDe(link.written); }
+
+void RegistroEnlaces::followLink(const browser::PageLink& link, int kind)
+{
+    if (kind < 0 || size_t(kind) >= m_tipos.size()) { return; }
+    actuar(m_tipos[size_t(kind)], link.written);
 }
 
 } // namespace pages

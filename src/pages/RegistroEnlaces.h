@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/browser/LinkDispatcher.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -29,9 +31,11 @@ struct Lectura {
 // marker it holds (letter case ignored), searched in the link as the page wrote
 // it (browser::PageLink::written), so that an escaped character in a value never
 // counts. A window owns one, registers its kinds when it is made (its own, and
-// those its subsystem registers for it), and hands it the links its browser
-// reports (Seguir with browser::PageLink::written). UI thread only.
-class RegistroEnlaces {
+// those its subsystem registers for it), and makes it its browser's link
+// dispatcher: the browser asks it the kind of a clicked link once, inside the
+// engine's call, and hands the link back to act on once that call has returned.
+// UI thread only.
+class RegistroEnlaces : public browser::LinkDispatcher {
 public:
     // What a link is to the registry.
     struct Resultado {
@@ -42,6 +46,9 @@ public:
     };
     // Runs an action inside the subsystem's own error handling.
     using Ejecutor = std::function<void(const std::function<void()>& accion)>;
+
+    // ejecutar runs every action (an empty one: the action is called directly).
+    explicit RegistroEnlaces(Ejecutor ejecutar = {}) : m_ejecutar(std::move(ejecutar)) {}
 
     template <class T>
     void Registrar(const QString& marcador, std::function<Lectura<T>(QStringView enlace)> leer,
@@ -62,19 +69,26 @@ public:
     QString Tipo(QStringView enlace) const;
     // Reads the link without acting on it.
     Resultado Leer(QStringView enlace) const;
-    // Reads the link and acts on it through ejecutar (called directly when
-    // empty). A refused link shows why in a message and does nothing; an
-    // incomplete one is only logged. True when the link is of a registered kind:
-    // the browser then keeps the page.
-    bool Seguir(QStringView enlace, const Ejecutor& ejecutar = {}) const;
+    // Reads the link and acts on it now, through the registry's Ejecutor. A
+    // refused link shows why in a message and does nothing; an incomplete one is
+    // only logged. True when the link is of a registered kind.
+    bool Seguir(QStringView enlace) const;
+
+    // browser::LinkDispatcher: the index of the link's kind, and Seguir for a
+    // link of that kind.
+    int linkKind(const browser::PageLink& link) const override;
+    void followLink(const browser::PageLink& link, int kind) override;
 
 private:
     struct TipoEnlace {
         QString marcador;
         std::function<Resultado(QStringView)> leer;
     };
-    const TipoEnlace* tipoDe(QStringView enlace) const;
+    int indiceDe(QStringView enlace) const;
+    Resultado leer(const TipoEnlace& tipo, QStringView enlace) const;
+    void actuar(const TipoEnlace& tipo, QStringView enlace) const;
 
+    Ejecutor m_ejecutar;
     std::vector<TipoEnlace> m_tipos;
 };
 

@@ -1,7 +1,9 @@
 #include "sending/ServicioEnvio.h"
 
+#include "platform/base/Servicio.h"
 #include "platform/dialogs/DefaultInstance.h"
 #include "sending/FrmEnviar.h"
+#include "sending/ImpresionComprobantePrograma.h"
 
 #include <QLineEdit>
 
@@ -27,6 +29,14 @@ void ServicioEnvio::EnviarCorreo(const pages::CorreoPreparado& correo)
     w.txtAttach->setText(correo.adjuntos.join(QLatin1Char(';')));
     w.setCaja(QStringLiteral("Mensaje"), correo.mensaje);
     w.Mostrar();
+}
+
+void InstalarServicios()
+{
+    static ServicioEnvio envio;
+    Servicio<pages::ServiciosEnvio>::Instalar(&envio);
+    static ImpresionComprobantePrograma impresionComprobante;
+    Servicio<ImpresionComprobanteCorreo>::Instalar(&impresionComprobante);
 }
 
 } // namespace sending

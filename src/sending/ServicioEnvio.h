@@ -16,4 +16,10 @@ public:
     void EnviarCorreo(const pages::CorreoPreparado& correo) override;
 };
 
+// Installs what this library offers the others, for as long as the program
+// runs: the send window for the pages' mail buttons (Servicio<pages::ServiciosEnvio>)
+// and the program's voucher printing for the automatic voucher mail
+// (Servicio<ImpresionComprobanteCorreo>). The start-up of both programs (app) calls it.
+void InstalarServicios();
+
 } // namespace sending

@@ -1,6 +1,7 @@
 // The programs as an installation gives them to a clerk: installed by the build's
 // install rules into a prefix that nobody may write to, started with a home of
-// their own, driven through their test orders (app/OrdenesPrueba.h).
+// their own, driven through their test orders (app/OrdenesPrueba.h), which only
+// their test builds carry: these take the shipped programs' place.
 #include "CopiaPrograma.h"
 
 #include <QDateTime>
@@ -14,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 using prueba::Copia;
@@ -21,11 +24,13 @@ using prueba::parametros;
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
-QString leer(const QString& ruta)
+QByteArray leerBytes(const QString& ruta)
 {
     QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+QString leer(const QString& ruta) { return QString::fromUtf8(leerBytes(ruta)); }
 
 // Every entry under the folder with its kind, size, modification time and mode:
 // what a write would change.
@@ -120,6 +125,16 @@ TEST_F(Instalacion, BothProgramsRunForAUserFromAReadOnlyInstallationAndWriteOnly
         EXPECT_TRUE(entrada.contains(q("\nExec=") + q(programa) + q("\n"))) << entrada.toStdString();
         EXPECT_TRUE(entrada.contains(q("\nCategories=Office;Finance;\n"))) << entrada.toStdString();
         EXPECT_TRUE(entrada.contains(q("\nIcon=lupario\n"))) << entrada.toStdString();
+    }
+
+    // The shipped programs carry no test-order channel: its switch is nowhere in
+    // them. Their test builds, in their place, run from the installation as they would.
+    for (const auto& [programa, prueba] : {std::pair{"lupario", LUPARIO_PROGRAMA}, std::pair{"lupario-analisis", LUPARIO_ANALISIS}}) {
+        const QString instalado = prefijo + q("/bin/") + q(programa);
+        EXPECT_FALSE(leerBytes(instalado).contains("LUPARIO_ORDENES_PRUEBA")) << programa;
+        ASSERT_TRUE(leerBytes(q(prueba)).contains("LUPARIO_ORDENES_PRUEBA")) << prueba;
+        ASSERT_TRUE(QFile::remove(instalado));
+        ASSERT_TRUE(QFile::copy(q(prueba), instalado));
     }
 
     permitirEscritura(prefijo, false);

@@ -3,6 +3,7 @@
 // shows every visible label, button, option, check box, group caption, list
 // item and combo text whole. A failure names the window, the control and both
 // widths (or heights).
+#include "SesionDemo.h"
 #include "analysis/FrmLup.h"
 #include "costcentres/ClsCCosto.h"
 #include "costcentres/FrmConfirmaCCosto.h"
@@ -76,38 +77,8 @@ const QList<rotulos::Excepcion> kPrevistas = {
      q("más ancho que la lista en el diseño; se ve entero con la ventana más ancha")},
 };
 
-class Rotulos : public ::testing::Test {
+class Rotulos : public sesiondemo::Sesion {
 protected:
-    void SetUp() override
-    {
-        prueba::reiniciarTodo();
-        startup::setCarpetaDelPrograma(programa.path());
-        suite::ArchivoIni().setCarpetaPrograma(programa.path());
-        startup::setFinPrograma([](int) {});
-        qputenv("XDG_RUNTIME_DIR", temporal.path().toUtf8());
-        QFile::setPermissions(temporal.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv("TEMP", temporal.path().toUtf8());
-        base = testdb::demoCompanyCopy({q("--year"), q("2025")});
-        startup::setLineaComandos(testdb::parametrosPrograma(base));
-    }
-    void TearDown() override
-    {
-        qunsetenv("TEMP");
-        startup::setFinPrograma({});
-        startup::setCarpetaDelPrograma(QString());
-        prueba::reiniciarTodo();
-    }
-
-    // The program's connection, for the windows that expect the start-up behind them.
-    void conectar()
-    {
-        prueba::conectar(base);
-        startup::sesion().CantidadDecimales = q("2");
-        startup::sesion().UnidadNegocioUsuario = q("   1");
-    }
-
-    QVariant valor(const QString& sql) { return testdb::scalar(suite::Conexion().ConexionAdo(), sql); }
-
     // Shows the window as it stands and fails on every caption it cuts.
     void comprobar(QWidget* w, const QString& caso = {})
     {
@@ -150,9 +121,6 @@ protected:
         EXPECT_TRUE(imagen.save(carpeta + QLatin1Char('/') + nombre + q(".png")));
     }
 
-    QTemporaryDir programa;
-    QTemporaryDir temporal;
-    QString base;
     int medidos = 0;
 };
 

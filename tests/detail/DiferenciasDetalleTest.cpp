@@ -33,7 +33,7 @@ protected:
         prueba::reiniciarTodo();
         qputenv("XDG_RUNTIME_DIR", prueba::carpetaNueva().toUtf8());
         prueba::conectar(testdb::demoCompanyCopy({"--scale", "1", "--seed", "3", "--year", "2024"}));
-        InstalarVentanasDetalle();
+        detail::InstalarServicios();
     }
 
     void TearDown() override

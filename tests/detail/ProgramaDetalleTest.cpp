@@ -48,7 +48,7 @@ TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
 
     const QString base = testdb::demoCompanyCopy({"--seed", "5"});
     startup::setLineaComandos(testdb::parametrosPrograma(base));
-    InstalarVentanasDetalle();
+    detail::InstalarServicios();
 
     {
         frmControlDiferencias ventana;

@@ -82,13 +82,15 @@ protected:
 
     static QString carpeta() { return suite::Sistema().CarpetaTemporal(); }
 
-    // Clicks a link of a window's page: the HREF resolved against the page, as the engine reports it.
+    // Clicks a link of a window's page: the HREF resolved against the page, as the
+    // engine asks about it, and what the window does with it once the engine's
+    // call has returned. True when the link was the window's.
     static bool clic(detail::FormularioDetalle& w, const QString& href)
     {
-        bool cancelar = false;
         const QUrl url = w.wbExplorer()->LocationURL().resolved(QUrl(href));
-        emit w.wbExplorer()->beforeNavigate(browser::pageLink(url, w.wbExplorer()->LocationURL()), &cancelar);
-        return cancelar;
+        const bool propio = w.wbExplorer()->linkClicked(url);
+        QCoreApplication::sendPostedEvents(w.wbExplorer(), QEvent::MetaCall);
+        return propio;
     }
 
 private:

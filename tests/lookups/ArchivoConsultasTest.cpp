@@ -46,7 +46,7 @@ TEST_F(ArchivoConsultas, AFreshProgramFolderGetsTheElevenDefaultRecordsByteForBy
 
 TEST_F(ArchivoConsultas, TheStartUpWritesTheDefaultsThroughTheRegisteredService)
 {
-    lookups::RegistrarServiciosConsultas();
+    lookups::InstalarServicios();
     startup::ServiciosExternos* externos = Servicio<startup::ServiciosExternos>::Instalado();
     ASSERT_TRUE(externos);
     const QString archivo = m_carpeta + QStringLiteral("/otro.qmx");

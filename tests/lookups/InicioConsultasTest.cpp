@@ -29,7 +29,7 @@ protected:
         startup::setNombreEjecutable(QStringLiteral("lupario"));
         startup::setFinPrograma([](int) {});
         startup::setAjustesPrograma(startup::AjustesPrograma{});
-        lookups::RegistrarServiciosConsultas();
+        lookups::InstalarServicios();
         m_base = testdb::freshDatabaseFile();
     }
     void TearDown() override

@@ -65,10 +65,26 @@ TEST_F(Registro, ARefusedLinkSaysWhyAndAnIncompleteOneIsOnlyCancelled)
 TEST_F(Registro, ActionsRunThroughTheSubsystemsHandler)
 {
     int envueltas = 0;
-    registro.Seguir(u"_A_dos", [&](const std::function<void()>& accion) {
+    RegistroEnlaces envuelto([&](const std::function<void()>& accion) {
         ++envueltas;
         accion();
     });
+    envuelto.Registrar<QString>(
+        QStringLiteral("_A_"), [](QStringView enlace) { return Lectura<QString>{enlace.mid(3).toString(), {}}; },
+        [this](const QString& v) { hechos << QStringLiteral("A ") + v; });
+    EXPECT_TRUE(envuelto.Seguir(u"_A_dos"));
     EXPECT_EQ(envueltas, 1);
     EXPECT_EQ(hechos, QStringList{QStringLiteral("A dos")});
+}
+
+// As a browser's dispatcher: the kind found once, and the same kind acted on.
+TEST_F(Registro, ThePageLinkItWasAskedAboutIsActedOnAsTheKindFound)
+{
+    const QUrl pagina = QUrl::fromLocalFile(QStringLiteral("/tmp/x/pagina.htm"));
+    const browser::PageLink b = browser::pageLink(QUrl::fromLocalFile(QStringLiteral("/tmp/x/zz_B_")), pagina);
+    const int tipo = registro.linkKind(b);
+    EXPECT_EQ(tipo, 1);
+    EXPECT_EQ(registro.linkKind(browser::pageLink(QUrl::fromLocalFile(QStringLiteral("/tmp/x/otra.htm")), pagina)), -1);
+    registro.followLink(b, tipo);
+    EXPECT_EQ(hechos, QStringList{QStringLiteral("B 5")});
 }

@@ -18,7 +18,10 @@ BrowserPage::BrowserPage(QObject* parent) : QWebEnginePage(parent)
 
 bool BrowserPage::acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame)
 {
-    if (type == NavigationTypeLinkClicked && m_linkHandler && m_linkHandler(url)) { return false; }
+    ++m_navigationRequests;
+    const bool refused = type == NavigationTypeLinkClicked && m_linkHandler && m_linkHandler(url);
+    --m_navigationRequests;
+    if (refused) { return false; }
     return QWebEnginePage::acceptNavigationRequest(url, type, isMainFrame);
 }
 

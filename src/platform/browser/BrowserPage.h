@@ -20,6 +20,9 @@ public:
     explicit BrowserPage(QObject* parent = nullptr);
 
     void setLinkHandler(LinkHandler handler) { m_linkHandler = std::move(handler); }
+    // Whether the engine's call that asks whether a navigation may go ahead is
+    // running: nothing that shows, writes a page or loads one may run inside it.
+    bool insideNavigationRequest() const { return m_navigationRequests > 0; }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override;
@@ -28,6 +31,7 @@ protected:
 
 private:
     LinkHandler m_linkHandler;
+    int m_navigationRequests = 0;
 };
 
 } // namespace browser

@@ -73,17 +73,7 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent), m_printer(std::make_u
     layout->addWidget(m_findBar);
     setFocusProxy(m_view);
 
-    m_page->setLinkHandler([this](const QUrl& url) {
-        bool cancel = false;
-        const PageLink link = pageLink(url, m_page->url());
-        emit beforeNavigate(link, &cancel);
-        qCDebug(lcBrowser).noquote() << "link" << link.written << (cancel ? "handled" : "followed");
-        if (cancel) {
-            m_cancelledUrl = url;
-            if (m_loadingUrl == url) { m_loading = false; m_loadingUrl.clear(); }
-        }
-        return cancel;
-    });
+    m_page->setLinkHandler([this](const QUrl& url) { return linkClicked(url); });
 
     connect(m_page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& info) {
         // A cancelled link starts and stops a load of its own; it is no navigation of ours.
@@ -156,6 +146,28 @@ WebBrowser::~WebBrowser()
     // The engine may still be printing on the printer: the view goes first.
     delete m_view;
     m_view = nullptr;
+}
+
+bool WebBrowser::linkClicked(const QUrl& url)
+{
+    const PageLink link = pageLink(url, m_page->url());
+    // Only the links the page wrote can be the window's.
+    const int kind = m_dispatcher && link.inPage ? m_dispatcher->linkKind(link) : -1;
+    qCDebug(lcBrowser).noquote() << "link" << link.written << (kind >= 0 ? "handed over" : "followed");
+    if (kind < 0) { return false; }
+    m_cancelledUrl = url;
+    if (m_loadingUrl == url) {
+        m_loading = false;
+        m_loadingUrl.clear();
+    }
+    // Dropped with the browser when its window goes first.
+    QMetaObject::invokeMethod(
+        this,
+        [this, link, kind] {
+            if (m_dispatcher) { m_dispatcher->followLink(link, kind); }
+        },
+        Qt::QueuedConnection);
+    return true;
 }
 
 void WebBrowser::rendererEnded(int status, int exitCode)

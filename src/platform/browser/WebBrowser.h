@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/browser/LinkDispatcher.h"
 #include "platform/browser/LinkText.h"
 #include "platform/dialogs/PrintDialogs.h"
 
@@ -20,9 +21,11 @@ class BrowserPage;
 class FindBar;
 
 // The web-browser control of the windows (the forms name it "wbExplorer"): a web
-// view showing the program's own HTML files. A clicked link reaches
-// beforeNavigate first, where the window may cancel it; the window's own loads
-// are never routed. Print, preview and page set-up share one printer per
+// view showing the program's own HTML files. A clicked link that the page wrote
+// and that is of a kind the window's link dispatcher knows stays unfollowed and
+// goes to the dispatcher once the engine's call has returned (LinkDispatcher.h);
+// any other link is followed, and the window's own loads are never asked
+// about. Print, preview and page set-up share one printer per
 // browser; Ctrl+F opens a find bar. When the engine cannot show a page (its
 // drawing process ends, e.g. out of memory on a huge page) the user is told
 // and the browser goes on with the next page. From a Navigate until its page
@@ -87,11 +90,16 @@ public:
     // (ui::printDialogs).
     void setPrintDialogs(ui::PrintDialogs dialogs) { m_dialogs = std::move(dialogs); }
 
+    // What acts on the links of this browser's pages; not owned (a member of the
+    // window that holds the browser). Without one every link is followed.
+    void setLinkDispatcher(LinkDispatcher* dispatcher) { m_dispatcher = dispatcher; }
+    // A link clicked on the page, as the engine asks about it: worked out once
+    // against the page now shown (see PageLink) and asked of the dispatcher.
+    // True when the link is the dispatcher's: the page stays, and the link goes
+    // to the dispatcher from the event loop, after this call has returned.
+    bool linkClicked(const QUrl& url);
+
 signals:
-    // A clicked link, before it is followed, worked out once against the page
-    // now shown (see PageLink). Setting *cancel keeps the page shown. Connect
-    // directly (same thread); the flag is read when the signal returns.
-    void beforeNavigate(const browser::PageLink& link, bool* cancel);
     // A navigation has finished (ok false: the page could not be loaded).
     void navigateComplete(const QUrl& url, bool ok);
     // The page of the last Navigate is loaded and laid out, all of it.
@@ -120,6 +128,7 @@ private:
     FindBar* m_findBar = nullptr;
     std::unique_ptr<QPrinter> m_printer;
     ui::PrintDialogs m_dialogs;
+    LinkDispatcher* m_dispatcher = nullptr;
     QUrl m_loadingUrl;
     QUrl m_cancelledUrl;
     bool m_loading = false;

@@ -74,6 +74,37 @@ QString plainText(WebBrowser& b)
     return text;
 }
 
+// A window's link dispatcher that records what it is asked and handed, and
+// whether the engine's navigation call was running then.
+class Dispatcher : public browser::LinkDispatcher {
+public:
+    explicit Dispatcher(WebBrowser& b) : m_browser(b) {}
+
+    int linkKind(const browser::PageLink& link) const override
+    {
+        routedUrls.append(link.url);
+        routedLinks.append(link.text());
+        routedWritten.append(link.written);
+        askedInsideTheEngine.append(m_browser.page()->insideNavigationRequest());
+        return cancelLinks ? 0 : -1;
+    }
+    void followLink(const browser::PageLink& link, int kind) override
+    {
+        EXPECT_EQ(kind, 0);
+        followed.append(link.written);
+        followedInsideTheEngine.append(m_browser.page()->insideNavigationRequest());
+    }
+
+    WebBrowser& m_browser;
+    mutable QList<QUrl> routedUrls;
+    mutable QStringList routedLinks;
+    mutable QStringList routedWritten;
+    mutable QList<bool> askedInsideTheEngine;
+    QStringList followed;
+    QList<bool> followedInsideTheEngine;
+    bool cancelLinks = true;
+};
+
 class Browser : public ::testing::Test {
 protected:
     void SetUp() override
@@ -81,18 +112,7 @@ protected:
         browser.resize(800, 600);
         browser.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&browser));
-        connect();
-    }
-
-    void connect()
-    {
-        QObject::connect(&browser, &WebBrowser::beforeNavigate, &browser,
-                         [this](const browser::PageLink& link, bool* cancel) {
-                             routedUrls.append(link.url);
-                             routedLinks.append(link.text());
-                             routedWritten.append(link.written);
-                             *cancel = cancelLinks;
-                         });
+        browser.setLinkDispatcher(&dispatcher);
     }
 
     bool load(const QString& path)
@@ -111,10 +131,11 @@ protected:
     }
 
     WebBrowser browser;
-    QList<QUrl> routedUrls;
-    QStringList routedLinks;
-    QStringList routedWritten;
-    bool cancelLinks = true;
+    Dispatcher dispatcher{browser};
+    QList<QUrl>& routedUrls = dispatcher.routedUrls;
+    QStringList& routedLinks = dispatcher.routedLinks;
+    QStringList& routedWritten = dispatcher.routedWritten;
+    bool& cancelLinks = dispatcher.cancelLinks;
 };
 
 // Each link is a 40-pixel band across the page, so a click in a band hits it.
@@ -126,7 +147,7 @@ QString linkPage(const QStringList& hrefs)
     return html + QStringLiteral("</BODY></HTML>\n");
 }
 
-TEST_F(Browser, LinkClicksReachTheHandlerAsWrittenAndCancellingKeepsThePage)
+TEST_F(Browser, LinkClicksReachTheDispatcherAsWrittenAndItsLinksKeepThePage)
 {
     // Unquoted HREFs as the report pages write them; values percent-encoded
     // where the writer escapes them, raw characters of the code page elsewhere.
@@ -162,9 +183,14 @@ TEST_F(Browser, LinkClicksReachTheHandlerAsWrittenAndCancellingKeepsThePage)
     for (int i = 0; i < cases.size(); ++i) {
         SCOPED_TRACE(cases[i].expected.toStdString());
         clickBand(i);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return routedLinks.size() == i + 1; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return dispatcher.followed.size() == i + 1; }, 10000));
         EXPECT_EQ(routedLinks.last(), cases[i].expected);
         EXPECT_EQ(routedUrls.last().scheme(), QStringLiteral("file"));
+        // Asked inside the engine's call, handed over once it has returned, each link once.
+        EXPECT_EQ(routedLinks.size(), i + 1);
+        EXPECT_TRUE(dispatcher.askedInsideTheEngine.last());
+        EXPECT_EQ(dispatcher.followed.last(), routedWritten.last());
+        EXPECT_FALSE(dispatcher.followedInsideTheEngine.last());
     }
     // Cancelled: still the same page, no navigation reported.
     QTest::qWait(300);
@@ -208,9 +234,28 @@ TEST_F(Browser, ALinkNotCancelledIsFollowedAndReportedComplete)
     clickBand(0);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !completed.isEmpty(); }, 10000));
     EXPECT_EQ(routedLinks, QStringList{QStringLiteral("destino.htm")});
+    EXPECT_TRUE(dispatcher.followed.isEmpty());
     EXPECT_EQ(completed.last(), QUrl::fromLocalFile(target));
     EXPECT_EQ(browser.LocationURL(), QUrl::fromLocalFile(target));
     EXPECT_TRUE(plainText(browser).contains(QStringLiteral("pagina de destino")));
+}
+
+TEST_F(Browser, ALinkOutsideThePagesFolderIsNeverTheDispatchers)
+{
+    QDir().mkpath(pageFolder() + QStringLiteral("/otra"));
+    const QString target = pageFolder() + QStringLiteral("/otra/_TC_FC.htm");
+    writePage(target, QStringLiteral("<HTML><BODY>otra carpeta</BODY></HTML>"));
+    const QString page = pageFolder() + QStringLiteral("/afuera.htm");
+    writePage(page, linkPage({QStringLiteral("otra/_TC_FC.htm")}));
+    ASSERT_TRUE(load(page));
+
+    bool completed = false;
+    QObject::connect(&browser, &WebBrowser::navigateComplete, &browser, [&](const QUrl&, bool ok) { completed = ok; });
+    clickBand(0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return completed; }, 10000));
+    EXPECT_TRUE(routedLinks.isEmpty());
+    EXPECT_TRUE(dispatcher.followed.isEmpty());
+    EXPECT_EQ(browser.LocationURL(), QUrl::fromLocalFile(target));
 }
 
 TEST_F(Browser, TheWindowsOwnLoadsAreNotRouted)
