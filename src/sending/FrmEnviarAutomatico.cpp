@@ -1,6 +1,6 @@
 // The automatic mail of a voucher: its mail event, its print data, the voucher
-// printed into a run folder as the attachment, the send window filled from the
-// event and sent at once or shown until the user leaves it.
+// printed into a run folder as the attachment, and the mail sent at once by the
+// mail service or shown in the send window until the user leaves it.
 #include "sending/FrmEnviar.h"
 
 #include "platform/base/Regional.h"
@@ -176,6 +176,13 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
     if (PorPantalla) { return; }
     formulas = QStringList{QString()};
     QString pie;
+    if (directo) {
+        EnviarDirecto(TCVoucher, id, cuenta, adjunto, ForzarEnvio, evento ? evento->de : QString(), evento ? evento->para : QString(),
+                      evento ? evento->asunto : QString(), evento ? evento->mensaje : QString());
+        const QString html = carpeta + cuenta + QStringLiteral(".htm");
+        if (QFileInfo::exists(html)) { QFile::remove(html); }
+        return;
+    }
     paso([&] {
         Cargar();
         WebBrowser1->setVisible(true);
@@ -239,14 +246,10 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
     Frame3->setVisible(false);
     txtfields[3]->setFixedHeight(5460 / 15);
     runIgnoringErrors([&] { CargaMensaje(); });
-    MostrarAntes = false;
-    if (directo) {
-        cmdSend_Click();
-        Descargar();
-    } else {
-        pSalir = false;
-        MostrarAntes = true;
-        Mostrar();
+    pSalir = false;
+    MostrarAntes = true;
+    Mostrar();
+    {
         // Waits for the user to leave the window, letting every window work meanwhile.
         QPointer<FrmEnviar> yo(this);
         QEventLoop espera;
@@ -261,6 +264,86 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
     const QString html = carpeta + cuenta + QStringLiteral(".htm");
     if (QFileInfo::exists(html)) { QFile::remove(html); }
     Descargar();
+}
+
+namespace {
+
+// The mail service's reports when no window shows the mail: the busy pointer,
+// the confirmation of a message gone out (none for an event's mail).
+class AvisosSinVentana : public AvisosEnvio {
+public:
+    AvisosSinVentana(const CorreoSaliente& correo, bool porEvento) : m_correo(correo), m_porEvento(porEvento) {}
+    void AlDestino(const QString&) override {}
+    void AlEmpezarMensaje() override { PunteroOcupado(true); }
+    void AlDetenerse() override { PunteroOcupado(false); }
+    void AlEnviar() override
+    {
+        if (!m_porEvento) { ServicioCorreo::ConfirmarEnvio(m_correo); }
+    }
+    void AlFallar(const QString&, const QString&) override { PunteroOcupado(false); }
+
+private:
+    const CorreoSaliente& m_correo;
+    bool m_porEvento;
+};
+
+} // namespace
+
+void FrmEnviar::EnviarDirecto(const QString& TCVoucher, const QString& id, const QString& cuenta, const QString& adjunto,
+                              bool ForzarEnvio, const QString& de, const QString& para, const QString& asunto, const QString& mensaje)
+{
+    const QString rutina = QStringLiteral("Aceptar");
+    ui::ErrorSteps paso(rutina, [&rutina](const ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
+    QString pie;
+    paso([&] { CrearPiePagina(pie); });
+    if (paso.left()) { return; }
+    // What a later showing of the window starts from, as if it had been loaded for this mail.
+    MostrarAntes = false;
+    ArchivoWeb = pie;
+    TC = TCVoucher;
+    IdComprobante = id;
+    Cuenta = cuenta;
+    // The voucher's mail never goes without the voucher.
+    if (!adjunto.isEmpty() && !QFileInfo::exists(adjunto)) {
+        ui::MsgBox(QStringLiteral("No se pudo generar el documento del comprobante ") + TCVoucher + QLatin1Char(' ') + id
+                       + QStringLiteral(".\r\nEl correo no se envió."),
+                   ui::vbCritical, QStringLiteral("Aviso al operador"));
+        Descargar();
+        return;
+    }
+    archAdjunto = adjunto;
+    m_linkAdjunto.clear();
+    m_mailsSeleccionados = QStringList{QString()};
+    runIgnoringErrors([&] { m_correo.LeerCuenta(m_cuenta); });
+
+    CorreoSaliente c;
+    c.Adjuntos = adjunto;
+    c.MailsSeleccionados = m_mailsSeleccionados;
+    c.TC = TC;
+    c.IdComprobante = IdComprobante;
+    c.Cuenta = Cuenta;
+    paso([&] {
+        if (ForzarEnvio) {
+            c.De = m_cuenta.Remitente;
+            if (vb::Trim(c.De).isEmpty()) { c.De = vb::Trim(startup::Cfg(QStringLiteral("email_de"))); }
+            if (!vb::Trim(cuenta).isEmpty()) { c.Para = ObtenerMailsContactos(TCVoucher, cuenta); }
+            c.Asunto = TCVoucher + QLatin1Char(' ') + id;
+        } else {
+            c.De = de;
+            c.Para = ObtenerMailsContactos(TCVoucher, cuenta);
+            if (vb::Trim(c.Para).isEmpty()) { c.Para = para; }
+            c.Asunto = asunto + QLatin1Char('(') + TCVoucher + QLatin1Char(' ') + id + QLatin1Char(')');
+            c.Mensaje = TextoDeCaja(mensaje);
+        }
+    });
+    if (paso.left()) { return; }
+    runIgnoringErrors([&] { c.Mensaje = TextoDeCaja(ServicioCorreo::MensajeInicial(c.Mensaje)); });
+
+    AvisosSinVentana avisos(c, !IdEvento.isEmpty());
+    if (m_correo.Enviar(c, m_cuenta, avisos) && !m_correo.HuboFallo()) { EnvioManual = false; }
+    avisos.PunteroOcupado(false);
+    // The window was never shown: only its leaving remains.
+    Form_Unload();
 }
 
 } // namespace sending
