@@ -509,7 +509,6 @@ void FrmEnviar::EnviarMail_Especial(const QString& Cuenta, const QString& Arch)
     raise();
 }
 
-
 // --- e-mail send ------------------------------------------------------------------------------
 
 CorreoSaliente FrmEnviar::CorreoDeLasCajas() const
@@ -551,7 +550,6 @@ void FrmEnviar::cmdSend_Click()
     PunteroOcupado(false);
 }
 
-
 void FrmEnviar::AlDestino(const QString& para) { qobject_cast<QLineEdit*>(txtfields[1])->setText(para); }
 
 void FrmEnviar::AlEmpezarMensaje()
@@ -570,7 +568,7 @@ void FrmEnviar::AlEnviar()
         hide();
         return;
     }
-    ServicioCorreo::ConfirmarEnvio(CorreoDeLasCajas());
+    ServicioCorreo::ConfirmarEnvio(m_mailsSeleccionados);
     lblProgress->clear();
 }
 

@@ -176,21 +176,17 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
     if (PorPantalla) { return; }
     formulas = QStringList{QString()};
     QString pie;
-    if (directo) {
-        EnviarDirecto(TCVoucher, id, cuenta, adjunto, ForzarEnvio, evento ? evento->de : QString(), evento ? evento->para : QString(),
-                      evento ? evento->asunto : QString(), evento ? evento->mensaje : QString());
-        const QString html = carpeta + cuenta + QStringLiteral(".htm");
-        if (QFileInfo::exists(html)) { QFile::remove(html); }
-        return;
+    // A mail that goes at once never needs the window: the mail service sends it.
+    if (!directo) {
+        paso([&] {
+            Cargar();
+            WebBrowser1->setVisible(true);
+            CrearPiePagina(pie);
+            WebBrowser1->Navigate(pie);
+            WebBrowser1->setTheaterMode(false);
+        });
+        if (paso.left()) { return; }
     }
-    paso([&] {
-        Cargar();
-        WebBrowser1->setVisible(true);
-        CrearPiePagina(pie);
-        WebBrowser1->Navigate(pie);
-        WebBrowser1->setTheaterMode(false);
-    });
-    if (paso.left()) { return; }
 
     // --- filling the window ---
     paso([&] { CrearPiePagina(pie); });
@@ -204,7 +200,14 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
         ui::MsgBox(QStringLiteral("No se pudo generar el documento del comprobante ") + TCVoucher + QLatin1Char(' ') + id
                        + QStringLiteral(".\r\nEl correo no se envió."),
                    ui::vbCritical, QStringLiteral("Aviso al operador"));
-        Descargar();
+        if (!directo) { Descargar(); }
+        return;
+    }
+    const QString html = carpeta + cuenta + QStringLiteral(".htm");
+    if (directo) {
+        EnviarDirecto(TCVoucher, id, cuenta, adjunto, ForzarEnvio, evento ? evento->de : QString(), evento ? evento->para : QString(),
+                      evento ? evento->asunto : QString(), evento ? evento->mensaje : QString());
+        if (QFileInfo::exists(html)) { QFile::remove(html); }
         return;
     }
     Cargar();
@@ -261,7 +264,6 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
         espera.exec();
         if (!yo) { return; }
     }
-    const QString html = carpeta + cuenta + QStringLiteral(".htm");
     if (QFileInfo::exists(html)) { QFile::remove(html); }
     Descargar();
 }
@@ -278,7 +280,7 @@ public:
     void AlDetenerse() override { PunteroOcupado(false); }
     void AlEnviar() override
     {
-        if (!m_porEvento) { ServicioCorreo::ConfirmarEnvio(m_correo); }
+        if (!m_porEvento) { ServicioCorreo::ConfirmarEnvio(m_correo.MailsSeleccionados); }
     }
     void AlFallar(const QString&, const QString&) override { PunteroOcupado(false); }
 
@@ -294,23 +296,7 @@ void FrmEnviar::EnviarDirecto(const QString& TCVoucher, const QString& id, const
 {
     const QString rutina = QStringLiteral("Aceptar");
     ui::ErrorSteps paso(rutina, [&rutina](const ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
-    QString pie;
-    paso([&] { CrearPiePagina(pie); });
-    if (paso.left()) { return; }
     // What a later showing of the window starts from, as if it had been loaded for this mail.
-    MostrarAntes = false;
-    ArchivoWeb = pie;
-    TC = TCVoucher;
-    IdComprobante = id;
-    Cuenta = cuenta;
-    // The voucher's mail never goes without the voucher.
-    if (!adjunto.isEmpty() && !QFileInfo::exists(adjunto)) {
-        ui::MsgBox(QStringLiteral("No se pudo generar el documento del comprobante ") + TCVoucher + QLatin1Char(' ') + id
-                       + QStringLiteral(".\r\nEl correo no se envió."),
-                   ui::vbCritical, QStringLiteral("Aviso al operador"));
-        Descargar();
-        return;
-    }
     archAdjunto = adjunto;
     m_linkAdjunto.clear();
     m_mailsSeleccionados = QStringList{QString()};
@@ -340,10 +326,13 @@ void FrmEnviar::EnviarDirecto(const QString& TCVoucher, const QString& id, const
     runIgnoringErrors([&] { c.Mensaje = TextoDeCaja(ServicioCorreo::MensajeInicial(c.Mensaje)); });
 
     AvisosSinVentana avisos(c, !IdEvento.isEmpty());
-    if (m_correo.Enviar(c, m_cuenta, avisos) && !m_correo.HuboFallo()) { EnvioManual = false; }
+    const bool enviado = m_correo.Enviar(c, m_cuenta, avisos) && !m_correo.HuboFallo();
     avisos.PunteroOcupado(false);
-    // The window was never shown: only its leaving remains.
-    Form_Unload();
+    // A window the user has open is theirs; a closed one is left as after a send.
+    if (!m_cargado) {
+        if (enviado) { EnvioManual = false; }
+        Form_Unload();
+    }
 }
 
 } // namespace sending

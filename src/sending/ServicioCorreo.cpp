@@ -350,10 +350,10 @@ QString ServicioCorreo::MensajeInicial(const QString& mensaje)
     return m;
 }
 
-void ServicioCorreo::ConfirmarEnvio(const CorreoSaliente& correo)
+void ServicioCorreo::ConfirmarEnvio(const QStringList& MailsSeleccionados)
 {
-    // A list of three or more would ask for each of its messages.
-    if (correo.MailsSeleccionados.size() >= 3) { return; }
+    // A run over three or more chosen recipients goes without a notice per message.
+    if (MailsSeleccionados.size() >= 3) { return; }
     runIgnoringErrors([] {
         startup::FrmMsgBox& aviso = DefaultInstance<startup::FrmMsgBox>::get();
         aviso.mensaje = QStringLiteral("Mensaje Enviado correctamente");

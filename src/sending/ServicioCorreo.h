@@ -122,7 +122,7 @@ public:
 
     // The timed "Mensaje Enviado correctamente" of a message gone out (none for
     // a list of three or more chosen recipients).
-    static void ConfirmarEnvio(const CorreoSaliente& correo);
+    static void ConfirmarEnvio(const QStringList& MailsSeleccionados);
 
     // Marks a received mail as answered by Usuario.
     void ActualizaContestado(const QString& Usuario, const QString& UIDL, const QString& CuentaEmail);
