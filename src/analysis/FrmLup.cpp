@@ -3,14 +3,10 @@
 #include "analysis/CondicionLibre.h"
 #include "analysis/ConfiguracionesAnalisis.h"
 #include "analysis/FrmLupComun.h"
-#include "analysis/PaginaAnalisis.h"
-#include "analysis/ReporteAnalisis.h"
 #include "lookups/ConsultaLike.h"
 #include "lookups/Def_QConsulta.h"
 #include "pages/ServiciosConsulta.h"
 #include "pages/ServiciosEnvio.h"
-#include "platform/ado/Ado.h"
-#include "platform/base/Cp1252.h"
 #include "platform/base/Servicio.h"
 #include "platform/base/Vb.h"
 #include "platform/browser/WebBrowser.h"
@@ -28,7 +24,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -145,7 +140,6 @@ int informarError(const std::exception& e, const QString& rutina) { return suite
 
 FrmLup::FrmLup(QWidget* parent)
     : QMainWindow(parent),
-      m_marco(pages::HojaEstilo::Analisis),
       m_enlaces([](const std::function<void()>& accion) {
           try {
               accion();
@@ -457,13 +451,13 @@ bool FrmLup::Cargar()
     startup::ActualizarBarraEstado(sbStatusBar, QString());
     suite::Utilidades().PrepararFormulario(this);
     startup::ConfigurarFormulario(this);
-    m_CamposSelect = kColumnasPredeterminadas;
+    m_informe.setCamposSelect(kColumnasPredeterminadas);
     CargarCampos();
     startup::CargarPlantillas(objectName(), this);
     llenarCmbConfig();
     CrearTemp();
-    writeHTMLInicio(m_ArchivoPagina, QString(), m_marco, startup::CarpetaDelPrograma());
-    MostrarHTML(m_ArchivoPagina);
+    m_informe.PaginaInicio(startup::CarpetaDelPrograma());
+    MostrarHTML(m_informe.ArchivoPagina());
     return true;
 }
 
@@ -744,10 +738,7 @@ void FrmLup::CmdGrid_Click()
     Barra->setValue(0);
     Barra->setValue(10);
     Barra->setValue(20);
-    EstadoBusqueda estado{m_TCBusqueda, m_TituloReporte, m_WhereSQL};
-    const QString mensaje = ArmarBusqueda(Filtros(), m_WhereConfig, estado);
-    m_TCBusqueda = estado.TCBusqueda;
-    m_TituloReporte = estado.TituloReporte;
+    const QString mensaje = m_informe.Buscar(Filtros());
     if (!mensaje.isEmpty()) {
         // A bad range stops the search with its reason.
         ui::MsgBox(mensaje, ui::vbExclamation, kAviso);
@@ -755,7 +746,6 @@ void FrmLup::CmdGrid_Click()
     }
     Barra->setValue(70);
     lblestado->setText(QStringLiteral(" "));
-    m_WhereSQL = estado.WhereSQL;
     Barra->setValue(80);
     Barra->setValue(90);
     try {
@@ -767,16 +757,7 @@ void FrmLup::CmdGrid_Click()
     Barra->setValue(100);
 }
 
-QStringList FrmLup::columnasVista(const QString& vista)
-{
-    const QString clave = vista.toUpper();
-    if (!m_columnasVistas.contains(clave)) {
-        // The view is one of the program's own names.
-        ado::Recordset rs = suite::Conexion().ConexionAdo().OpenRecordset(QStringLiteral("Select top 1 * from ") + vista);
-        m_columnasVistas.insert(clave, rs.FieldNames());
-    }
-    return m_columnasVistas.value(clave);
-}
+QStringList FrmLup::columnasVista(const QString& vista) { return m_informe.ColumnasVista(vista); }
 
 void FrmLup::setOcupado(bool ocupado)
 {
@@ -787,27 +768,16 @@ void FrmLup::setOcupado(bool ocupado)
 void FrmLup::IniciaPlanilla()
 {
     if (m_ocupado || !FechasValidas()) { return; }
-    FuentesConsulta fuentes;
-    fuentes.configuracion = [](const QString& nombre) { return configuraciones::ParaReporte(nombre); };
-    fuentes.columnas = [this](const QString& vista) { return columnasVista(vista); };
-    ConsultaReporte c = ArmarConsultaReporte(Filtros(), m_WhereSQL, m_CondicionDetalle, m_WhereConfig, fuentes);
-    m_TipoCpte = c.TipoCpte;
+    const ConsultaReporte c = m_informe.Consulta(Filtros());
     if (!c.mensaje.isEmpty()) {
-        m_TipoCpte.clear();
         ui::MsgBox(c.mensaje, ui::vbExclamation, kAviso);
         return;
     }
-    m_consulta = c;
-    m_WhereSQL = c.WhereSQL;
-    m_CamposSelect = c.CamposSelect;
     // A long report takes seconds to make and to lay out: the user sees it is on its way.
     browser::LoadingGuard cargando(wbExplorer, QStringLiteral("Cargando el reporte, aguarde por favor..."));
     CrearTemp();
 
     OpcionesReporte o;
-    o.CamposAgrupar = c.CamposAgrupar;
-    o.CamposAgrupar2 = c.CamposAgrupar2;
-    o.CamposTotalizar = c.CamposTotalizar;
     o.otFacturadas = [this] { return OptOTFC->isChecked(); };
     o.estado = [this](const QString& texto, bool negrita) {
         QFont f = lblestado->font();
@@ -819,27 +789,19 @@ void FrmLup::IniciaPlanilla()
     setOcupado(true);
     ResultadoReporte r;
     try {
-        r = writeHTML(suite::Conexion().ConexionAdo(), m_marco, m_ArchivoPagina, m_TituloReporte, c.sentencia, c.WhereSQL, o);
+        r = m_informe.Escribir(o);
     } catch (...) {
         setOcupado(false);
         throw;
     }
     setOcupado(false);
     m_columnasReporte = r.campos;
-    if (r.archivo) { MostrarHTML(m_ArchivoPagina); }
+    if (r.archivo) { MostrarHTML(m_informe.ArchivoPagina()); }
 }
 
 void FrmLup::CrearTemp()
 {
-    m_DirectorioTemp = suite::Utilidades().RutaConBarra(suite::Sistema().CarpetaTemporal());
-    m_ArchivoPagina = NuevoArchivoPagina(m_DirectorioTemp, startup::Ahora().time());
-    m_ArchivoEnvio = m_ArchivoPagina;
-    try {
-        m_marco.writeStyleCSS(m_DirectorioTemp);
-        m_ArchivoEstilo = m_DirectorioTemp + QLatin1String(pages::MarcoPagina::NombreHojaEstilo);
-    } catch (const std::exception& e) {
-        informarError(e, QStringLiteral("CrearTemp"));
-    }
+    m_informe.NuevaPagina();
     wbExplorer->Navigate(QStringLiteral("about:blank"));
     wbExplorer->setVisible(true);
 }
@@ -856,16 +818,16 @@ void FrmLup::MostrarHTML(const QString& ruta)
 void FrmLup::Profundizar(const pages::ParesDetalle& pares)
 {
     if (m_ocupado) { return; }
-    m_CondicionDetalle = CondicionDeDetalle(pares);
-    if (igual(m_TipoCpte, "OT")) {
+    m_informe.setCondicionDetalle(CondicionDeDetalle(pares));
+    if (igual(m_informe.TipoCpte(), "OT")) {
         try {
             IniciaPlanilla();
         } catch (...) {
-            m_CondicionDetalle.clear();
+            m_informe.setCondicionDetalle(QString());
             throw;
         }
     }
-    m_CondicionDetalle.clear();
+    m_informe.setCondicionDetalle(QString());
 }
 
 void FrmLup::CmdCpteVer_Click()
@@ -890,23 +852,12 @@ void FrmLup::CmdCpteVer_Click()
 void FrmLup::CmdMail_Click()
 {
     pages::CorreoPreparado correo;
-    correo.paginaVista = m_ArchivoEnvio;
     try {
-        ado::Recordset rs;
-        suite::ConexionBaseDatos& cn = suite::Conexion();
-        if (cn.BuscarClave(QStringLiteral("ta_usuarios"), cn.Usuario(), QStringLiteral("nombre"), &rs, ado::adBSTR, QString(), true)) {
-            correo.remitente = suite::Utilidades().Nz(rs.Fields(QStringLiteral("email_usuario"))).toString();
-        }
-        QFile pagina(m_ArchivoEnvio);
-        if (!pagina.open(QIODevice::ReadOnly)) {
-            throw RuntimeError(ErrNumber::FileNotFound, pagina.errorString() + QStringLiteral(": ") + m_ArchivoEnvio);
-        }
-        correo.mensaje = Cp1252::decode(pagina.readAll()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+        correo = m_informe.Correo();
     } catch (const std::exception& e) {
         informarError(e, QStringLiteral("CmdMail_Click"));
         return;
     }
-    correo.adjuntos = {m_ArchivoEnvio, m_ArchivoEstilo};
     if (pages::ServiciosEnvio* envio = Servicio<pages::ServiciosEnvio>::Instalado()) {
         envio->EnviarCorreo(correo);
     } else {

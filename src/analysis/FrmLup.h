@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis/BusquedaAnalisis.h"
+#include "analysis/InformeAnalisis.h"
 #include "pages/EnlacesPagina.h"
 #include "pages/MarcoPagina.h"
 #include "pages/RegistroEnlaces.h"
@@ -82,17 +83,17 @@ public:
     void cmdBajar_Click();
 
     // State shared by the search, the report and the panel.
-    const QString& TipoCpte() const { return m_TipoCpte; }
-    const QString& WhereSQL() const { return m_WhereSQL; }
-    const QString& WhereConfig() const { return m_WhereConfig; }
-    const QString& TituloReporte() const { return m_TituloReporte; }
-    const QString& TCBusqueda() const { return m_TCBusqueda; }
-    const QString& CamposSelect() const { return m_CamposSelect; }
-    const QString& ArchivoPagina() const { return m_ArchivoPagina; }
-    const QString& ArchivoEstilo() const { return m_ArchivoEstilo; }
-    const QString& ArchivoEnvio() const { return m_ArchivoEnvio; }
-    const QString& DirectorioTemp() const { return m_DirectorioTemp; }
-    const analysis::ConsultaReporte& UltimaConsulta() const { return m_consulta; }
+    const QString& TipoCpte() const { return m_informe.TipoCpte(); }
+    const QString& WhereSQL() const { return m_informe.WhereSQL(); }
+    const QString& WhereConfig() const { return m_informe.WhereConfig(); }
+    const QString& TituloReporte() const { return m_informe.TituloReporte(); }
+    const QString& TCBusqueda() const { return m_informe.TCBusqueda(); }
+    const QString& CamposSelect() const { return m_informe.CamposSelect(); }
+    const QString& ArchivoPagina() const { return m_informe.ArchivoPagina(); }
+    const QString& ArchivoEstilo() const { return m_informe.ArchivoEstilo(); }
+    const QString& ArchivoEnvio() const { return m_informe.ArchivoEnvio(); }
+    const QString& DirectorioTemp() const { return m_informe.DirectorioTemp(); }
+    const analysis::ConsultaReporte& UltimaConsulta() const { return m_informe.UltimaConsulta(); }
     // The columns of the report now shown: a drill-down link may name only these.
     const QStringList& ColumnasReporte() const { return m_columnasReporte; }
     int IndiceCampo() const { return m_IndiceCampo; }
@@ -190,22 +191,10 @@ private:
     int indice(QLineEdit* caja) const;
     QLineEdit* cajaDeIndice(int index) const;
 
-    pages::MarcoPagina m_marco;
+    // The report: its conditions, query and page file.
+    analysis::InformeAnalisis m_informe;
     pages::RegistroEnlaces m_enlaces;
-    QString m_TipoCpte;
-    QString m_WhereSQL;
-    QString m_WhereConfig;
-    QString m_CondicionDetalle;
-    QString m_TituloReporte;
-    QString m_TCBusqueda;
-    QString m_CamposSelect;
-    QString m_DirectorioTemp;
-    QString m_ArchivoPagina;
-    QString m_ArchivoEstilo;
-    QString m_ArchivoEnvio;
-    analysis::ConsultaReporte m_consulta;
     QStringList m_columnasReporte;
-    QHash<QString, QStringList> m_columnasVistas;
     int m_IndiceCampo = 0;
     bool m_ocupado = false;
     bool m_descargada = false;

@@ -75,7 +75,7 @@ void FrmLup::CargarCampos()
 {
     lstTodos->clear();
     lstSeleccionado->clear();
-    lstSeleccionado->addItems(m_CamposSelect.split(QLatin1Char(',')));
+    lstSeleccionado->addItems(m_informe.CamposSelect().split(QLatin1Char(',')));
 }
 
 void FrmLup::CmdGuardaBorrador_Click()
@@ -132,7 +132,7 @@ void FrmLup::LeerCampos()
         }
     }
     TxtFiltro->setText(l.textos.condicion);
-    m_WhereConfig.clear();
+    m_informe.setWhereConfig(QString());
     if (!l.textos.condicion.isEmpty()) {
         QString problema;
         try {
@@ -142,7 +142,7 @@ void FrmLup::LeerCampos()
         }
         // A condition that cannot run is shown for correction and never used.
         if (problema.isEmpty()) {
-            m_WhereConfig = l.textos.condicion;
+            m_informe.setWhereConfig(l.textos.condicion);
         } else {
             ui::MsgBox(QStringLiteral("La condición de la configuración no se aplicará: ") + problema + QLatin1Char('.'),
                        ui::vbExclamation, kAviso);

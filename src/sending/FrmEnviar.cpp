@@ -1,5 +1,7 @@
 #include "sending/FrmEnviar.h"
 
+#include "platform/ado/Ado.h"
+#include "platform/base/Cp1252.h"
 #include "platform/base/Vb.h"
 #include "platform/base/VbError.h"
 #include "platform/browser/WebBrowser.h"
@@ -14,6 +16,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QShowEvent>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -237,7 +240,6 @@ FrmEnviar::FrmEnviar()
 FrmEnviar::~FrmEnviar()
 {
     if (qApp) { qApp->removeEventFilter(this); }
-    PunteroOcupado(false);
 }
 
 // --- boxes ------------------------------------------------------------------------------
@@ -302,7 +304,7 @@ void FrmEnviar::Mostrar()
 {
     Cargar();
     // Shown again after a send that ended early: the button is usable again.
-    if (!m_enviando) { cmdSend->setEnabled(true); }
+    if (!m_correo.Enviando()) { cmdSend->setEnabled(true); }
     show();
     raise();
     activateWindow();
@@ -330,64 +332,15 @@ void FrmEnviar::Form_Load()
 
 void FrmEnviar::CargaMensaje()
 {
-    if (vb::Trim(Caja(QStringLiteral("Mensaje"))).isEmpty()) {
-        QString aux;
-        startup::Cfg(QStringLiteral("UM_") + vb::Trim(suite::Conexion().Usuario()) + vb::Trim(startup::NombreEjecutable()), aux);
-        setCaja(QStringLiteral("Mensaje"), aux);
-    }
-    if (vb::Trim(Caja(QStringLiteral("Mensaje"))).isEmpty()) {
-        setCaja(QStringLiteral("Mensaje"), QStringLiteral("\r\n\r\n") + vb::Trim(startup::Cfg(QStringLiteral("Nombre"))));
-    }
+    const QString mensaje = Caja(QStringLiteral("Mensaje"));
+    const QString inicial = ServicioCorreo::MensajeInicial(mensaje);
+    if (inicial != mensaje) { setCaja(QStringLiteral("Mensaje"), inicial); }
 }
 
 void FrmEnviar::CargarCuentaMail()
 {
-    CuentaEnvio& c = m_cuenta;
-    c.Proveedor.clear();
-    c.Usuario.clear();
-    c.Clave.clear();
-    c.ServidorOtro.clear();
-    c.Remitente.clear();
     // A failing read ends the routine where it stands (the load goes on).
-    try {
-        suite::ConexionBaseDatos& cn = suite::Conexion();
-        ado::Recordset rs;
-        if (cn.BuscarClave(QStringLiteral("ta_usuarios"), startup::sesion().UsuarioLogeado, QStringLiteral("nombre"), &rs)) {
-            auto columna = [&rs](const char* nombre) {
-                return suite::Utilidades().Nz(rs.Fields(QString::fromLatin1(nombre))).toString();
-            };
-            c.Proveedor = columna("eMail_Server");
-            c.Usuario = columna("email_usuario");
-            c.Clave = columna("email_Password");
-            c.ServidorOtro = columna("email_ServerOtro");
-            c.Remitente = columna("email_De");
-            if (c.Proveedor.compare(QLatin1String("Otro"), Qt::CaseInsensitive) == 0) {
-                c.Puerto = QStringLiteral("25");
-            } else if (c.Proveedor.compare(QLatin1String("Gmail"), Qt::CaseInsensitive) == 0) {
-                c.Puerto = QStringLiteral("465");
-            } else if (vb::Trim(c.Proveedor).compare(QLatin1String("Hotmail"), Qt::CaseInsensitive) == 0) {
-                c.Puerto = QStringLiteral("25");
-            }
-        }
-        cn.CerrarRecordset(rs);
-        const std::pair<QString*, const char*> ajustes[] = {
-            {&c.Proveedor, "email_server"}, {&c.Usuario, "email_usuario"},   {&c.Clave, "email_password"},
-            {&c.ServidorOtro, "eMail_OtroServer"}, {&c.Puerto, "email_puerto"},
-        };
-        for (const auto& [campo, clave] : ajustes) {
-            if (vb::Trim(*campo).isEmpty()) { *campo = vb::Trim(startup::Cfg(QString::fromLatin1(clave))); }
-        }
-        if (vb::Trim(c.Usuario).isEmpty()) {
-            c.Usuario = vb::Trim(startup::Cfg(QStringLiteral("email_respaldo_usuario")));
-            c.Proveedor = QStringLiteral("Otro");
-            c.Clave = vb::Trim(startup::Cfg(QStringLiteral("email_respaldo_password")));
-            c.ServidorOtro = vb::Trim(startup::Cfg(QStringLiteral("email_respaldo_server")));
-            c.Puerto = QStringLiteral("25");
-        }
-        if (vb::Trim(c.Remitente).isEmpty()) { c.Remitente = vb::Trim(startup::Cfg(QStringLiteral("eMail_De"))); }
-    } catch (const std::exception&) {
-        return;
-    }
+    if (!m_correo.LeerCuenta(m_cuenta)) { return; }
     suite::Utilidades().PrepararFormulario(this, 0);
     m_mailsSeleccionados = QStringList{QString()};
     DisponerVistaPrevia();
@@ -505,5 +458,147 @@ void FrmEnviar::cmdBrowse_Click()
 }
 
 void FrmEnviar::CmdAbrir_Click() { AbrirAdjunto(txtAttach->text(), 2); }
+
+// --- attachments ----------------------------------------------------------------------------
+
+QString FrmEnviar::uploadAdjuntoWeb(const QString& archivoOriginal, QString& NombreArchivo, QString& ext, bool MantenerNombre)
+{
+    if (const std::optional<QString> enlace = m_adjuntos.SubirAdjuntoWeb(archivoOriginal, NombreArchivo, ext, MantenerNombre)) {
+        m_linkAdjunto = *enlace;
+    }
+    return {};
+}
+
+void FrmEnviar::crearArchivo(const QString& Ruta, const QString& dato, bool NoAgrega) { m_adjuntos.crearArchivo(Ruta, dato, NoAgrega); }
+
+void FrmEnviar::AbrirAdjunto(const QString& QueArchivo, const QVariant& MostrarVentana) { m_adjuntos.AbrirAdjunto(QueArchivo, MostrarVentana); }
+
+QString FrmEnviar::ColorARGB(const QString& Color) { return ColorAHtml(Color); }
+
+void FrmEnviar::EnviarMail_Especial(const QString& Cuenta, const QString& Arch)
+{
+    m_carpetaTemporal = suite::Utilidades().RutaConBarra(suite::Sistema().CarpetaTemporal());
+    MostrarAntes = true;
+    ArchivoWeb = Arch;
+    suite::ConexionBaseDatos& cn = suite::Conexion();
+    QString para;
+    ado::Recordset rs;
+    if (cn.BuscarClave(QStringLiteral("MA_CUENTASADIC"), Cuenta, QStringLiteral("CODIGO"), &rs)) {
+        para = suite::Utilidades().Nz(rs.Fields(QStringLiteral("Mail"))).toString();
+    }
+    cn.CerrarRecordset(rs);
+    if (cn.BuscarClave(QStringLiteral("ta_usuarios"), cn.Usuario(), QStringLiteral("nombre"), &rs)) {
+        const QString de = suite::Utilidades().Nz(rs.Fields(QStringLiteral("email_usuario"))).toString();
+        cn.CerrarRecordset(rs);
+        Cargar();
+        setCaja(QStringLiteral("De"), de);
+    }
+    cn.CerrarRecordset(rs);
+    if (Arch.isEmpty()) { return; }
+    QFile pagina(Arch);
+    if (!pagina.open(QIODevice::ReadOnly)) {
+        throw RuntimeError(ErrNumber::FileNotFound, pagina.errorString() + QStringLiteral(": ") + Arch, QStringLiteral("EnviarMail_Especial"));
+    }
+    const QString texto = Cp1252::decode(pagina.readAll()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    EscribirEstiloCSS(m_carpetaTemporal);
+    Cargar();
+    txtAttach->setText(Arch + QLatin1Char(';'));
+    setCaja(QStringLiteral("Mensaje"), texto);
+    setCaja(QStringLiteral("Para"), para);
+    show();
+    raise();
+}
+
+// --- e-mail send ------------------------------------------------------------------------------
+
+CorreoSaliente FrmEnviar::CorreoDeLasCajas() const
+{
+    CorreoSaliente c;
+    c.De = Caja(QStringLiteral("De"));
+    c.Para = qobject_cast<QLineEdit*>(txtfields[1])->text();
+    c.Asunto = Caja(QStringLiteral("Asunto"));
+    c.Mensaje = Caja(QStringLiteral("Mensaje"));
+    c.Adjuntos = txtAttach->text();
+    c.MensajeVisible = !txtfields[3]->isHidden();
+    c.MailsSeleccionados = m_mailsSeleccionados;
+    c.TC = TC;
+    c.IdComprobante = IdComprobante;
+    c.Cuenta = Cuenta;
+    return c;
+}
+
+void FrmEnviar::cmdSend_Click()
+{
+    const auto correo = [this] {
+        Cargar();
+        return CorreoDeLasCajas();
+    };
+    if (!m_correo.Enviar(correo, m_cuenta, *this)) { return; }
+    // The normal end. A message that did not go out keeps the window open for another try.
+    cmdSend->setEnabled(true);
+    if (!m_correo.HuboFallo()) {
+        EnvioManual = false;
+        pSalir = true;
+        if (MostrarAntes) {
+            const QString de = vb::Trim(Caja(QStringLiteral("De")));
+            if (!de.isEmpty() && vb::Trim(startup::Cfg(QStringLiteral("email_de"))).isEmpty()) {
+                startup::GrabaDfg(QStringLiteral("email_de"), Caja(QStringLiteral("De")), QString(), false, QStringLiteral("DATOS"), true);
+            }
+            Descargar();
+        }
+    }
+    PunteroOcupado(false);
+}
+
+void FrmEnviar::AlDestino(const QString& para) { qobject_cast<QLineEdit*>(txtfields[1])->setText(para); }
+
+void FrmEnviar::AlEmpezarMensaje()
+{
+    cmdSend->setEnabled(false);
+    lstStatus->clear();
+    PunteroOcupado(true);
+}
+
+void FrmEnviar::AlDetenerse() { PunteroOcupado(false); }
+
+void FrmEnviar::AlEnviar()
+{
+    if (!IdEvento.isEmpty()) {
+        lblProgress->clear();
+        hide();
+        return;
+    }
+    ServicioCorreo::ConfirmarEnvio(m_mailsSeleccionados);
+    lblProgress->clear();
+}
+
+void FrmEnviar::AlFallar(const QString& Razones, const QString& motivo)
+{
+    if (MostrarAntes) { ui::MsgBox(ConMotivo(QStringLiteral("El envío del Email falló por las posibles razones:: \r\n") + Razones, motivo)); }
+    lblProgress->clear();
+    PunteroOcupado(false);
+    cmdSend->setEnabled(true);
+}
+
+void FrmEnviar::AlEnlazarAdjuntos(const QString& enlace) { m_linkAdjunto = enlace; }
+
+// --- send log ---------------------------------------------------------------------------------
+
+void FrmEnviar::RegistrarEnvio(bool& HayError, const QString& TextoError, const QString& CodigoActivador, const QVariant& esWhatsapp)
+{
+    const bool whatsapp = esWhatsapp.isValid() && esWhatsapp.toBool();
+    RegistroEnvio r = ServicioCorreo::RegistroDe(CorreoDeLasCajas(), m_cuenta);
+    if (whatsapp) {
+        r = RegistroEnvio{startup::sesion().UsuarioLogeado, ServicioWhatsapp::NumeroRegistro(txtParaWhatsapp->text()),
+                          QStringLiteral("Enviado Via Whatsapp"), TextoMultilinea(txtMensajeWhatsapp), QString(), TC, IdComprobante,
+                          Cuenta, QStringLiteral("Whatsapp")};
+    }
+    m_correo.Registrar(r, HayError, TextoError, CodigoActivador);
+}
+
+void FrmEnviar::ActualizaContestado(const QString& Usuario, const QString& UIDL, const QString& CuentaEmail)
+{
+    m_correo.ActualizaContestado(Usuario, UIDL, CuentaEmail);
+}
 
 } // namespace sending

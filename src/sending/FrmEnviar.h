@@ -1,5 +1,9 @@
 #pragma once
 
+#include "sending/ServicioAdjuntos.h"
+#include "sending/ServicioCorreo.h"
+#include "sending/ServicioWhatsapp.h"
+
 #include <QDateTime>
 #include <QImage>
 #include <QList>
@@ -7,8 +11,6 @@
 #include <QStringList>
 #include <QVariant>
 #include <QWidget>
-
-#include <memory>
 
 class QGroupBox;
 class QLabel;
@@ -25,37 +27,17 @@ class WebBrowser;
 namespace sending {
 
 class CajaImagen;
-class XelEmail;
-
-// The account the window's e-mails go out through.
-struct CuentaEnvio {
-    QString Proveedor;     // "Hotmail", "Gmail" or "Otro" (any other server)
-    QString Usuario;       // login, normally the account's address
-    QString Clave;         // never shown, logged or written anywhere
-    QString ServidorOtro;  // the server of "Otro"
-    QString Puerto;
-    QString Remitente;     // the sender proposed in the "De" box
-};
-
-// The name under which uploadAdjuntoWeb puts a file on the web file area:
-// NombreArchivo ("DOCUMENTO_TMP" when empty), "_", the year, month, day, hour,
-// minute and second of fecha without leading zeros, "." and ext without dots;
-// with MantenerNombre, NombreArchivo "." ext.
-QString NombreSubida(const QString& NombreArchivo, const QString& ext, bool MantenerNombre, const QDateTime& fecha);
-
-// Whether an attachment may be opened with the desktop's program for it: an
-// existing regular file that is neither executable nor a script or
-// program by its extension.
-bool EsDocumentoAbrible(const QString& ruta);
 
 // The send window: an e-mail with attachments through the sending account, or
-// a WhatsApp message opened in the desktop's browser, with its send log.
+// a WhatsApp message opened in the desktop's browser, with its send log. The
+// window gathers what the user wrote and hands it to its mail, WhatsApp and
+// attachment services, which do the work without widgets.
 // One shared instance (DefaultInstance<FrmEnviar>): callers set the public
 // members, call Cargar() (the first touch of a control loads the window; its
 // load reads the members), fill the boxes and show it without waiting. The
 // members keep their values when the window is left and loaded again. The
 // window sees the keys F2, F5 and Esc before its controls. UI thread only.
-class FrmEnviar : public QWidget {
+class FrmEnviar : public QWidget, private AvisosEnvio {
     Q_OBJECT
 public:
     FrmEnviar();
@@ -153,8 +135,6 @@ public:
     void RegistrarEnvio(bool& HayError, const QString& TextoError, const QString& CodigoActivador, const QVariant& esWhatsapp);
     void VerificaeMail(QString& Cuenta, const QString& TC, const QVariant& IdComprobante, bool& PorPantalla, bool ForzarEnvio);
     QString GetStringFile(QString& Value, bool Force);
-    bool EnviarXelMail();
-    std::unique_ptr<XelEmail> getXelMail();
 
     // --- handlers, by the names of their controls -------------------------------------
     void cmdExit_Click();
@@ -190,24 +170,28 @@ private:
     void LimpiarControles();
     void AplicarModo(bool whatsapp);
 
-    // The send run's parts.
-    enum class Resultado { Siguiente, Terminar };
-    Resultado EnviarUno(XelEmail& servidor);
-    void SubirAdjuntosComoEnlace();
-    void InformarEnvioCorrecto();
+    // The mail as the boxes hold it now.
+    CorreoSaliente CorreoDeLasCajas() const;
+    // What the mail service tells of its run, shown in the window.
+    void AlDestino(const QString& para) override;
+    void AlEmpezarMensaje() override;
+    void AlDetenerse() override;
+    void AlEnviar() override;
     // motivo: the mail server's reason, shown under the message; the send log keeps Razones.
-    void InformarErrorCuenta(const QString& motivo = {});
-    void InformarEnvioFallido(const QString& Razones, const QString& motivo = {});
-    void PunteroOcupado(bool ocupado);
+    void AlFallar(const QString& Razones, const QString& motivo) override;
+    void AlEnlazarAdjuntos(const QString& enlace) override;
+    // The automatic mail of a voucher sent at once, without the window: the
+    // event's texts (or the forced mail's own), the voucher's document attached.
+    void EnviarDirecto(const QString& TCVoucher, const QString& id, const QString& cuenta, const QString& adjunto, bool ForzarEnvio,
+                       const QString& de, const QString& para, const QString& asunto, const QString& mensaje);
 
     QWidget* CajaPorTag(const QString& tag) const;
 
+    ServicioAdjuntos m_adjuntos;
+    ServicioCorreo m_correo{m_adjuntos};
+    ServicioWhatsapp m_whatsapp;
     bool m_cargado = false;
-    bool m_enviando = false;
-    bool m_subiendo = false;
-    bool m_punteroOcupado = false;
     bool m_SalidaWhatsapp = false;
-    bool m_huboFallo = false;        // a message of the running send was not accepted
     CuentaEnvio m_cuenta;
     QStringList m_mailsSeleccionados{QString()};
     QString m_linkAdjunto;

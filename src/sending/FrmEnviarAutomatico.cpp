@@ -1,6 +1,6 @@
 // The automatic mail of a voucher: its mail event, its print data, the voucher
-// printed into a run folder as the attachment, the send window filled from the
-// event and sent at once or shown until the user leaves it.
+// printed into a run folder as the attachment, and the mail sent at once by the
+// mail service or shown in the send window until the user leaves it.
 #include "sending/FrmEnviar.h"
 
 #include "platform/base/Regional.h"
@@ -176,14 +176,17 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
     if (PorPantalla) { return; }
     formulas = QStringList{QString()};
     QString pie;
-    paso([&] {
-        Cargar();
-        WebBrowser1->setVisible(true);
-        CrearPiePagina(pie);
-        WebBrowser1->Navigate(pie);
-        WebBrowser1->setTheaterMode(false);
-    });
-    if (paso.left()) { return; }
+    // A mail that goes at once never needs the window: the mail service sends it.
+    if (!directo) {
+        paso([&] {
+            Cargar();
+            WebBrowser1->setVisible(true);
+            CrearPiePagina(pie);
+            WebBrowser1->Navigate(pie);
+            WebBrowser1->setTheaterMode(false);
+        });
+        if (paso.left()) { return; }
+    }
 
     // --- filling the window ---
     paso([&] { CrearPiePagina(pie); });
@@ -197,7 +200,14 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
         ui::MsgBox(QStringLiteral("No se pudo generar el documento del comprobante ") + TCVoucher + QLatin1Char(' ') + id
                        + QStringLiteral(".\r\nEl correo no se envió."),
                    ui::vbCritical, QStringLiteral("Aviso al operador"));
-        Descargar();
+        if (!directo) { Descargar(); }
+        return;
+    }
+    const QString html = carpeta + cuenta + QStringLiteral(".htm");
+    if (directo) {
+        EnviarDirecto(TCVoucher, id, cuenta, adjunto, ForzarEnvio, evento ? evento->de : QString(), evento ? evento->para : QString(),
+                      evento ? evento->asunto : QString(), evento ? evento->mensaje : QString());
+        if (QFileInfo::exists(html)) { QFile::remove(html); }
         return;
     }
     Cargar();
@@ -239,14 +249,10 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
     Frame3->setVisible(false);
     txtfields[3]->setFixedHeight(5460 / 15);
     runIgnoringErrors([&] { CargaMensaje(); });
-    MostrarAntes = false;
-    if (directo) {
-        cmdSend_Click();
-        Descargar();
-    } else {
-        pSalir = false;
-        MostrarAntes = true;
-        Mostrar();
+    pSalir = false;
+    MostrarAntes = true;
+    Mostrar();
+    {
         // Waits for the user to leave the window, letting every window work meanwhile.
         QPointer<FrmEnviar> yo(this);
         QEventLoop espera;
@@ -258,9 +264,75 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
         espera.exec();
         if (!yo) { return; }
     }
-    const QString html = carpeta + cuenta + QStringLiteral(".htm");
     if (QFileInfo::exists(html)) { QFile::remove(html); }
     Descargar();
+}
+
+namespace {
+
+// The mail service's reports when no window shows the mail: the busy pointer,
+// the confirmation of a message gone out (none for an event's mail).
+class AvisosSinVentana : public AvisosEnvio {
+public:
+    AvisosSinVentana(const CorreoSaliente& correo, bool porEvento) : m_correo(correo), m_porEvento(porEvento) {}
+    void AlDestino(const QString&) override {}
+    void AlEmpezarMensaje() override { PunteroOcupado(true); }
+    void AlDetenerse() override { PunteroOcupado(false); }
+    void AlEnviar() override
+    {
+        if (!m_porEvento) { ServicioCorreo::ConfirmarEnvio(m_correo.MailsSeleccionados); }
+    }
+    void AlFallar(const QString&, const QString&) override { PunteroOcupado(false); }
+
+private:
+    const CorreoSaliente& m_correo;
+    bool m_porEvento;
+};
+
+} // namespace
+
+void FrmEnviar::EnviarDirecto(const QString& TCVoucher, const QString& id, const QString& cuenta, const QString& adjunto,
+                              bool ForzarEnvio, const QString& de, const QString& para, const QString& asunto, const QString& mensaje)
+{
+    const QString rutina = QStringLiteral("Aceptar");
+    ui::ErrorSteps paso(rutina, [&rutina](const ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
+    // What a later showing of the window starts from, as if it had been loaded for this mail.
+    archAdjunto = adjunto;
+    m_linkAdjunto.clear();
+    m_mailsSeleccionados = QStringList{QString()};
+    runIgnoringErrors([&] { m_correo.LeerCuenta(m_cuenta); });
+
+    CorreoSaliente c;
+    c.Adjuntos = adjunto;
+    c.MailsSeleccionados = m_mailsSeleccionados;
+    c.TC = TC;
+    c.IdComprobante = IdComprobante;
+    c.Cuenta = Cuenta;
+    paso([&] {
+        if (ForzarEnvio) {
+            c.De = m_cuenta.Remitente;
+            if (vb::Trim(c.De).isEmpty()) { c.De = vb::Trim(startup::Cfg(QStringLiteral("email_de"))); }
+            if (!vb::Trim(cuenta).isEmpty()) { c.Para = ObtenerMailsContactos(TCVoucher, cuenta); }
+            c.Asunto = TCVoucher + QLatin1Char(' ') + id;
+        } else {
+            c.De = de;
+            c.Para = ObtenerMailsContactos(TCVoucher, cuenta);
+            if (vb::Trim(c.Para).isEmpty()) { c.Para = para; }
+            c.Asunto = asunto + QLatin1Char('(') + TCVoucher + QLatin1Char(' ') + id + QLatin1Char(')');
+            c.Mensaje = TextoDeCaja(mensaje);
+        }
+    });
+    if (paso.left()) { return; }
+    runIgnoringErrors([&] { c.Mensaje = TextoDeCaja(ServicioCorreo::MensajeInicial(c.Mensaje)); });
+
+    AvisosSinVentana avisos(c, !IdEvento.isEmpty());
+    const bool enviado = m_correo.Enviar(c, m_cuenta, avisos) && !m_correo.HuboFallo();
+    avisos.PunteroOcupado(false);
+    // A window the user has open is theirs; a closed one is left as after a send.
+    if (!m_cargado) {
+        if (enviado) { EnvioManual = false; }
+        Form_Unload();
+    }
 }
 
 } // namespace sending

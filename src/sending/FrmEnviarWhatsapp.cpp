@@ -1,8 +1,7 @@
 // The WhatsApp side of the send window: the mode switch, the contact lookups,
-// the WhatsApp send address and the picture of a message.
+// the WhatsApp send and the picture of a message.
 #include "sending/FrmEnviar.h"
 
-#include "platform/base/Cp1252.h"
 #include "platform/base/Vb.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/base/VbError.h"
@@ -10,6 +9,7 @@
 #include "platform/dialogs/MessageService.h"
 #include "sending/FrmImgNew.h"
 #include "sending/Rt_ImgThumbs.h"
+#include "sending/ServicioWhatsapp.h"
 #include "startup/AjustesPrograma.h"
 #include "startup/AyudasComunes.h"
 #include "startup/Sesion.h"
@@ -20,42 +20,18 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QPlainTextEdit>
 #include <QRadioButton>
-#include <QUrl>
 
 namespace sending {
 
 namespace {
 
 const QString kAviso = QStringLiteral("Aviso");
-const QString kLinkDocumento = QStringLiteral("Link del documento : ");
-
-// Year, month, (day,) hour, minute and second as plain numbers, without leading zeros.
-QString sello(const QDateTime& f, bool conDia)
-{
-    QString s = QString::number(f.date().year()) + QString::number(f.date().month());
-    if (conDia) { s += QString::number(f.date().day()); }
-    return s + QString::number(f.time().hour()) + QString::number(f.time().minute()) + QString::number(f.time().second());
-}
-
 QString carpetaPrograma() { return suite::Utilidades().RutaConBarra(startup::CarpetaDelPrograma()); }
-
-// A picture read from its content, whatever its name says.
-QImage leerImagen(const QString& ruta)
-{
-    QImageReader lector(ruta);
-    lector.setDecideFormatFromContent(true);
-    QImage imagen = lector.read();
-    if (imagen.isNull()) {
-        throw RuntimeError(ErrNumber::InvalidPropertyValue, QStringLiteral("No es una imagen válida: ") + ruta);
-    }
-    return imagen;
-}
 
 void mostrarError(const std::exception& e) { suite::Utilidades().MostrarError(e); }
 
@@ -85,47 +61,17 @@ void FrmEnviar::optMetodoEnvio_Click(int Index)
     frmEspera->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     if (!vb::Trim(archAdjunto).isEmpty()) {
-        QString nombre;
-        QString ext;
-        if (!TC.isEmpty()) {
-            nombre = TC + IdComprobante;
-            ext = QStringLiteral("PDF");
-        } else if (!vb::Trim(archAdjunto).contains(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
-            if (archAdjunto.contains(QLatin1Char(';'))) { archAdjunto = archAdjunto.section(QLatin1Char(';'), 0, 0); }
-            nombre = startup::Ahora().toString(QStringLiteral("yyyyMMdd"));
-            ext = QStringLiteral("HTML");
-        } else {
-            nombre = startup::Ahora().toString(QStringLiteral("yyyyMMdd"));
-            ext = QStringLiteral("PDF");
-        }
+        ServicioWhatsapp::DocumentoEnlace d = ServicioWhatsapp::Documento(archAdjunto, TC, IdComprobante, startup::Ahora());
+        archAdjunto = d.archivo;
         // Only a link made now for this attachment may go into the message.
         m_linkAdjunto.clear();
-        uploadAdjuntoWeb(archAdjunto, nombre, ext, false);
+        uploadAdjuntoWeb(archAdjunto, d.nombre, d.ext, false);
     }
     frmEspera->hide();
-    QString texto = vb::Trim(Caja(QStringLiteral("Asunto")));
-    if (!m_linkAdjunto.isEmpty()) { texto += QStringLiteral("\r\n") + kLinkDocumento + m_linkAdjunto; }
-    txtMensajeWhatsapp->setPlainText(texto);
+    txtMensajeWhatsapp->setPlainText(ServicioWhatsapp::TextoConEnlace(vb::Trim(Caja(QStringLiteral("Asunto"))), m_linkAdjunto));
 }
 
-QString FrmEnviar::GetStringFile(QString& Value, bool Force)
-{
-    if (Force) { Value.replace(QLatin1Char('+'), QLatin1Char(' ')); }
-    Value.replace(QLatin1String("%25"), QString(QChar(0)));
-    while (Value.contains(QLatin1Char('%'))) {
-        const qsizetype i = Value.indexOf(QLatin1Char('%'));
-        const QString hex = Value.mid(i + 1, 2);
-        bool ok = hex.size() == 2;
-        const int codigo = ok ? hex.toInt(&ok, 16) : 0;
-        if (!ok) {
-            throw RuntimeError(ErrNumber::TypeMismatch, QStringLiteral("Escape no válido en el nombre: ") + Value.mid(i, 3));
-        }
-        Value.replace(QLatin1Char('%') + hex, Cp1252::decode(QByteArray(1, static_cast<char>(codigo))), Qt::CaseInsensitive);
-    }
-    Value.replace(QChar(0), QLatin1Char('%'));
-    Value.replace(QLatin1Char('/'), QLatin1Char('\\'));
-    return QString(Value).replace(QLatin1Char(' '), QLatin1Char('_'));
-}
+QString FrmEnviar::GetStringFile(QString& Value, bool Force) { return ServicioWhatsapp::GetStringFile(Value, Force); }
 
 // --- contact lookups --------------------------------------------------------------------
 
@@ -169,31 +115,7 @@ void FrmEnviar::cmdConsultarContacto_Click()
 
 void FrmEnviar::cmdEnviarWhatsapp_Click()
 {
-    QString numero = txtParaWhatsapp->text();
-    QString texto = TextoMultilinea(txtMensajeWhatsapp);
-    if (vb::Trim(numero).isEmpty()) {
-        ui::MsgBox(QStringLiteral("Debe informar el número de contacto"), ui::vbInformation, kAviso);
-        return;
-    }
-    if (vb::Trim(texto).isEmpty()) {
-        ui::MsgBox(QStringLiteral("Debe informar el mensaje a enviar"), ui::vbInformation, kAviso);
-        return;
-    }
-    for (const char* c : {" ", "-", "/", "+"}) { numero.remove(QLatin1String(c)); }
-    numero = suite::Utilidades().LimpiarTexto(numero);
-    if (!numero.startsWith(QLatin1String("549"))) { numero.prepend(QStringLiteral("549")); }
-    numero.prepend(QLatin1Char('+'));
-    // Every character but the plain ones travels percent-encoded, so the text
-    // arrives whole ("&", "#" or "%" in it included); a line break is one "%0A".
-    texto.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QByteArray direccion = "https://" + QUrl::toAce(startup::ajustesPrograma().ServidorWhatsapp) + "/send?phone="
-                                 + QUrl::toPercentEncoding(numero) + "&text=" + QUrl::toPercentEncoding(texto);
-    const long abierto = suite::Sistema().AbrirConPrograma(0, QStringLiteral("open"), QString::fromLatin1(direccion), QString(), QString(), 1);
-    // A message the browser never got was not sent: say so and log nothing.
-    if (abierto <= 32) {
-        ui::MsgBox(QStringLiteral("No se pudo abrir el navegador para enviar el mensaje de WhatsApp."), ui::vbExclamation, kAviso);
-        return;
-    }
+    if (!m_whatsapp.Enviar(txtParaWhatsapp->text(), TextoMultilinea(txtMensajeWhatsapp))) { return; }
     bool hayError = false;
     RegistrarEnvio(hayError, QString(), QString(), true);
     pSalir = true;
@@ -215,7 +137,7 @@ void FrmEnviar::AsignarFoto(const QString& Imagen)
 {
     try {
         if (startup::ExisteArchivo(Imagen)) {
-            m_imagen = leerImagen(Imagen);
+            m_imagen = ServicioWhatsapp::LeerImagen(Imagen);
             imglogo->setToolTip(Imagen);
             Escalar_Imagen(m_imagen, *PicLogo);
         } else {
@@ -260,14 +182,14 @@ void FrmEnviar::CmdBuscar_Click()
         const QString ruta = vb::Trim(*elegido);
         setCaja(QStringLiteral("RutaImagen"), ruta);
         AsignarFoto(ruta);
-        const QString id = sello(startup::FechaServidor(), true);
+        const QString id = ServicioWhatsapp::Sello(startup::FechaServidor(), true);
         QString tmp = carpetaPrograma() + QStringLiteral("IMAGENES/TMP_") + id + QStringLiteral(".jpg");
         if (m_imagen.isNull() || !m_imagen.save(tmp, "BMP")) { return; }
-        m_imagen = leerImagen(tmp);
+        m_imagen = ServicioWhatsapp::LeerImagen(tmp);
         Escalar_Imagen(m_imagen, *PicLogo);
         GeneraThumb(tmp, id);
         if (!m_linkAdjunto.isEmpty()) {
-            txtMensajeWhatsapp->setPlainText(TextoMultilinea(txtMensajeWhatsapp) + QStringLiteral("\r\n") + kLinkDocumento + m_linkAdjunto);
+            txtMensajeWhatsapp->setPlainText(ServicioWhatsapp::TextoConEnlace(TextoMultilinea(txtMensajeWhatsapp), m_linkAdjunto));
         }
         AsignarFoto(ruta);
     } catch (...) {
@@ -289,7 +211,7 @@ void FrmEnviar::cmdPegar_Click()
     QString id;
     QString tmp;
     pasos([&] {
-        id = sello(startup::FechaServidor(), false);
+        id = ServicioWhatsapp::Sello(startup::FechaServidor(), false);
         tmp = carpetaPrograma() + QStringLiteral("IMAGENES/TMP_") + id + QStringLiteral(".jpg");
     });
     pasos([&] {
@@ -299,13 +221,13 @@ void FrmEnviar::cmdPegar_Click()
     });
     pasos([&] {
         if (!m_imagen.save(tmp, "BMP")) { throw RuntimeError(ErrNumber::PathNotFound, QStringLiteral("No se pudo guardar la imagen en ") + tmp); }
-        m_imagen = leerImagen(tmp);
+        m_imagen = ServicioWhatsapp::LeerImagen(tmp);
         Escalar_Imagen(m_imagen, *PicLogo);
     });
     pasos([&] { GeneraThumb(tmp, id); });
     pasos([&] {
         if (!m_linkAdjunto.isEmpty()) {
-            txtMensajeWhatsapp->setPlainText(TextoMultilinea(txtMensajeWhatsapp) + QStringLiteral("\r\n") + kLinkDocumento + m_linkAdjunto);
+            txtMensajeWhatsapp->setPlainText(ServicioWhatsapp::TextoConEnlace(TextoMultilinea(txtMensajeWhatsapp), m_linkAdjunto));
         }
     });
     frmEspera->hide();

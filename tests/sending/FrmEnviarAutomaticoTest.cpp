@@ -249,3 +249,26 @@ TEST_F(FrmEnviarAutomaticoTest, SinImpresionSinDocumentoOSinEventoNoSeEnvia)
         EXPECT_FALSE(ventana().isVisible());
     }
 }
+
+// A voucher mail that goes at once is sent by the mail service alone: the mail
+// the user is writing in the open send window stays as it is, on the screen.
+TEST_F(FrmEnviarAutomaticoTest, ElEnvioDirectoNoTocaLaVentanaAbierta)
+{
+    ServidorSmtp sumidero(comoProveedor());
+    ASSERT_TRUE(sumidero.Activo()) << sumidero.Error().toStdString();
+    enSumidero(sumidero, true);
+    Servicio<sending::ImpresionComprobanteCorreo>::Instalacion instalada(&impresion);
+    FrmEnviar& v = ventana();
+    v.Mostrar();
+    v.setCaja(QStringLiteral("Para"), QStringLiteral("colega@x.com"));
+    v.setCaja(QStringLiteral("Asunto"), QStringLiteral("Borrador"));
+    enviar(QStringLiteral("FC"));
+
+    const auto recibidos = sumidero.Mensajes();
+    ASSERT_EQ(recibidos.size(), 1) << mensajes().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(recibidos[0].asunto, QStringLiteral("Factura(FC 000900000001A)"));
+    EXPECT_EQ(recibidos[0].destinatarios, QStringList{QStringLiteral("administracion@distribuidoraandina.com.ar")});
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_EQ(v.Caja(QStringLiteral("Para")), QStringLiteral("colega@x.com"));
+    EXPECT_EQ(v.Caja(QStringLiteral("Asunto")), QStringLiteral("Borrador"));
+}

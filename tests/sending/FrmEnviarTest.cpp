@@ -481,3 +481,24 @@ TEST_F(FrmEnviarTest, TrasUnEnvioFallidoLaVentanaVuelveConElBotonDeEnvio)
     EXPECT_EQ(v.Caja(QStringLiteral("Para")), QString());
     EXPECT_EQ(v.Caja(QStringLiteral("Mensaje")), QStringLiteral("x"));
 }
+
+// A mail filled in without the window (the automatic voucher mail) carries its
+// message as the window's message box would give it back.
+TEST_F(FrmEnviarTest, ElTextoSinVentanaEsElDeLaCaja)
+{
+    const QString textos[] = {
+        QStringLiteral("una línea"),
+        QStringLiteral("\r\n\r\nEmpresa S.A."),
+        QStringLiteral("lf\nsolo\ry cr\r\rfin"),
+        QStringLiteral("sep\u2029parrafo\u2028linea"),
+        QStringLiteral("no\u00a0separa"),
+        QStringLiteral("  \r\n"),
+    };
+    FrmEnviar& v = ventana();
+    v.Cargar();
+    for (const QString& t : textos) {
+        SCOPED_TRACE(t.toStdString());
+        v.setCaja(QStringLiteral("Mensaje"), t);
+        EXPECT_EQ(sending::TextoDeCaja(t), v.Caja(QStringLiteral("Mensaje")));
+    }
+}

@@ -1,17 +1,14 @@
-// Files of the send window: the upload of an attachment to the web file area
-// for a link, the list file of the upload, opening an attachment, and the mail
-// of a page to an account.
-#include "sending/FrmEnviar.h"
+// Files of sending: the upload of an attachment to the web file area for a
+// link, the list file of the upload and opening an attachment.
+#include "sending/ServicioAdjuntos.h"
 
 #include "platform/base/AnsiTextFile.h"
 #include "platform/base/CarpetaPrograma.h"
-#include "platform/base/Cp1252.h"
 #include "platform/base/Vb.h"
 #include "platform/base/VbError.h"
 #include "platform/dialogs/MessageService.h"
 #include "sending/AyudasCorreo.h"
 #include "sending/ClaveFtp.h"
-#include "sending/ExportacionReportes.h"
 #include "sending/SWFTPc.h"
 #include "startup/AjustesPrograma.h"
 #include "startup/AyudasComunes.h"
@@ -22,7 +19,6 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QLineEdit>
 
 namespace sending {
 
@@ -47,24 +43,25 @@ QString NombreSubida(const QString& NombreArchivo, const QString& ext, bool Mant
            + QString::number(t.hour()) + QString::number(t.minute()) + QString::number(t.second()) + QLatin1Char('.') + extension;
 }
 
-QString FrmEnviar::uploadAdjuntoWeb(const QString& archivoOriginal, QString& NombreArchivo, QString& ext, bool MantenerNombre)
+std::optional<QString> ServicioAdjuntos::SubirAdjuntoWeb(const QString& archivoOriginal, QString& NombreArchivo, QString& ext,
+                                                         bool MantenerNombre)
 {
     // Uploads share the list file and the program folder: one at a time.
-    if (m_subiendo) { return {}; }
+    if (m_subiendo) { return std::nullopt; }
     m_subiendo = true;
     const struct Fin {
         bool& bandera;
         ~Fin() { bandera = false; }
     } fin{m_subiendo};
     // Only a link made by this upload may follow it, whatever stops it.
-    m_linkAdjunto.clear();
+    QString enlace;
 
     QString codigo;
     runIgnoringErrors([&] { codigo = startup::CfgQM(QStringLiteral("FTP_CODIGOCTA")); });
     if (vb::Trim(codigo).isEmpty()) {
         ui::MsgBox(QStringLiteral("Debe configurar el codigo de cliente!\r\nComuniquese con Brisca Plus."), ui::vbInformation,
                    QStringLiteral("Aviso"));
-        return {};
+        return enlace;
     }
     if (NombreArchivo.isEmpty()) { NombreArchivo = QStringLiteral("DOCUMENTO_TMP"); }
     ext.remove(QLatin1Char('.'));
@@ -110,21 +107,40 @@ QString FrmEnviar::uploadAdjuntoWeb(const QString& archivoOriginal, QString& Nom
         p.Password.fill(QChar(0));
         bombear();
         if (hayError) {
-            m_linkAdjunto.clear();
+            enlace.clear();
         } else {
             QFile::remove(copia);
             QString servidor;
             runIgnoringErrors([&] { servidor = vb::Trim(startup::CfgQM(QStringLiteral("FTP_SERVIDOR"))); });
-            m_linkAdjunto = startup::ajustesPrograma().EsquemaEnlaces + QStringLiteral("://") + servidor + QStringLiteral("/Clientes/") + codigo + QLatin1Char('/') + mes
+            enlace = startup::ajustesPrograma().EsquemaEnlaces + QStringLiteral("://") + servidor + QStringLiteral("/Clientes/") + codigo + QLatin1Char('/') + mes
                             + QLatin1Char('/') + nombre;
         }
         bombear();
     }
     if (startup::ExisteArchivo(copia)) { QFile::remove(copia); }
-    return {};
+    return enlace;
 }
 
-void FrmEnviar::crearArchivo(const QString& Ruta, const QString& dato, bool NoAgrega)
+QString ServicioAdjuntos::SubirComoEnlace(const QString& adjuntos)
+{
+    // Only a link made now for these files may go into the message.
+    QString enlace;
+    const QStringList items = vb::Trim(adjuntos).split(QLatin1Char(';'));
+    const auto subir = [this, &enlace](const QString& ruta, QString nombre, QString ext, bool mantener) {
+        if (!startup::ExisteArchivo(ruta)) { return; }
+        if (const std::optional<QString> hecho = SubirAdjuntoWeb(ruta, nombre, ext, mantener)) { enlace = *hecho; }
+    };
+    if (items.size() > 1 && !items[1].isEmpty()) {
+        const QFileInfo info(items[1]);
+        subir(items[1], info.fileName().section(QLatin1Char('.'), 0, 0), info.suffix(), true);
+    }
+    if (!items[0].isEmpty()) {
+        subir(items[0], startup::Ahora().toString(QStringLiteral("yyyyMMdd")), QFileInfo(items[0]).completeSuffix(), false);
+    }
+    return enlace;
+}
+
+void ServicioAdjuntos::crearArchivo(const QString& Ruta, const QString& dato, bool NoAgrega)
 {
     runIgnoringErrors([&] {
         AnsiTextFile f(Ruta, NoAgrega ? AnsiTextFile::Mode::Truncate : AnsiTextFile::Mode::Append);
@@ -146,7 +162,7 @@ bool EsDocumentoAbrible(const QString& ruta)
            && !ejecutables.contains(info.suffix(), Qt::CaseInsensitive);
 }
 
-void FrmEnviar::AbrirAdjunto(const QString& QueArchivo, const QVariant& MostrarVentana)
+void ServicioAdjuntos::AbrirAdjunto(const QString& QueArchivo, const QVariant& MostrarVentana)
 {
     // Each file of the list on its own; a program or script among them is never started.
     for (const QString& item : QueArchivo.split(QLatin1Char(';'))) {
@@ -159,42 +175,6 @@ void FrmEnviar::AbrirAdjunto(const QString& QueArchivo, const QVariant& MostrarV
         }
         startup::AbrirArchivo(ruta, MostrarVentana.toInt() != 0 || MostrarVentana.toBool());
     }
-}
-
-QString FrmEnviar::ColorARGB(const QString& Color) { return ColorAHtml(Color); }
-
-void FrmEnviar::EnviarMail_Especial(const QString& Cuenta, const QString& Arch)
-{
-    m_carpetaTemporal = suite::Utilidades().RutaConBarra(suite::Sistema().CarpetaTemporal());
-    MostrarAntes = true;
-    ArchivoWeb = Arch;
-    suite::ConexionBaseDatos& cn = suite::Conexion();
-    QString para;
-    ado::Recordset rs;
-    if (cn.BuscarClave(QStringLiteral("MA_CUENTASADIC"), Cuenta, QStringLiteral("CODIGO"), &rs)) {
-        para = suite::Utilidades().Nz(rs.Fields(QStringLiteral("Mail"))).toString();
-    }
-    cn.CerrarRecordset(rs);
-    if (cn.BuscarClave(QStringLiteral("ta_usuarios"), cn.Usuario(), QStringLiteral("nombre"), &rs)) {
-        const QString de = suite::Utilidades().Nz(rs.Fields(QStringLiteral("email_usuario"))).toString();
-        cn.CerrarRecordset(rs);
-        Cargar();
-        setCaja(QStringLiteral("De"), de);
-    }
-    cn.CerrarRecordset(rs);
-    if (Arch.isEmpty()) { return; }
-    QFile pagina(Arch);
-    if (!pagina.open(QIODevice::ReadOnly)) {
-        throw RuntimeError(ErrNumber::FileNotFound, pagina.errorString() + QStringLiteral(": ") + Arch, QStringLiteral("EnviarMail_Especial"));
-    }
-    const QString texto = Cp1252::decode(pagina.readAll()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
-    EscribirEstiloCSS(m_carpetaTemporal);
-    Cargar();
-    txtAttach->setText(Arch + QLatin1Char(';'));
-    setCaja(QStringLiteral("Mensaje"), texto);
-    setCaja(QStringLiteral("Para"), para);
-    show();
-    raise();
 }
 
 } // namespace sending
