@@ -19,6 +19,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcAdo)
 
 namespace ado {
 
+class RecordsetData;
+
 struct ColumnInfo {
     QString name;
     QString declaredType;
@@ -37,6 +39,16 @@ QVariant convertOut(const QVariant& raw, sqldialect::ColumnKind kind);
 // 'YYYY-MM-DD HH:MM:SS', the one stored form of dates.
 QString isoDateTime(const QDateTime& dt);
 QString isoDateTime(const QDate& d);
+// "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" or with 'T'; invalid when it is not one.
+QDateTime parseIso(const QString& s);
+// A value as it is bound for a column of that kind: amounts as numbers, a date
+// given as text as a date, an empty text as NULL.
+QVariant bindableValue(const QVariant& v, sqldialect::ColumnKind kind);
+
+// The error of an operation on a closed object.
+RuntimeError closedError();
+// Raises the error the cursor of a recordset stopped at (also left in the connection's errors).
+void throwCursorError(RecordsetData& d);
 
 // A position over the rows of one executed statement.
 class Cursor {
