@@ -125,7 +125,9 @@ public:
     bool IsNull() const;
 
     // Conversions for the common uses; NULL gives an empty text, 0 or an invalid date.
-    QString toString() const;          // text as stored; numbers in '.' form
+    // toString, toLongLong, toCurrency, toDate and IsNull read a forward-only
+    // read-only recordset's row straight from the engine, without a QVariant.
+    QString toString() const;          // the text vb::CStr gives the value
     Currency toCurrency() const;
     qint64 toLongLong() const;
     int toInt() const;
@@ -133,6 +135,9 @@ public:
     bool toBool() const;
     QDate toDate() const;
     QDateTime toDateTime() const;
+    // toString() in place of the text of into, whose memory is kept: a writer
+    // that reuses one text per column allocates nothing from row to row.
+    void readText(QString& into) const;
 
     // Sets the field of the row being added or edited (updatable recordsets).
     void setValue(const QVariant& value);

@@ -36,6 +36,20 @@ sqldialect::ColumnKind kindOf(DataType type);
 
 // Turns a stored value into what callers get: dates as QDateTime, BIT as bool.
 QVariant convertOut(const QVariant& raw, sqldialect::ColumnKind kind);
+
+// What Field's conversions make of a value as callers get it (convertOut).
+void textOf(const QVariant& v, QString& into);   // vb::CStr
+qint64 integerOf(const QVariant& v);
+Currency amountOf(const QVariant& v);
+QDateTime dateTimeOf(const QVariant& v);
+
+// The parts of an ASCII text parseIso reads, without a QDateTime: false when
+// parseIso gives an invalid date and time.
+struct IsoParts {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    bool midnight() const { return hour == 0 && minute == 0 && second == 0; }
+};
+bool parseIsoParts(const char* s, qsizetype n, IsoParts& p);
 // 'YYYY-MM-DD HH:MM:SS', the one stored form of dates.
 QString isoDateTime(const QDateTime& dt);
 QString isoDateTime(const QDate& d);
@@ -61,6 +75,13 @@ public:
     virtual QVariant value(int index) const = 0;   // of the current row, converted
     // The same before the column's conversion (a date SQLite keeps as text stays text).
     virtual QVariant storedValue(int index) const { return value(index); }
+    // Typed reads of the current row: what textOf, integerOf, amountOf and
+    // dateTimeOf make of value(index), which an engine may read without it.
+    virtual bool isNull(int index) const;
+    virtual void text(int index, QString& into) const { textOf(value(index), into); }
+    virtual qint64 integer(int index) const { return integerOf(value(index)); }
+    virtual Currency amount(int index) const { return amountOf(value(index)); }
+    virtual QDate date(int index) const { return dateTimeOf(value(index)).date(); }
     // Back before the first row, to run the statement again.
     virtual bool rewind() = 0;
     virtual std::optional<Error> error() const = 0;
@@ -105,6 +126,9 @@ public:
     bool isEof() const;
     QVariant currentValue(int index) const;
     QVariant storedValue(int index) const;
+    // The cursor the current row is read from, for the typed reads; null when the
+    // row is held in memory or being edited. Throws at BOF or EOF.
+    const Cursor* rowCursor() const;
     void requireOpen() const;
     void requireRow() const;
     int fieldIndex(const QString& name) const;

@@ -1,6 +1,7 @@
 #include "platform/ado/AdoPrivate.h"
 
 #include "platform/base/Regional.h"
+#include "platform/base/Vb.h"
 
 #include <QRegularExpression>
 
@@ -69,7 +70,6 @@ QString isoDateTime(const QDate& d)
     return d.isValid() ? QString::asprintf("%04d-%02d-%02d 00:00:00", d.year(), d.month(), d.day()) : QString();
 }
 
-
 QDateTime parseIso(const QString& s)
 {
     const qsizetype n = s.size();
@@ -102,6 +102,31 @@ QDateTime parseIso(const QString& s)
     return QDateTime(date, time);
 }
 
+bool parseIsoParts(const char* s, qsizetype n, IsoParts& p)
+{
+    if (n < 10 || s[4] != '-' || s[7] != '-') { return false; }
+    bool ok = true;
+    auto num = [&](qsizetype at, int len) {
+        int v = 0;
+        for (int i = 0; i < len; ++i) {
+            const char c = s[at + i];
+            if (c < '0' || c > '9') { ok = false; return 0; }
+            v = v * 10 + (c - '0');
+        }
+        return v;
+    };
+    p = IsoParts{num(0, 4), num(5, 2), num(8, 2), 0, 0, 0};
+    if (n > 10) {
+        if (n < 16 || (s[10] != ' ' && s[10] != 'T') || s[13] != ':') { return false; }
+        p.hour = num(11, 2);
+        p.minute = num(14, 2);
+        if (n >= 19) {
+            if (s[16] != ':') { return false; }
+            p.second = num(17, 2);
+        }
+    }
+    return ok && QDate::isValid(p.year, p.month, p.day) && QTime::isValid(p.hour, p.minute, p.second);
+}
 
 QVariant convertOut(const QVariant& raw, sqldialect::ColumnKind kind)
 {
@@ -140,6 +165,46 @@ QVariant convertOut(const QVariant& raw, sqldialect::ColumnKind kind)
     default:
         return raw;
     }
+}
+
+// ---------------------------------------------------------------------------
+// Field's conversions of a value
+
+void textOf(const QVariant& v, QString& into)
+{
+    switch (v.metaType().id()) {
+    case QMetaType::QString: vb::CopyInto(into, *static_cast<const QString*>(v.constData())); return;
+    case QMetaType::Double: vb::CStrInto(into, v.toDouble()); return;
+    case QMetaType::LongLong: vb::CStrInto(into, qint64(v.toLongLong())); return;
+    default: vb::CopyInto(into, vb::CStr(v)); return;
+    }
+}
+
+qint64 integerOf(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::Double) { return vb::RoundHalfEven(v.toDouble()); }
+    if (v.metaType().id() == QMetaType::QString) { return vb::RoundHalfEven(vb::Val(v.toString())); }
+    return v.toLongLong();
+}
+
+Currency amountOf(const QVariant& v) { return Currency::fromVariant(v); }
+
+QDateTime dateTimeOf(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::QDateTime) { return v.toDateTime(); }
+    if (v.metaType().id() == QMetaType::QDate) { return QDateTime(v.toDate(), QTime(0, 0)); }
+    if (v.metaType().id() == QMetaType::QString) {
+        const QDateTime iso = parseIso(v.toString());
+        if (iso.isValid()) { return iso; }
+        if (auto dt = Regional::parseDateTime(v.toString())) { return *dt; }
+    }
+    return {};
+}
+
+bool Cursor::isNull(int index) const
+{
+    const QVariant v = storedValue(index);
+    return !v.isValid() || v.isNull();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,5 @@
 #include "platform/ado/AdoPrivate.h"
 
-#include "platform/base/Regional.h"
 #include "platform/base/Vb.h"
 
 namespace ado {
@@ -47,6 +46,13 @@ QVariant RecordsetData::currentValue(int index) const
     requireRow();
     if (streaming) { return cursor->value(index); }
     return rows[pos][index];
+}
+
+const Cursor* RecordsetData::rowCursor() const
+{
+    if (pending.mode != PendingRow::Mode::None) { return nullptr; }
+    requireRow();
+    return streaming ? cursor.get() : nullptr;
 }
 
 QVariant RecordsetData::storedValue(int index) const
@@ -206,19 +212,43 @@ long Field::DefinedSize() const { return dataOf(m_data).columns.at(m_index).defi
 
 bool Field::IsNull() const
 {
-    const QVariant v = Value();
+    const RecordsetData& d = dataOf(m_data);
+    if (const Cursor* c = d.rowCursor()) { return c->isNull(m_index); }
+    const QVariant v = d.currentValue(m_index);
     return !v.isValid() || v.isNull();
 }
 
-QString Field::toString() const { return vb::CStr(Value()); }
-Currency Field::toCurrency() const { return Currency::fromVariant(Value()); }
+void Field::readText(QString& into) const
+{
+    const RecordsetData& d = dataOf(m_data);
+    if (const Cursor* c = d.rowCursor()) {
+        c->text(m_index, into);
+        return;
+    }
+    textOf(d.currentValue(m_index), into);
+}
+
+QString Field::toString() const
+{
+    QString s;
+    readText(s);
+    return s;
+}
+
+Currency Field::toCurrency() const
+{
+    const RecordsetData& d = dataOf(m_data);
+    if (const Cursor* c = d.rowCursor()) { return c->amount(m_index); }
+    return amountOf(d.currentValue(m_index));
+}
+
 qint64 Field::toLongLong() const
 {
-    const QVariant v = Value();
-    if (v.metaType().id() == QMetaType::Double) { return vb::RoundHalfEven(v.toDouble()); }
-    if (v.metaType().id() == QMetaType::QString) { return vb::RoundHalfEven(vb::Val(v.toString())); }
-    return v.toLongLong();
+    const RecordsetData& d = dataOf(m_data);
+    if (const Cursor* c = d.rowCursor()) { return c->integer(m_index); }
+    return integerOf(d.currentValue(m_index));
 }
+
 int Field::toInt() const { return int(toLongLong()); }
 double Field::toDouble() const
 {
@@ -236,19 +266,15 @@ bool Field::toBool() const
     }
     return v.toBool();
 }
-QDate Field::toDate() const { return toDateTime().date(); }
-QDateTime Field::toDateTime() const
+
+QDate Field::toDate() const
 {
-    const QVariant v = Value();
-    if (v.metaType().id() == QMetaType::QDateTime) { return v.toDateTime(); }
-    if (v.metaType().id() == QMetaType::QDate) { return QDateTime(v.toDate(), QTime(0, 0)); }
-    if (v.metaType().id() == QMetaType::QString) {
-        const QDateTime iso = parseIso(v.toString());
-        if (iso.isValid()) { return iso; }
-        if (auto dt = Regional::parseDateTime(v.toString())) { return *dt; }
-    }
-    return {};
+    const RecordsetData& d = dataOf(m_data);
+    if (const Cursor* c = d.rowCursor()) { return c->date(m_index); }
+    return dateTimeOf(d.currentValue(m_index)).date();
 }
+
+QDateTime Field::toDateTime() const { return dateTimeOf(Value()); }
 
 void Field::setValue(const QVariant& value)
 {
