@@ -237,20 +237,7 @@ private:
             c.totalizada = enLista(c.nombre, totalizar);
             m_columnas.push_back(c);
         }
-        m_grupo.clear();
-        m_subgrupo.clear();
-        for (const QString& n : agrupar) { m_grupo.push_back(indiceCampo(m_r.campos, n)); }
-        for (const QString& n : agrupar2) { m_subgrupo.push_back(indiceCampo(m_r.campos, n)); }
-        // The layout of sums: a field "SUM_..." among the third to the last but one.
-        m_suma = false;
-        for (int i = 2; i <= m_r.campos.size() - 2; ++i) {
-            const QString& n = m_r.campos[i];
-            if (n.size() > 4 && n.left(4).compare(QLatin1String("SUM_"), Qt::CaseInsensitive) == 0) { m_suma = true; }
-        }
-        if (otFacturadas()) {
-            m_campoTC = indiceCampo(m_r.campos, QStringLiteral("TC"));
-            m_campoId = indiceCampo(m_r.campos, QStringLiteral("IdComprobante"));
-        }
+        // Ready before a missing group column can end the preparation: Ignore writes the rows.
         m_campos.clear();
         for (int i = 0; i < m_r.campos.size(); ++i) { m_campos.push_back(m_rs.Fields(i)); }
         m_textos.assign(m_campos.size(), QString());
@@ -264,6 +251,20 @@ private:
             a.izquierda = abre + QStringLiteral(" ALIGN=left >");
             a.columna.clear();
             for (const Columna& c : m_columnas) { a.columna.push_back(abre + c.alineacion + QLatin1Char('>')); }
+        }
+        m_grupo.clear();
+        m_subgrupo.clear();
+        for (const QString& n : agrupar) { m_grupo.push_back(indiceCampo(m_r.campos, n)); }
+        for (const QString& n : agrupar2) { m_subgrupo.push_back(indiceCampo(m_r.campos, n)); }
+        // The layout of sums: a field "SUM_..." among the third to the last but one.
+        m_suma = false;
+        for (int i = 2; i <= m_r.campos.size() - 2; ++i) {
+            const QString& n = m_r.campos[i];
+            if (n.size() > 4 && n.left(4).compare(QLatin1String("SUM_"), Qt::CaseInsensitive) == 0) { m_suma = true; }
+        }
+        if (otFacturadas()) {
+            m_campoTC = indiceCampo(m_r.campos, QStringLiteral("TC"));
+            m_campoId = indiceCampo(m_r.campos, QStringLiteral("IdComprobante"));
         }
     }
 
@@ -293,6 +294,7 @@ private:
     // The text of a value in the result as the page shows it, read into the kept text of its column.
     const QString& texto(int campo)
     {
+        if (campo < 0 || campo >= int(m_campos.size())) { m_rs.Fields(campo); }   // raises the field's absence
         QString& t = m_textos[size_t(campo)];
         m_campos[size_t(campo)].readText(t);
         return t;
