@@ -26,6 +26,8 @@ bool AnsiTextFile::open(const QString& path, Mode mode)
     m_newPath.clear();
     m_error.clear();
     m_buffer.clear();
+    m_hash.reset();
+    m_digest.clear();
     int fd = -1;
     struct stat existing {};
     const bool special = ::lstat(QFile::encodeName(path).constData(), &existing) == 0 && !S_ISREG(existing.st_mode)
@@ -78,9 +80,12 @@ void AnsiTextFile::writeLine(QStringView line)
     if (ok()) { m_buffer.append("\r\n", 2); }
 }
 
+void AnsiTextFile::keepDigest() { m_hash = std::make_unique<QCryptographicHash>(DigestAlgorithm); }
+
 void AnsiTextFile::flushBuffer()
 {
     if (m_buffer.isEmpty() || !ok()) { return; }
+    if (m_hash) { m_hash->addData(m_buffer); }
     if (m_file.write(m_buffer) != m_buffer.size()) {
         m_error = QStringLiteral("No se pudo escribir el archivo %1: %2").arg(m_path, m_file.errorString());
     }
@@ -106,5 +111,9 @@ bool AnsiTextFile::close()
         m_newPath.clear();
     }
     m_buffer = QByteArray();
+    if (m_hash) {
+        if (ok()) { m_digest = m_hash->result(); }
+        m_hash.reset();
+    }
     return ok();
 }

@@ -2,8 +2,11 @@
 
 #include "platform/base/Cp1252.h"
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QString>
+
+#include <memory>
 
 // A text file written line by line in Windows-1252 with CR LF line ends, the
 // form of the pages, style sheets and logs the suite reads. The first failure
@@ -36,6 +39,13 @@ public:
     // How characters the code page lacks are written (default '?').
     void setMissing(Cp1252::Missing missing) { m_missing = missing; }
 
+    // Keeps a digest (DigestAlgorithm) of the bytes as they are written, for a
+    // caller that records what it wrote without reading the file back. Call it
+    // after open(); digest() gives it once close() succeeded, else nothing.
+    static constexpr QCryptographicHash::Algorithm DigestAlgorithm = QCryptographicHash::Blake2b_256;
+    void keepDigest();
+    QByteArray digest() const { return m_digest; }
+
     bool ok() const { return m_error.isEmpty(); }
     const QString& errorString() const { return m_error; }
     const QString& path() const { return m_path; }
@@ -49,4 +59,6 @@ private:
     QString m_newPath;    // the new file until it is renamed over m_path
     QString m_error;
     Cp1252::Missing m_missing = Cp1252::Missing::Question;
+    std::unique_ptr<QCryptographicHash> m_hash;
+    QByteArray m_digest;
 };
