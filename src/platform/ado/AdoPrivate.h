@@ -41,7 +41,10 @@ QVariant convertOut(const QVariant& raw, sqldialect::ColumnKind kind);
 void textOf(const QVariant& v, QString& into);   // vb::CStr
 qint64 integerOf(const QVariant& v);
 Currency amountOf(const QVariant& v);
+double numberOf(const QVariant& v);
 QDateTime dateTimeOf(const QVariant& v);
+ValueKind kindOf(const QVariant& v);
+bool dateTimePartsOf(const QVariant& v, QDate& date, QTime& time);
 
 // The parts of an ASCII text parseIso reads, without a QDateTime: false when
 // parseIso gives an invalid date and time.
@@ -82,6 +85,9 @@ public:
     virtual qint64 integer(int index) const { return integerOf(value(index)); }
     virtual Currency amount(int index) const { return amountOf(value(index)); }
     virtual QDate date(int index) const { return dateTimeOf(value(index)).date(); }
+    virtual double number(int index) const { return numberOf(value(index)); }
+    virtual ValueKind kind(int index) const { return kindOf(value(index)); }
+    virtual bool dateTime(int index, QDate& date, QTime& time) const { return dateTimePartsOf(value(index), date, time); }
     // Back before the first row, to run the statement again.
     virtual bool rewind() = 0;
     virtual std::optional<Error> error() const = 0;

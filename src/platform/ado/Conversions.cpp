@@ -189,6 +189,44 @@ qint64 integerOf(const QVariant& v)
 
 Currency amountOf(const QVariant& v) { return Currency::fromVariant(v); }
 
+double numberOf(const QVariant& v)
+{
+    if (v.metaType().id() == QMetaType::QString) { return vb::Val(v.toString()); }
+    return v.toDouble();
+}
+
+ValueKind kindOf(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) { return ValueKind::Null; }
+    switch (v.metaType().id()) {
+    case QMetaType::Bool: return ValueKind::Boolean;
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
+    case QMetaType::Short: case QMetaType::UShort:
+        return ValueKind::Integer;
+    case QMetaType::Double: case QMetaType::Float: return ValueKind::Number;
+    case QMetaType::QString: return ValueKind::Text;
+    case QMetaType::QDate: case QMetaType::QDateTime: return ValueKind::Date;
+    case QMetaType::QByteArray: return ValueKind::Binary;
+    default: return v.metaType() == QMetaType::fromType<Currency>() ? ValueKind::Number : ValueKind::Text;
+    }
+}
+
+bool dateTimePartsOf(const QVariant& v, QDate& date, QTime& time)
+{
+    if (v.metaType().id() == QMetaType::QDate) {
+        date = v.toDate();
+        time = QTime(0, 0);
+        return true;
+    }
+    if (v.metaType().id() == QMetaType::QDateTime) {
+        const QDateTime dt = v.toDateTime();
+        date = dt.date();
+        time = dt.time();
+        return true;
+    }
+    return false;
+}
+
 QDateTime dateTimeOf(const QVariant& v)
 {
     if (v.metaType().id() == QMetaType::QDateTime) { return v.toDateTime(); }

@@ -252,9 +252,23 @@ qint64 Field::toLongLong() const
 int Field::toInt() const { return int(toLongLong()); }
 double Field::toDouble() const
 {
-    const QVariant v = Value();
-    if (v.metaType().id() == QMetaType::QString) { return vb::Val(v.toString()); }
-    return v.toDouble();
+    const RecordsetData& d = dataOf(m_data);
+    if (const Cursor* c = d.rowCursor()) { return c->number(m_index); }
+    return numberOf(d.currentValue(m_index));
+}
+
+ValueKind Field::Kind() const
+{
+    const RecordsetData& d = dataOf(m_data);
+    if (const Cursor* c = d.rowCursor()) { return c->kind(m_index); }
+    return kindOf(d.currentValue(m_index));
+}
+
+bool Field::readDateTime(QDate& date, QTime& time) const
+{
+    const RecordsetData& d = dataOf(m_data);
+    if (const Cursor* c = d.rowCursor()) { return c->dateTime(m_index, date, time); }
+    return dateTimePartsOf(d.currentValue(m_index), date, time);
 }
 bool Field::toBool() const
 {

@@ -255,23 +255,21 @@ public:
         }
         case SQLITE_FLOAT: vb::CStrInto(into, sqlite3_column_double(m_st, index)); return;
         case SQLITE_TEXT: {
-            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, index));
-            const qsizetype n = sqlite3_column_bytes(m_st, index);
-            if (kind == K::Date || kind == K::DateTime || kind == K::Unknown) {
-                // A text that may be read as a date: parseIso takes digits of other scripts too.
-                if (!isAscii(p, n)) { break; }
-                IsoParts f;
-                if ((kind != K::Unknown || (n == 19 && p[4] == '-' && p[13] == ':')) && parseIsoParts(p, n, f)) {
-                    if (kind == K::Date || f.midnight()) {
-                        Regional::shortDateInto(into, f.year, f.month, f.day);
-                    } else {
-                        Regional::shortDateTimeInto(into, f.year, f.month, f.day, f.hour, f.minute, f.second);
-                    }
-                    return;
+            IsoParts f;
+            switch (isoDateOf(index, f)) {
+            case Fecha::Si:
+                if (kind == K::Date || f.midnight()) {
+                    Regional::shortDateInto(into, f.year, f.month, f.day);
+                } else {
+                    Regional::shortDateTimeInto(into, f.year, f.month, f.day, f.hour, f.minute, f.second);
                 }
+                return;
+            case Fecha::No:
+                assignUtf8(into, reinterpret_cast<const char*>(sqlite3_column_text(m_st, index)), sqlite3_column_bytes(m_st, index));
+                return;
+            case Fecha::Dudosa: break;
             }
-            assignUtf8(into, p, n);
-            return;
+            break;
         }
         default: break;
         }
@@ -327,6 +325,57 @@ public:
         }
     }
 
+    double number(int index) const override
+    {
+        switch (sqlite3_column_type(m_st, index)) {
+        case SQLITE_NULL: return 0;
+        case SQLITE_INTEGER: {
+            const qint64 n = sqlite3_column_int64(m_st, index);
+            return m_columns[size_t(index)].kind == sqldialect::ColumnKind::Boolean ? (n != 0 ? 1.0 : 0.0) : double(n);
+        }
+        case SQLITE_FLOAT: return sqlite3_column_double(m_st, index);
+        default: return Cursor::number(index);
+        }
+    }
+
+    ValueKind kind(int index) const override
+    {
+        using K = sqldialect::ColumnKind;
+        const K kind = m_columns[size_t(index)].kind;
+        switch (sqlite3_column_type(m_st, index)) {
+        case SQLITE_NULL: return ValueKind::Null;
+        case SQLITE_INTEGER:
+            if (kind == K::Boolean) { return ValueKind::Boolean; }
+            return kind == K::Money || kind == K::Numeric || kind == K::Real ? ValueKind::Number : ValueKind::Integer;
+        case SQLITE_FLOAT: return ValueKind::Number;
+        case SQLITE_BLOB: return ValueKind::Binary;
+        default: break;
+        }
+        IsoParts f;
+        switch (isoDateOf(index, f)) {
+        case Fecha::Si: return ValueKind::Date;
+        case Fecha::No: return ValueKind::Text;
+        case Fecha::Dudosa: break;
+        }
+        return Cursor::kind(index);
+    }
+
+    bool dateTime(int index, QDate& date, QTime& time) const override
+    {
+        if (sqlite3_column_type(m_st, index) != SQLITE_TEXT) { return false; }
+        IsoParts f;
+        switch (isoDateOf(index, f)) {
+        case Fecha::Si:
+            date = QDate(f.year, f.month, f.day);
+            // A date column's value is the day alone.
+            time = m_columns[size_t(index)].kind == sqldialect::ColumnKind::Date ? QTime(0, 0) : QTime(f.hour, f.minute, f.second);
+            return true;
+        case Fecha::No: return false;
+        case Fecha::Dudosa: break;
+        }
+        return Cursor::dateTime(index, date, time);
+    }
+
     bool rewind() override
     {
         m_error.reset();
@@ -336,6 +385,22 @@ public:
     std::optional<Error> error() const override { return m_error; }
 
 private:
+    // Whether the text of a column is a date that the conversion makes of it
+    // (convertOut): Dudosa for a text of other scripts, whose digits parseIso
+    // reads too, left to the conversion itself.
+    enum class Fecha { Si, No, Dudosa };
+    Fecha isoDateOf(int index, IsoParts& f) const
+    {
+        using K = sqldialect::ColumnKind;
+        const K kind = m_columns[size_t(index)].kind;
+        if (kind != K::Date && kind != K::DateTime && kind != K::Unknown) { return Fecha::No; }
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, index));
+        const qsizetype n = sqlite3_column_bytes(m_st, index);
+        if (!isAscii(p, n)) { return Fecha::Dudosa; }
+        if (kind == K::Unknown && !(n == 19 && p[4] == '-' && p[13] == ':')) { return Fecha::No; }
+        return parseIsoParts(p, n, f) ? Fecha::Si : Fecha::No;
+    }
+
     sqlite3* m_db;
     sqlite3_stmt* m_st;
     QString m_statement;

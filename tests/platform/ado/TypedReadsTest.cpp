@@ -1,4 +1,5 @@
-// The typed reads of a row (readText, toLongLong, toCurrency, toDate, IsNull):
+// The typed reads of a row (readText, toLongLong, toCurrency, toDouble, toDate,
+// IsNull, Kind, readDateTime):
 // straight from the engine on a streaming recordset, through the value on the
 // others, and the same result either way as the value's own conversion gives,
 // on every stored form of every declared kind, on the embedded engine and on
@@ -53,7 +54,8 @@ QString archivoNuevo()
 }
 
 // What the conversions of a field always gave, each one from the field's value:
-// text, whole number, amount (in ten-thousandths) and null.
+// text, whole number, amount (in ten-thousandths), null, number, the kind of the
+// value and a date's date and time.
 QString referencia(const Field& f)
 {
     const QVariant v = f.Value();
@@ -65,17 +67,45 @@ QString referencia(const Field& f)
     } else {
         entero = v.toLongLong();
     }
-    return QStringLiteral("%1|%2|%3|%4")
+    const double numero = v.metaType().id() == QMetaType::QString ? vb::Val(v.toString()) : v.toDouble();
+    QString clase;
+    QString fechaHora;
+    switch (v.metaType().id()) {
+    case QMetaType::UnknownType: clase = QStringLiteral("Null"); break;
+    case QMetaType::Bool: clase = QStringLiteral("Boolean"); break;
+    case QMetaType::LongLong: clase = QStringLiteral("Integer"); break;
+    case QMetaType::Double: clase = QStringLiteral("Number"); break;
+    case QMetaType::QString: clase = QStringLiteral("Text"); break;
+    case QMetaType::QByteArray: clase = QStringLiteral("Binary"); break;
+    case QMetaType::QDate:
+        clase = QStringLiteral("Date");
+        fechaHora = v.toDate().toString(Qt::ISODate) + QStringLiteral("T00:00:00");
+        break;
+    case QMetaType::QDateTime:
+        clase = QStringLiteral("Date");
+        fechaHora = v.toDateTime().toString(Qt::ISODate);
+        break;
+    default: clase = QString::fromLatin1(v.typeName()); break;
+    }
+    if (v.isNull() && v.isValid()) { clase = QStringLiteral("Null"); }
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
         .arg(vb::CStr(v), QString::number(entero), QString::number(Currency::fromVariant(v).raw()),
-             (!v.isValid() || v.isNull()) ? QStringLiteral("nulo") : QStringLiteral("valor"));
+             (!v.isValid() || v.isNull()) ? QStringLiteral("nulo") : QStringLiteral("valor"), QString::number(numero, 'g', 17), clase,
+             fechaHora);
 }
 
-// The same four through the typed reads.
+// The same through the typed reads.
 QString tipadas(const Field& f, QString& texto)
 {
     f.readText(texto);
-    return QStringLiteral("%1|%2|%3|%4").arg(texto, QString::number(f.toLongLong()), QString::number(f.toCurrency().raw()),
-                                              f.IsNull() ? QStringLiteral("nulo") : QStringLiteral("valor"));
+    static const char* const clases[] = {"Null", "Boolean", "Integer", "Number", "Text", "Date", "Binary"};
+    QDate dia;
+    QTime hora;
+    const QString fechaHora = f.readDateTime(dia, hora) ? QDateTime(dia, hora).toString(Qt::ISODate) : QString();
+    return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
+        .arg(texto, QString::number(f.toLongLong()), QString::number(f.toCurrency().raw()),
+             f.IsNull() ? QStringLiteral("nulo") : QStringLiteral("valor"), QString::number(f.toDouble(), 'g', 17),
+             QString::fromLatin1(clases[int(f.Kind())]), fechaHora);
 }
 
 // Every field of every row, through the typed reads of a recordset of that cursor type.
