@@ -7,6 +7,12 @@
 // (performance.timeOrigin + its start time, on the system clock), read by a
 // script of the program's own world once the page has loaded.
 //   bench_espera DATABASE [--repeat N]
+// With --indicacion it times instead [F9] over every date until the whole page
+// is laid out (the browser's pageLaidOut), with the working indication (busy
+// cursor and its line) and without it, in turn, and prints both medians, the
+// median of each round's ratio, and the processor time the program and its web
+// engine spent on each side (less swayed by other work on the machine).
+//   bench_espera DATABASE --indicacion [--repeat N]
 
 #include "detail/AperturaVentanas.h"
 #include "detail/FrmControlDiferenciasCBTEDetalle.h"
@@ -24,6 +30,7 @@
 #include "support/EnlaceEnPagina.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -42,14 +49,52 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
 double ahoraMs()
 {
     return std::chrono::duration<double, std::milli>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+// Processor time (user + system, ms) of this process and every process it
+// started, the web engine's among them: what the work cost, whatever else
+// the machine was doing meanwhile.
+double cpuArbolMs()
+{
+    std::map<long, long> padres;
+    std::map<long, double> cpu;
+    const double tic = double(::sysconf(_SC_CLK_TCK));
+    for (const QString& nombre : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool numero = false;
+        const long pid = nombre.toLong(&numero);
+        if (!numero) { continue; }
+        QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (!f.open(QIODevice::ReadOnly)) { continue; }
+        const QByteArray linea = f.readAll();
+        // After the command in parentheses: state, ppid, ..., utime (14th field), stime (15th).
+        const QList<QByteArray> campos = linea.mid(linea.lastIndexOf(')') + 2).split(' ');
+        if (campos.size() < 13) { continue; }
+        padres[pid] = campos[1].toLong();
+        cpu[pid] = (campos[11].toDouble() + campos[12].toDouble()) * 1000.0 / tic;
+    }
+    const long yo = ::getpid();
+    double total = 0;
+    for (const auto& [pid, ms] : cpu) {
+        for (long p = pid; p > 1; p = padres.count(p) ? padres[p] : 0) {
+            if (p == yo) {
+                total += ms;
+                break;
+            }
+        }
+    }
+    return total;
 }
 
 // Runs events until hecho() holds or the time is up. An event loop, not QTest::qWaitFor:
@@ -112,6 +157,63 @@ double mediana(std::vector<double> v)
     return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
 }
 
+// The differences window loaded and shown, at the size the user's would have.
+bool abrir(frmControlDiferencias& ventana)
+{
+    if (!ventana.Cargar()) { return false; }
+    ventana.resize(1200, 700);
+    ventana.show();
+    return QTest::qWaitForWindowExposed(&ventana);
+}
+
+// [F9] over every date until the page is laid out, with the working indication
+// and without it, in turn so that a burst of load falls on both alike.
+int compararIndicacion(int repeticiones)
+{
+    frmControlDiferencias ventana;
+    if (!abrir(ventana)) { return 1; }
+    for (const char* fecha : {"Fecha_desde", "Fecha_hasta"}) { ventana.Caja(QString::fromLatin1(fecha))->clear(); }
+    double fin = 0;
+    QObject::connect(ventana.wbExplorer, &browser::WebBrowser::pageLaidOut, [&fin](const QUrl&) { fin = ahoraMs(); });
+    std::vector<double> con, sin, cpuCon, cpuSin;
+    for (int i = 0; i < repeticiones + 1; ++i) {   // the first round warms both sides and is not counted
+        for (const bool indicacion : {i % 2 == 0, i % 2 != 0}) {
+            browser::WebBrowser::setBusyIndication(indicacion);
+            fin = 0;
+            const double cpu0 = cpuArbolMs();
+            const double t0 = ahoraMs();
+            QTest::keyClick(ventana.Caja(QStringLiteral("Nombre")), Qt::Key_F9);
+            if (!esperar([&fin] { return fin > 0; }, 300000)) {
+                std::fprintf(stderr, "bench_espera: the page was not laid out\n");
+                return 1;
+            }
+            const double cpu = cpuArbolMs() - cpu0;
+            if (std::getenv("BENCH_DETAIL")) {
+                std::fprintf(stderr, "round %d %s %.1f ms, cpu %.1f ms\n", i, indicacion ? "with" : "without", fin - t0, cpu);
+            }
+            if (i > 0) {
+                (indicacion ? con : sin).push_back(fin - t0);
+                (indicacion ? cpuCon : cpuSin).push_back(cpu);
+            }
+        }
+    }
+    // Each round's two sides ran back to back: their ratio shrugs off the load of the moment.
+    std::vector<double> cocientes;
+    for (size_t k = 0; k < con.size(); ++k) { cocientes.push_back(con[k] / sin[k]); }
+    browser::WebBrowser::setBusyIndication(true);
+    QFile lista(ventana.ArchivoReporte());
+    lista.open(QIODevice::ReadOnly);
+    const long filas = QString::fromLatin1(lista.readAll()).count(QStringLiteral("<TR>\r\n"));
+    const double a = mediana(con), b = mediana(sin);
+    const double ca = mediana(cpuCon), cb = mediana(cpuSin);
+    std::printf("F9 to page laid out, %ld rows: with indication %8.1f ms | without %8.1f ms | %+.1f%%, round by round %+.1f%%; "
+                "processor time %8.1f ms | %8.1f ms | %+.1f%% (medians of %zu)\n",
+                filas, a, b, b > 0 ? (a / b - 1) * 100 : 0.0, (mediana(cocientes) - 1) * 100, ca, cb, cb > 0 ? (ca / cb - 1) * 100 : 0.0,
+                con.size());
+    std::fflush(stdout);
+    return 0;
+}
+
 void informar(const char* que, const std::vector<double>& programa, const std::vector<double>& desnuda)
 {
     const double a = mediana(programa), b = mediana(desnuda);
@@ -144,10 +246,12 @@ int main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Lupario"));
     const QStringList args = app.arguments();
     if (args.size() < 2) {
-        std::fprintf(stderr, "usage: bench_espera DATABASE [--repeat N]\n");
+        std::fprintf(stderr, "usage: bench_espera DATABASE [--indicacion] [--repeat N]\n");
         return 2;
     }
-    const int repeticiones = args.size() > 3 && args[2] == QLatin1String("--repeat") ? std::max(1, args[3].toInt()) : 7;
+    const bool indicacion = args.contains(QStringLiteral("--indicacion"));
+    const qsizetype r = args.indexOf(QStringLiteral("--repeat"));
+    const int repeticiones = r > 0 && r + 1 < args.size() ? std::max(1, args[r + 1].toInt()) : 7;
     QLoggingCategory::setFilterRules(QStringLiteral("lupario.*.debug=false\nqt.webenginecontext.debug=false"));
     ui::MessageService::instance().setScripted(true);
     const bool detallar = !qEnvironmentVariableIsEmpty("BENCH_DETAIL");
@@ -164,12 +268,11 @@ int main(int argc, char** argv)
     detail::InstalarVentanasDetalle();
 
     int codigo = 0;
-    {
+    if (indicacion) {
+        codigo = compararIndicacion(repeticiones);
+    } else {
         frmControlDiferencias ventana;
-        if (!ventana.Cargar()) { return 1; }
-        ventana.resize(1200, 700);
-        ventana.show();
-        if (!QTest::qWaitForWindowExposed(&ventana)) { return 1; }
+        if (!abrir(ventana)) { return 1; }
         const QSize tamanio = ventana.wbExplorer->view()->size();
 
         // The bare view fills a plain window, as the program's view fills its window.
@@ -181,7 +284,7 @@ int main(int argc, char** argv)
         QWebEngineView& desnuda = *vista;
         marco.resize(tamanio);
         marco.show();
-        QTest::qWaitForWindowExposed(&marco);
+        if (!QTest::qWaitForWindowExposed(&marco)) { return 1; }
         // Copies sit beside the originals, where the pages' style sheets are.
         auto junto = [](const QString& ruta) {
             const QFileInfo f(ruta);

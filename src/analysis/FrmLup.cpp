@@ -792,6 +792,8 @@ void FrmLup::IniciaPlanilla()
     m_consulta = c;
     m_WhereSQL = c.WhereSQL;
     m_CamposSelect = c.CamposSelect;
+    // A long report takes seconds to make and to lay out: the user sees it is on its way.
+    browser::LoadingGuard cargando(wbExplorer, QStringLiteral("Cargando el reporte, aguarde por favor..."));
     CrearTemp();
 
     OpcionesReporte o;

@@ -1,6 +1,6 @@
 #pragma once
 
-// What the two files of the analysis window share.
+// What the analysis window's source files share.
 #include <QString>
 
 namespace analysis::ventana {

@@ -1,5 +1,5 @@
-// The configuration panel of the analysis window: the columns of the view,
-// the saved configurations, and the chosen-column list.
+// The analysis window's configuration panel: the columns of the analysis view,
+// the saved configurations (save, read, delete) and the chosen column list.
 #include "analysis/FrmLup.h"
 
 #include "analysis/CondicionLibre.h"
@@ -7,10 +7,10 @@
 #include "analysis/FrmLupComun.h"
 #include "platform/ado/Ado.h"
 #include "platform/base/Vb.h"
+#include "platform/base/VbError.h"
 #include "platform/dialogs/MessageService.h"
 #include "suite/Instancias.h"
 
-#include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -25,7 +25,7 @@ const QString kOcultarConfiguracion = QStringLiteral("Ocultar Configuración");
 // The view whose columns the configuration panel offers.
 const QString kVistaConfiguracion = QStringLiteral("vt_v_mv_cpte");
 
-// The columns the panel keeps ticked and never moves.
+// The columns every report keeps, first and in this order.
 bool esFija(const QString& columna)
 {
     const QString c = columna.trimmed();

@@ -1,5 +1,6 @@
 #include "app/Arranque.h"
 
+#include "app/Traducciones.h"
 #include "detail/AperturaVentanas.h"
 #include "lookups/Servicios.h"
 #include "platform/base/Servicio.h"
@@ -130,6 +131,7 @@ bool PrepararAplicacion(int& codigo)
     QApplication::setApplicationName(QStringLiteral("Lupario"));
     ui::InstalarTeclado();
     skin::InstalarAspecto();
+    CargarTraducciones();
     startup::setLineaComandos(QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));
 
     // Pages and temporary files go to this run's own folder: without one the program cannot work.

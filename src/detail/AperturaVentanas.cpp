@@ -10,6 +10,7 @@
 #include "detail/FrmControlDiferenciasRECIBODetalle.h"
 #include "detail/FrmControlDiferenciasTCSTOCK.h"
 #include "platform/base/Servicio.h"
+#include "platform/browser/WebBrowser.h"
 #include "platform/dialogs/DefaultInstance.h"
 #include "suite/Instancias.h"
 
@@ -26,6 +27,7 @@ W* abrir(Instancia instancia, F&& mostrar)
     if (instancia == Instancia::Nueva) {
         w = new W();
         try {
+            browser::LoadingGuard cargando(w->wbExplorer());
             mostrar(*w);
         } catch (...) {
             w->close();
@@ -33,6 +35,7 @@ W* abrir(Instancia instancia, F&& mostrar)
         }
     } else {
         w = &DefaultInstance<W>::get();
+        browser::LoadingGuard cargando(w->wbExplorer());
         mostrar(*w);
     }
     w->show();

@@ -254,6 +254,8 @@ void frmControlDiferencias::Actualizar()
                                  {Caja(QStringLiteral("Fecha_hasta")), QStringLiteral("Fecha hasta")}})) {
         return;
     }
+    // A long list takes seconds to write and to lay out: the user sees it is on its way.
+    browser::LoadingGuard cargando(wbExplorer, QStringLiteral("Cargando la lista de diferencias, aguarde por favor..."));
     QStringList codigos;
     if (startup::ObtenerSeleccionados(lstEstados, codigos, 4, true) == 0) {
         startup::SeleccionarTodos(lstEstados, true, -1);

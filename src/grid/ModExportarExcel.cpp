@@ -1,6 +1,7 @@
 #include "grid/ModExportarExcel.h"
 
 #include "grid/GridLog.h"
+#include "platform/base/FallaEscritura.h"
 #include "platform/base/Regional.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/AyudasComunes.h"
@@ -21,6 +22,7 @@
 
 #include <xlsxwriter.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <vector>
 
@@ -398,10 +400,17 @@ bool ExportarExcel(const Sql& TextoSql, bool VistaPrevia, const QString& Titulo,
         const double ancho = ajustar ? qMin(255.0, campo.largoMaximo * 1.1 + 2.0) : campo.ancho;
         worksheet_set_column(hoja, lxw_col_t(c), lxw_col_t(c), ancho, nullptr);
     }
+    errno = 0;
     const lxw_error error = workbook_close(libro);
+    const int causa = errno;   // what the system said when the library gave up
     if (error != LXW_NO_ERROR) {
         QFile::remove(escritura);
-        avisar(QStringLiteral("No se pudo escribir el libro %1:\n%2").arg(guardar ? destino : escritura, QString::fromUtf8(lxw_strerror(error))));
+        const QString libroEscrito = guardar ? destino : escritura;
+        QString texto = FaltaLugar(causa) ? TextoFallaEscritura(libroEscrito, causa)
+                                          : QStringLiteral("No se pudo escribir el libro %1:\n%2").arg(libroEscrito, QString::fromUtf8(lxw_strerror(error)));
+        // The new workbook was written beside the old one, which is never touched.
+        if (guardar && QFileInfo::exists(destino)) { texto += QStringLiteral("\nEl libro anterior queda como estaba."); }
+        avisar(texto);
         return false;
     }
     if (recortado) {

@@ -195,8 +195,9 @@ private:
     Resultado EnviarUno(XelEmail& servidor);
     void SubirAdjuntosComoEnlace();
     void InformarEnvioCorrecto();
-    void InformarErrorCuenta();
-    void InformarEnvioFallido(const QString& Razones);
+    // motivo: the mail server's reason, shown under the message; the send log keeps Razones.
+    void InformarErrorCuenta(const QString& motivo = {});
+    void InformarEnvioFallido(const QString& Razones, const QString& motivo = {});
     void PunteroOcupado(bool ocupado);
 
     QWidget* CajaPorTag(const QString& tag) const;

@@ -137,6 +137,11 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
             if (formato.isEmpty()) { formato = QStringLiteral("PDF"); }
             codigo = codigoFormato(formato, codigo);
             adjunto = carpeta + cuenta + QStringLiteral("1.") + formato;
+            // A mail of the same second left its document in this folder: only what this
+            // printing writes may go out.
+            if (QFileInfo::exists(adjunto) && !QFile::remove(adjunto)) {
+                throw RuntimeError(ErrNumber::FileAccess, QStringLiteral("No se pudo reemplazar el documento ") + adjunto);
+            }
             if (!PorPantalla) {
                 motor.OpcionExportacion(QStringLiteral("PrintFileName"), adjunto);
                 motor.OpcionExportacion(QStringLiteral("PrintFileType"), codigo);

@@ -46,6 +46,14 @@ long numeroInicial(const QString& texto)
 
 void avisar(const QString& texto, const QString& titulo = kAvisoOperador) { ui::MsgBox(texto, ui::vbCritical, titulo); }
 
+// The message of a refusal with the mail server's own reason under it, so the
+// user sees what to mend (the reason never holds the password).
+QString conMotivo(const QString& mensaje, const QString& motivo)
+{
+    const QString m = motivo.trimmed();
+    return m.isEmpty() ? mensaje : mensaje + QStringLiteral("\r\n\r\nMotivo: ") + m;
+}
+
 // The message for an error that escaped the send, by its number.
 void avisarError(const ErrObject& e)
 {
@@ -152,7 +160,9 @@ bool FrmEnviar::EnviarXelMail()
     try {
         if (!mail->Conectar(servidor, m_cuenta.Usuario, m_cuenta.Clave, static_cast<qint32>(puerto))) {
             startup::AnotarError(ErrObject{-2147220975, mail->UltimoError(), QStringLiteral("XelEmail")}, QStringLiteral("EnviarXelMail"));
-            avisar(QStringLiteral("No se ha podido autenticar en el server SMTP con los parametros indicados, verifiquelo y vuelva a intentarlo"));
+            avisar(conMotivo(QStringLiteral("No se ha podido autenticar en el server SMTP con los parametros indicados, verifiquelo y vuelva "
+                                            "a intentarlo"),
+                             mail->UltimoError()));
             return false;
         }
         auto* para = qobject_cast<QLineEdit*>(txtfields[1]);
@@ -205,7 +215,8 @@ FrmEnviar::Resultado FrmEnviar::EnviarUno(XelEmail& mail)
     lstStatus->clear();
     PunteroOcupado(true);
     if (!mail.Crear()) {
-        avisar(QStringLiteral("No se ha podido crear el correo con los parametros indicados, verifiquelo y vuelva a intentarlo"));
+        avisar(conMotivo(QStringLiteral("No se ha podido crear el correo con los parametros indicados, verifiquelo y vuelva a intentarlo"),
+                         mail.UltimoError()));
         m_huboFallo = true;
         return Resultado::Siguiente;
     }
@@ -217,7 +228,9 @@ FrmEnviar::Resultado FrmEnviar::EnviarUno(XelEmail& mail)
     if (vb::Trim(para).contains(QLatin1Char(';'))) {
         for (const QString& d : vb::Trim(para).split(QLatin1Char(';'))) { mail.AgregarDestinatario(d); }
     } else if (!mail.AgregarDestinatario(para)) {
-        avisar(QStringLiteral("No se ha podido agregar los destinatarios el correo con los parametros indicados, verifiquelo y vuelva a intentarlo"));
+        avisar(conMotivo(QStringLiteral("No se ha podido agregar los destinatarios el correo con los parametros indicados, verifiquelo y "
+                                        "vuelva a intentarlo"),
+                         mail.UltimoError()));
         PunteroOcupado(false);
         return Resultado::Terminar;
     }
@@ -250,7 +263,9 @@ FrmEnviar::Resultado FrmEnviar::EnviarUno(XelEmail& mail)
             if (rutas.size() > 1 && ruta.isEmpty()) { continue; }
             // A file left out would make the message go without it, reported as sent.
             if (!mail.Adjuntar(ruta)) {
-                avisar(QStringLiteral("No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y vuelva a intentarlo"));
+                avisar(conMotivo(QStringLiteral("No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y vuelva a "
+                                                "intentarlo"),
+                                 mail.UltimoError()));
                 m_huboFallo = true;
                 return Resultado::Siguiente;
             }
@@ -261,7 +276,7 @@ FrmEnviar::Resultado FrmEnviar::EnviarUno(XelEmail& mail)
     } else {
         startup::AnotarError(ErrObject{-2147220973, mail.UltimoError(), QStringLiteral("XelEmail")}, QStringLiteral("EnviarXelMail"));
         m_huboFallo = true;
-        InformarErrorCuenta();
+        InformarErrorCuenta(mail.UltimoError());
     }
     return Resultado::Siguiente;
 }
@@ -310,14 +325,14 @@ void FrmEnviar::InformarEnvioCorrecto()
     lblProgress->clear();
 }
 
-void FrmEnviar::InformarErrorCuenta()
+void FrmEnviar::InformarErrorCuenta(const QString& motivo)
 {
-    InformarEnvioFallido(QStringLiteral("No se pudo enviar el correo, verifique la configuracion de la cuenta"));
+    InformarEnvioFallido(QStringLiteral("No se pudo enviar el correo, verifique la configuracion de la cuenta"), motivo);
 }
 
-void FrmEnviar::InformarEnvioFallido(const QString& Razones)
+void FrmEnviar::InformarEnvioFallido(const QString& Razones, const QString& motivo)
 {
-    if (MostrarAntes) { ui::MsgBox(QStringLiteral("El envío del Email falló por las posibles razones:: \r\n") + Razones); }
+    if (MostrarAntes) { ui::MsgBox(conMotivo(QStringLiteral("El envío del Email falló por las posibles razones:: \r\n") + Razones, motivo)); }
     lblProgress->clear();
     PunteroOcupado(false);
     cmdSend->setEnabled(true);

@@ -84,6 +84,8 @@ QString textoRutina(const QString& Rutina) { return Rutina.isEmpty() ? QString()
 
 void abrirRegistro(AnsiTextFile& registro)
 {
+    // Only people read the log, on this system: in its text encoding, not the pages' code page.
+    registro.setEncoding(AnsiTextFile::Encoding::Utf8);
     runIgnoringErrors([&] { registro.open(CarpetaRegistroErrores() + QStringLiteral("QMERR.LOG"), AnsiTextFile::Mode::Append); });
 }
 

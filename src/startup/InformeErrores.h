@@ -11,7 +11,7 @@ namespace startup {
 
 // The error dialog of the common routines: the error's number and text with
 // Abort, Retry and Ignore (or the buttons given), titled with the error's source
-// and the routine; appends a line to QMERR.LOG in the temporary folder and
+// and the routine; appends a line to QMERR.LOG (UTF-8, CR LF) in the temporary folder and
 // returns the answer (0, with nothing shown or written, for error number 0).
 // Callers retry on 4, go on with the next statement on 5 and leave on anything
 // else. Never throws.

@@ -24,6 +24,7 @@
 #include "support/TestDb.h"
 #include "support/GuionModal.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -179,6 +180,28 @@ TEST_F(Analisis, LoadStartsOnWorkOrdersWithTheWelcomePage)
     EXPECT_TRUE(ventana->Caja(q("motivo_desde"))->isVisible());
     EXPECT_TRUE(ventana->Label2[5]->isVisible());
     EXPECT_TRUE(mensajes().isEmpty());
+}
+
+// From "F2 Buscar" until the report is laid out the window shows it is working.
+TEST_F(Analisis, WhileTheReportLoadsTheWindowShowsItIsWorking)
+{
+    ASSERT_TRUE(abrir());
+    ASSERT_TRUE(ventana->wbExplorer->waitForLayout());
+    auto* linea = ventana->wbExplorer->findChild<QLabel*>(q("lblCargando"));
+    ASSERT_NE(linea, nullptr);
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(linea->isVisible());
+    const QString antes = ventana->ArchivoPagina();
+    QTest::keyClick(ventana->TxtTop, Qt::Key_F2);
+    ASSERT_NE(ventana->ArchivoPagina(), antes);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    EXPECT_TRUE(linea->isVisible());
+    EXPECT_EQ(linea->text(), q("Cargando el reporte, aguarde por favor..."));
+    ASSERT_TRUE(ventana->wbExplorer->waitForLayout());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(linea->isVisible());
+    EXPECT_EQ(ventana->wbExplorer->LocationURL(), QUrl::fromLocalFile(ventana->ArchivoPagina()));
 }
 
 TEST_F(Analisis, BudgetModeSearchesGroupsAndTotals)

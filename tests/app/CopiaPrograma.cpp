@@ -23,8 +23,9 @@ QString parametros(const QString& base)
 }
 
 Copia::Copia(const QString& programa, const QString& argumento, const QProcessEnvironment& entorno, const QString& registro,
-             const QString& trabajo)
+             const QString& trabajo, const std::function<void()>& antesDeEmpezar)
 {
+    if (antesDeEmpezar) { m_proceso.setChildProcessModifier(antesDeEmpezar); }
     // Its log goes to a file: a pipe nobody reads would stop the program once full.
     static int copias = 0;
     const QString donde = registro.isEmpty() ? QFileInfo(programa).absolutePath() : registro;

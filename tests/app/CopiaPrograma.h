@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace prueba {
@@ -19,9 +20,11 @@ QString parametros(const QString& base);
 class Copia {
 public:
     // Its log goes to the folder registro (the program's folder when empty); it
-    // starts in the folder trabajo (the test's when empty).
+    // starts in the folder trabajo (the test's when empty); antesDeEmpezar runs in
+    // the new process before the program starts.
     Copia(const QString& programa, const QString& argumento, const QProcessEnvironment& entorno,
-          const QString& registro = QString(), const QString& trabajo = QString());
+          const QString& registro = QString(), const QString& trabajo = QString(),
+          const std::function<void()>& antesDeEmpezar = {});
     ~Copia();
 
     // The next report that is not a message box; nullopt when none comes in time.

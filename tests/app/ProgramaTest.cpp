@@ -15,9 +15,12 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <grp.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -272,6 +275,56 @@ TEST_F(Programa, ASignalToEndClosesTheProgramAsItsWindowsCloseDoes)
         EXPECT_EQ(QDir(temporal).entryList(nuestras, QDir::AllEntries | QDir::NoDotAndDotDot).join(q(", ")).toStdString(),
                   antesEnTemporal.join(q(", ")).toStdString());
     }
+}
+
+// A company file the user may read but not write (another user's, or on a
+// read-only share): the program says so in Spanish, naming the file and that
+// nothing changed, lists what it can read, and the file stays as it was.
+TEST_F(Programa, ADatabaseThatCanOnlyBeReadIsToldInSpanishAndStaysAsItWas)
+{
+    const QString base = baseDemo(dir.path());
+    QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    // The owner's permissions do not bind root: then the program runs as "nobody",
+    // for whom the folders are open and the file is someone else's.
+    std::function<void()> comoOtro;
+    if (::geteuid() == 0) {
+        constexpr uid_t kNadie = 65534;
+        for (const QString& d : {dir.path(), QFileInfo(programa).absolutePath()}) {
+            QFile::setPermissions(d, QFileDevice::Permissions(0x7777));
+        }
+        const QString propio = dir.path() + q("/run-nadie");
+        QDir().mkpath(propio);
+        ASSERT_EQ(::chown(QFile::encodeName(propio).constData(), kNadie, kNadie), 0);
+        entorno.insert(q("XDG_RUNTIME_DIR"), propio);
+        entorno.insert(q("HOME"), propio);
+        comoOtro = [] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNadie) != 0 || ::setuid(kNadie) != 0) { ::_exit(125); }
+        };
+    }
+    auto bytes = [](const QString& ruta) {
+        QFile f(ruta);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    const QByteArray antes = bytes(base);
+
+    Copia c(programa, parametros(base), entorno, QString(), QString(), comoOtro);
+    const auto listo = c.siguiente();
+    ASSERT_TRUE(listo && listo->contains(q("listo"))) << c.errores().toStdString();
+    EXPECT_TRUE(c.cargarLista().contains(q("_CambioEstado_"))) << "what can be read is listed";
+    c.orden({q("salir")});
+    EXPECT_EQ(c.fin(), 0) << c.errores().toStdString();
+
+    // Told at the start (the access log) and at the end (the exit time), each time in words.
+    ASSERT_FALSE(c.mensajes.isEmpty());
+    for (const QJsonObject& m : std::as_const(c.mensajes)) {
+        const QString texto = m.value(q("texto")).toString();
+        EXPECT_TRUE(texto.contains(q("La base de datos ") + base + q(" se puede leer pero no escribir (este usuario no tiene "
+                                                                   "permiso para modificar el archivo): no se guardó ningún "
+                                                                   "cambio y la base de datos queda como estaba.")))
+            << texto.toStdString();
+        EXPECT_FALSE(texto.contains(q("readonly"))) << texto.toStdString();
+    }
+    EXPECT_EQ(bytes(base), antes) << "the file stays as it was";
 }
 
 } // namespace

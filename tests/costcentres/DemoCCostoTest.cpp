@@ -54,6 +54,7 @@ TEST(DemoCCosto, AnEntryOfTheDemoCompanyIsSavedWithItsDistribution)
     startup::GActualizarDatoScript(QStringList(asiento) << texto.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts), hayError,
                                    nativo, false, false, lote, detalle, false);
     ASSERT_FALSE(hayError) << detalle.toStdString();
+    testdb::SinRegistro sinRegistro;
     QStringList filas;
     ado::Recordset rs = suite::Conexion().ConexionAdo().OpenRecordset(
         QStringLiteral("SELECT SECUENCIA, CCOSTO, IMPORTE FROM MV_ASIENTOSCCOSTO WHERE [NUMERO ASIENTO] = 900 "

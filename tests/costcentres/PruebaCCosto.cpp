@@ -2,6 +2,7 @@
 
 #include "platform/base/Regional.h"
 #include "startup/Sesion.h"
+#include "support/TestDb.h"
 
 void PruebaCCosto::SetUp()
 {
@@ -52,6 +53,7 @@ void PruebaCCosto::TearDown()
 
 QStringList PruebaCCosto::distribucion(const QString& columnas)
 {
+    testdb::SinRegistro sinRegistro;
     QStringList r;
     ado::Recordset rs = ado().OpenRecordset(QStringLiteral("SELECT ") + columnas +
                                             QStringLiteral(" FROM MV_ASIENTOSCCOSTO ORDER BY CUENTA, SECUENCIA, CCOSTO"));

@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -229,6 +230,23 @@ TEST_F(VentanasDetalle, EveryControlStaysInViewAtEverySize)
         }
         w->close();
     }
+}
+
+// A window opened on a voucher shows it is working until its page is laid out.
+TEST_F(VentanasDetalle, WhileItsPageLaysOutTheWindowShowsItIsWorking)
+{
+    auto* w = AbrirVentanaDetalle({VentanaDetalle::Comprobante, Instancia::Nueva, {"FC", "0001", "00000010", "A"}, true, "C001"});
+    ASSERT_NE(w, nullptr);
+    auto* linea = w->wbExplorer()->findChild<QLabel*>(QStringLiteral("lblCargando"));
+    ASSERT_NE(linea, nullptr);
+    ASSERT_NE(QApplication::overrideCursor(), nullptr);
+    EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::BusyCursor);
+    EXPECT_TRUE(linea->isVisible());
+    EXPECT_EQ(linea->text(), QStringLiteral("Cargando la página, aguarde por favor..."));
+    ASSERT_TRUE(w->wbExplorer()->waitForLayout());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(linea->isVisible());
+    EXPECT_EQ(w->wbExplorer()->LocationURL(), QUrl::fromLocalFile(w->RutaPagina()));
 }
 
 // ---- links followed through the windows ------------------------------------

@@ -14,8 +14,10 @@
 #include "suite/BuscadorDialogo.h"
 #include "suite/DialogoFecha.h"
 #include "support/GuionModal.h"
+#include "support/LimiteArchivo.h"
 #include "suite/ModeloBuscador.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -189,6 +191,60 @@ TEST_F(Ventana, F9WithNoStateSelectedListsEveryStateAndKeepsTheCurrentItem)
     // Both differences: the one in state 0 and the one whose state is NULL.
     EXPECT_TRUE(pagina.contains(QStringLiteral("_CambioEstado_0_TC_NCPE_SUCURSAL_0001_NUMERO_00000042_")));
     EXPECT_TRUE(pagina.contains(QStringLiteral("_CambioEstado_0_TC_NCPE_SUCURSAL_0001_NUMERO_00000050_")));
+    EXPECT_EQ(ventana->wbExplorer->LocationURL(), QUrl::fromLocalFile(ventana->ArchivoReporte()));
+}
+
+// The disk fills up while [F9] writes the list: the error names the cause and
+// the folder (never "Unknown error"), and the list written before stays.
+TEST_F(Ventana, AFullDiskWhileTheListIsWrittenIsToldWithItsFolder)
+{
+    ASSERT_TRUE(abrir());
+    const QString antes = cargarLista();
+    ASSERT_TRUE(antes.contains(QStringLiteral("NUMERO_00000050_")));
+    ASSERT_TRUE(mensajes().isEmpty());
+    {
+        LimiteArchivo limite(1024);
+        ASSERT_TRUE(limite.Activo());
+        QTest::keyClick(ventana->Caja(QStringLiteral("Nombre")), Qt::Key_F9);
+    }
+    ASSERT_EQ(mensajes().size(), 1);
+    const QString carpeta = QDir::cleanPath(ventana->CarpetaTemporal());
+    const QString texto = mensajes().first().text;
+    EXPECT_TRUE(texto.contains(QStringLiteral("No se pudo escribir el archivo %1: superó el tamaño máximo que se permite a un "
+                                              "archivo en la carpeta %2. El archivo anterior queda como estaba.")
+                                   .arg(ventana->ArchivoReporte(), carpeta)))
+        << texto.toStdString();
+    EXPECT_EQ(leerPagina(ventana->ArchivoReporte()), antes);
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".htm")),
+              QStringList{QStringLiteral("ViviDIRI.htm")}) << "no new file is left behind";
+}
+
+// From [F9] until its page is laid out the window shows it is working: a busy
+// cursor and a line that says the list is loading, still there when the page
+// has loaded; once it is laid out, neither.
+TEST_F(Ventana, WhileTheListLoadsTheWindowShowsItIsWorking)
+{
+    ASSERT_TRUE(abrir());
+    ASSERT_TRUE(ventana->wbExplorer->waitForLayout());
+    auto* linea = ventana->wbExplorer->findChild<QLabel*>(QStringLiteral("lblCargando"));
+    ASSERT_NE(linea, nullptr);
+    auto trabajando = [linea] {
+        return QApplication::overrideCursor() && QApplication::overrideCursor()->shape() == Qt::BusyCursor && linea->isVisible();
+    };
+    EXPECT_FALSE(trabajando());
+    bool trabajandoAlCargar = false;
+    QObject::connect(ventana->wbExplorer, &browser::WebBrowser::navigateComplete, linea,
+                     [&](const QUrl&, bool) { trabajandoAlCargar = trabajando(); });
+
+    QTest::keyClick(ventana->Caja(QStringLiteral("Nombre")), Qt::Key_F9);
+    EXPECT_TRUE(trabajando());
+    EXPECT_EQ(linea->text(), QStringLiteral("Cargando la lista de diferencias, aguarde por favor..."));
+    ASSERT_TRUE(ventana->wbExplorer->waitForLoad());
+    EXPECT_TRUE(trabajandoAlCargar) << "a page just loaded is not laid out yet";
+    ASSERT_TRUE(ventana->wbExplorer->waitForLayout());
+    EXPECT_FALSE(trabajando());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    EXPECT_FALSE(linea->isVisible());
     EXPECT_EQ(ventana->wbExplorer->LocationURL(), QUrl::fromLocalFile(ventana->ArchivoReporte()));
 }
 

@@ -3,6 +3,7 @@
 #include "grid/QmDbGrid.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/AyudasComunes.h"
+#include "support/LimiteArchivo.h"
 #include "support/PruebaBaseDatos.h"
 #include "suite/Instancias.h"
 
@@ -176,6 +177,42 @@ TEST_F(Exportacion, AnExistingFileIsReplacedOnlyByAFinishedWorkbook)
     // A finished workbook takes its place, and no temporary file is left beside it.
     EXPECT_TRUE(ExportarExcel(Sql(q("SELECT Codigo FROM MOVIMIENTOS")), false, QString(), QString(), q("\"") + destino + q("\"")));
     EXPECT_TRUE(prueba::leerBytes(destino).startsWith("PK"));
+    EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden), QStringList{q("existente.xlsx")});
+}
+
+// The disk fills up while the workbook is written: the message names the cause
+// and the folder (not the library's "ZIP_ERRNO"), the workbook that was there
+// stays, and nothing is left beside it.
+TEST_F(Exportacion, AFullDiskIsToldAndThePreviousWorkbookStays)
+{
+    ejecutarNativo(q("INSERT INTO MOVIMIENTOS (Id2, Codigo, Importe, Cantidad, Fecha, Nota) "
+               "WITH RECURSIVE n(i) AS (SELECT 11 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+               "SELECT i, 'C' || i, i * 3.7, i, '2024-04-01 00:00:00', 'texto' FROM n"));
+    const QString carpeta = prueba::carpetaNueva();
+    const QString destino = carpeta + q("/existente.xlsx");
+    prueba::escribirBytes(destino, "anterior");
+    struct Caso {
+        bool vistaPrevia;
+        QString carpeta;   // where the workbook was being written
+    };
+    for (const Caso& c : {Caso{false, carpeta}, Caso{true, QDir::cleanPath(suite::Sistema().CarpetaTemporal())}}) {
+        SCOPED_TRACE(c.vistaPrevia ? "vista previa" : "guardar");
+        ui::MessageService::instance().clearShown();
+        {
+            LimiteArchivo limite(4 * 1024);
+            ASSERT_TRUE(limite.Activo());
+            EXPECT_FALSE(ExportarExcel(Sql(q("SELECT Codigo, Importe, Nota FROM MOVIMIENTOS")), c.vistaPrevia, QString(), QString(), destino));
+        }
+        ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
+        const ui::ShownMessage& m = ui::MessageService::instance().shown().first();
+        EXPECT_EQ(m.title, q("Exportar a Excel"));
+        EXPECT_TRUE(m.text.startsWith(q("No se pudo escribir el archivo ") + c.carpeta + q("/"))) << m.text.toStdString();
+        EXPECT_TRUE(m.text.contains(q(": superó el tamaño máximo que se permite a un archivo en la carpeta ") + c.carpeta + q(".")))
+            << m.text.toStdString();
+        EXPECT_EQ(m.text.endsWith(q("\nEl libro anterior queda como estaba.")), !c.vistaPrevia) << m.text.toStdString();
+        EXPECT_TRUE(abiertos.isEmpty());
+    }
+    EXPECT_EQ(prueba::leerBytes(destino), QByteArray("anterior"));
     EXPECT_EQ(QDir(carpeta).entryList(QDir::Files | QDir::Hidden), QStringList{q("existente.xlsx")});
 }
 

@@ -2,6 +2,7 @@
 // and paging, the paging keys, both search modes, sorting, the column chooser
 // with its saved choice, the saved properties and the cancel of a long count.
 #include "support/GuionModal.h"
+#include "TablaClientes.h"
 #include "grid/FrmCampos.h"
 #include "grid/GrillaFlex.h"
 #include "grid/QmDbGrid.h"
@@ -31,21 +32,6 @@ using grid::QmDbGrid;
 namespace {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
-
-// Rows 1..n: Codigo C0001.., Nombre in the opposite order of the key, a date,
-// an amount, a memo and a picture (left out of the grid).
-QString tablaClientes(const QString& tabla, int filas)
-{
-    return QStringLiteral(
-               "CREATE TABLE %1 (ID INTEGER PRIMARY KEY, Codigo VARCHAR(10) COLLATE CIRT, Nombre VARCHAR(40) COLLATE CIRT, "
-               "Alta DATETIME, Saldo MONEY, Grupo INTEGER, Foto BLOB)\n"
-               "INSERT INTO %1 (ID, Codigo, Nombre, Alta, Saldo, Grupo) "
-               "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %2) "
-               "SELECT i, printf('C%04d', i), printf('Cliente %07d', %2 + 1 - i), "
-               "date('2024-01-01', '+' || (i % 365) || ' days') || ' 00:00:00', i * 10.5, i % 3 FROM n")
-        .arg(tabla)
-        .arg(filas);
-}
 
 // A small window that hosts the grid, as a host window of the program does.
 class VentanaAnfitrion : public QWidget {
@@ -103,6 +89,7 @@ protected:
     }
     QStringList codigos(const QString& sqlOrden, int desde, int cuantos)
     {
+        testdb::SinRegistro sinRegistro;
         QStringList r;
         ado::Recordset rs = ado().OpenRecordset(sqlOrden);
         for (int i = 1; !rs.Eof(); ++i, rs.MoveNext()) {
@@ -615,27 +602,37 @@ TEST_F(Grilla, ManyPagesOfALargeTable)
     cargar(q("SELECT ID, Codigo, Nombre FROM CLIENTES_GRANDE"), 5);
     EXPECT_EQ(g->TotalRegistros(), 200000);
     EXPECT_EQ(g->UltimaPagina(), 40000);
-    // A page near the end is counted from the end; its neighbours are reached by their keys.
+    // On the embedded engine a page near the end is counted from the end and its neighbours are
+    // reached by their keys; SQL Server's statement skips the rows before the page.
+    const bool servidor = ado().engine() != ado::Engine::SQLite;
+    const auto pedida = [&](const char* embebida, long salto) {
+        const QString t = g->SentenciaUltimaPagina().texto;
+        return servidor ? t.contains(QStringLiteral("NOT IN (SELECT TOP %1 ID FROM CLIENTES_GRANDE ").arg(salto)) : t.contains(q(embebida));
+    };
     g->CargarPagina(39999);
     EXPECT_EQ(columna(columnaDe(q("ID"))), (QStringList{q("199991"), q("199992"), q("199993"), q("199994"), q("199995")}));
     EXPECT_EQ(columna(0).first(), q("199991"));
-    EXPECT_TRUE(g->SentenciaUltimaPagina().texto.contains(q("WHERE ID > ? ORDER BY ID LIMIT 5 OFFSET ")));
+    EXPECT_TRUE(pedida("WHERE ID > ? ORDER BY ID LIMIT 5 OFFSET ", 199990));
     hijo<QPushButton>("cmdUltimo")->click();
     EXPECT_EQ(columna(columnaDe(q("ID"))), (QStringList{q("199996"), q("199997"), q("199998"), q("199999"), q("200000")}));
-    EXPECT_TRUE(g->SentenciaUltimaPagina().texto.contains(q("WHERE ID > ? ORDER BY ID LIMIT 5)")));
+    EXPECT_TRUE(pedida("WHERE ID > ? ORDER BY ID LIMIT 5)", 199995));
     hijo<QPushButton>("cmdAnterior")->click();
     hijo<QPushButton>("cmdAnterior")->click();
     EXPECT_EQ(columna(columnaDe(q("ID"))).first(), q("199986"));
-    EXPECT_TRUE(g->SentenciaUltimaPagina().texto.contains(q("WHERE ID < ? ORDER BY ID DESC LIMIT 5)")));
+    EXPECT_TRUE(pedida("WHERE ID < ? ORDER BY ID DESC LIMIT 5)", 199985));
     // A page in the middle starts from a key the count kept, not from the first row.
     g->CargarPagina(20000);
     EXPECT_EQ(columna(columnaDe(q("ID"))).first(), q("99996"));
-    EXPECT_TRUE(g->SentenciaUltimaPagina().texto.contains(q("WHERE ID > ? ORDER BY ID LIMIT 5 OFFSET ")));
-    EXPECT_LE(g->SentenciaUltimaPagina().texto.section(q("OFFSET "), 1).section(u')', 0, 0).toLong(), 200000 / 1024);
+    EXPECT_TRUE(pedida("WHERE ID > ? ORDER BY ID LIMIT 5 OFFSET ", 99995));
+    if (!servidor) {
+        EXPECT_LE(g->SentenciaUltimaPagina().texto.section(q("OFFSET "), 1).section(u')', 0, 0).toLong(), 200000 / 1024);
+    }
 }
 
 TEST_F(Grilla, CancelStopsALongCount)
 {
+    // A count is stopped by the embedded engine's progress handler; a server's statement runs to its end.
+    if (ado().engine() != ado::Engine::SQLite) { GTEST_SKIP() << "a running count is stopped on the embedded database"; }
     ejecutar(tablaClientes(q("CLIENTES_GRANDE"), 300000));
     cargar(q("SELECT ID, Codigo, Nombre, Alta FROM CLIENTES_GRANDE"), 5);
     ASSERT_EQ(g->TotalRegistros(), 300000);

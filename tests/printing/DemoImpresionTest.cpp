@@ -16,6 +16,7 @@
 #include "support/TestDb.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -199,7 +200,83 @@ TEST_F(DemoImpresionTest, ThePayment)
     for (const QString& o : origenes) { EXPECT_FALSE(o.contains(q("<null>"))) << o.toStdString(); }
 }
 
+// The print data of the first voucher of every type the demo company holds on the connection
+// the program runs on: each one's status and reasons, the receipts' formulas, the station's rows
+// of AUX_MV_CPTE (every column but the row number) and its QR row (the QR read back, the pictures
+// by their bytes).
+QStringList datosDeCadaTipo()
+{
+    ado::Connection& c = suite::Conexion().ConexionAdo();
+    QList<std::pair<QString, QString>> vales;
+    {
+        testdb::SinRegistro sinRegistro;
+        for (ado::Recordset rs = c.OpenRecordset(q("SELECT TC, MIN(IDCOMPROBANTE) FROM V_MV_Cpte GROUP BY TC ORDER BY TC"));
+             !rs.Eof(); rs.MoveNext()) {
+            vales << std::pair{rs.Fields(0).toString().trimmed(), rs.Fields(1).toString()};
+        }
+    }
+    const auto leer = [&c](const QString& sql) {
+        testdb::SinRegistro sinRegistro;
+        QStringList r;
+        for (ado::Recordset rs = c.OpenRecordset(sql, {startup::sesion().Estacion}); !rs.Eof(); rs.MoveNext()) {
+            QStringList v;
+            for (int i = 0; i < rs.FieldCount(); ++i) {
+                const ado::Field f = rs.Fields(i);
+                if (f.Name().compare(q("ID"), Qt::CaseInsensitive) == 0) { continue; }
+                if (f.IsNull()) {
+                    v << q("<null>");
+                } else if (f.Name().compare(q("QR_AFIP"), Qt::CaseInsensitive) == 0) {
+                    v << DecodificarQR(f.Value().toByteArray());
+                } else if (f.Value().metaType().id() == QMetaType::QByteArray) {
+                    v << QString::fromLatin1(QCryptographicHash::hash(f.Value().toByteArray(), QCryptographicHash::Sha1).toHex());
+                } else {
+                    v << f.Name() + u'=' + f.toString();
+                }
+            }
+            r << v.join(u'|');
+        }
+        return r;
+    };
+    QStringList r;
+    for (const auto& [tc, id] : vales) {
+        ResultadoDatos datos;
+        QStringList formulas;
+        if (EsTipoRecibo(tc)) {
+            QString cuenta;
+            {
+                testdb::SinRegistro sinRegistro;
+                cuenta = testdb::scalar(c, q("SELECT CUENTA FROM C_MV_Cpte WHERE TC = '%1' AND IDCOMPROBANTE = '%2'").arg(tc, id)).toString();
+            }
+            datos = DatosRecibo(tc, id, cuenta, formulas);
+        } else {
+            datos = DatosComprobante(tc, id);
+        }
+        r << tc + u' ' + id + u' ' + textoEstado(datos.estado) + u' ' + datos.motivos.join(u';') + u' ' + formulas.join(u';');
+        r += leer(q("SELECT * FROM AUX_MV_CPTE WHERE USUARIO = ? ORDER BY ID"));
+        r += leer(q("SELECT * FROM AUX_MV_CPTEQR WHERE USUARIO = ? ORDER BY TC, IDCOMPROBANTE"));
+    }
+    return r;
+}
+
 } // namespace
+
+// One voucher of every type of the demo company, collections and payments among them, has its
+// print data written in full; through the server's connection the rows and the QR row are the
+// ones the embedded engine writes.
+TEST_F(DemoImpresionTest, EveryTypeOfTheDemoCompanyHasItsPrintData)
+{
+    const QStringList escritos = datosDeCadaTipo();
+    const QStringList vales = escritos.filter(QRegularExpression(q("^[A-Z]+ [0-9]{12}[A-Z] ")));
+    EXPECT_EQ(vales.size(), 19) << vales.join(u'\n').toStdString();
+    for (const QString& v : vales) { EXPECT_TRUE(v.contains(q(" Completos "))) << v.toStdString(); }
+    EXPECT_GT(escritos.size(), 10 * vales.size());
+    if (suite::Conexion().ConexionAdo().engine() == ado::Engine::SQLite) { return; }
+
+    suite::Conexion().Desconectar();
+    prueba::conectar(testdb::demoCompanyCopy({q("--year"), q("2025"), q("--seed"), q("7")}), q("demo"), q("sqlite"));
+    const QStringList embebidos = datosDeCadaTipo();
+    EXPECT_EQ(escritos, embebidos);
+}
 
 // Every voucher family of the demo company prints to a PDF with its form and the company's
 // formulas, without a dialog, through the real report printer.

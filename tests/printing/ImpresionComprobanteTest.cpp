@@ -15,6 +15,7 @@
 #include "startup/MotorImpresion.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
+#include "support/TestDb.h"
 
 #include <QDir>
 #include <QFile>
@@ -65,17 +66,20 @@ protected:
     {
         QVariantList v{nombre};
         for (int i = 0; i < 4; ++i) { v << (i < archivos.size() ? QVariant(archivos[i]) : QVariant()); }
+        testdb::SinRegistro sinRegistro;
         ado().ExecuteBound(q("INSERT INTO TA_REPORTES (NOMBRE, ARCHIVO, ARCHIVO2, ARCHIVO3, ARCHIVO4) VALUES (?, ?, ?, ?, ?)"), v);
     }
     void configuracion(const QString& tc, const QString& letra, const QVariant& usuario, const QString& impresora,
                        const QString& copias, const QString& destino)
     {
+        testdb::SinRegistro sinRegistro;
         ado().ExecuteBound(q("INSERT INTO TA_CONFIG_IMP_CPTE (TC, LETRA, USUARIO, IMPRESORA, CANTCOPIAS, CANTLINEAS, DESTINODEFAULT) "
                              "VALUES (?, ?, ?, ?, ?, '0', ?)"),
                            {tc, letra, usuario, impresora, copias, destino});
     }
     void tipo(const QString& codigo, const QString& sistema)
     {
+        testdb::SinRegistro sinRegistro;
         ado().ExecuteBound(q("INSERT INTO V_TA_CPTE (CODIGO, TALONARIO, SISTEMA) VALUES (?, 1, ?)"), {codigo, sistema});
     }
 

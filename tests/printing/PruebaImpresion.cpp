@@ -1,6 +1,7 @@
 #include "PruebaImpresion.h"
 
 #include "startup/Sesion.h"
+#include "support/TestDb.h"
 
 #include <QDir>
 #include <QFile>
@@ -29,6 +30,7 @@ void PruebaImpresion::TearDown()
 
 QStringList PruebaImpresion::filas(const QString& columnas, const QString& estacion, const QString& condicion)
 {
+    testdb::SinRegistro sinRegistro;
     QStringList r;
     const QStringList nombres = columnas.split(QLatin1Char(','));
     ado::Recordset rs = ado().OpenRecordset(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM AUX_MV_CPTE WHERE USUARIO = ? AND ")
@@ -46,6 +48,7 @@ QStringList PruebaImpresion::filas(const QString& columnas, const QString& estac
 
 void PruebaImpresion::ajuste(const QString& clave, const QString& valor)
 {
+    testdb::SinRegistro sinRegistro;
     ado::Connection& c = ado();
     c.ExecuteBound(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ?"), {clave});
     c.ExecuteBound(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('IMPRESION', ?, ?)"), {clave, valor});
@@ -53,7 +56,7 @@ void PruebaImpresion::ajuste(const QString& clave, const QString& valor)
 
 QStringList PruebaImpresion::registro() const
 {
-    return prueba::leerArchivo(carpetaRegistro + QStringLiteral("/QMERR.LOG")).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    return QString::fromUtf8(prueba::leerBytes(carpetaRegistro + QStringLiteral("/QMERR.LOG"))).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
 }
 
 void PruebaImpresion::escribirImagen(const QString& ruta, qint64 tamano)

@@ -69,12 +69,22 @@ protected:
         a.ServidorGmail = QStringLiteral("127.0.0.1");
         a.ArchivoCACorreo = sumidero.Certificado();
         startup::setAjustesPrograma(a);
+        testdb::SinRegistro sinRegistro;
         ado().ExecuteBound(QStringLiteral("UPDATE ta_usuarios SET EMAIL_SERVER = NULL, EMAIL_USUARIO = ?, EMAIL_PASSWORD = ? "
                                           "WHERE NOMBRE = 'demo'"),
                            {ServidorSmtp::Usuario(), ServidorSmtp::Clave()});
         ajuste(QStringLiteral("email_server"), QStringLiteral("Gmail"));
         ajuste(QStringLiteral("email_puerto"), QString::number(sumidero.Puerto()));
         ado().ExecuteBound(QStringLiteral("UPDATE V_MA_EMAIL SET SINCONFIRMACION = ? WHERE EVENTO = 'FACTURA'"), {sinConfirmacion ? 1 : 0});
+    }
+
+    // The sink as a mail provider answers: STARTTLS and a login.
+    static ServidorSmtp::Opciones comoProveedor()
+    {
+        ServidorSmtp::Opciones o;
+        o.starttls = true;
+        o.conLogin = true;
+        return o;
     }
 
     void enviar(const QString& tc, bool forzar = false)
@@ -90,10 +100,7 @@ protected:
 // An invoice whose event sends without showing: printed to PDF and mailed.
 TEST_F(FrmEnviarAutomaticoTest, LaFacturaSeImprimeEnPdfYSeEnvia)
 {
-    ServidorSmtp::Opciones o;
-    o.starttls = true;
-    o.conLogin = true;
-    ServidorSmtp sumidero(o);
+    ServidorSmtp sumidero(comoProveedor());
     ASSERT_TRUE(sumidero.Activo()) << sumidero.Error().toStdString();
     enSumidero(sumidero, true);
     Servicio<sending::ImpresionComprobanteCorreo>::Instalacion instalada(&impresion);
@@ -127,10 +134,7 @@ TEST_F(FrmEnviarAutomaticoTest, LaImpresionDelProgramaAdjuntaElComprobanteImpres
     startup::MotorImpresion().setCarpetaReportes(carpetaPrograma);
     // The station of the session is this machine's pair, as start-up makes it.
     suite::Sistema().setIdentidad(QStringLiteral("pc-caja"), QStringLiteral("ana"));
-    ServidorSmtp::Opciones o;
-    o.starttls = true;
-    o.conLogin = true;
-    ServidorSmtp sumidero(o);
+    ServidorSmtp sumidero(comoProveedor());
     ASSERT_TRUE(sumidero.Activo()) << sumidero.Error().toStdString();
     enSumidero(sumidero, true);
     sending::ImpresionComprobantePrograma programa;
@@ -178,6 +182,30 @@ TEST_F(FrmEnviarAutomaticoTest, ConConfirmacionEsperaAQueElUsuarioSalga)
                                    QStringLiteral("Factura(FC 000900000001A)"), QStringLiteral("000900000001A1.PDF")}));
     EXPECT_TRUE(sumidero.Mensajes().isEmpty());
     EXPECT_TRUE(filasLog(QStringLiteral("Status")).isEmpty());
+}
+
+// Two mails of the voucher in the same second share their run folder: when the second printing
+// writes nothing, the first one's document is not sent in its place.
+TEST_F(FrmEnviarAutomaticoTest, ElDocumentoDeOtroEnvioNoReemplazaAlQueNoSeEscribio)
+{
+    startup::setReloj([] { return QDateTime(QDate(2025, 3, 10), QTime(10, 0, 0)); });
+    ServidorSmtp sumidero(comoProveedor());
+    ASSERT_TRUE(sumidero.Activo()) << sumidero.Error().toStdString();
+    enSumidero(sumidero, true);
+    Servicio<sending::ImpresionComprobanteCorreo>::Instalacion instalada(&impresion);
+    enviar(QStringLiteral("FC"));
+    ASSERT_EQ(sumidero.Mensajes().size(), 1) << mensajes().join(QLatin1Char('\n')).toStdString();
+
+    impresion.escribe = false;
+    ui::MessageService::instance().clearShown();
+    DefaultInstance<FrmEnviar>::release();
+    enviar(QStringLiteral("FC"));
+    startup::setReloj({});
+    EXPECT_EQ(impresion.llamadas.size(), 2);
+    EXPECT_EQ(sumidero.Mensajes().size(), 1);
+    EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Aviso al operador|No se pudo generar el documento del comprobante FC "
+                                                     "000900000001A.\r\nEl correo no se envió.")});
+    EXPECT_EQ(filasLog(QStringLiteral("Status")), QStringList{QStringLiteral("OK")});
 }
 
 // What stops the mail before it goes: no printing service, no document, no event.

@@ -183,9 +183,10 @@ TEST_F(FrmEnviarTest, UnCorreoConAdjuntosLlegaAlServidor)
     EXPECT_TRUE(v.isVisible());
 }
 
-// A server that is not there, a wrong password, an address that would carry a
-// header of its own, a file that cannot be read: each is told, and nothing
-// goes out that should not; the password is never written anywhere.
+// A server that is not there, a wrong password, a server without TLS, an
+// address that would carry a header of its own, a file that cannot be read:
+// each is told, with the mail server's own reason under the message, and
+// nothing goes out that should not; the password is never written anywhere.
 TEST_F(FrmEnviarTest, LosRechazosSeInformanYNoEnvianNada)
 {
     struct Caso {
@@ -197,27 +198,36 @@ TEST_F(FrmEnviarTest, LosRechazosSeInformanYNoEnvianNada)
         bool adjuntoFaltante;
         const char* mensaje;
         const char* status;   // the log row's Status; nullptr: no row
+        const char* motivo;   // how the reason shown under the message starts
+        bool sinTls = false;  // the sink offers no STARTTLS (and would take the login in the clear)
     };
     const QString autenticar = QStringLiteral(
         "Aviso al operador|No se ha podido autenticar en el server SMTP con los parametros indicados, verifiquelo y vuelva a intentarlo");
     const Caso casos[] = {
-        {"servidor detenido", true, "secreta", "a@lupario.test", "b@lupario.test", false, nullptr, nullptr},
-        {"clave equivocada", false, "equivocada-123", "a@lupario.test", "b@lupario.test", false, nullptr, nullptr},
+        {"servidor detenido", true, "secreta", "a@lupario.test", "b@lupario.test", false, nullptr, nullptr,
+         "No se pudo establecer la conexión con el servidor de correo ("},
+        {"clave equivocada", false, "equivocada-123", "a@lupario.test", "b@lupario.test", false, nullptr, nullptr, "535 "},
+        {"servidor sin TLS", false, "secreta", "a@lupario.test", "b@lupario.test", false, nullptr, nullptr,
+         "El servidor de correo no ofrece conexión segura (TLS); sin ella no se envía la contraseña ni, si la configuración lo "
+         "exige, el mensaje",
+         true},
         {"destinatario con un encabezado", false, "secreta", "a@lupario.test", "b@lupario.test\r\nBcc: otro@lupario.test", false,
          "Aviso al operador|No se ha podido agregar los destinatarios el correo con los parametros indicados, verifiquelo y vuelva a "
          "intentarlo",
-         nullptr},
+         nullptr, "La dirección «b@lupario.test\r\nBcc: otro@lupario.test» no es válida"},
         {"remitente con un encabezado", false, "secreta", "a@lupario.test\r\nBcc: otro@lupario.test", "b@lupario.test", false,
          "Lupario|El envío del Email falló por las posibles razones:: \r\nNo se pudo enviar el correo, verifique la configuracion de la cuenta",
-         "No se pudo enviar el correo, verifique la configuracion de la cuenta"},
+         "No se pudo enviar el correo, verifique la configuracion de la cuenta", "Faltan el remitente o los destinatarios del correo"},
         {"un adjunto que no existe", false, "secreta", "a@lupario.test", "b@lupario.test", true,
-         "Aviso al operador|No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y vuelva a intentarlo", nullptr},
+         "Aviso al operador|No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y vuelva a intentarlo", nullptr,
+         "No se puede leer el archivo «/no/existe.pdf»"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         ServidorSmtp::Opciones o;
-        o.starttls = true;
+        o.starttls = !c.sinTls;
         o.conLogin = true;
+        o.loginSinTls = c.sinTls;
         ServidorSmtp sumidero(o);
         ASSERT_TRUE(sumidero.Activo()) << sumidero.Error().toStdString();
         ejecutar(QStringLiteral("DELETE FROM ta_usuarios; DELETE FROM V_MA_EMAILMOV"));
@@ -235,9 +245,10 @@ TEST_F(FrmEnviarTest, LosRechazosSeInformanYNoEnvianNada)
         const QString existe = archivo(QStringLiteral("a.txt"), "a");
         v.txtAttach->setText(c.adjuntoFaltante ? existe + QStringLiteral(";/no/existe.pdf") : existe);
         v.Mostrar();
-        v.cmdSend_Click();
-        const QString esperado = c.mensaje ? q(c.mensaje) : autenticar;
-        EXPECT_EQ(mensajes(), QStringList{esperado});
+        QTest::mouseClick(v.cmdSend, Qt::LeftButton);
+        const QString esperado = (c.mensaje ? q(c.mensaje) : autenticar) + QStringLiteral("\r\n\r\nMotivo: ") + q(c.motivo);
+        ASSERT_EQ(mensajes().size(), 1);
+        EXPECT_TRUE(mensajes().first().startsWith(esperado)) << mensajes().first().toStdString();
         EXPECT_TRUE(avisos.isEmpty());
         if (!c.detenido) { EXPECT_TRUE(sumidero.Mensajes().isEmpty()); }
         EXPECT_EQ(filasLog(QStringLiteral("Status")), c.status ? QStringList{q(c.status)} : QStringList{});
@@ -455,7 +466,8 @@ TEST_F(FrmEnviarTest, TrasUnEnvioFallidoLaVentanaVuelveConElBotonDeEnvio)
     QTest::keyClicks(v.txtfields[1], QStringLiteral("sin arroba"));
     QTest::keyClick(v.txtfields[1], Qt::Key_F2);
     EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Aviso al operador|No se ha podido agregar los destinatarios el correo con "
-                                                     "los parametros indicados, verifiquelo y vuelva a intentarlo")});
+                                                     "los parametros indicados, verifiquelo y vuelva a intentarlo\r\n\r\n"
+                                                     "Motivo: La dirección «sin arroba» no es válida")});
     EXPECT_TRUE(sumidero.Mensajes().isEmpty());
     EXPECT_TRUE(v.isVisible());
     EXPECT_FALSE(v.cmdSend->isEnabled());

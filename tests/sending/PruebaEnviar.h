@@ -16,6 +16,7 @@
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
 #include "support/ServidorSmtp.h"
+#include "support/TestDb.h"
 
 #include <QApplication>
 #include <QFile>
@@ -117,6 +118,7 @@ protected:
     // through the "Gmail" provider's server setting when the provider is blank.
     void cuentaDemo(const QString& proveedor, const QString& usuario, const QString& clave, const QString& otro = {})
     {
+        testdb::SinRegistro sinRegistro;
         ado().ExecuteBound(QStringLiteral("INSERT INTO ta_usuarios (NOMBRE, EMAIL_SERVER, EMAIL_USUARIO, EMAIL_PASSWORD, EMAIL_SERVEROTRO) "
                                           "VALUES ('demo', ?, ?, ?, ?)"),
                            {proveedor, usuario, clave, otro});
@@ -147,6 +149,7 @@ protected:
     // The send log, each row as the listed columns joined by "|".
     QStringList filasLog(const QString& columnas)
     {
+        testdb::SinRegistro sinRegistro;
         QStringList r;
         const QStringList nombres = columnas.split(QLatin1Char(','));
         ado::Recordset rs = ado().OpenRecordset(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM V_MA_EMAILMOV ORDER BY ID"));

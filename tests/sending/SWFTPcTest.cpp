@@ -1,7 +1,6 @@
 #include "sending/SWFTPc.h"
 
 #include "EntornoEnvio.h"
-#include "platform/base/Cp1252.h"
 #include "platform/base/VbError.h"
 #include "support/ServidorFtp.h"
 
@@ -208,7 +207,7 @@ TEST_F(EjecutarFTPTest, TodosYSiNoBajanUnNombreConCaracteresDeControlYLoAnotan)
     EXPECT_TRUE(Mensajes().isEmpty());
     QFile archivoLog(registro.filePath(QStringLiteral("QMERR.LOG")));
     ASSERT_TRUE(archivoLog.open(QIODevice::ReadOnly));
-    const QString log = Cp1252::decode(archivoLog.readAll());
+    const QString log = QString::fromUtf8(archivoLog.readAll());
     EXPECT_TRUE(log.contains(QStringLiteral("No se descargó el archivo remoto \"evil\\nname.txt\" de /web"))) << log.toStdString();
     EXPECT_TRUE(log.contains(QStringLiteral("No se descargó el archivo remoto \"tab\\x09name.txt\" de /web"))) << log.toStdString();
     EXPECT_EQ(log.count(QStringLiteral("\r\n")), 2) << "one line each, the names' control characters written out";

@@ -33,7 +33,8 @@ protected:
         setLineaComandos(QString());
         prueba::reiniciarTodo();
     }
-    QString log() const { return prueba::leerArchivo(carpeta + q("/QMERR.LOG")); }
+    // The log is UTF-8, the text encoding of the system its readers use.
+    QString log() const { return QString::fromUtf8(prueba::leerBytes(carpeta + q("/QMERR.LOG"))); }
     QString carpeta;
 };
 
@@ -60,8 +61,8 @@ TEST_F(InformarErrorTest, ShowsTheErrorAndAppendsItsLine)
 
     EXPECT_EQ(prueba::leerBytes(carpeta + q("/QMERR.LOG")),
               QByteArray("03-05-2024 14:07:09 Rutina: - MenuExes Mensaje Ha ocurrido el Siguiente Error (53) File not found "
-                         "Respondi\xF3 : Ignorar\r\n"
-                         "03-05-2024 14:07:09 Rutina:  Mensaje Ha ocurrido el Siguiente Error (-5) Otro Respondi\xF3 : Reintentar\r\n"));
+                         "Respondi\xC3\xB3 : Ignorar\r\n"
+                         "03-05-2024 14:07:09 Rutina:  Mensaje Ha ocurrido el Siguiente Error (-5) Otro Respondi\xC3\xB3 : Reintentar\r\n"));
 }
 
 TEST_F(InformarErrorTest, EveryAnswerIsLoggedByName)

@@ -45,10 +45,10 @@ QString nuevaBaseDatos(const QString& extra)
     return ruta;
 }
 
-void conectar(const QString& archivo, const QString& usuario)
+void conectar(const QString& archivo, const QString& usuario, const QString& servidor)
 {
     suite::ConexionBaseDatos& c = suite::Conexion();
-    c.setServidor(testdb::servidorPrograma());
+    c.setServidor(servidor.isEmpty() ? testdb::servidorPrograma() : servidor);
     c.setBaseDatos(archivo);
     c.setUsuario(usuario);
     c.setClave(QString());

@@ -20,8 +20,9 @@ void reiniciarTodo();
 // A new SQLite file built from db/schema.sql, with the statements of extra run on
 // it through the database layer (a failing one fails the test).
 QString nuevaBaseDatos(const QString& extra = {});
-// Opens suite::Conexion() on the file, as the start-up does for the embedded engine.
-void conectar(const QString& archivo, const QString& usuario = QStringLiteral("demo"));
+// Opens suite::Conexion() on the file, as the start-up does, on the engine the tests run on
+// (servidor empty) or on the one the server value names ("sqlite": the embedded engine).
+void conectar(const QString& archivo, const QString& usuario = QStringLiteral("demo"), const QString& servidor = {});
 // A fresh folder that lives as long as the test process.
 QString carpetaNueva();
 // The text of a file, Windows-1252 decoded.

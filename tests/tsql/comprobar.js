@@ -1,6 +1,7 @@
 // Checks that every statement the program handed to its database layer is
 // SQL Server's dialect: node-sql-parser reads it as T-SQL, and it holds none of
-// the SQLite forms the parser lets through.
+// the SQLite forms and none of the forms SQL Server refuses that the parser lets
+// through.
 //
 //   node comprobar.js --modulos=DIR FILE...   records of the end-to-end runs
 //   node comprobar.js --modulos=DIR --prueba  the check's own cases
@@ -63,6 +64,45 @@ function literales(sql) {
   return l;
 }
 
+// The SELECTs in parentheses of a text (literals already blanked): for each, its own words
+// (nested parentheses left out) and the words just before and after it.
+function subconsultas(t) {
+  const r = [];
+  const abiertos = [];
+  for (let i = 0; i < t.length; ++i) {
+    if (t[i] === '(') {
+      abiertos.push(i);
+    } else if (t[i] === ')' && abiertos.length > 0) {
+      const a = abiertos.pop();
+      let propio = '';
+      let nivel = 0;
+      for (const c of t.slice(a + 1, i)) {
+        if (c === '(') { ++nivel; } else if (c === ')') { --nivel; } else if (nivel === 0) { propio += c; }
+      }
+      if (/^\s*SELECT\b/i.test(propio)) {
+        r.push({ propio, antes: t.slice(0, a), despues: t.slice(i + 1) });
+      }
+    }
+  }
+  return r;
+}
+
+// What SQL Server refuses although the parser reads it, or null.
+function rechazoServidor(t) {
+  if (/\bINSERT\s+OR\s+\w+|\bREPLACE\s+INTO\b/i.test(t)) { return 'INSERT OR ... / REPLACE INTO'; }
+  if (/\b(TRUE|FALSE)\b/i.test(t)) { return 'TRUE or FALSE as a value'; }
+  for (const s of subconsultas(t)) {
+    if (/\bORDER\s+BY\b/i.test(s.propio) && !/\b(TOP|OFFSET)\b|\bFOR\s+XML\b/i.test(s.propio)) {
+      return 'ORDER BY in a subquery without TOP (error 1033)';
+    }
+    if (/\b(FROM|JOIN)\s*$/i.test(s.antes)
+        && /^\s*($|[),]|(WHERE|GROUP|ORDER|HAVING|UNION|ON|INNER|LEFT|RIGHT|FULL|CROSS|JOIN)\b)/i.test(s.despues)) {
+      return 'derived table without an alias';
+    }
+  }
+  return null;
+}
+
 // What makes a text not T-SQL, or null.
 function formaSqlite(sql) {
   const t = sinLiterales(sql);
@@ -73,6 +113,8 @@ function formaSqlite(sql) {
   const f = new RegExp('(^|[^\\w.@#$])(' + FUNCIONES_SQLITE.join('|') + '|sqlite_\\w+|tsql_\\w+)\\s*\\(', 'i').exec(t);
   if (f) { return 'function ' + f[2]; }
   if (/\bCOLLATE\s+CIRT\b/i.test(t)) { return 'COLLATE CIRT'; }
+  const rechazo = rechazoServidor(t);
+  if (rechazo) { return rechazo; }
   // Under SET DATEFORMAT dmy SQL Server reads 'yyyy-mm-dd' as year, day, month.
   for (const l of literales(sql)) {
     if (/^\s*\d{4}-\d{2}-\d{2}/.test(l)) { return "ISO date literal '" + l + "'"; }
@@ -119,6 +161,9 @@ function casosPropios(Parser) {
     "SELECT CONVERT(varchar, FECHA, 103) + ' ' + LEN(NOMBRE) FROM T WHERE CHARINDEX('a', NOMBRE) > 0",
     "SELECT @@IDENTITY",
     'BEGIN TRANSACTION',
+    'SELECT COUNT(*) FROM (SELECT TOP 5 A FROM T ORDER BY A) x',
+    'SELECT A FROM (SELECT TOP 5 * FROM T WHERE A NOT IN (SELECT TOP 10 A FROM T ORDER BY A) ORDER BY A) AS P ORDER BY A',
+    "SELECT A FROM T WHERE B IN (SELECT B FROM U WHERE C = 'order by (x)')",
   ];
   const malas = [
     'SELECT CUENTA FROM MV_ASIENTOS LIMIT 3',
@@ -128,6 +173,11 @@ function casosPropios(Parser) {
     'SELECT substr(NOMBRE, 1, 2) FROM T',
     'SELECT tsql_add(A, B) FROM T',
     'SELEC * FROM T',
+    'SELECT COUNT(*) FROM (SELECT A FROM T ORDER BY A) x',
+    'SELECT A FROM T WHERE A IN (SELECT B FROM U ORDER BY B)',
+    'SELECT A FROM (SELECT A FROM T) WHERE A = 1',
+    'SELECT A FROM T WHERE B = true',
+    'INSERT OR REPLACE INTO T (A) VALUES (1)',
   ];
   const r1 = comprobar(Parser, buenas);
   const r2 = comprobar(Parser, malas);

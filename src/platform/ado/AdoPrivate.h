@@ -59,7 +59,8 @@ QString isoDateTime(const QDate& d);
 // "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" or with 'T'; invalid when it is not one.
 QDateTime parseIso(const QString& s);
 // A value as it is bound for a column of that kind: amounts as numbers, a date
-// given as text as a date, an empty text as NULL.
+// given as text as a date, an empty date or amount as NULL, a text never set as
+// the empty text.
 QVariant bindableValue(const QVariant& v, sqldialect::ColumnKind kind);
 
 // The error of an operation on a closed object.
@@ -209,8 +210,9 @@ public:
     virtual sqlite3* schemaHandle() const { return sqliteHandle(); }
     virtual QSqlDatabase database() const = 0;
     // The text that opens an updatable recordset on one table, or empty when the
-    // statement is not a simple SELECT of one table.
-    virtual QString updatableText(const QString& text, QString* table) = 0;
+    // statement is not a simple SELECT of one table. original is the program's
+    // text, text what the engine runs (its translation).
+    virtual QString updatableText(const QString& original, const QString& text, QString* table) = 0;
     virtual QString rowidName() const = 0;
 };
 

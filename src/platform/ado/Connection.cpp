@@ -547,7 +547,7 @@ Recordset Connection::OpenRecordset(const QString& sql, const QVariantList& para
     QString runText = text;
     const bool updatable = lock != adLockReadOnly;
     if (updatable) {
-        const QString u = d.backend->updatableText(text, &table);
+        const QString u = d.backend->updatableText(sql, text, &table);
         if (!u.isEmpty()) { runText = u; }
     }
     const int before = d.errors.Count();

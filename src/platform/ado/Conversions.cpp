@@ -266,6 +266,9 @@ QVariant bindableValue(const QVariant& v, sqldialect::ColumnKind kind)
         if (s.isEmpty()) { return QVariant(); }
         return Currency::fromVariant(s).toDouble();
     }
+    // A text never set is the empty text, as its quoted literal would be; Qt's ODBC
+    // driver would send it as NULL where the embedded engine stores ''.
+    if (v.metaType().id() == QMetaType::QString && v.toString().isNull()) { return QString(QLatin1String("")); }
     return v;
 }
 

@@ -443,12 +443,14 @@ public:
 
     QSqlDatabase database() const override { return QSqlDatabase::database(m_name, false); }
 
-    QString updatableText(const QString& text, QString* table) override
+    QString updatableText(const QString& original, const QString& text, QString* table) override
     {
+        // Read in the program's text, as the server gets it: the stand-in's or
+        // Oracle's translation may have moved TOP into a clause of its own.
         static const QRegularExpression simple(
             QStringLiteral(R"(^\s*select\s+.+?\s+from\s+((?:\[[^\]]+\]|"[^"]+"|[\w.#@]+))\s*(?:with\s*\(\s*nolock\s*\)\s*)?((?:where|order\s+by)\b.*)?$)"),
             QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-        const auto m = simple.match(text);
+        const auto m = simple.match(original);
         if (!m.hasMatch()) { return {}; }
         *table = m.captured(1);
         return text;   // rows are found again by their old values

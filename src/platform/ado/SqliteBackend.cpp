@@ -4,6 +4,7 @@
 #include "platform/base/Vb.h"
 #include "platform/sqldialect/SqliteFunctions.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
@@ -11,10 +12,12 @@
 #include <QUrl>
 
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -72,13 +75,35 @@ bool isTransactionControl(sqlite3_stmt* st)
     return false;
 }
 
+// A write refused because the file can only be read, told with the file, why
+// when it can be seen, and that nothing was changed.
+QString readOnlyText(sqlite3* db)
+{
+    const char* schema = "main";
+    if (sqlite3_db_readonly(db, "main") != 1 && sqlite3_db_readonly(db, "ADMIN") == 1) { schema = "ADMIN"; }
+    const char* name = sqlite3_db_filename(db, schema);
+    const QString file = name ? QString::fromUtf8(name) : QString();
+    const QByteArray encoded = QFile::encodeName(file);
+    const QString folder = QFileInfo(file).absolutePath();
+    QString why;
+    if (!file.isEmpty() && ::access(encoded.constData(), W_OK) != 0) {
+        why = errno == EROFS ? QStringLiteral(" (el disco donde está solo permite leer)")
+                             : QStringLiteral(" (este usuario no tiene permiso para modificar el archivo)");
+    } else if (!file.isEmpty() && ::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
+        why = QStringLiteral(" (este usuario no puede crear archivos en la carpeta %1, que la base de datos necesita para escribir)").arg(folder);
+    }
+    return QStringLiteral("La base de datos %1 se puede leer pero no escribir%2: no se guardó ningún cambio y la base de datos "
+                          "queda como estaba.")
+        .arg(file, why);
+}
+
 Error makeError(sqlite3* db, int rc, const QString& statement)
 {
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
     const QString msg = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     Error e;
     e.NativeError = nativeNumber(ext, msg);
-    e.Description = msg;
+    e.Description = db && (ext & 0xFF) == SQLITE_READONLY ? readOnlyText(db) : msg;
     e.Source = QStringLiteral("SQLite");
     e.Statement = statement;
     return e;
@@ -710,7 +735,7 @@ public:
 
     QSqlDatabase database() const override { return QSqlDatabase::database(m_name, false); }
 
-    QString updatableText(const QString& text, QString* table) override
+    QString updatableText(const QString&, const QString& text, QString* table) override
     {
         // Only a SELECT of one table can be written back; its rowid rides along.
         static const QRegularExpression simple(

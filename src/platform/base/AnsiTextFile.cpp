@@ -1,5 +1,8 @@
 #include "platform/base/AnsiTextFile.h"
 
+#include "platform/base/FallaEscritura.h"
+
+#include <QFile>
 #include <QFileInfo>
 
 #include <fcntl.h>
@@ -17,6 +20,26 @@ constexpr qsizetype kFlushAt = 256 * 1024;
 
 QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
+// Writes every byte, going on after a short write so that the error that
+// stopped it (a full disk) is the one reported; errno is left set on failure.
+bool writeAll(int fd, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR) { continue; }
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
 } // namespace
 
 bool AnsiTextFile::open(const QString& path, Mode mode)
@@ -28,10 +51,11 @@ bool AnsiTextFile::open(const QString& path, Mode mode)
     m_buffer.clear();
     m_hash.reset();
     m_digest.clear();
+    m_replacing = false;
     int fd = -1;
     struct stat existing {};
-    const bool special = ::lstat(QFile::encodeName(path).constData(), &existing) == 0 && !S_ISREG(existing.st_mode)
-        && !S_ISLNK(existing.st_mode) && !S_ISDIR(existing.st_mode);
+    const bool exists = ::lstat(QFile::encodeName(path).constData(), &existing) == 0;
+    const bool special = exists && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode) && !S_ISDIR(existing.st_mode);
     if (special) {
         // A device or a pipe named on purpose is written to, never replaced.
         fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -40,6 +64,7 @@ bool AnsiTextFile::open(const QString& path, Mode mode)
         QByteArray name = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
         fd = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd >= 0) { m_newPath = QFile::decodeName(name); }
+        m_replacing = exists && S_ISREG(existing.st_mode);
     } else {
         fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
         struct stat st {};
@@ -50,27 +75,25 @@ bool AnsiTextFile::open(const QString& path, Mode mode)
         }
     }
     if (fd < 0) {
-        m_error = QStringLiteral("No se pudo abrir el archivo %1: %2").arg(path, systemError(errno));
+        m_error = FaltaLugar(errno) ? TextoFallaEscritura(path, errno)
+                                    : QStringLiteral("No se pudo abrir el archivo %1: %2").arg(path, systemError(errno));
         return false;
     }
-    const QIODevice::OpenMode flags = mode == Mode::Append ? QIODevice::WriteOnly | QIODevice::Append : QIODevice::WriteOnly;
-    if (!m_file.open(fd, flags, QFileDevice::AutoCloseHandle)) {
-        m_error = QStringLiteral("No se pudo abrir el archivo %1: %2").arg(path, m_file.errorString());
-        ::close(fd);
-        if (!m_newPath.isEmpty()) { ::unlink(QFile::encodeName(m_newPath).constData()); }
-        m_newPath.clear();
-        return false;
-    }
+    m_fd = fd;
     return true;
 }
 
 void AnsiTextFile::write(QStringView text)
 {
-    if (!ok() || !m_file.isOpen()) {
+    if (!ok() || m_fd < 0) {
         if (ok()) { m_error = QStringLiteral("El archivo no está abierto."); }
         return;
     }
-    Cp1252::encodeAppend(m_buffer, text, m_missing);
+    if (m_encoding == Encoding::Utf8) {
+        m_buffer.append(text.toUtf8());
+    } else {
+        Cp1252::encodeAppend(m_buffer, text, m_missing);
+    }
     if (m_buffer.size() >= kFlushAt) { flushBuffer(); }
 }
 
@@ -82,24 +105,27 @@ void AnsiTextFile::writeLine(QStringView line)
 
 void AnsiTextFile::keepDigest() { m_hash = std::make_unique<QCryptographicHash>(DigestAlgorithm); }
 
+void AnsiTextFile::failWrite(int error)
+{
+    m_error = TextoFallaEscritura(m_path, error);
+    // A file written whole takes the name only once complete.
+    if (m_replacing) { m_error += QStringLiteral(" El archivo anterior queda como estaba."); }
+}
+
 void AnsiTextFile::flushBuffer()
 {
     if (m_buffer.isEmpty() || !ok()) { return; }
     if (m_hash) { m_hash->addData(m_buffer); }
-    if (m_file.write(m_buffer) != m_buffer.size()) {
-        m_error = QStringLiteral("No se pudo escribir el archivo %1: %2").arg(m_path, m_file.errorString());
-    }
+    if (!writeAll(m_fd, m_buffer.constData(), m_buffer.size())) { failWrite(errno); }
     m_buffer.resize(0);   // keeps the allocation for the next lines
 }
 
 bool AnsiTextFile::close()
 {
-    if (m_file.isOpen()) {
+    if (m_fd >= 0) {
         flushBuffer();
-        if (!m_file.flush() && ok()) {
-            m_error = QStringLiteral("No se pudo escribir el archivo %1: %2").arg(m_path, m_file.errorString());
-        }
-        m_file.close();
+        if (::close(m_fd) != 0 && ok()) { failWrite(errno); }
+        m_fd = -1;
     }
     if (!m_newPath.isEmpty()) {
         const QByteArray from = QFile::encodeName(m_newPath);

@@ -2,15 +2,18 @@
 
 #include "platform/base/Cp1252.h"
 
+#include <QByteArray>
 #include <QCryptographicHash>
-#include <QFile>
 #include <QString>
 
 #include <memory>
 
-// A text file written line by line in Windows-1252 with CR LF line ends, the
-// form of the pages, style sheets and logs the suite reads. The first failure
-// is kept and every later write is skipped, so a caller reports it once.
+// A text file written line by line with CR LF line ends: in Windows-1252, the
+// form of the pages and style sheets the suite reads, or in UTF-8 for what
+// only people read on this system (the error log). The first failure is kept
+// and every later write is skipped, so a caller reports it once; a full disk
+// is told as such, with the folder, and a file written whole says that the
+// previous one stays as it was.
 //
 // Nothing is ever written through a link or into a file of another user that
 // was put where the file goes: a file written whole (Truncate) is written as a
@@ -22,6 +25,7 @@
 class AnsiTextFile {
 public:
     enum class Mode { Truncate, Append };
+    enum class Encoding { Windows1252, Utf8 };
 
     AnsiTextFile() = default;
     explicit AnsiTextFile(const QString& path, Mode mode = Mode::Truncate) { open(path, mode); }
@@ -38,6 +42,8 @@ public:
 
     // How characters the code page lacks are written (default '?').
     void setMissing(Cp1252::Missing missing) { m_missing = missing; }
+    // Windows-1252 unless told otherwise; set before the first write.
+    void setEncoding(Encoding encoding) { m_encoding = encoding; }
 
     // Keeps a digest (DigestAlgorithm) of the bytes as they are written, for a
     // caller that records what it wrote without reading the file back. Call it
@@ -52,13 +58,16 @@ public:
 
 private:
     void flushBuffer();
+    void failWrite(int error);
 
-    QFile m_file;
+    int m_fd = -1;
     QByteArray m_buffer;
     QString m_path;
     QString m_newPath;    // the new file until it is renamed over m_path
     QString m_error;
+    bool m_replacing = false;   // a file written whole over one that was there
     Cp1252::Missing m_missing = Cp1252::Missing::Question;
+    Encoding m_encoding = Encoding::Windows1252;
     std::unique_ptr<QCryptographicHash> m_hash;
     QByteArray m_digest;
 };

@@ -4,9 +4,11 @@
 #include "platform/browser/FindBar.h"
 #include "platform/dialogs/MessageService.h"
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLoggingCategory>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -15,6 +17,7 @@
 #include <QVBoxLayout>
 #include <QWebEngineFindTextResult>
 #include <QWebEngineLoadingInfo>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 
 Q_LOGGING_CATEGORY(lcBrowser, "lupario.browser")
@@ -36,7 +39,16 @@ bool waitUntil(const std::function<bool()>& done, int timeoutMs)
     return done();
 }
 
+bool busyIndication = true;
+
+const QString kBusyText = QStringLiteral("Cargando la página, aguarde por favor...");
+
+// Reading the document's height lays the whole page out; the answer comes once it is.
+const QString kLayOutScript = QStringLiteral("document.documentElement ? document.documentElement.scrollHeight : 0");
+
 } // namespace
+
+void WebBrowser::setBusyIndication(bool on) { busyIndication = on; }
 
 WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
@@ -44,6 +56,15 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent), m_printer(std::make_u
     m_page = new BrowserPage(m_view);
     m_view->setPage(m_page);
     m_findBar = new FindBar(this);
+    // Over the view, not in the layout: showing it must not make the page lay out again.
+    m_busyLine = new QLabel(kBusyText, this);
+    m_busyLine->setObjectName(QStringLiteral("lblCargando"));
+    m_busyLine->setAutoFillBackground(true);
+    m_busyLine->setBackgroundRole(QPalette::ToolTipBase);
+    m_busyLine->setForegroundRole(QPalette::ToolTipText);
+    m_busyLine->setFrameShape(QFrame::Box);
+    m_busyLine->setMargin(4);
+    m_busyLine->hide();
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -86,6 +107,14 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent), m_printer(std::make_u
         m_loading = false;
         m_loadingUrl.clear();
         m_lastLoadOk = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
+        if (m_awaitingLayout) {
+            if (m_lastLoadOk) {
+                layOut(info.url());
+            } else {
+                m_awaitingLayout = false;
+                updateBusy();
+            }
+        }
         emit navigateComplete(info.url(), m_lastLoadOk);
     });
 
@@ -119,6 +148,11 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent), m_printer(std::make_u
 
 WebBrowser::~WebBrowser()
 {
+    // A layout answer still on its way finds nothing to do.
+    ++m_layoutRound;
+    m_awaitingLayout = false;
+    m_busyHolds = 0;
+    updateBusy();
     // The engine may still be printing on the printer: the view goes first.
     delete m_view;
     m_view = nullptr;
@@ -132,6 +166,8 @@ void WebBrowser::rendererEnded(int status, int exitCode)
     m_loading = false;
     m_loadingUrl.clear();
     m_lastLoadOk = false;
+    m_awaitingLayout = false;
+    updateBusy();
     if (m_printing) {
         m_printing = false;
         emit printFinished(false);
@@ -166,7 +202,80 @@ void WebBrowser::Navigate(const QUrl& url)
 {
     m_loading = true;
     m_loadingUrl = url;
+    ++m_layoutRound;
+    m_awaitingLayout = true;
+    updateBusy();
     m_page->load(url);
+}
+
+void WebBrowser::layOut(const QUrl& url)
+{
+    const int round = m_layoutRound;
+    QPointer<WebBrowser> self(this);
+    m_page->runJavaScript(kLayOutScript, QWebEngineScript::ApplicationWorld, [self, round, url](const QVariant&) {
+        if (!self || round != self->m_layoutRound) { return; }   // a later page, or a browser going away
+        self->m_awaitingLayout = false;
+        self->updateBusy();
+        emit self->pageLaidOut(url);
+    });
+}
+
+void WebBrowser::setBusyText(const QString& text)
+{
+    m_busyLine->setText(text.isEmpty() ? kBusyText : text);
+    if (m_busyShown) { placeBusyLine(); }
+}
+
+void WebBrowser::updateBusy()
+{
+    const bool busy = busyIndication && (m_busyHolds > 0 || m_awaitingLayout);
+    if (busy == m_busyShown) { return; }
+    m_busyShown = busy;
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+        placeBusyLine();
+        m_busyLine->show();
+        m_busyLine->raise();
+        // Drawn now: the window may be busy writing the page before events run again.
+        m_busyLine->repaint();
+    } else {
+        QApplication::restoreOverrideCursor();
+        m_busyLine->hide();
+        setBusyText(QString());
+    }
+}
+
+void WebBrowser::placeBusyLine()
+{
+    m_busyLine->adjustSize();
+    const QRect view = m_view->geometry();
+    m_busyLine->move(view.left() + 4, std::max(view.top(), view.bottom() - m_busyLine->height() - 4));
+}
+
+void WebBrowser::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (m_busyShown) { placeBusyLine(); }
+}
+
+bool WebBrowser::waitForLayout(int timeoutMs)
+{
+    return waitUntil([this] { return !m_awaitingLayout; }, timeoutMs);
+}
+
+LoadingGuard::LoadingGuard(WebBrowser* browser, const QString& text) : m_browser(browser)
+{
+    if (!m_browser) { return; }
+    ++m_browser->m_busyHolds;
+    if (!text.isEmpty()) { m_browser->setBusyText(text); }
+    m_browser->updateBusy();
+}
+
+LoadingGuard::~LoadingGuard()
+{
+    if (!m_browser) { return; }
+    --m_browser->m_busyHolds;
+    m_browser->updateBusy();
 }
 
 QUrl WebBrowser::LocationURL() const { return m_page->url(); }

@@ -3,12 +3,14 @@
 #include "platform/browser/LinkText.h"
 #include "platform/dialogs/PrintDialogs.h"
 
+#include <QPointer>
 #include <QUrl>
 #include <QVariant>
 #include <QWidget>
 
 #include <memory>
 
+class QLabel;
 class QPrinter;
 class QWebEngineView;
 
@@ -23,7 +25,9 @@ class FindBar;
 // are never routed. Print, preview and page set-up share one printer per
 // browser; Ctrl+F opens a find bar. When the engine cannot show a page (its
 // drawing process ends, e.g. out of memory on a huge page) the user is told
-// and the browser goes on with the next page. UI thread only.
+// and the browser goes on with the next page. From a Navigate until its page
+// is laid out the program shows it is working: a busy cursor and a line over
+// the view (see LoadingGuard for the work before the Navigate). UI thread only.
 class WebBrowser : public QWidget {
     Q_OBJECT
 public:
@@ -69,6 +73,15 @@ public:
     // true when it loaded, false when it failed or did not finish in time.
     bool waitForLoad(int timeoutMs = 15000);
     bool isLoading() const { return m_loading; }
+    // Waits (running events) until the page of the last Navigate is laid out,
+    // or its load failed; false on time-out.
+    bool waitForLayout(int timeoutMs = 30000);
+    // Whether the working indication shows (a page on its way or being laid out).
+    bool isBusy() const { return m_busyShown; }
+    // The line that says so, over the view; hidden while nothing is on its way.
+    QLabel* busyLine() const { return m_busyLine; }
+    // Whether browsers show the indication at all (measurements turn it off).
+    static void setBusyIndication(bool on);
 
     // The print dialogs of this browser; empty members use the program's
     // (ui::printDialogs).
@@ -81,10 +94,20 @@ signals:
     void beforeNavigate(const browser::PageLink& link, bool* cancel);
     // A navigation has finished (ok false: the page could not be loaded).
     void navigateComplete(const QUrl& url, bool ok);
+    // The page of the last Navigate is loaded and laid out, all of it.
+    void pageLaidOut(const QUrl& url);
     // A print started by print() has finished.
     void printFinished(bool ok);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    friend class LoadingGuard;
+    void setBusyText(const QString& text);
+    void updateBusy();
+    void placeBusyLine();
+    void layOut(const QUrl& url);
     // The engine's process that draws the page ended (killed, out of memory):
     // the user is told, and the next page loads in a new one.
     void rendererEnded(int status, int exitCode);
@@ -105,6 +128,26 @@ private:
     bool m_previewing = false;
     bool m_fullScreen = false;
     bool m_theaterMode = false;
+    QLabel* m_busyLine = nullptr;
+    int m_busyHolds = 0;          // LoadingGuards alive
+    bool m_awaitingLayout = false;
+    int m_layoutRound = 0;        // which Navigate a layout answer belongs to
+    bool m_busyShown = false;
+};
+
+// What a window holds while it prepares a page (queries, writes the file) and
+// navigates to it: the browser shows it is working from the guard's making,
+// with text on its line when given, until the page of a Navigate made meanwhile
+// is laid out; without such a Navigate, until the guard ends.
+class LoadingGuard {
+public:
+    explicit LoadingGuard(WebBrowser* browser, const QString& text = {});
+    ~LoadingGuard();
+    LoadingGuard(const LoadingGuard&) = delete;
+    LoadingGuard& operator=(const LoadingGuard&) = delete;
+
+private:
+    QPointer<WebBrowser> m_browser;
 };
 
 } // namespace browser

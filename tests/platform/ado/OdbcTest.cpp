@@ -5,6 +5,7 @@
 // server on 127.0.0.1 that refuses it, to show what reaches a server.
 #include "platform/ado/Ado.h"
 
+#include "support/ImprimirQString.h"
 #include "support/ServidorTds.h"
 #include "support/TestDb.h"
 
@@ -194,6 +195,8 @@ TEST_F(Odbc, BoundValuesKeepQuotesNullsDatesAndAmounts)
         {9, QStringLiteral("Q'9"), QStringLiteral("O'Brien; \"x\""), QDate(2024, 2, 29), QVariant::fromValue(Currency::fromVariant(QStringLiteral("1234.5678")))},
         {10, QStringLiteral("N10"), QVariant(), QVariant(), QVariant()},
         {11, QStringLiteral("D11"), QStringLiteral("día"), QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)), 0.1},
+        // A text that was never set is an empty text, not NULL, as a quoted literal would be.
+        {12, QStringLiteral("E12"), QString(), QVariant(), QVariant()},
     };
     igual([&](Connection& c) {
         for (const QVariantList& v : valores) {
@@ -202,6 +205,7 @@ TEST_F(Odbc, BoundValuesKeepQuotesNullsDatesAndAmounts)
         QStringList out = filas(c.OpenRecordset(QStringLiteral("SELECT * FROM CAB WHERE ID >= 9 ORDER BY ID")));
         out << filas(c.OpenRecordset(QStringLiteral("SELECT CODIGO FROM CAB WHERE NOMBRE = ? AND FECHA = ?"),
                                      {QStringLiteral("O'Brien; \"x\""), QDate(2024, 2, 29)}));
+        out << filas(c.OpenRecordset(QStringLiteral("SELECT CODIGO FROM CAB WHERE NOMBRE >= ? ORDER BY ID"), {QString()}));
         return out;
     });
 }
@@ -329,7 +333,15 @@ TEST_F(Odbc, UpdatableRecordsetsAddAndChangeRows)
         rs.Fields(QStringLiteral("CODIGO")) = QStringLiteral("N30");
         rs.Fields(QStringLiteral("IMPORTE")) = QVariant::fromValue(Currency::fromVariant(QStringLiteral("2.5")));
         rs.Update();
-        return filas(c.OpenRecordset(QStringLiteral("SELECT * FROM CAB WHERE ID IN (2, 30) ORDER BY ID")));
+        // A log opened with TOP to add one row, as the send log is.
+        Recordset registro = c.OpenRecordset(QStringLiteral("select top 1 * from LIN"), adOpenDynamic, adLockOptimistic);
+        registro.AddNew();
+        registro.Fields(QStringLiteral("CAB")) = 30;
+        registro.Fields(QStringLiteral("TEXTO")) = QString();
+        registro.Update();
+        QStringList v = filas(c.OpenRecordset(QStringLiteral("SELECT * FROM CAB WHERE ID IN (2, 30) ORDER BY ID")));
+        v << filas(c.OpenRecordset(QStringLiteral("SELECT CAB, TEXTO FROM LIN WHERE CAB = 30")));
+        return v;
     });
 }
 

@@ -1,6 +1,7 @@
 #include "platform/base/AnsiTextFile.h"
 #include "platform/base/Cp1252.h"
 
+#include "support/LimiteArchivo.h"
 #include "support/TestDb.h"
 
 #include <QDir>
@@ -101,10 +102,25 @@ QByteArray contents(const QString& path)
     return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray("<unreadable>");
 }
 
-TEST(AnsiTextFile, ALinkPlantedWhereTheFileGoesIsReplacedNeverWrittenThrough)
+// A new empty folder of the test.
+QString newDir()
 {
     const QString dir = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
     QDir().mkpath(dir);
+    return dir;
+}
+
+// The file as a complete earlier write left it: "vieja" and CR LF.
+void writeOld(const QString& path)
+{
+    AnsiTextFile f(path);
+    f.writeLine(u"vieja");
+    ASSERT_TRUE(f.close());
+}
+
+TEST(AnsiTextFile, ALinkPlantedWhereTheFileGoesIsReplacedNeverWrittenThrough)
+{
+    const QString dir = newDir();
     const QString victim = dir + QStringLiteral("/ajeno.txt");
     {
         QFile f(victim);
@@ -135,14 +151,9 @@ TEST(AnsiTextFile, ALinkPlantedWhereTheFileGoesIsReplacedNeverWrittenThrough)
 
 TEST(AnsiTextFile, AFileThatCannotBeCompletedLeavesTheOldOneInPlace)
 {
-    const QString dir = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
-    QDir().mkpath(dir);
+    const QString dir = newDir();
     const QString path = dir + QStringLiteral("/hoja.css");
-    {
-        AnsiTextFile f(path);
-        f.writeLine(u"vieja");
-        ASSERT_TRUE(f.close());
-    }
+    writeOld(path);
     // A folder where the file goes: the new file cannot take the name.
     const QString carpeta = dir + QStringLiteral("/carpeta");
     QDir().mkpath(carpeta + QStringLiteral("/dentro"));
@@ -183,6 +194,51 @@ TEST(AnsiTextFile, TheDigestKeptWhileWritingIsThatOfTheFile)
     fallida.writeLine(u"nueva");
     EXPECT_FALSE(fallida.close());
     EXPECT_TRUE(fallida.digest().isEmpty());
+}
+
+// A disk that fills up while a file is written: the message names the cause and
+// the folder (never "Unknown error"), and a file written whole leaves the one
+// that was there.
+TEST(AnsiTextFile, AFullDiskIsToldWithItsFolderAndTheOldFileStays)
+{
+    const QString dir = newDir();
+    const QString path = dir + QStringLiteral("/ViviDIRI.htm");
+    writeOld(path);
+    const QString linea(200, QLatin1Char('x'));
+    auto escribir = [&linea](AnsiTextFile& f) {
+        for (int i = 0; i < 5000; ++i) { f.writeLine(linea); }
+        return f.close();
+    };
+
+    // The device of a full disk.
+    AnsiTextFile lleno(QStringLiteral("/dev/full"));
+    ASSERT_TRUE(lleno.ok()) << lleno.errorString().toStdString();
+    EXPECT_FALSE(escribir(lleno));
+    EXPECT_EQ(lleno.errorString(), QStringLiteral("No se pudo escribir el archivo /dev/full: no queda espacio en el disco de la carpeta /dev."));
+
+    // No room left for the file in its folder.
+    {
+        LimiteArchivo limite(64 * 1024);
+        ASSERT_TRUE(limite.Activo());
+        AnsiTextFile f(path);
+        EXPECT_FALSE(escribir(f));
+        EXPECT_EQ(f.errorString(), QStringLiteral("No se pudo escribir el archivo %1: superó el tamaño máximo que se permite a un "
+                                                  "archivo en la carpeta %2. El archivo anterior queda como estaba.")
+                                       .arg(path, dir));
+    }
+    EXPECT_EQ(contents(path), QByteArray("vieja\r\n"));
+    EXPECT_EQ(QDir(dir).entryList(QDir::Files | QDir::Hidden).size(), 1) << "no new file is left behind";
+}
+
+// The error log is read by people on this system: UTF-8, with CR LF line ends.
+TEST(AnsiTextFile, WritesUtf8WhenAskedTo)
+{
+    const QString dir = newDir();
+    AnsiTextFile log(dir + QStringLiteral("/QMERR.LOG"), AnsiTextFile::Mode::Append);
+    log.setEncoding(AnsiTextFile::Encoding::Utf8);
+    log.writeLine(u"Respondió : Sí € ☃");
+    ASSERT_TRUE(log.close());
+    EXPECT_EQ(contents(dir + QStringLiteral("/QMERR.LOG")), QStringLiteral("Respondió : Sí € ☃\r\n").toUtf8());
 }
 
 } // namespace
