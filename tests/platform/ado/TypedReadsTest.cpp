@@ -10,7 +10,6 @@
 #include "platform/base/Vb.h"
 #include "support/TestDb.h"
 
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -43,14 +42,7 @@ const QString kConsulta = QStringLiteral(
 
 QString archivoNuevo()
 {
-    const QString ruta = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".db");
-    Connection c;
-    ConnectionOptions o;
-    o.database = ruta;
-    o.createIfMissing = true;
-    c.Open(o);
-    c.ExecuteNative(kEsquema);
-    return ruta;
+    return testdb::sqliteFile(kEsquema);
 }
 
 // What the conversions of a field always gave, each one from the field's value:
