@@ -1,16 +1,16 @@
 // Mail through the send window's mail server object to a local SMTP sink
 // (aiosmtpd): N messages with a PDF attachment of M MB each over one reused
-// connection, next to the same messages sent by the curl program in one run of
-// its own (which reuses its connection too).
+// connection, next to the curl program building the same MIME message (a text
+// part and the attachment in base64, with subject, sender and recipient) and
+// sending it N times in one run of its own (which reuses its connection too).
 //   bench_correo [--mensajes N] [--mb M] [--repeat N]
-// Prints messages per second of each and their ratio; the best of N runs counts.
+// Prints messages per second of each and their ratio; the sides run in turn N
+// times (default 7) and the medians count (the machine is shared).
 
-#include "platform/mail/MensajeCorreo.h"
 #include "sending/XelEmail.h"
 #include "support/ServidorSmtp.h"
 
 #include <QCoreApplication>
-#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -56,14 +56,18 @@ double conXelEmail(const ServidorSmtp& s, const QString& pdf, int n)
     return t.elapsed() / 1000.0;
 }
 
-// Seconds for the curl program to send the same message n times in one run, or -1.
-double conCurl(const ServidorSmtp& s, const QString& eml, int n)
+// Seconds for the curl program to build and send the same message n times in one run, or -1.
+double conCurl(const ServidorSmtp& s, const QString& pdf, int n)
 {
     QStringList args{QStringLiteral("-s"), QStringLiteral("-S")};
     for (int i = 0; i < n; ++i) {
         if (i > 0) { args << QStringLiteral("--next"); }
         args << QStringLiteral("smtp://127.0.0.1:%1").arg(s.Puerto()) << QStringLiteral("--mail-from") << kDe
-             << QStringLiteral("--mail-rcpt") << kPara << QStringLiteral("-T") << eml;
+             << QStringLiteral("--mail-rcpt") << kPara << QStringLiteral("-H") << QStringLiteral("Subject: Factura %1").arg(i)
+             << QStringLiteral("-H") << QStringLiteral("From: <%1>").arg(kDe) << QStringLiteral("-H")
+             << QStringLiteral("To: <%1>").arg(kPara) << QStringLiteral("-F")
+             << QStringLiteral("=Adjuntamos el comprobante.;type=text/plain; charset=UTF-8") << QStringLiteral("-F")
+             << QStringLiteral("=@%1;type=application/pdf;encoder=base64").arg(pdf);
     }
     QProcess p;
     QElapsedTimer t;
@@ -84,7 +88,7 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments();
     const int n = argumento(args, "--mensajes", 100);
     const int mb = argumento(args, "--mb", 1);
-    const int veces = std::max(1, argumento(args, "--repeat", 2));
+    const int veces = std::max(1, argumento(args, "--repeat", 7));
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("Factura.pdf"));
@@ -96,21 +100,7 @@ int main(int argc, char** argv)
         f.open(QIODevice::WriteOnly);
         f.write(datos);
     }
-    const QString eml = dir.filePath(QStringLiteral("mensaje.eml"));
-    {
-        correo::Mensaje m;
-        m.remitente = kDe;
-        m.destinatarios = {kPara};
-        m.asunto = QStringLiteral("Factura");
-        m.texto = QStringLiteral("Adjuntamos el comprobante.");
-        m.adjuntos = {pdf};
-        QFile f(eml);
-        f.open(QIODevice::WriteOnly);
-        f.write(correo::ArmarMensaje(m, QDateTime::currentDateTime()));
-    }
-
-    double propio = 1e300;
-    double ajeno = 1e300;
+    QList<double> propios, ajenos;
     for (int i = 0; i < veces; ++i) {
         // A fresh sink each time: it keeps every message it receives.
         {
@@ -121,18 +111,23 @@ int main(int argc, char** argv)
             }
             const double t = conXelEmail(s, pdf, n);
             if (t < 0) { return 1; }
-            propio = std::min(propio, t);
+            propios << t;
         }
         {
             ServidorSmtp s;
-            const double t = conCurl(s, eml, n);
+            const double t = conCurl(s, pdf, n);
             if (t < 0) { return 1; }
-            ajeno = std::min(ajeno, t);
+            ajenos << t;
         }
     }
+    auto mediana = [](QList<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
+    };
+    const double propio = mediana(propios), ajeno = mediana(ajenos);
     std::printf("mail: %d messages with a %d MB attachment, one connection\n", n, mb);
     std::printf("  XelEmail : %8.1f messages/s (%.2f s)\n", n / propio, propio);
     std::printf("  curl     : %8.1f messages/s (%.2f s)\n", n / ajeno, ajeno);
-    std::printf("  ratio    : %8.0f %% of curl's rate (target >= 50 %%)\n", 100.0 * ajeno / propio);
+    std::printf("  ratio    : %8.0f %% of curl's rate (target >= 50 %%, medians of %d)\n", 100.0 * ajeno / propio, veces);
     return 0;
 }

@@ -5,7 +5,9 @@
 // detail window is new). The two sides run in turn and the medians are printed.
 // "Painted" is the page's first contentful paint as the engine records it
 // (performance.timeOrigin + its start time, on the system clock), read by a
-// script of the program's own world once the page has loaded.
+// script of the program's own world once the page has loaded. The first [F9]
+// after start-up (the one a user gets, with a cold engine) is printed on its own
+// beside the bare view's first load; the medians leave it out.
 //   bench_espera DATABASE [--repeat N]
 // With --indicacion it times instead [F9] over every date until the whole page
 // is laid out (the browser's pageLaidOut), with the working indication (busy
@@ -267,6 +269,18 @@ int main(int argc, char** argv)
                                   .arg(args[1]));
     detail::InstalarServicios();
 
+    // Whichever way main() leaves, the windows and program-wide objects go while
+    // the application and Qt's own services are still there.
+    struct AlSalir {
+        ~AlSalir()
+        {
+            if (pages::ServiciosDetalle* s = Servicio<pages::ServiciosDetalle>::Instalado()) { s->LiberarVentanas(); }
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            Servicio<pages::ServiciosDetalle>::Instalar(nullptr);
+            suite::LiberarInstancias();
+        }
+    } alSalir;
+
     int codigo = 0;
     if (indicacion) {
         codigo = compararIndicacion(repeticiones);
@@ -293,6 +307,7 @@ int main(int argc, char** argv)
         const QString copia = junto(ventana.ArchivoReporte());
 
         std::vector<double> f9, f9Desnuda;
+        double primeraF9 = 0, primeraDesnuda = 0;
         for (int i = 0; i < repeticiones + 1; ++i) {   // the first round warms both sides and is not counted
             // Each side's window is the active one while it is timed, as the user's would be.
             activar(&ventana);
@@ -308,11 +323,20 @@ int main(int argc, char** argv)
             const double cargada = ahoraMs() - t0;
             const double b = pintado(desnuda.page()) - t0;
             if (detallar) { std::fprintf(stderr, "F9 %.1f | bare loaded %.1f painted %.1f\n", a, cargada, b); }
-            if (i > 0) { f9.push_back(a); f9Desnuda.push_back(b); }
+            if (i > 0) {
+                f9.push_back(a);
+                f9Desnuda.push_back(b);
+            } else {
+                primeraF9 = a;
+                primeraDesnuda = b;
+            }
         }
         QFile lista(ventana.ArchivoReporte());
         lista.open(QIODevice::ReadOnly);
         const long filas = QString::fromLatin1(lista.readAll()).count(QStringLiteral("<TR>\r\n"));
+        std::printf("%-34s program %7.1f ms | bare view %7.1f ms | ratio %.2f (once, after start-up)\n",
+                    qPrintable(QStringLiteral("first F9 to page painted, %1 rows").arg(filas)), primeraF9, primeraDesnuda,
+                    primeraDesnuda > 0 ? primeraF9 / primeraDesnuda : 0.0);
         informar(qPrintable(QStringLiteral("F9 to page painted, %1 rows").arg(filas)), f9, f9Desnuda);
 
         // An origin voucher of the list.
@@ -365,9 +389,5 @@ int main(int argc, char** argv)
         }
         informar("link to detail window painted", detalle, detalleDesnuda);
     }
-    if (pages::ServiciosDetalle* s = Servicio<pages::ServiciosDetalle>::Instalado()) { s->LiberarVentanas(); }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Servicio<pages::ServiciosDetalle>::Instalar(nullptr);
-    suite::LiberarInstancias();
     return codigo;
 }

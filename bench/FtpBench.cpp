@@ -1,9 +1,13 @@
 // FTP transfers against a local pyftpdlib server: a large file up and down
-// through the FTP session class (with and without a progress handler like the
-// FTP window's) next to the curl program on the same server in the same run,
-// and an unattended run of many small files from a list file.
+// through the FTP session class (with the FTP window's progress handler, and
+// the simple transfers without one) next to the curl program on the same
+// server, and an unattended run of many small files from a list file next to
+// the same files through the session alone.
 //   bench_ftp [--mb N] [--files N] [--repeat N]
-// Prints one line per figure; the best of N runs counts (the machine is shared).
+// Every side is timed from before its login to the end of its transfer (curl
+// as a whole process, which logs in too). The sides run in turn N times
+// (default 7) and the medians are compared: the machine is shared, so a burst
+// of load falls on all sides alike.
 
 #include "sending/BarraAvance.h"
 #include "sending/SWFTPc.h"
@@ -28,11 +32,11 @@
 
 namespace {
 
-double mejor(int veces, const std::function<double()>& medir)
+double mediana(QList<double> v)
 {
-    double m = 1e300;
-    for (int i = 0; i < veces; ++i) { m = std::min(m, medir()); }
-    return m;
+    std::sort(v.begin(), v.end());
+    const qsizetype n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
 }
 
 void escribirArchivo(const QString& ruta, qint64 bytes)
@@ -64,9 +68,9 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    int megas = 100;
+    int megas = 512;
     int archivos = 1000;
-    int repetir = 3;
+    int repetir = 7;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--mb")) { megas = args[i + 1].toInt(); }
@@ -87,18 +91,9 @@ int main(int argc, char** argv)
     const QString cuenta = ServidorFtp::Usuario() + QLatin1Char(':') + ServidorFtp::Clave();
     const double mb = bytes / 1048576.0;
 
-    // curl alone.
-    const double curlSube = mejor(repetir, [&] {
-        return curl({QStringLiteral("-sS"), QStringLiteral("-T"), grande, QStringLiteral("--user"), cuenta, base + QStringLiteral("curl.bin")});
-    });
-    const double curlBaja = mejor(repetir, [&] {
-        return curl({QStringLiteral("-sS"), QStringLiteral("-o"), trabajo.filePath(QStringLiteral("curl-vuelta.bin")),
-                     QStringLiteral("--user"), cuenta, base + QStringLiteral("curl.bin")});
-    });
-
-    // The session class, with the FTP window's own handler (bars of the window and of the status window).
     secretos::setAlmacen(std::make_unique<secretos::AlmacenEnMemoria>(false));
     frmMainFTP ventana;
+    // A session logged in, with the FTP window's own handler (bars of the window and of the status window).
     auto sesion = [&](bool conManejador) {
         auto ftp = std::make_unique<cFTP>();
         ftp->SetModePassive();
@@ -113,36 +108,44 @@ int main(int argc, char** argv)
         return ftp;
     };
     // With events: the block transfers and the window's handler. Without: the
-    // session's simple transfers, which raise no events and move no bar.
+    // session's simple transfers, which raise no events and move no bar. The
+    // login is timed, as curl's is.
     auto medirSubida = [&](bool conEventos) {
-        auto ftp = sesion(conEventos);
         QElapsedTimer t;
         t.start();
+        auto ftp = sesion(conEventos);
         const bool ok = conEventos ? ftp->FTPUploadFile(grande, QStringLiteral("ours.bin"))
                                    : ftp->SimpleFTPPutFile(grande, QStringLiteral("ours.bin"));
         if (!ok) { std::fprintf(stderr, "bench: %s\n", qPrintable(ftp->GetLastErrorMessage())); }
         return t.elapsed() / 1000.0;
     };
     auto medirBajada = [&](bool conEventos) {
-        auto ftp = sesion(conEventos);
         const QString destino = trabajo.filePath(QStringLiteral("ours-vuelta.bin"));
         QElapsedTimer t;
         t.start();
+        auto ftp = sesion(conEventos);
         const bool ok = conEventos ? ftp->FTPDownloadFile(destino, QStringLiteral("ours.bin"))
                                    : ftp->SimpleFTPGetFile(destino, QStringLiteral("ours.bin"));
         if (!ok) { std::fprintf(stderr, "bench: %s\n", qPrintable(ftp->GetLastErrorMessage())); }
         return t.elapsed() / 1000.0;
     };
 
-    const double sube = mejor(repetir, [&] { return medirSubida(true); });
-    const double subeSin = mejor(repetir, [&] { return medirSubida(false); });
-    const double baja = mejor(repetir, [&] { return medirBajada(true); });
-    const double bajaSin = mejor(repetir, [&] { return medirBajada(false); });
+    QList<double> curlSube, curlBaja, sube, subeSin, baja, bajaSin;
+    for (int i = 0; i < repetir; ++i) {
+        curlSube << curl({QStringLiteral("-sS"), QStringLiteral("-T"), grande, QStringLiteral("--user"), cuenta, base + QStringLiteral("curl.bin")});
+        sube << medirSubida(true);
+        subeSin << medirSubida(false);
+        curlBaja << curl({QStringLiteral("-sS"), QStringLiteral("-o"), trabajo.filePath(QStringLiteral("curl-vuelta.bin")),
+                          QStringLiteral("--user"), cuenta, base + QStringLiteral("curl.bin")});
+        baja << medirBajada(true);
+        bajaSin << medirBajada(false);
+    }
 
-    auto linea = [&](const char* que, double curlS, double conS, double sinS) {
-        std::printf("%s %.0f MB: curl %.3f s (%.0f MB/s) | cFTP %.3f s (%.0f MB/s, %.0f%% of curl's speed) | "
-                    "without events %.3f s | events and handler cost %+.1f%%\n",
-                    que, mb, curlS, mb / curlS, conS, mb / conS, 100.0 * curlS / conS, sinS, 100.0 * (conS - sinS) / sinS);
+    auto linea = [&](const char* que, const QList<double>& curlS, const QList<double>& conS, const QList<double>& sinS) {
+        const double c = mediana(curlS), con = mediana(conS), sin = mediana(sinS);
+        std::printf("%s %.0f MB: curl %.3f s (%.0f MB/s) | cFTP %.3f s (%.0f MB/s, %.0f%% of curl's rate) | "
+                    "without events %.3f s (%.0f%% of curl's rate) | events and handler cost %+.1f%% (medians of %d, login included)\n",
+                    que, mb, c, mb / c, con, mb / con, 100.0 * c / con, sin, 100.0 * c / sin, 100.0 * (con - sin) / sin, repetir);
     };
     linea("upload  ", curlSube, sube, subeSin);
     linea("download", curlBaja, baja, bajaSin);
@@ -167,7 +170,7 @@ int main(int argc, char** argv)
         }
         const double s = t.nsecsElapsed() / 1e9;
         std::printf("event path alone: %.3f s for %lld events (%.0f ns each) = %.1f%% of the upload, %.1f%% of the download\n", s,
-                    static_cast<long long>(bytes / 255), 1e9 * s / (bytes / 255), 100.0 * s / subeSin, 100.0 * s / bajaSin);
+                    static_cast<long long>(bytes / 255), 1e9 * s / (bytes / 255), 100.0 * s / mediana(subeSin), 100.0 * s / mediana(bajaSin));
     }
 
     // One unattended run of many small files from a list file.
@@ -191,29 +194,31 @@ int main(int argc, char** argv)
     p.Archivo = QStringLiteral("ComandosI.txt");
     p.DirWeb = QStringLiteral("lote");
     p.DirDestino = programa;
-    const double lote = mejor(repetir, [&] {
+    // Both sides log in and enter the remote folder inside the time; they run in turn.
+    QList<double> lote, sola;
+    for (int i = 0; i < repetir; ++i) {
         bool hayError = true;
         QElapsedTimer t;
         t.start();
         sending::EjecutarFTP(p, hayError);
-        const double s = t.elapsed() / 1000.0;
+        lote << t.elapsed() / 1000.0;
         if (hayError) { std::fprintf(stderr, "bench: the unattended run reported an error\n"); }
-        return s;
-    });
-    // The same files through the session alone, for comparison.
-    const double sola = mejor(repetir, [&] {
+
+        t.restart();
         auto ftp = sesion(false);
-        ftp->SetFTPDirectory(QStringLiteral("/"));
-        QElapsedTimer t;
-        t.start();
-        for (int i = 0; i < archivos; ++i) {
-            const QString nombre = QStringLiteral("doc%1.pdf").arg(i, 4, 10, QLatin1Char('0'));
+        ftp->FtpCreaArbolDirectorios(QStringLiteral("sola"));
+        ftp->SetFTPDirectory(QStringLiteral("/sola"));
+        for (int j = 0; j < archivos; ++j) {
+            const QString nombre = QStringLiteral("doc%1.pdf").arg(j, 4, 10, QLatin1Char('0'));
             ftp->FTPUploadFile(programa + nombre, nombre);
         }
-        return t.elapsed() / 1000.0;
-    });
-    std::printf("session alone: %d files of 4 KB in %.3f s = %.0f files/s\n", archivos, sola, archivos / sola);
+        sola << t.elapsed() / 1000.0;
+    }
+    const double segLote = mediana(lote), segSola = mediana(sola);
+    std::printf("session alone: %d files of 4 KB in %.3f s = %.0f files/s\n", archivos, segSola, archivos / segSola);
     const int subidos = QDir(servidor.Raiz() + QStringLiteral("/lote")).entryList(QDir::Files).size();
-    std::printf("unattended run: %d files of 4 KB in %.3f s = %.0f files/s (%d on the server)\n", archivos, lote, archivos / lote, subidos);
+    std::printf("unattended run: %d files of 4 KB in %.3f s = %.0f files/s (%d on the server), %.0f%% of the session's rate "
+                "(medians of %d, login included)\n",
+                archivos, segLote, archivos / segLote, subidos, 100.0 * segSola / segLote, repetir);
     return 0;
 }

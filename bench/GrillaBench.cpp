@@ -3,11 +3,13 @@
 //   bench_grid paginas DIR   First page of a 10,000-row and of a 1,000,000-row
 //                            table (best of several starts), later pages of the
 //                            big table, and the grid's memory on each.
-//   bench_grid exportar DIR  Export of 100,000 rows x 10 columns against a plain
-//                            libxlsxwriter program writing the same cells in
-//                            constant-memory mode, in the same run; peak memory.
+//   bench_grid exportar DIR  One export of 100,000 rows x 10 columns to
+//                            DIR/exportado.xlsx, the whole process timed from
+//                            outside against the plain C program
+//                            bench_exportacion_plana (bench/run-grid.sh).
 //
-// Tables are made once in DIR/grilla.db (recursive CTE, one statement each).
+// Tables are made once in DIR/grilla.db and DIR/exporta.db (recursive CTE, one
+// statement each).
 
 #include "grid/ModExportarExcel.h"
 #include "grid/QmDbGrid.h"
@@ -21,8 +23,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLoggingCategory>
-
-#include <xlsxwriter.h>
 
 #include <sys/resource.h>
 
@@ -61,15 +61,14 @@ QString tabla(const QString& nombre, long filas)
         .arg(filas);
 }
 
-void conectar(const QString& db)
+void conectar(const QString& db, const QString& tablas)
 {
     ado::Connection c;
     ado::ConnectionOptions o;
     o.database = db;
     o.createIfMissing = true;
     c.Open(o);
-    c.ExecuteNative(tabla(QStringLiteral("CHICA"), 10000) + tabla(QStringLiteral("GRANDE"), 1000000)
-                    + tabla(QStringLiteral("EXPORTA"), 100000));
+    c.ExecuteNative(tablas);
     c.Close();
     suite::ConexionBaseDatos& con = suite::Conexion();
     con.setServidor(QStringLiteral("sqlite"));
@@ -118,7 +117,7 @@ Primera primeraPagina(const QString& t, long pageSize, int veces)
 
 int paginas(const QString& carpeta)
 {
-    conectar(carpeta + QStringLiteral("/grilla.db"));
+    conectar(carpeta + QStringLiteral("/grilla.db"), tabla(QStringLiteral("CHICA"), 10000) + tabla(QStringLiteral("GRANDE"), 1000000));
     for (long ps : {50L, 4000L}) {
         primeraPagina(QStringLiteral("CHICA"), ps, 1);   // warm the caches
         const Primera chica = primeraPagina(QStringLiteral("CHICA"), ps, 5);
@@ -154,58 +153,14 @@ int paginas(const QString& carpeta)
     return 0;
 }
 
-// The same cells written by a plain program: strings, numbers and dates in constant-memory mode.
-double librePlano(const QString& ruta)
-{
-    QElapsedTimer r;
-    r.start();
-    ado::Recordset rs = suite::Conexion().ConexionAdo().OpenRecordset(
-        QStringLiteral("SELECT Codigo, Nombre, Alta, Saldo, Grupo, Ciudad, Cuit, Cantidad, Precio, Nota FROM EXPORTA"));
-    lxw_workbook_options o{};
-    o.constant_memory = LXW_TRUE;
-    const QByteArray nombre = QFile::encodeName(ruta);
-    lxw_workbook* libro = workbook_new_opt(nombre.constData(), &o);
-    lxw_worksheet* hoja = workbook_add_worksheet(libro, nullptr);
-    lxw_format* fecha = workbook_add_format(libro);
-    format_set_num_format(fecha, "dd/mm/yyyy hh:mm:ss");
-    lxw_row_t fila = 1;
-    while (!rs.Eof()) {
-        for (int c = 0; c < 10; ++c) {
-            const QVariant v = rs.Fields(c).Value();
-            if (v.metaType().id() == QMetaType::QDateTime) {
-                const QDateTime dt = v.toDateTime();
-                lxw_datetime d{dt.date().year(), dt.date().month(), dt.date().day(), dt.time().hour(), dt.time().minute(),
-                               double(dt.time().second())};
-                worksheet_write_datetime(hoja, fila, lxw_col_t(c), &d, fecha);
-            } else if (v.metaType().id() == QMetaType::QString) {
-                worksheet_write_string(hoja, fila, lxw_col_t(c), v.toString().toUtf8().constData(), nullptr);
-            } else {
-                worksheet_write_number(hoja, fila, lxw_col_t(c), v.toDouble(), nullptr);
-            }
-        }
-        ++fila;
-        rs.MoveNext();
-    }
-    workbook_close(libro);
-    return double(r.nsecsElapsed()) / 1e9;
-}
-
 int exportar(const QString& carpeta)
 {
-    conectar(carpeta + QStringLiteral("/grilla.db"));
+    conectar(carpeta + QStringLiteral("/exporta.db"), tabla(QStringLiteral("EXPORTA"), 100000));
     const grid::Sql sql(QStringLiteral("SELECT Codigo, Nombre, Alta, Saldo, Grupo, Ciudad, Cuit, Cantidad, Precio, Nota FROM EXPORTA"));
-    double plano = 1e9;
-    double nuestro = 1e9;
-    for (int i = 0; i < 3; ++i) {
-        plano = std::min(plano, librePlano(carpeta + QStringLiteral("/plano.xlsx")));
-        QElapsedTimer r;
-        r.start();
-        if (!grid::ExportarExcel(sql, false, QString(), QString(), carpeta + QStringLiteral("/exportado.xlsx"))) { return 1; }
-        nuestro = std::min(nuestro, double(r.nsecsElapsed()) / 1e9);
-    }
-    std::printf("export 100,000 rows x 10 columns: ExportarExcel %.3f s | plain libxlsxwriter %.3f s | ratio %.2f (target <= 1.5) "
-                "| peak %.1f MB (target < 150)\n",
-                nuestro, plano, nuestro / plano, double(picoKb()) / 1024.0);
+    QElapsedTimer r;
+    r.start();
+    if (!grid::ExportarExcel(sql, false, QString(), QString(), carpeta + QStringLiteral("/exportado.xlsx"))) { return 1; }
+    std::printf("export seconds=%.3f peak_rss_mb=%.1f\n", double(r.nsecsElapsed()) / 1e9, double(picoKb()) / 1024.0);
     return 0;
 }
 

@@ -3,6 +3,7 @@
 #include "analysis/AnalysisLog.h"
 #include "pages/ArchivoPagina.h"
 #include "pages/EnlacesPagina.h"
+#include "pages/LineaPagina.h"
 #include "pages/MarcoPagina.h"
 #include "pages/TextoHTML.h"
 #include "platform/ado/Ado.h"
@@ -214,7 +215,7 @@ private:
         if (m_o.procesarEventos) { m_o.procesarEventos(); }
     }
 
-    void linea(const QString& texto) { m_pagina.writeLine(texto); }
+    void linea(QStringView texto) { m_pagina.writeLine(texto); }
 
     void comprobar() const
     {
@@ -235,6 +236,21 @@ private:
             c.alineacion = Alinear(m_rs.Fields(i).Type());
             c.totalizada = enLista(c.nombre, totalizar);
             m_columnas.push_back(c);
+        }
+        // Ready before a missing group column can end the preparation: Ignore writes the rows.
+        m_campos.clear();
+        for (int i = 0; i < m_r.campos.size(); ++i) { m_campos.push_back(m_rs.Fields(i)); }
+        m_textos.assign(m_campos.size(), QString());
+        // The openings of the cells, for the rows of either class.
+        const QString enlace = pages::EnlaceDetalleAnalisis({});
+        for (int par = 0; par < 2; ++par) {
+            Aperturas& a = m_aperturas[par];
+            const QString abre = QStringLiteral("<TD CLASS=") + (par ? QStringLiteral("TableRowImpar") : QStringLiteral("TableRowPar"));
+            a.enlace = abre + QStringLiteral(" ALIGN=left ><A HREF=") + enlace + QStringLiteral("> ");
+            a.derecha = abre + QStringLiteral(" ALIGN=right> ");
+            a.izquierda = abre + QStringLiteral(" ALIGN=left >");
+            a.columna.clear();
+            for (const Columna& c : m_columnas) { a.columna.push_back(abre + c.alineacion + QLatin1Char('>')); }
         }
         m_grupo.clear();
         m_subgrupo.clear();
@@ -275,24 +291,34 @@ private:
         linea(kFinFila);
     }
 
-    QString texto(int campo) const { return vb::CStr(m_rs.Fields(campo).Value()); }
-
-    void celda(const QString& apertura, const QString& valor)
+    // The text of a value in the result as the page shows it, read into the kept text of its column.
+    const QString& texto(int campo)
     {
-        m_linea = apertura;
-        pages::AgregarTextoHTML(m_linea, valor);
-        m_linea += QStringLiteral(" </TD>");
-        linea(m_linea);
+        if (campo < 0 || campo >= int(m_campos.size())) { m_rs.Fields(campo); }   // raises the field's absence
+        QString& t = m_textos[size_t(campo)];
+        m_campos[size_t(campo)].readText(t);
+        return t;
     }
 
-    QString clave(const std::vector<int>& campos) const
+    // One cell of the row's lines: the opening, the text and its end.
+    void celda(QStringView apertura, QStringView valor)
     {
-        QString k;
+        m_renglon += apertura;
+        pages::AgregarTextoHTML(m_renglon, valor);
+        m_renglon += QStringView(u" </TD>\r\n");
+    }
+
+    // " " and the text without its outer blanks, for each field of a group.
+    void clave(const std::vector<int>& campos, QString& k)
+    {
+        k.resize(0);
         for (int i : campos) {
+            QStringView v(texto(i));
+            while (!v.isEmpty() && v.front() == u' ') { v = v.mid(1); }
+            while (!v.isEmpty() && v.back() == u' ') { v.chop(1); }
             k += QLatin1Char(' ');
-            k += vb::Trim(texto(i));
+            k += v;
         }
-        return k;
     }
 
     void tituloGrupo(const QString& clave)
@@ -306,11 +332,12 @@ private:
     void regla(const std::vector<int>& campos, QString& actual)
     {
         if (campos.empty()) { return; }
-        const QString anterior = actual;
-        actual = clave(campos);
-        if (actual.compare(anterior, Qt::CaseInsensitive) == 0) { return; }
+        clave(campos, m_claveNueva);
+        const bool igual = m_claveNueva.compare(actual, Qt::CaseInsensitive) == 0;
+        std::swap(actual, m_claveNueva);   // the previous key stays in m_claveNueva
+        if (igual) { return; }
         // A block covers the rows written since the last one; none, no block.
-        if (!anterior.isEmpty() && m_filasDesdeTotales > 0) { totales(); }
+        if (!m_claveNueva.isEmpty() && m_filasDesdeTotales > 0) { totales(); }
         tituloGrupo(actual);
     }
 
@@ -318,53 +345,51 @@ private:
     {
         Origen origen;
         if (otFacturadas()) {
-            origen = m_origenes.leer(texto(m_campoTC), vb::Trim(texto(m_campoId)));
+            const QString tc = texto(m_campoTC);
+            origen = m_origenes.leer(tc, vb::Trim(texto(m_campoId)));
             if (origen.omitir) {
                 aviso();
                 return;
             }
         }
         ++m_r.filas;
-        m_clase = m_clase == QLatin1String("TableRowPar") ? QStringLiteral("TableRowImpar") : QStringLiteral("TableRowPar");
+        m_impar = !m_impar;
         regla(m_grupo, m_claveGrupo);
         regla(m_subgrupo, m_claveSubgrupo);
         ++m_filasDesdeTotales;
-        linea(QStringLiteral("<TR>"));
-        const QString abre = QStringLiteral("<TD CLASS=") + m_clase;
+        // The row's lines go to the page together.
+        m_renglon.vaciar();
+        m_renglon += QStringView(u"<TR>\r\n");
+        const Aperturas& a = m_aperturas[m_impar ? 1 : 0];
         const int n = int(m_columnas.size());
         if (m_suma) {
-            if (n > 0) {
-                const QString enlace = pages::EnlaceDetalleAnalisis({});
-                celda(abre + QStringLiteral(" ALIGN=left ><A HREF=") + enlace + QStringLiteral("> "), texto(m_columnas[n - 1].campo));
-            }
-            const QString derecha = abre + QStringLiteral(" ALIGN=right> ");
-            for (int d = 0; d <= n - 2; ++d) {
-                Columna& c = m_columnas[d];
-                const QVariant v = m_rs.Fields(c.campo).Value();
-                celda(derecha, vb::CStr(v));
-                if (c.totalizada) { c.total += suite::Utilidades().TextoAMoneda(v); }
-            }
+            if (n > 0) { celda(a.enlace, texto(m_columnas[n - 1].campo)); }
+            for (int d = 0; d <= n - 2; ++d) { celdaTotalizada(a.derecha, m_columnas[d]); }
         } else {
             for (int d = 0; d < n; ++d) {
                 Columna& c = m_columnas[d];
-                const QVariant v = m_rs.Fields(c.campo).Value();
                 if (d == 0) {
-                    celda(abre + QStringLiteral(" ALIGN=left >"), vb::CStr(v));
+                    celda(a.izquierda, texto(c.campo));
                     continue;
                 }
-                celda(abre + c.alineacion + QLatin1Char('>'), vb::CStr(v));
-                if (c.totalizada) { c.total += suite::Utilidades().TextoAMoneda(v); }
+                celdaTotalizada(a.columna[size_t(d)], c);
             }
         }
         if (otFacturadas()) {
-            const QString derecha = abre + QStringLiteral(" ALIGN=right> ");
-            celda(derecha, origen.remitos);
-            celda(derecha, origen.ordenes);
-            celda(derecha, origen.fechas);
+            celda(a.derecha, origen.remitos);
+            celda(a.derecha, origen.ordenes);
+            celda(a.derecha, origen.fechas);
         }
-        linea(kFinFila);
+        m_renglon += kFinFila;
+        linea(m_renglon.texto());
         comprobar();
         aviso();
+    }
+
+    void celdaTotalizada(QStringView apertura, Columna& c)
+    {
+        celda(apertura, texto(c.campo));
+        if (c.totalizada) { c.total += suite::Utilidades().TextoAMoneda(m_campos[size_t(c.campo)].Value()); }
     }
 
     // The progress text, at most once every 100 rows and 50 ms.
@@ -417,10 +442,21 @@ private:
     int m_campoTC = -1;
     int m_campoId = -1;
     bool m_suma = false;
-    QString m_clase = QStringLiteral("TableRowPar");
+    // The class of the last row: "TableRowImpar" when true; the first row is odd.
+    bool m_impar = false;
+    struct Aperturas {
+        QString enlace;     // first cell of the layout of sums
+        QString derecha;
+        QString izquierda;  // first cell
+        std::vector<QString> columna;   // by position in m_columnas
+    };
+    Aperturas m_aperturas[2];   // [0] "TableRowPar", [1] "TableRowImpar"
+    std::vector<ado::Field> m_campos;
+    std::vector<QString> m_textos;
+    pages::LineaPagina m_renglon;
     QString m_claveGrupo;
     QString m_claveSubgrupo;
-    QString m_linea;
+    QString m_claveNueva;
     QString m_textoEstado;
     long m_filasDesdeTotales = 0;
     int m_filasDesdeAviso = 0;

@@ -52,15 +52,17 @@ PaginaDetalle::PaginaDetalle(const ContextoPagina& contexto, const QString& ruta
     if (!m_archivo.open(ruta)) {
         throw RuntimeError(ErrNumber::PathNotFound, m_archivo.errorString(), QStringLiteral("Generar"));
     }
+    // The page is recorded by the digest of what was written, not read back.
+    m_archivo.keepDigest();
 }
 
 PaginaDetalle::~PaginaDetalle()
 {
     m_archivo.close();
-    PaginasPropias::Registrar(m_archivo.path());
+    PaginasPropias::Registrar(m_archivo.path(), m_archivo.digest());
 }
 
-void PaginaDetalle::linea(const QString& texto)
+void PaginaDetalle::linea(QStringView texto)
 {
     m_archivo.writeLine(texto);
     if (!m_archivo.ok()) { throw RuntimeError(ErrNumber::FileAccess, m_archivo.errorString(), QStringLiteral("Generar")); }
@@ -89,6 +91,13 @@ ado::Recordset PaginaDetalle::cabeza(const QString& sql, const QVariantList& val
 QString PaginaDetalle::html(const QVariant& valor) { return pages::TextoHTML(vb::CStr(valor)); }
 
 QString PaginaDetalle::enlace(const QVariant& valor) { return pages::CodificarValorEnlace(vb::CStr(valor)); }
+
+QString PaginaDetalle::html(const ado::Recordset& rs, const QString& campo) { return pages::TextoHTML(rs.Fields(campo).toString()); }
+
+QString PaginaDetalle::enlace(const ado::Recordset& rs, const QString& campo)
+{
+    return pages::CodificarValorEnlace(rs.Fields(campo).toString());
+}
 
 QString PaginaDetalle::enlaceComprobante(const QVariant& tc, const QVariant& sucursal, const QVariant& numero,
                                          const QVariant& letra)

@@ -59,7 +59,7 @@ public:
     PaginaDetalle& operator=(const PaginaDetalle&) = delete;
 
     // One line, CR LF; throws RuntimeError when the file cannot be written.
-    void linea(const QString& texto);
+    void linea(QStringView texto);
     // A forward-only read of a query (Eof at once when it has no rows).
     ado::Recordset consulta(const QString& sql, const QVariantList& valores = {});
     // The rows of a query held in memory: for a head row read while other queries run.
@@ -89,10 +89,10 @@ public:
 
     // Text of a value for the page: its default text form, HTML-escaped (Null: nothing).
     static QString html(const QVariant& valor);
-    static QString html(const ado::Recordset& rs, const QString& campo) { return html(rs.Value(campo)); }
+    static QString html(const ado::Recordset& rs, const QString& campo);   // read with the typed read of the field
     // A value inside a link: its default text form, percent-encoded.
     static QString enlace(const QVariant& valor);
-    static QString enlace(const ado::Recordset& rs, const QString& campo) { return enlace(rs.Value(campo)); }
+    static QString enlace(const ado::Recordset& rs, const QString& campo);
     // The voucher link "_TC_" type "_SUCURSAL_" branch "_NUMERO_" number "_LETRA_" letter, encoded.
     static QString enlaceComprobante(const QVariant& tc, const QVariant& sucursal, const QVariant& numero,
                                      const QVariant& letra);

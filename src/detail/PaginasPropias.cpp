@@ -1,5 +1,7 @@
 #include "detail/PaginasPropias.h"
 
+#include "platform/base/AnsiTextFile.h"
+
 #include <QCryptographicHash>
 #include <QFile>
 #include <QFileInfo>
@@ -23,7 +25,7 @@ std::optional<QByteArray> resumen(const QString& ruta)
 {
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) { return std::nullopt; }
-    QCryptographicHash h(QCryptographicHash::Sha256);
+    QCryptographicHash h(AnsiTextFile::DigestAlgorithm);
     if (!h.addData(&f)) { return std::nullopt; }
     return h.result();
 }
@@ -36,6 +38,15 @@ void Registrar(const QString& ruta)
         registro().insert(clave(ruta), *r);
     } else {
         registro().remove(clave(ruta));
+    }
+}
+
+void Registrar(const QString& ruta, const QByteArray& resumen)
+{
+    if (resumen.isEmpty()) {
+        registro().remove(clave(ruta));
+    } else {
+        registro().insert(clave(ruta), resumen);
     }
 }
 

@@ -11,6 +11,9 @@ namespace PaginasPropias {
 
 // Records the file as it now stands; a later write replaces the record.
 void Registrar(const QString& ruta);
+// The same with the digest of what was written (AnsiTextFile::digest()); an
+// empty one forgets the file.
+void Registrar(const QString& ruta, const QByteArray& resumen);
 // Whether the file is one this program wrote and nobody has changed since.
 bool EsPropia(const QString& ruta);
 // Forgets every record (tests).

@@ -2,6 +2,7 @@
 
 #include "detail/PaginaDetalle.h"
 #include "pages/EnlacesPagina.h"
+#include "pages/LineaPagina.h"
 #include "pages/TextoHTML.h"
 #include "platform/ado/Ado.h"
 #include "platform/base/Regional.h"
@@ -194,8 +195,10 @@ void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
             return *it;
         };
 
-        QString fila;
-        fila.reserve(2048);
+        // One text per column, read into again row after row.
+        QString fecha, tc, id, cuenta, nombre, importe, vendedor, usuario, textoAnulada, codigoMoneda, item;
+        pages::LineaPagina enlace;
+        pages::LineaPagina fila;
         QElapsedTimer reloj;
         reloj.start();
         for (long n = 0; !rs.Eof(); rs.MoveNext(), ++n) {
@@ -208,39 +211,49 @@ void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
             const bool anulado = !anulada.isNull() && anulada.toLongLong() == 1;
             const QStringView celda = anulado ? QStringView(u"<TD CLASS=TableRow2>") : QStringView(u"<TD CLASS=TableRow3>");
             const QStringView celdaBlanco = anulado ? QStringView(u"<TD CLASS=TableRow2> ") : QStringView(u"<TD CLASS=TableRow3> ");
-            const QString tc = vb::CStr(fTC.Value());
-            const QString id = vb::CStr(fId.Value());
-            QString enlace = QStringLiteral("<B><A HREF=") + pages::Marcador::TCorigen;
+            fTC.readText(tc);
+            fId.readText(id);
+            enlace.vaciar();
+            enlace += QStringView(u"<B><A HREF="); enlace += pages::Marcador::TCorigen;
             pages::AgregarValorEnlace(enlace, tc);
             enlace += pages::Marcador::CpteOrigen;
             pages::AgregarValorEnlace(enlace, id);
             enlace += u'>';
 
-            fila.resize(0);
-            fila += celda; pages::AgregarTextoHTML(fila, vb::CStr(fFecha.Value())); fila += kCierre;
-            fila += celda; fila += enlace; pages::AgregarTextoHTML(fila, tc); fila += QStringView(u"</TD></B>");
-            fila += celda; fila += enlace; pages::AgregarTextoHTML(fila, id); fila += QStringView(u"</TD></B>");
-            fila += celda; pages::AgregarTextoHTML(fila, vb::CStr(fCuenta.Value())); fila += kCierre;
-            fila += celda; pages::AgregarTextoHTML(fila, vb::CStr(fNombre.Value())); fila += kCierre;
+            fFecha.readText(fecha);
+            fCuenta.readText(cuenta);
+            fNombre.readText(nombre);
+            fImporte.readText(importe);
+            fVendedor.readText(vendedor);
+            fUsuario.readText(usuario);
+            fAnulada.readText(textoAnulada);
+            fila.vaciar();
+            fila += QStringView(u"<TR>\r\n");   // its own line
+            fila += celda; pages::AgregarTextoHTML(fila, fecha); fila += kCierre;
+            fila += celda; fila += enlace.texto(); pages::AgregarTextoHTML(fila, tc); fila += QStringView(u"</TD></B>");
+            fila += celda; fila += enlace.texto(); pages::AgregarTextoHTML(fila, id); fila += QStringView(u"</TD></B>");
+            fila += celda; pages::AgregarTextoHTML(fila, cuenta); fila += kCierre;
+            fila += celda; pages::AgregarTextoHTML(fila, nombre); fila += kCierre;
             fila += anulado ? QStringView(u"<TD CLASS=TableRow2 align=right> ") : QStringView(u"<TD CLASS=TableRow3 align=right> ");
-            pages::AgregarTextoHTML(fila, vb::CStr(fImporte.Value())); fila += kCierre;
-            fila += celdaBlanco; pages::AgregarTextoHTML(fila, vb::CStr(fVendedor.Value())); fila += kCierre;
-            fila += celdaBlanco; pages::AgregarTextoHTML(fila, vb::CStr(fUsuario.Value())); fila += kCierre;
-            fila += celdaBlanco; fila += vb::CStr(anulada); fila += kCierre;
+            pages::AgregarTextoHTML(fila, importe); fila += kCierre;
+            fila += celdaBlanco; pages::AgregarTextoHTML(fila, vendedor); fila += kCierre;
+            fila += celdaBlanco; pages::AgregarTextoHTML(fila, usuario); fila += kCierre;
+            fila += celdaBlanco; fila += textoAnulada; fila += kCierre;
             if (!anulado) {
-                fila += celdaBlanco; fila += moneda(vb::CStr(fMoneda.Value())); fila += kCierre;
+                fMoneda.readText(codigoMoneda);
+                fila += celdaBlanco; fila += moneda(codigoMoneda); fila += kCierre;
                 if (ConDetalle) {
                     fila += u' ';
                     for (const int i : columnasItem) {
                         fila += QStringView(u"<TD CLASS=TableRow2>");
-                        pages::AgregarTextoHTML(fila, vb::CStr(rs.Fields(i).Value()));
+                        rs.Fields(i).readText(item);
+                        pages::AgregarTextoHTML(fila, item);
                         fila += kCierre;
                     }
                 }
             }
-            p.linea(QStringLiteral("<TR>"));
             fila += QStringView(u"</TR>");
-            p.linea(fila);
+            p.linea(fila.texto());
         }
         p.linea(QStringLiteral("</TABLE>"));
         p.linea(QStringLiteral("<BR>Se resaltan los comprobantes anulado<BR></body></html>"));

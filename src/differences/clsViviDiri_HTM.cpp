@@ -4,10 +4,9 @@
 #include "lookups/ast.h"
 #include "pages/ArchivoPagina.h"
 #include "pages/EnlacesPagina.h"
+#include "pages/LineaPagina.h"
 #include "pages/TextoHTML.h"
 #include "platform/ado/Ado.h"
-#include "platform/base/Regional.h"
-#include "platform/base/Vb.h"
 #include "platform/dialogs/MessageService.h"
 
 #include <QCoreApplication>
@@ -18,79 +17,6 @@ using namespace pages;
 namespace {
 
 const QString kRutina = QStringLiteral("Generar");
-
-// A date in the short form of the regional settings, four-digit years only.
-QString fechaCorta(int anio, int mes, int dia)
-{
-    const RegionalSettings& r = Regional::current();
-    const char orden = r.dateOrder == QLatin1String("mdy") ? 'm' : r.dateOrder == QLatin1String("ymd") ? 'y' : 'd';
-    char16_t b[10];
-    auto dos = [](char16_t* p, int n) { p[0] = char16_t(u'0' + n / 10); p[1] = char16_t(u'0' + n % 10); };
-    auto cuatro = [](char16_t* p, int n) {
-        for (int i = 3; i >= 0; --i, n /= 10) { p[i] = char16_t(u'0' + n % 10); }
-    };
-    const char16_t sep = r.dateSeparator.unicode();
-    if (orden == 'y') {
-        cuatro(b, anio); b[4] = sep; dos(b + 5, mes); b[7] = sep; dos(b + 8, dia);
-    } else {
-        dos(b, orden == 'm' ? mes : dia); b[2] = sep; dos(b + 3, orden == 'm' ? dia : mes); b[5] = sep;
-        cuatro(b + 6, anio);
-    }
-    return QString(reinterpret_cast<const QChar*>(b), 10);
-}
-
-// Text of a value as the page shows it: dates in the short date, amounts with
-// the regional decimal separator, NULL empty (vb::CStr). A plain date is put
-// together here, without the temporaries of the general conversion: one per row.
-QString textoDe(const QVariant& v)
-{
-    switch (v.metaType().id()) {
-    case QMetaType::QString:
-        return v.toString();
-    case QMetaType::QDateTime: {
-        const QDateTime dt = v.toDateTime();
-        if (dt.time() != QTime(0, 0)) { break; }
-        int dia = 0, mes = 0, anio = 0;
-        dt.date().getDate(&anio, &mes, &dia);
-        if (anio < 1000 || anio > 9999) { break; }
-        return fechaCorta(anio, mes, dia);
-    }
-    default:
-        break;
-    }
-    return vb::CStr(v);
-}
-
-// The short date of a date kept as text, "YYYY-MM-DD" or "YYYY-MM-DD 00:00:00", read
-// straight from the text: no date-time (and its time zone) is made for each row.
-// Anything else, or a column not declared a date, is read as the database layer reads it.
-QString textoFecha(const ado::Field& campo, bool columnaFecha)
-{
-    const QVariant guardado = columnaFecha ? campo.StoredValue() : QVariant();
-    if (guardado.metaType().id() == QMetaType::QString) {
-        const QString s = guardado.toString();
-        const qsizetype n = s.size();
-        const QChar* c = s.constData();
-        auto digitos = [c](int desde, int cuantos) {
-            int v = 0;
-            for (int i = desde; i < desde + cuantos; ++i) {
-                const char16_t d = c[i].unicode();
-                if (d < u'0' || d > u'9') { return -1; }
-                v = v * 10 + (d - u'0');
-            }
-            return v;
-        };
-        const bool medianoche = n == 10 || (n == 19 && (c[10] == u' ' || c[10] == u'T') && QStringView(s).mid(11) ==
-                                                                                                 u"00:00:00");
-        if (medianoche && c[4] == u'-' && c[7] == u'-') {
-            const int anio = digitos(0, 4), mes = digitos(5, 2), dia = digitos(8, 2);
-            if (anio >= 1000 && mes >= 0 && dia >= 0 && QDate::isValid(anio, mes, dia)) {
-                return fechaCorta(anio, mes, dia);
-            }
-        }
-    }
-    return textoDe(campo.Value());
-}
 
 // The error of a write failure of the page file.
 ErrObject errorEscritura(const ArchivoPagina& file)
@@ -198,37 +124,36 @@ void clsViviDiri_HTM::writeHTML(const QString& strNombreArchivo, const QString& 
         const ado::Field fNumero = rs.Fields(QStringLiteral("Numero"));
         const ado::Field fLetra = rs.Fields(QStringLiteral("letra"));
         const ado::Field fEstado = rs.Fields(QStringLiteral("Estado"));
-        const ado::DataType tipoFecha = fFecha.Type();
-        const bool columnaFecha = tipoFecha == ado::adDate || tipoFecha == ado::adDBTimeStamp || tipoFecha == ado::adDBDate;
 
         constexpr QStringView celda = u"<TD CLASS=TableRow>";
         constexpr QStringView fin = u"</TD>";
-        QString linea;
-        linea.reserve(4096);
-        QString cola;   // the state-change and modify links share everything after their first marker
-        cola.reserve(1024);
+        LineaPagina linea;
+        LineaPagina cola;   // the state-change and modify links share everything after their first marker
+        // One text per column, read into again row after row.
         DatosDiferencia d;
+        QString fecha;
+        QString importe;
         for (;;) {
             // Moving on is the step a Retry repeats; the row before it is already written.
             if (!primeraFila) { rs.MoveNext(); }
             primeraFila = false;
             if (rs.Eof()) { break; }
-            const QString fecha = textoFecha(fFecha, columnaFecha);
-            d.TcOrigen = textoDe(fTcOrigen.Value());
-            d.CpteOrigen = textoDe(fCpteOrigen.Value());
-            d.CabCuenta = textoDe(fCabCuenta.Value());
-            d.CabNombre = textoDe(fCabNombre.Value());
-            const QString importe = textoDe(fImporte.Value());
-            d.TC = textoDe(fTC.Value());
-            d.Sucursal = textoDe(fSucursal.Value());
-            d.Numero = textoDe(fNumero.Value());
-            d.Letra = textoDe(fLetra.Value());
-            d.Estado = textoDe(fEstado.Value());
+            fFecha.readText(fecha);
+            fTcOrigen.readText(d.TcOrigen);
+            fCpteOrigen.readText(d.CpteOrigen);
+            fCabCuenta.readText(d.CabCuenta);
+            fCabNombre.readText(d.CabNombre);
+            fImporte.readText(importe);
+            fTC.readText(d.TC);
+            fSucursal.readText(d.Sucursal);
+            fNumero.readText(d.Numero);
+            fLetra.readText(d.Letra);
+            fEstado.readText(d.Estado);
 
-            cola.resize(0);
+            cola.vaciar();
             AgregarEnlaceDiferencia(cola, QLatin1String(), d);
 
-            linea.resize(0);   // keeps the capacity
+            linea.vaciar();
             linea += QStringView(u"<TR>\r\n");
             linea += celda; AgregarTextoHTML(linea, fecha); linea += fin;
             linea += celda; AgregarTextoHTML(linea, d.TcOrigen); linea += fin;
@@ -246,13 +171,13 @@ void clsViviDiri_HTM::writeHTML(const QString& strNombreArchivo, const QString& 
             AgregarTextoHTML(linea, d.Numero); linea += u' ';
             AgregarTextoHTML(linea, d.Letra); linea += fin;
             linea += QStringView(u"<TD CLASS=TableRow> "); AgregarTextoHTML(linea, d.Estado); linea += fin;
-            linea += celda; linea += QStringView(u"<A HREF="); linea += Marcador::CambioEstado; linea += cola;
+            linea += celda; linea += QStringView(u"<A HREF="); linea += Marcador::CambioEstado; linea += cola.texto();
             linea += QStringView(u"><font color=white><U><B>Cambiar Estado</B></U></font></TD>");
-            linea += celda; linea += QStringView(u"<A HREF="); linea += Marcador::Modificar; linea += cola;
+            linea += celda; linea += QStringView(u"<A HREF="); linea += Marcador::Modificar; linea += cola.texto();
             linea += QStringView(u"><font color=white><U><B>Modificar</B></U></font></TD>");
             linea += QStringView(u"</TR>");
 
-            file.writeLine(linea);   // "<TR>" and the row line
+            file.writeLine(linea.texto());   // "<TR>" and the row line
             if (!file.ok()) { break; }
         }
         revisarEscritura();

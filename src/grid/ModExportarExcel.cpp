@@ -47,35 +47,55 @@ QString& ultimoLibro()
 bool esEntero(int tipo) { return tipo == 2 || tipo == 3 || tipo == 16 || tipo == 20; }
 bool esDecimal(int tipo) { return tipo == 131 || tipo == 6 || tipo == 14 || tipo == 4 || tipo == 5; }
 
-// Cell formats by number format and band, made once per workbook.
+// Cell formats by number format and band, made once per workbook. A workbook
+// uses a handful, looked up by their text for every cell.
 class Formatos {
 public:
     explicit Formatos(lxw_workbook* libro) : m_libro(libro) {}
     lxw_format* celda(const QString& numero, bool banda)
     {
-        const QString clave = numero + (banda ? QStringLiteral("|b") : QStringLiteral("|"));
-        if (lxw_format* f = m_cache.value(clave)) { return f; }
-        lxw_format* f = workbook_add_format(m_libro);
-        if (!numero.isEmpty()) { format_set_num_format(f, numero.toUtf8().constData()); }
+        for (Par& p : m_pares) {
+            if (p.numero == numero) { return formato(p, banda); }
+        }
+        m_pares.push_back(Par{numero, {nullptr, nullptr}});
+        return formato(m_pares.back(), banda);
+    }
+
+private:
+    struct Par {
+        QString numero;
+        lxw_format* formatos[2];
+    };
+    lxw_format* formato(Par& p, bool banda)
+    {
+        // The cell's default style needs no format, and a cell without one costs the library no lookup.
+        if (p.numero.isEmpty() && !banda) { return nullptr; }
+        lxw_format*& f = p.formatos[banda ? 1 : 0];
+        if (f) { return f; }
+        f = workbook_add_format(m_libro);
+        if (!p.numero.isEmpty()) { format_set_num_format(f, p.numero.toUtf8().constData()); }
         if (banda) {
             format_set_pattern(f, LXW_PATTERN_SOLID);
             format_set_bg_color(f, kIndice15);
         }
-        m_cache.insert(clave, f);
         return f;
     }
 
-private:
     lxw_workbook* m_libro;
-    QHash<QString, lxw_format*> m_cache;
+    std::vector<Par> m_pares;
 };
 
-lxw_datetime fechaExcel(const QDateTime& dt)
+lxw_datetime fechaExcel(const QDate& d, const QTime& t)
 {
-    const QDate d = dt.date();
-    const QTime t = dt.time();
     return lxw_datetime{d.year(), d.month(), d.day(), t.hour(), t.minute(), double(t.second()) + t.msec() / 1000.0};
 }
+
+const QString kSinFormato;
+const QString kFormatoImporte = QStringLiteral("#,##0.00");
+const QString kFormatoTexto = QStringLiteral("@");
+const QString kFormatoDia = QStringLiteral("dd/mm/yyyy");
+const QString kFormatoHora = QStringLiteral("hh:mm:ss");
+const QString kFormatoDiaHora = QStringLiteral("dd/mm/yyyy hh:mm:ss");
 
 struct Campo {
     QString nombre;
@@ -83,6 +103,8 @@ struct Campo {
     int tipo = 0;
     double ancho = 0; // characters
     int largoMaximo = 0;
+    ado::Field campo; // read with the typed reads
+    QString texto;    // its text, read into again row after row
 };
 
 // A path next to the destination that no other file has, for writing before the rename.
@@ -132,7 +154,7 @@ bool ExportarExcel(const Sql& TextoSql, bool VistaPrevia, const QString& Titulo,
         if (f.Name() == QLatin1String("ID")) { continue; }
         // Widths of more than 255 characters are refused by the spreadsheet: the widest it takes.
         const long definido = qMax(500L, f.DefinedSize());
-        campos.push_back({f.Name(), i, int(f.Type()), qMin(255.0, double(definido) / 90.0), 0});
+        campos.push_back({f.Name(), i, int(f.Type()), qMin(255.0, double(definido) / 90.0), 0, f, QString()});
         if (int(campos.size()) == kUltimaColumna) { break; }
     }
     const int n = int(campos.size());
@@ -238,65 +260,113 @@ bool ExportarExcel(const Sql& TextoSql, bool VistaPrevia, const QString& Titulo,
             const lxw_row_t r = lxw_row_t(f);
             for (int c = 0; c < n; ++c) {
                 Campo& campo = campos[size_t(c)];
-                const QVariant v = rs.Fields(campo.indice).Value();
+                const ado::Field& valor = campo.campo;
                 const lxw_col_t col = lxw_col_t(c);
                 const int tipo = campo.tipo;
-                if (!v.isValid() || v.isNull()) {
-                    const QString formato = esEntero(tipo) ? QString() : esDecimal(tipo) ? QStringLiteral("#,##0.00") : QStringLiteral("@");
-                    worksheet_write_blank(hoja, r, col, formatos.celda(formato, banda));
-                    continue;
-                }
-                const int id = v.metaType().id();
-                const bool esFecha = id == QMetaType::QDateTime || id == QMetaType::QDate;
-                if (!esFecha && !util.TextoAMoneda(v).isZero()) {
+                // A date, written with its format; the widths are fitted to the contents from then on.
+                auto fecha = [&](QDate dia, QTime hora) {
+                    const QString* formato = &kFormatoDia;
+                    if (campo.nombre == QLatin1String("FhUltimoCosto")) {
+                        hora = QTime(0, 0);
+                    } else if (dia == QDate(1899, 12, 30)) {
+                        formato = &kFormatoHora;
+                    } else if (hora != QTime(0, 0)) {
+                        // The date stays with its time of day.
+                        formato = &kFormatoDiaHora;
+                    }
+                    lxw_datetime d = fechaExcel(dia, hora);
+                    worksheet_write_datetime(hoja, r, col, &d, formatos.celda(*formato, banda));
+                    campo.largoMaximo = qMax(campo.largoMaximo, int(formato->size()));
+                    ajustar = true;
+                };
+                // What is neither an amount nor a date: a number as a number, a text as a text.
+                auto resto = [&](const QVariant& v, const QString& texto) {
+                    if ((esEntero(tipo) || esDecimal(tipo)) && v.metaType().id() != QMetaType::QString) {
+                        worksheet_write_number(hoja, r, col, v.toDouble(), formatos.celda(kSinFormato, banda));
+                    } else if (texto.isEmpty()) {
+                        worksheet_write_blank(hoja, r, col, formatos.celda(kSinFormato, banda));
+                    } else {
+                        worksheet_write_string(hoja, r, col, texto.toUtf8().constData(), formatos.celda(kSinFormato, banda));
+                    }
+                    campo.largoMaximo = qMax(campo.largoMaximo, int(texto.size()));
+                };
+                // An amount other than zero: in whole-number and decimal columns a number, else a
+                // text. v is the value, or invalid when numero was read without it (those columns).
+                auto importe = [&](const QVariant& v, const Currency& monto, double numero) {
                     if (esEntero(tipo)) {
-                        worksheet_write_number(hoja, r, col, v.toDouble(), formatos.celda(QString(), banda));
+                        worksheet_write_number(hoja, r, col, v.isValid() ? v.toDouble() : numero, formatos.celda(kSinFormato, banda));
                     } else if (esDecimal(tipo)) {
-                        const double numero = v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>().toDouble()
-                            : id == QMetaType::QString ? util.TextoAMoneda(v).toDouble() : v.toDouble();
-                        worksheet_write_number(hoja, r, col, numero, formatos.celda(QStringLiteral("#,##0.00"), banda));
+                        const double n = v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>().toDouble()
+                            : v.metaType().id() == QMetaType::QString                  ? monto.toDouble()
+                            : v.isValid()                                              ? v.toDouble()
+                                                                                       : numero;
+                        worksheet_write_number(hoja, r, col, n, formatos.celda(kFormatoImporte, banda));
                     } else {
                         const QString texto = v.toString().trimmed().left(kLargoTexto);
-                        worksheet_write_string(hoja, r, col, texto.toUtf8().constData(), formatos.celda(QStringLiteral("@"), banda));
+                        worksheet_write_string(hoja, r, col, texto.toUtf8().constData(), formatos.celda(kFormatoTexto, banda));
                         campo.largoMaximo = qMax(campo.largoMaximo, int(texto.size()));
                     }
-                    continue;
-                }
-                std::optional<QDateTime> fecha;
-                if (esFecha) {
-                    fecha = id == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
-                } else if (id == QMetaType::QString && !v.toString().trimmed().isEmpty()) {
-                    fecha = Regional::parseDateTime(v.toString().trimmed());
-                }
-                if (fecha && fecha->isValid()) {
-                    QString formato;
-                    QDateTime valor = *fecha;
-                    if (campo.nombre == QLatin1String("FhUltimoCosto")) {
-                        formato = QStringLiteral("dd/mm/yyyy");
-                        valor.setTime(QTime(0, 0));
-                    } else if (valor.date() == QDate(1899, 12, 30)) {
-                        formato = QStringLiteral("hh:mm:ss");
-                    } else if (valor.time() != QTime(0, 0)) {
-                        // The date stays with its time of day.
-                        formato = QStringLiteral("dd/mm/yyyy hh:mm:ss");
-                    } else {
-                        formato = QStringLiteral("dd/mm/yyyy");
+                };
+                // Any value, by what its variant is: the way every cell went before the typed reads.
+                auto general = [&](const QVariant& v) {
+                    const int id = v.metaType().id();
+                    const bool esFecha = id == QMetaType::QDateTime || id == QMetaType::QDate;
+                    if (!esFecha) {
+                        const Currency monto = util.TextoAMoneda(v);
+                        if (!monto.isZero()) {
+                            importe(v, monto, 0);
+                            return;
+                        }
                     }
-                    lxw_datetime d = fechaExcel(valor);
-                    worksheet_write_datetime(hoja, r, col, &d, formatos.celda(formato, banda));
-                    campo.largoMaximo = qMax(campo.largoMaximo, int(formato.size()));
-                    ajustar = true;
-                    continue;
+                    if (esFecha) {
+                        const QDateTime dt = id == QMetaType::QDate ? QDateTime(v.toDate(), QTime(0, 0)) : v.toDateTime();
+                        if (dt.isValid()) {
+                            fecha(dt.date(), dt.time());
+                            return;
+                        }
+                    } else if (id == QMetaType::QString) {
+                        const QString recortado = v.toString().trimmed();
+                        // A date typed as text: the reader wants an ASCII digit first.
+                        if (!recortado.isEmpty() && recortado[0] >= u'0' && recortado[0] <= u'9') {
+                            if (const auto leida = Regional::parseDateTime(recortado); leida && leida->isValid()) {
+                                fecha(leida->date(), leida->time());
+                                return;
+                            }
+                        }
+                    }
+                    resto(v, v.toString().trimmed().left(kLargoTexto));
+                };
+                switch (valor.Kind()) {
+                case ado::ValueKind::Null: {
+                    const QString& formato = esEntero(tipo) ? kSinFormato : esDecimal(tipo) ? kFormatoImporte : kFormatoTexto;
+                    worksheet_write_blank(hoja, r, col, formatos.celda(formato, banda));
+                    break;
                 }
-                const QString texto = v.toString().trimmed().left(kLargoTexto);
-                if ((esEntero(tipo) || esDecimal(tipo)) && id != QMetaType::QString) {
-                    worksheet_write_number(hoja, r, col, v.toDouble(), formatos.celda(QString(), banda));
-                } else if (texto.isEmpty()) {
-                    worksheet_write_blank(hoja, r, col, formatos.celda(QString(), banda));
-                } else {
-                    worksheet_write_string(hoja, r, col, texto.toUtf8().constData(), formatos.celda(QString(), banda));
+                case ado::ValueKind::Date: {
+                    QDate dia;
+                    QTime hora;
+                    valor.readDateTime(dia, hora);
+                    fecha(dia, hora);
+                    break;
                 }
-                campo.largoMaximo = qMax(campo.largoMaximo, int(texto.size()));
+                case ado::ValueKind::Boolean:
+                case ado::ValueKind::Integer:
+                case ado::ValueKind::Number:
+                    // An amount as a number, straight from the engine; a zero as it always went.
+                    if (const Currency monto = valor.toCurrency(); !monto.isZero() && (esEntero(tipo) || esDecimal(tipo))) {
+                        importe(QVariant(), monto, valor.toDouble());
+                    } else {
+                        general(valor.Value());
+                    }
+                    break;
+                case ado::ValueKind::Text:
+                    valor.readText(campo.texto);
+                    general(QVariant(campo.texto));
+                    break;
+                case ado::ValueKind::Binary:
+                    general(valor.Value());
+                    break;
+                }
             }
             ++f;
             rs.MoveNext();

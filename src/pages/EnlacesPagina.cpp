@@ -1,6 +1,10 @@
 #include "pages/EnlacesPagina.h"
 
+#include "pages/LineaPagina.h"
+
 #include "platform/browser/LinkText.h"
+
+#include <array>
 
 namespace pages {
 
@@ -14,14 +18,49 @@ constexpr QLatin1String kPalabrasMarcador[] = {
     QLatin1String("TIPOORIGEN"),   QLatin1String("CPTE-ORIGEN"), QLatin1String("Cuenta"), QLatin1String("Cabcuenta"),
     QLatin1String("CabNombre"),
 };
+constexpr qsizetype kLargoMinimo = 2;
+constexpr qsizetype kLargoMaximo = 12;
+
+constexpr char16_t minuscula(char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 32) : c; }
+
+// The words by their length, each with its first letter in lower case: a value
+// meets at most three of them, and a first character that starts none (a digit,
+// as most values have) ends the look at once.
+struct Palabra {
+    char16_t primera = 0;
+    QLatin1String palabra;
+};
+struct PorLargo {
+    Palabra palabras[3];
+    int cuantas = 0;
+};
+constexpr std::array<PorLargo, kLargoMaximo + 1> porLargo()
+{
+    std::array<PorLargo, kLargoMaximo + 1> t{};
+    for (QLatin1String p : kPalabrasMarcador) {
+        PorLargo& l = t[size_t(p.size())];
+        l.palabras[l.cuantas++] = Palabra{minuscula(char16_t(p[0].unicode())), p};
+    }
+    return t;
+}
+constexpr std::array<PorLargo, kLargoMaximo + 1> kPorLargo = porLargo();
 
 bool esPalabraMarcador(QStringView valor)
 {
-    if (valor.size() < 2 || valor.size() > 12) { return false; }
-    // Every word starts with a letter; most values (numbers, codes) start with a digit.
-    if (!valor[0].isLetter()) { return false; }
-    for (QLatin1String p : kPalabrasMarcador) {
-        if (valor.compare(p, Qt::CaseInsensitive) == 0) { return true; }
+    const qsizetype n = valor.size();
+    if (n < kLargoMinimo || n > kLargoMaximo) { return false; }
+    const char16_t c = valor[0].unicode();
+    if (c >= 0x80) {
+        // A letter of another script may fold to one of the words' (the long s to 's').
+        if (!valor[0].isLetter()) { return false; }
+        for (QLatin1String p : kPalabrasMarcador) {
+            if (valor.compare(p, Qt::CaseInsensitive) == 0) { return true; }
+        }
+        return false;
+    }
+    const PorLargo& l = kPorLargo[size_t(n)];
+    for (int i = 0; i < l.cuantas; ++i) {
+        if (l.palabras[i].primera == minuscula(c) && valor.compare(l.palabras[i].palabra, Qt::CaseInsensitive) == 0) { return true; }
     }
     return false;
 }
@@ -70,12 +109,24 @@ bool letraDeComprobante(const QString& valor)
     return v.size() == 1 && QStringLiteral("ABCERXM").contains(v, Qt::CaseInsensitive);
 }
 
+// The value written at d, which has room for lugarValor(valor.size()) characters.
+constexpr qsizetype lugarValor(qsizetype caracteres) { return browser::percentEncodedRoom(caracteres) + 6; }
+char16_t* escribirValor(char16_t* d, QStringView valor)
+{
+    if (esPalabraMarcador(valor)) {
+        d = browser::writeKeptEscape(d, valor[0].unicode());
+        valor = valor.mid(1);
+    }
+    return browser::writePercentEncoded(d, valor, true);
+}
+
 // A link's marker words, each followed by its value.
 struct Par {
     QLatin1String marcador;
     QStringView valor;
 };
-void agregarPares(QString& destino, std::initializer_list<Par> pares)
+template <class Destino>
+void agregarPares(Destino& destino, std::initializer_list<Par> pares)
 {
     for (const Par& p : pares) {
         destino += p.marcador;
@@ -87,17 +138,15 @@ void agregarPares(QString& destino, std::initializer_list<Par> pares)
 
 void AgregarValorEnlace(QString& destino, QStringView valor)
 {
-    if (esPalabraMarcador(valor)) {
-        browser::appendKeptEscape(destino, valor[0].unicode());
-        valor = valor.mid(1);
-    }
-    qsizetype desde = 0;
-    for (qsizetype i = valor.indexOf(QLatin1Char('_')); i >= 0; i = valor.indexOf(QLatin1Char('_'), desde)) {
-        browser::appendPercentEncoded(destino, valor.mid(desde, i - desde));
-        browser::appendKeptEscape(destino, u'_');
-        desde = i + 1;
-    }
-    browser::appendPercentEncoded(destino, valor.mid(desde));
+    const qsizetype desde = destino.size();
+    destino.resize(desde + lugarValor(valor.size()));
+    char16_t* const inicio = reinterpret_cast<char16_t*>(destino.data());
+    destino.resize(escribirValor(inicio + desde, valor) - inicio);
+}
+
+void AgregarValorEnlace(LineaPagina& destino, QStringView valor)
+{
+    destino.avanzar(escribirValor(destino.lugar(lugarValor(valor.size())), valor));
 }
 
 QString CodificarValorEnlace(QStringView valor)
@@ -108,19 +157,16 @@ QString CodificarValorEnlace(QStringView valor)
     return s;
 }
 
-void AgregarEnlaceOrigen(QString& destino, const DatosOrigen& d)
+namespace {
+
+template <class Destino>
+void enlaceOrigen(Destino& destino, const DatosOrigen& d)
 {
     agregarPares(destino, {{Marcador::TCorigen, d.TcOrigen}, {Marcador::CpteOrigen, d.CpteOrigen}, {Marcador::Cuenta, d.Cuenta}});
 }
 
-QString EnlaceOrigen(const DatosOrigen& d)
-{
-    QString s;
-    AgregarEnlaceOrigen(s, d);
-    return s;
-}
-
-void AgregarEnlaceVerAsiento(QString& destino, const DatosAsiento& d)
+template <class Destino>
+void enlaceVerAsiento(Destino& destino, const DatosAsiento& d)
 {
     agregarPares(destino, {{Marcador::VerAsientoTC, d.TC},
                            {Marcador::Sucursal, d.Sucursal},
@@ -129,14 +175,8 @@ void AgregarEnlaceVerAsiento(QString& destino, const DatosAsiento& d)
                            {Marcador::Cuenta, d.Cuenta}});
 }
 
-QString EnlaceVerAsiento(const DatosAsiento& d)
-{
-    QString s;
-    AgregarEnlaceVerAsiento(s, d);
-    return s;
-}
-
-void AgregarEnlaceDiferencia(QString& destino, QLatin1String marcadorInicial, const DatosDiferencia& d)
+template <class Destino>
+void enlaceDiferencia(Destino& destino, QLatin1String marcadorInicial, const DatosDiferencia& d)
 {
     agregarPares(destino, {{marcadorInicial, d.Estado},
                            {Marcador::TC, d.TC},
@@ -147,6 +187,37 @@ void AgregarEnlaceDiferencia(QString& destino, QLatin1String marcadorInicial, co
                            {Marcador::CpteOrigenGuion, d.CpteOrigen},
                            {Marcador::CabCuenta, d.CabCuenta},
                            {Marcador::CabNombre, d.CabNombre}});
+}
+
+} // namespace
+
+void AgregarEnlaceOrigen(QString& destino, const DatosOrigen& d) { enlaceOrigen(destino, d); }
+void AgregarEnlaceOrigen(LineaPagina& destino, const DatosOrigen& d) { enlaceOrigen(destino, d); }
+
+QString EnlaceOrigen(const DatosOrigen& d)
+{
+    QString s;
+    AgregarEnlaceOrigen(s, d);
+    return s;
+}
+
+void AgregarEnlaceVerAsiento(QString& destino, const DatosAsiento& d) { enlaceVerAsiento(destino, d); }
+void AgregarEnlaceVerAsiento(LineaPagina& destino, const DatosAsiento& d) { enlaceVerAsiento(destino, d); }
+
+QString EnlaceVerAsiento(const DatosAsiento& d)
+{
+    QString s;
+    AgregarEnlaceVerAsiento(s, d);
+    return s;
+}
+
+void AgregarEnlaceDiferencia(QString& destino, QLatin1String marcadorInicial, const DatosDiferencia& d)
+{
+    enlaceDiferencia(destino, marcadorInicial, d);
+}
+void AgregarEnlaceDiferencia(LineaPagina& destino, QLatin1String marcadorInicial, const DatosDiferencia& d)
+{
+    enlaceDiferencia(destino, marcadorInicial, d);
 }
 
 QString EnlaceCambioEstado(const DatosDiferencia& d)

@@ -22,6 +22,8 @@
 // (or the end), and only then decode it.
 namespace pages {
 
+class LineaPagina;
+
 namespace Marcador {
 inline constexpr QLatin1String CambioEstado("_CambioEstado_");
 inline constexpr QLatin1String Modificar("_Modificar_");
@@ -48,6 +50,7 @@ inline constexpr QLatin1String DetalleAnalisis("%C3%BE");
 // A value as it goes into a link.
 QString CodificarValorEnlace(QStringView valor);
 void AgregarValorEnlace(QString& destino, QStringView valor);
+void AgregarValorEnlace(LineaPagina& destino, QStringView valor);
 
 // The values of one difference, as the state-change and modify links carry them.
 struct DatosDiferencia {
@@ -79,14 +82,17 @@ struct DatosAsiento {
 // "_TCorigen_" type "_CpteOrigen_" voucher "_Cuenta_" account.
 QString EnlaceOrigen(const DatosOrigen& d);
 void AgregarEnlaceOrigen(QString& destino, const DatosOrigen& d);
+void AgregarEnlaceOrigen(LineaPagina& destino, const DatosOrigen& d);
 // "_VER_ASIENTOTC_" type "_SUCURSAL_" branch "_NUMERO_" number "_LETRA_" letter "_Cuenta_" account.
 QString EnlaceVerAsiento(const DatosAsiento& d);
 void AgregarEnlaceVerAsiento(QString& destino, const DatosAsiento& d);
+void AgregarEnlaceVerAsiento(LineaPagina& destino, const DatosAsiento& d);
 // "_CambioEstado_" / "_Modificar_" state, then "_TC_", "_SUCURSAL_", "_NUMERO_",
 // "_LETRA_", "_TIPOORIGEN_", "_CPTE-ORIGEN_", "_Cabcuenta_", "_CabNombre_".
 QString EnlaceCambioEstado(const DatosDiferencia& d);
 QString EnlaceModificar(const DatosDiferencia& d);
 void AgregarEnlaceDiferencia(QString& destino, QLatin1String marcadorInicial, const DatosDiferencia& d);
+void AgregarEnlaceDiferencia(LineaPagina& destino, QLatin1String marcadorInicial, const DatosDiferencia& d);
 
 // The drill-down link of the voucher analysis report: the character 254, then
 // its payload, items alternating a column name and a value, each followed by the

@@ -36,15 +36,12 @@ void FrmNotificacionRecepcioon::Rotular(const QString& caption, const QString& t
 {
     setWindowTitle(caption);
     LblTitulo->setText(titulo);
-    LblTitulo->repaint();
     LblInfo->setText(info);
-    LblInfo->repaint();
     emit Rotulado();
 }
 
 void FrmNotificacionRecepcioon::RotularInfo(const QString& info)
 {
     LblInfo->setText(info);
-    LblInfo->repaint();
     emit Rotulado();
 }

@@ -17,8 +17,10 @@ public:
     QLabel* LblInfo;
     QProgressBar* pb;
 
-    // Sets the caption, then the title, then the information line, repainting
-    // each label as its text changes; then reports Rotulado.
+    // Sets the caption, then the title, then the information line; then reports
+    // Rotulado. The labels are painted when the caller next lets events run (an
+    // unattended run does so between files and during transfers): a run of many
+    // small files is not spent painting each label of each file at once.
     void Rotular(const QString& caption, const QString& titulo, const QString& info);
     // Only the information line.
     void RotularInfo(const QString& info);

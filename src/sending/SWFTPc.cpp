@@ -1,6 +1,7 @@
 #include "sending/SWFTPc.h"
 
 #include "lookups/ArchivoConsultas.h"
+#include "platform/base/Bombeo.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/Vb.h"
 #include "platform/base/VbError.h"
@@ -62,8 +63,6 @@ QString nombreVisible(const QString& nombre)
     }
     return r;
 }
-
-void bombear() { QCoreApplication::processEvents(); }
 
 // What the error box of a run names.
 struct Contexto {
@@ -209,14 +208,14 @@ private:
                 Notificacion().Rotular(QStringLiteral("||FTP Subiendo||"), QStringLiteral("Subiendo Información"),
                                        QStringLiteral("Subiendo ") + nombre);
                 Mostrar();
-                bombear();
+                m_bombeo();
                 if (!m_ftp->FTPUploadFile(Local(nombre), nombre)) {
                     Notificacion().Rotular(QStringLiteral("||FTP Subiendo||"), QStringLiteral("Subiendo "),
                                            QStringLiteral("** FALLO  ") + nombre);
                     if (Conectar()) { m_ftp->FTPUploadFile(Local(nombre), nombre); }
                     Mostrar();
                 }
-                bombear();
+                m_bombeo();
             });
             if (!sigue) { return; }
         }
@@ -247,7 +246,7 @@ private:
             const bool sigue = m_pasos([&] {
                 Notificacion().Rotular(QStringLiteral("||FTP Subiendo||"), titulo, QStringLiteral("Subiendo ") + nombre);
                 Mostrar();
-                bombear();
+                m_bombeo();
                 if (SubirLinea(nombre)) {
                     m_hayError = false;
                 } else {
@@ -261,7 +260,7 @@ private:
                     }
                     Mostrar();
                 }
-                bombear();
+                m_bombeo();
             });
             if (!sigue) { return; }
         }
@@ -277,6 +276,9 @@ private:
     ui::ErrorSteps& m_pasos;
     Contexto& m_ctx;
     std::unique_ptr<cFTP> m_ftp;
+    // Between files the windows work as during a transfer, at most every few
+    // milliseconds: a run of many small files is not spent painting.
+    Bombeo m_bombeo{[] { QCoreApplication::processEvents(); }};
 };
 
 // Marks a run under way for its lifetime.

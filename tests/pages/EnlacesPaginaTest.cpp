@@ -3,6 +3,8 @@
 
 #include <QStringList>
 
+#include <random>
+
 #include <gtest/gtest.h>
 
 using namespace pages;
@@ -262,4 +264,71 @@ TEST(EnlacesPagina, AnalysisDrillDownLinkCarriesNamesAndValues)
         << "a last item without its partner is left out";
     EXPECT_EQ(LeerEnlaceDetalleAnalisis(QStringLiteral("%C3%BE")), ParesDetalle{});
     EXPECT_FALSE(LeerEnlaceDetalleAnalisis(QStringLiteral("_TC_FC")).has_value());
+}
+
+namespace {
+
+// How a link value was written before it went by tables, kept as the reference
+// the pages must go on matching byte for byte.
+QString valorComoAntes(QStringView valor)
+{
+    static const QLatin1String palabras[] = {
+        QLatin1String("CambioEstado"), QLatin1String("Modificar"), QLatin1String("TCorigen"), QLatin1String("CpteOrigen"),
+        QLatin1String("TC"),           QLatin1String("SUCURSAL"),  QLatin1String("NUMERO"),   QLatin1String("LETRA"),
+        QLatin1String("TIPOORIGEN"),   QLatin1String("CPTE-ORIGEN"), QLatin1String("Cuenta"), QLatin1String("Cabcuenta"),
+        QLatin1String("CabNombre")};
+    auto byte = [](QString& out, unsigned b) { out += QStringLiteral("%%1").arg(b, 2, 16, QLatin1Char('0')).toUpper(); };
+    QString out;
+    bool palabra = false;
+    if (valor.size() >= 2 && valor.size() <= 12 && valor[0].isLetter()) {
+        for (QLatin1String p : palabras) { palabra = palabra || valor.compare(p, Qt::CaseInsensitive) == 0; }
+    }
+    if (palabra) {
+        byte(out, 0xC0 | ((valor[0].unicode() >> 6) & 1));
+        byte(out, 0x80 | (valor[0].unicode() & 0x3F));
+        valor = valor.mid(1);
+    }
+    for (qsizetype i = 0; i < valor.size(); ++i) {
+        const char16_t c = valor[i].unicode();
+        if (c == u'_') {
+            out += QStringLiteral("%C1%9F");
+        } else if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'.' || c == u'~') {
+            out += QChar(c);
+        } else {
+            char32_t cp = c;
+            if (QChar::isHighSurrogate(c) && i + 1 < valor.size() && valor[i + 1].isLowSurrogate()) {
+                cp = QChar::surrogateToUcs4(c, valor[++i].unicode());
+            }
+            const char mitad[] = {char(0xE0 | (cp >> 12)), char(0x80 | ((cp >> 6) & 0x3F)), char(0x80 | (cp & 0x3F))};
+            const QByteArray utf8 = cp >= 0xD800 && cp <= 0xDFFF ? QByteArray(mitad, 3) : QString::fromUcs4(&cp, 1).toUtf8();
+            for (const char b : utf8) { byte(out, static_cast<unsigned char>(b)); }
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Values of every kind, marker words in every letter case among them, are
+// written as they were before the encoding went by tables.
+TEST(EnlacesPagina, ValuesAreWrittenAsBeforeOverALargeSample)
+{
+    const QStringList piezas = {QStringLiteral("TC"),       QStringLiteral("tc"),        QStringLiteral("NUMERO"),
+                                QStringLiteral("numero"),   QStringLiteral("Cuenta"),    QStringLiteral("CABNOMBRE"),
+                                QStringLiteral("cpte-origen"), QStringLiteral("ſucurſal"), QStringLiteral("_"),
+                                QStringLiteral("0001"),     QStringLiteral("Ñandú"),     QStringLiteral(" "),
+                                QStringLiteral("a&b<c>\"'%#"), QStringLiteral("😀"),       QString(QChar(0xD800)),
+                                QString(QChar(0xDC00)),     QStringLiteral("€ß"),        QStringLiteral("x_y"),
+                                QStringLiteral("Modificar"), QStringLiteral("CambioEstadO"), QStringLiteral("~.-")};
+    std::mt19937 azar(29);
+    int comparados = 0;
+    for (int i = 0; i < 50000; ++i) {
+        QString v;
+        const int n = int(azar() % 4);
+        for (int k = 0; k < n; ++k) { v += piezas[qsizetype(azar() % piezas.size())]; }
+        if (azar() % 8 == 0) { v += QChar(char16_t(azar() % 0x3000)); }
+        ASSERT_EQ(CodificarValorEnlace(v).toStdString(), valorComoAntes(v).toStdString()) << v.toStdString();
+        ++comparados;
+    }
+    EXPECT_EQ(comparados, 50000);
 }

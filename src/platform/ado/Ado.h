@@ -111,6 +111,9 @@ struct ConnectionOptions {
 class Connection;
 class RecordsetData;
 
+// What kind of value Value() gives for a field of the current row.
+enum class ValueKind { Null, Boolean, Integer, Number, Text, Date, Binary };
+
 // A column of the current row. Reading a field of a recordset at Bof or Eof
 // raises ErrBofEof.
 class Field {
@@ -125,7 +128,9 @@ public:
     bool IsNull() const;
 
     // Conversions for the common uses; NULL gives an empty text, 0 or an invalid date.
-    QString toString() const;          // text as stored; numbers in '.' form
+    // toString, toLongLong, toCurrency, toDate and IsNull read a forward-only
+    // read-only recordset's row straight from the engine, without a QVariant.
+    QString toString() const;          // the text vb::CStr gives the value
     Currency toCurrency() const;
     qint64 toLongLong() const;
     int toInt() const;
@@ -133,6 +138,15 @@ public:
     bool toBool() const;
     QDate toDate() const;
     QDateTime toDateTime() const;
+    // toString() in place of the text of into, whose memory is kept: a writer
+    // that reuses one text per column allocates nothing from row to row.
+    void readText(QString& into) const;
+    // The kind of value Value() would give, told without making it; toDouble is read
+    // without it too.
+    ValueKind Kind() const;
+    // The date and time of a value of ValueKind::Date (a date column's value at
+    // midnight), without a QDateTime; false, and both left as they were, for any other value.
+    bool readDateTime(QDate& date, QTime& time) const;
 
     // Sets the field of the row being added or edited (updatable recordsets).
     void setValue(const QVariant& value);

@@ -19,6 +19,8 @@ Q_DECLARE_LOGGING_CATEGORY(lcAdo)
 
 namespace ado {
 
+class RecordsetData;
+
 struct ColumnInfo {
     QString name;
     QString declaredType;
@@ -34,9 +36,37 @@ sqldialect::ColumnKind kindOf(DataType type);
 
 // Turns a stored value into what callers get: dates as QDateTime, BIT as bool.
 QVariant convertOut(const QVariant& raw, sqldialect::ColumnKind kind);
+
+// What Field's conversions make of a value as callers get it (convertOut).
+void textOf(const QVariant& v, QString& into);   // vb::CStr
+qint64 integerOf(const QVariant& v);
+Currency amountOf(const QVariant& v);
+double numberOf(const QVariant& v);
+QDateTime dateTimeOf(const QVariant& v);
+ValueKind kindOf(const QVariant& v);
+bool dateTimePartsOf(const QVariant& v, QDate& date, QTime& time);
+
+// The parts of an ASCII text parseIso reads, without a QDateTime: false when
+// parseIso gives an invalid date and time.
+struct IsoParts {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+    bool midnight() const { return hour == 0 && minute == 0 && second == 0; }
+};
+bool parseIsoParts(const char* s, qsizetype n, IsoParts& p);
 // 'YYYY-MM-DD HH:MM:SS', the one stored form of dates.
 QString isoDateTime(const QDateTime& dt);
 QString isoDateTime(const QDate& d);
+// "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" or with 'T'; invalid when it is not one.
+QDateTime parseIso(const QString& s);
+// A value as it is bound for a column of that kind: amounts as numbers, a date
+// given as text as a date, an empty date or amount as NULL, a text never set as
+// the empty text.
+QVariant bindableValue(const QVariant& v, sqldialect::ColumnKind kind);
+
+// The error of an operation on a closed object.
+RuntimeError closedError();
+// Raises the error the cursor of a recordset stopped at (also left in the connection's errors).
+void throwCursorError(RecordsetData& d);
 
 // A position over the rows of one executed statement.
 class Cursor {
@@ -49,6 +79,16 @@ public:
     virtual QVariant value(int index) const = 0;   // of the current row, converted
     // The same before the column's conversion (a date SQLite keeps as text stays text).
     virtual QVariant storedValue(int index) const { return value(index); }
+    // Typed reads of the current row: what textOf, integerOf, amountOf and
+    // dateTimeOf make of value(index), which an engine may read without it.
+    virtual bool isNull(int index) const;
+    virtual void text(int index, QString& into) const { textOf(value(index), into); }
+    virtual qint64 integer(int index) const { return integerOf(value(index)); }
+    virtual Currency amount(int index) const { return amountOf(value(index)); }
+    virtual QDate date(int index) const { return dateTimeOf(value(index)).date(); }
+    virtual double number(int index) const { return numberOf(value(index)); }
+    virtual ValueKind kind(int index) const { return kindOf(value(index)); }
+    virtual bool dateTime(int index, QDate& date, QTime& time) const { return dateTimePartsOf(value(index), date, time); }
     // Back before the first row, to run the statement again.
     virtual bool rewind() = 0;
     virtual std::optional<Error> error() const = 0;
@@ -93,6 +133,9 @@ public:
     bool isEof() const;
     QVariant currentValue(int index) const;
     QVariant storedValue(int index) const;
+    // The cursor the current row is read from, for the typed reads; null when the
+    // row is held in memory or being edited. Throws at BOF or EOF.
+    const Cursor* rowCursor() const;
     void requireOpen() const;
     void requireRow() const;
     int fieldIndex(const QString& name) const;
@@ -176,15 +219,6 @@ public:
 // A call on the connection starts a new operation of lock waits (see
 // Connection::CommandTimeout), unless a transaction is open.
 void startOperation(ConnectionData& d);
-
-// The error of a call on a closed connection or recordset.
-RuntimeError closedError();
-// "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS[.fff]]" or with 'T'; invalid when it is not one.
-QDateTime parseIso(const QString& s);
-// A value as it is bound to a statement, for a column of the given kind.
-QVariant bindableValue(const QVariant& v, sqldialect::ColumnKind kind);
-// Raises the error that ended a recordset's reading, if one did.
-void throwCursorError(RecordsetData& d);
 
 // SQL Server's native number for an SQLite failure (extended result code and message).
 long sqliteNativeError(int extended, const QString& message);

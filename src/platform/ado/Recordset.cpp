@@ -1,9 +1,6 @@
 #include "platform/ado/AdoPrivate.h"
 
-#include "platform/base/Regional.h"
 #include "platform/base/Vb.h"
-
-// The recordset, its fields and the writing back of an updatable recordset's rows.
 
 namespace ado {
 
@@ -51,6 +48,13 @@ QVariant RecordsetData::currentValue(int index) const
     return rows[pos][index];
 }
 
+const Cursor* RecordsetData::rowCursor() const
+{
+    if (pending.mode != PendingRow::Mode::None) { return nullptr; }
+    requireRow();
+    return streaming ? cursor.get() : nullptr;
+}
+
 QVariant RecordsetData::storedValue(int index) const
 {
     if (streaming && pending.mode == PendingRow::Mode::None) {
@@ -70,30 +74,6 @@ int RecordsetData::fieldIndex(const QString& name) const
     const qsizetype dot = wanted.lastIndexOf(QLatin1Char('.'));
     if (dot >= 0) { return fieldIndex(wanted.mid(dot + 1)); }
     return -1;
-}
-
-QVariant bindableValue(const QVariant& v, sqldialect::ColumnKind kind)
-{
-    using K = sqldialect::ColumnKind;
-    if (!v.isValid() || v.isNull()) { return QVariant(); }
-    if (v.metaType() == QMetaType::fromType<Currency>()) { return v.value<Currency>().toDouble(); }
-    if ((kind == K::DateTime || kind == K::Date) && v.metaType().id() == QMetaType::QString) {
-        const QString s = v.toString().trimmed();
-        if (s.isEmpty()) { return QVariant(); }
-        // A date, not its text: SQL Server reads an ISO text day-first under DATEFORMAT dmy.
-        if (parseIso(s).isValid()) { return parseIso(s); }
-        if (auto dt = Regional::parseDateTime(s)) { return *dt; }
-        return v;
-    }
-    if ((kind == K::Money || kind == K::Numeric || kind == K::Real) && v.metaType().id() == QMetaType::QString) {
-        const QString s = v.toString().trimmed();
-        if (s.isEmpty()) { return QVariant(); }
-        return Currency::fromVariant(s).toDouble();
-    }
-    // A text never set is the empty text, as its quoted literal would be; Qt's ODBC
-    // driver would send it as NULL where the embedded engine stores ''.
-    if (v.metaType().id() == QMetaType::QString && v.toString().isNull()) { return QString(QLatin1String("")); }
-    return v;
 }
 
 void RecordsetData::commitPending()
@@ -232,25 +212,63 @@ long Field::DefinedSize() const { return dataOf(m_data).columns.at(m_index).defi
 
 bool Field::IsNull() const
 {
-    const QVariant v = Value();
+    const RecordsetData& d = dataOf(m_data);
+    if (const Cursor* c = d.rowCursor()) { return c->isNull(m_index); }
+    const QVariant v = d.currentValue(m_index);
     return !v.isValid() || v.isNull();
 }
 
-QString Field::toString() const { return vb::CStr(Value()); }
-Currency Field::toCurrency() const { return Currency::fromVariant(Value()); }
+void Field::readText(QString& into) const
+{
+    const RecordsetData& d = dataOf(m_data);
+    if (const Cursor* c = d.rowCursor()) {
+        c->text(m_index, into);
+        return;
+    }
+    textOf(d.currentValue(m_index), into);
+}
+
+QString Field::toString() const
+{
+    QString s;
+    readText(s);
+    return s;
+}
+
+Currency Field::toCurrency() const
+{
+    const RecordsetData& d = dataOf(m_data);
+    if (const Cursor* c = d.rowCursor()) { return c->amount(m_index); }
+    return amountOf(d.currentValue(m_index));
+}
+
 qint64 Field::toLongLong() const
 {
-    const QVariant v = Value();
-    if (v.metaType().id() == QMetaType::Double) { return vb::RoundHalfEven(v.toDouble()); }
-    if (v.metaType().id() == QMetaType::QString) { return vb::RoundHalfEven(vb::Val(v.toString())); }
-    return v.toLongLong();
+    const RecordsetData& d = dataOf(m_data);
+    if (const Cursor* c = d.rowCursor()) { return c->integer(m_index); }
+    return integerOf(d.currentValue(m_index));
 }
+
 int Field::toInt() const { return int(toLongLong()); }
 double Field::toDouble() const
 {
-    const QVariant v = Value();
-    if (v.metaType().id() == QMetaType::QString) { return vb::Val(v.toString()); }
-    return v.toDouble();
+    const RecordsetData& d = dataOf(m_data);
+    if (const Cursor* c = d.rowCursor()) { return c->number(m_index); }
+    return numberOf(d.currentValue(m_index));
+}
+
+ValueKind Field::Kind() const
+{
+    const RecordsetData& d = dataOf(m_data);
+    if (const Cursor* c = d.rowCursor()) { return c->kind(m_index); }
+    return kindOf(d.currentValue(m_index));
+}
+
+bool Field::readDateTime(QDate& date, QTime& time) const
+{
+    const RecordsetData& d = dataOf(m_data);
+    if (const Cursor* c = d.rowCursor()) { return c->dateTime(m_index, date, time); }
+    return dateTimePartsOf(d.currentValue(m_index), date, time);
 }
 bool Field::toBool() const
 {
@@ -262,19 +280,15 @@ bool Field::toBool() const
     }
     return v.toBool();
 }
-QDate Field::toDate() const { return toDateTime().date(); }
-QDateTime Field::toDateTime() const
+
+QDate Field::toDate() const
 {
-    const QVariant v = Value();
-    if (v.metaType().id() == QMetaType::QDateTime) { return v.toDateTime(); }
-    if (v.metaType().id() == QMetaType::QDate) { return QDateTime(v.toDate(), QTime(0, 0)); }
-    if (v.metaType().id() == QMetaType::QString) {
-        const QDateTime iso = parseIso(v.toString());
-        if (iso.isValid()) { return iso; }
-        if (auto dt = Regional::parseDateTime(v.toString())) { return *dt; }
-    }
-    return {};
+    const RecordsetData& d = dataOf(m_data);
+    if (const Cursor* c = d.rowCursor()) { return c->date(m_index); }
+    return dateTimeOf(d.currentValue(m_index)).date();
 }
+
+QDateTime Field::toDateTime() const { return dateTimeOf(Value()); }
 
 void Field::setValue(const QVariant& value)
 {
@@ -300,10 +314,6 @@ void Field::setValue(const QVariant& value)
 
 Recordset::Recordset() = default;
 
-bool Recordset::IsOpen() const { return m_data && m_data->open; }
-bool Recordset::Bof() const { return !m_data || m_data->isBof(); }
-bool Recordset::Eof() const { return !m_data || m_data->isEof(); }
-
 void throwCursorError(RecordsetData& d)
 {
     if (auto e = d.cursor->error()) {
@@ -311,6 +321,11 @@ void throwCursorError(RecordsetData& d)
         throw RuntimeError(ErrNumber::DatabaseError, e->Description, e->Source);
     }
 }
+
+bool Recordset::IsOpen() const { return m_data && m_data->open; }
+bool Recordset::Bof() const { return !m_data || m_data->isBof(); }
+bool Recordset::Eof() const { return !m_data || m_data->isEof(); }
+
 
 void Recordset::MoveNext()
 {

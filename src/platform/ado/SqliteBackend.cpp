@@ -1,5 +1,7 @@
 #include "platform/ado/AdoPrivate.h"
 
+#include "platform/base/Regional.h"
+#include "platform/base/Vb.h"
 #include "platform/sqldialect/SqliteFunctions.h"
 
 #include <QFile>
@@ -154,6 +156,54 @@ private:
     bool m_closed = false;
 };
 
+bool isAscii(const char* p, qsizetype n)
+{
+    for (qsizetype i = 0; i < n; ++i) {
+        if (static_cast<unsigned char>(p[i]) >= 0x80) { return false; }
+    }
+    return true;
+}
+
+// into = QString::fromUtf8(p, n), in into's memory. Well-formed UTF-8 is decoded
+// here; anything else goes to Qt, whose replacement of bad bytes it keeps.
+void assignUtf8(QString& into, const char* p, qsizetype n)
+{
+    into.resize(n);   // never more UTF-16 units than UTF-8 bytes
+    auto* d = reinterpret_cast<char16_t*>(into.data());
+    char16_t* const start = d;
+    const auto* s = reinterpret_cast<const unsigned char*>(p);
+    const unsigned char* const end = s + n;
+    while (s < end) {
+        const unsigned char c = *s;
+        if (c < 0x80) {
+            *d++ = c;
+            ++s;
+            continue;
+        }
+        char32_t cp = 0;
+        int extra = 0;
+        char32_t least = 0;
+        if (c >= 0xC2 && c <= 0xDF) { cp = c & 0x1F; extra = 1; least = 0x80; }
+        else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; least = 0x800; }
+        else if (c >= 0xF0 && c <= 0xF4) { cp = c & 0x07; extra = 3; least = 0x10000; }
+        else { return vb::CopyInto(into, QString::fromUtf8(p, n)); }
+        if (end - s <= extra) { return vb::CopyInto(into, QString::fromUtf8(p, n)); }
+        for (int i = 1; i <= extra; ++i) {
+            if ((s[i] & 0xC0) != 0x80) { return vb::CopyInto(into, QString::fromUtf8(p, n)); }
+            cp = (cp << 6) | (s[i] & 0x3F);
+        }
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { return vb::CopyInto(into, QString::fromUtf8(p, n)); }
+        s += extra + 1;
+        if (cp >= 0x10000) {
+            *d++ = QChar::highSurrogate(cp);
+            *d++ = QChar::lowSurrogate(cp);
+        } else {
+            *d++ = char16_t(cp);
+        }
+    }
+    into.resize(d - start);
+}
+
 class SqliteCursor : public Cursor {
 public:
     SqliteCursor(sqlite3* db, sqlite3_stmt* st, QString statement, QByteArray cacheText = {},
@@ -209,6 +259,148 @@ public:
         }
     }
 
+    bool isNull(int index) const override { return sqlite3_column_type(m_st, index) == SQLITE_NULL; }
+
+    void text(int index, QString& into) const override
+    {
+        using K = sqldialect::ColumnKind;
+        const K kind = m_columns[size_t(index)].kind;
+        switch (sqlite3_column_type(m_st, index)) {
+        case SQLITE_NULL: into.resize(0); return;
+        case SQLITE_INTEGER: {
+            const qint64 n = sqlite3_column_int64(m_st, index);
+            if (kind == K::Boolean) {
+                vb::CopyInto(into, n != 0 ? u"Verdadero" : u"Falso");
+            } else if (kind == K::Money || kind == K::Numeric || kind == K::Real) {
+                vb::CStrInto(into, double(n));
+            } else {
+                vb::CStrInto(into, n);
+            }
+            return;
+        }
+        case SQLITE_FLOAT: vb::CStrInto(into, sqlite3_column_double(m_st, index)); return;
+        case SQLITE_TEXT: {
+            IsoParts f;
+            switch (isoDateOf(index, f)) {
+            case Fecha::Si:
+                if (kind == K::Date || f.midnight()) {
+                    Regional::shortDateInto(into, f.year, f.month, f.day);
+                } else {
+                    Regional::shortDateTimeInto(into, f.year, f.month, f.day, f.hour, f.minute, f.second);
+                }
+                return;
+            case Fecha::No:
+                assignUtf8(into, reinterpret_cast<const char*>(sqlite3_column_text(m_st, index)), sqlite3_column_bytes(m_st, index));
+                return;
+            case Fecha::Dudosa: break;
+            }
+            break;
+        }
+        default: break;
+        }
+        Cursor::text(index, into);
+    }
+
+    qint64 integer(int index) const override
+    {
+        using K = sqldialect::ColumnKind;
+        switch (sqlite3_column_type(m_st, index)) {
+        case SQLITE_NULL: return 0;
+        case SQLITE_INTEGER: {
+            const qint64 n = sqlite3_column_int64(m_st, index);
+            const K kind = m_columns[size_t(index)].kind;
+            if (kind == K::Boolean) { return n != 0 ? 1 : 0; }
+            if (kind == K::Money || kind == K::Numeric || kind == K::Real) { return vb::RoundHalfEven(double(n)); }
+            return n;
+        }
+        case SQLITE_FLOAT: return vb::RoundHalfEven(sqlite3_column_double(m_st, index));
+        default: return Cursor::integer(index);
+        }
+    }
+
+    Currency amount(int index) const override
+    {
+        using K = sqldialect::ColumnKind;
+        switch (sqlite3_column_type(m_st, index)) {
+        case SQLITE_NULL: return {};
+        case SQLITE_INTEGER: {
+            const qint64 n = sqlite3_column_int64(m_st, index);
+            const K kind = m_columns[size_t(index)].kind;
+            if (kind == K::Boolean) { return Currency::fromUnits(n != 0 ? -1 : 0); }   // True is -1
+            if (kind == K::Money || kind == K::Numeric || kind == K::Real) { return Currency::fromDouble(double(n)); }
+            return Currency::fromUnits(n);
+        }
+        case SQLITE_FLOAT: return Currency::fromDouble(sqlite3_column_double(m_st, index));
+        default: return Cursor::amount(index);
+        }
+    }
+
+    QDate date(int index) const override
+    {
+        switch (sqlite3_column_type(m_st, index)) {
+        case SQLITE_TEXT: {
+            const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, index));
+            const qsizetype n = sqlite3_column_bytes(m_st, index);
+            IsoParts f;
+            if (isAscii(p, n) && parseIsoParts(p, n, f)) { return QDate(f.year, f.month, f.day); }
+            return Cursor::date(index);
+        }
+        case SQLITE_BLOB: return Cursor::date(index);
+        default: return {};   // NULL, and numbers, which are no date
+        }
+    }
+
+    double number(int index) const override
+    {
+        switch (sqlite3_column_type(m_st, index)) {
+        case SQLITE_NULL: return 0;
+        case SQLITE_INTEGER: {
+            const qint64 n = sqlite3_column_int64(m_st, index);
+            return m_columns[size_t(index)].kind == sqldialect::ColumnKind::Boolean ? (n != 0 ? 1.0 : 0.0) : double(n);
+        }
+        case SQLITE_FLOAT: return sqlite3_column_double(m_st, index);
+        default: return Cursor::number(index);
+        }
+    }
+
+    ValueKind kind(int index) const override
+    {
+        using K = sqldialect::ColumnKind;
+        const K kind = m_columns[size_t(index)].kind;
+        switch (sqlite3_column_type(m_st, index)) {
+        case SQLITE_NULL: return ValueKind::Null;
+        case SQLITE_INTEGER:
+            if (kind == K::Boolean) { return ValueKind::Boolean; }
+            return kind == K::Money || kind == K::Numeric || kind == K::Real ? ValueKind::Number : ValueKind::Integer;
+        case SQLITE_FLOAT: return ValueKind::Number;
+        case SQLITE_BLOB: return ValueKind::Binary;
+        default: break;
+        }
+        IsoParts f;
+        switch (isoDateOf(index, f)) {
+        case Fecha::Si: return ValueKind::Date;
+        case Fecha::No: return ValueKind::Text;
+        case Fecha::Dudosa: break;
+        }
+        return Cursor::kind(index);
+    }
+
+    bool dateTime(int index, QDate& date, QTime& time) const override
+    {
+        if (sqlite3_column_type(m_st, index) != SQLITE_TEXT) { return false; }
+        IsoParts f;
+        switch (isoDateOf(index, f)) {
+        case Fecha::Si:
+            date = QDate(f.year, f.month, f.day);
+            // A date column's value is the day alone.
+            time = m_columns[size_t(index)].kind == sqldialect::ColumnKind::Date ? QTime(0, 0) : QTime(f.hour, f.minute, f.second);
+            return true;
+        case Fecha::No: return false;
+        case Fecha::Dudosa: break;
+        }
+        return Cursor::dateTime(index, date, time);
+    }
+
     bool rewind() override
     {
         m_error.reset();
@@ -218,6 +410,22 @@ public:
     std::optional<Error> error() const override { return m_error; }
 
 private:
+    // Whether the text of a column is a date that the conversion makes of it
+    // (convertOut): Dudosa for a text of other scripts, whose digits parseIso
+    // reads too, left to the conversion itself.
+    enum class Fecha { Si, No, Dudosa };
+    Fecha isoDateOf(int index, IsoParts& f) const
+    {
+        using K = sqldialect::ColumnKind;
+        const K kind = m_columns[size_t(index)].kind;
+        if (kind != K::Date && kind != K::DateTime && kind != K::Unknown) { return Fecha::No; }
+        const auto* p = reinterpret_cast<const char*>(sqlite3_column_text(m_st, index));
+        const qsizetype n = sqlite3_column_bytes(m_st, index);
+        if (!isAscii(p, n)) { return Fecha::Dudosa; }
+        if (kind == K::Unknown && !(n == 19 && p[4] == '-' && p[13] == ':')) { return Fecha::No; }
+        return parseIsoParts(p, n, f) ? Fecha::Si : Fecha::No;
+    }
+
     sqlite3* m_db;
     sqlite3_stmt* m_st;
     QString m_statement;

@@ -49,6 +49,8 @@ bool AnsiTextFile::open(const QString& path, Mode mode)
     m_newPath.clear();
     m_error.clear();
     m_buffer.clear();
+    m_hash.reset();
+    m_digest.clear();
     m_replacing = false;
     int fd = -1;
     struct stat existing {};
@@ -101,6 +103,8 @@ void AnsiTextFile::writeLine(QStringView line)
     if (ok()) { m_buffer.append("\r\n", 2); }
 }
 
+void AnsiTextFile::keepDigest() { m_hash = std::make_unique<QCryptographicHash>(DigestAlgorithm); }
+
 void AnsiTextFile::failWrite(int error)
 {
     m_error = TextoFallaEscritura(m_path, error);
@@ -111,6 +115,7 @@ void AnsiTextFile::failWrite(int error)
 void AnsiTextFile::flushBuffer()
 {
     if (m_buffer.isEmpty() || !ok()) { return; }
+    if (m_hash) { m_hash->addData(m_buffer); }
     if (!writeAll(m_fd, m_buffer.constData(), m_buffer.size())) { failWrite(errno); }
     m_buffer.resize(0);   // keeps the allocation for the next lines
 }
@@ -132,5 +137,9 @@ bool AnsiTextFile::close()
         m_newPath.clear();
     }
     m_buffer = QByteArray();
+    if (m_hash) {
+        if (ok()) { m_digest = m_hash->result(); }
+        m_hash.reset();
+    }
     return ok();
 }

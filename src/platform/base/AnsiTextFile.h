@@ -3,7 +3,10 @@
 #include "platform/base/Cp1252.h"
 
 #include <QByteArray>
+#include <QCryptographicHash>
 #include <QString>
+
+#include <memory>
 
 // A text file written line by line with CR LF line ends: in Windows-1252, the
 // form of the pages and style sheets the suite reads, or in UTF-8 for what
@@ -42,6 +45,13 @@ public:
     // Windows-1252 unless told otherwise; set before the first write.
     void setEncoding(Encoding encoding) { m_encoding = encoding; }
 
+    // Keeps a digest (DigestAlgorithm) of the bytes as they are written, for a
+    // caller that records what it wrote without reading the file back. Call it
+    // after open(); digest() gives it once close() succeeded, else nothing.
+    static constexpr QCryptographicHash::Algorithm DigestAlgorithm = QCryptographicHash::Blake2b_256;
+    void keepDigest();
+    QByteArray digest() const { return m_digest; }
+
     bool ok() const { return m_error.isEmpty(); }
     const QString& errorString() const { return m_error; }
     const QString& path() const { return m_path; }
@@ -58,4 +68,6 @@ private:
     bool m_replacing = false;   // a file written whole over one that was there
     Cp1252::Missing m_missing = Cp1252::Missing::Question;
     Encoding m_encoding = Encoding::Windows1252;
+    std::unique_ptr<QCryptographicHash> m_hash;
+    QByteArray m_digest;
 };

@@ -1,5 +1,6 @@
 #include "platform/base/Currency.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -31,8 +32,29 @@ std::int64_t pow10(int n)
 Currency Currency::fromDouble(double value)
 {
     if (!std::isfinite(value)) { return {}; }
-    // Round on the decimal text, so 2.00015 (stored as 2.000149999...) rounds as written.
-    return parse(QString::number(value, 'f', 8)).value_or(Currency{});
+    // Round on the decimal text with eight decimals, so 2.00015 (stored as
+    // 2.000149999...) rounds as written; the text parse() would read, without a QString.
+    char text[400];
+    const auto r = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, 8);
+    if (r.ec != std::errc()) { return {}; }
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (negative) { ++p; }
+    __int128 whole = 0;
+    for (; p < r.ptr && *p != '.'; ++p) {
+        whole = whole * 10 + (*p - '0');
+        if (whole > (__int128(1) << 62)) { return {}; }
+    }
+    // Eight decimals: four kept, the fifth rounds, the last three break a tie.
+    const char* d = p + 1;
+    const std::int64_t frac = (d[0] - '0') * 1000 + (d[1] - '0') * 100 + (d[2] - '0') * 10 + (d[3] - '0');
+    const int roundDigit = d[4] - '0';
+    const bool stickyBeyond = d[5] != '0' || d[6] != '0' || d[7] != '0';
+    __int128 raw = whole * Scale + frac;
+    if (roundDigit > 5 || (roundDigit == 5 && (stickyBeyond || raw % 2 != 0))) { ++raw; }
+    if (raw > std::numeric_limits<std::int64_t>::max()) { return {}; }
+    const auto v = static_cast<std::int64_t>(raw);
+    return fromRaw(negative ? -v : v);
 }
 
 std::optional<Currency> Currency::parse(const QString& text, QChar decimalSeparator, QChar thousandsSeparator)

@@ -43,27 +43,87 @@ RegionalSettings fromSystem()
     return s;
 }
 
+namespace {
+
+// n (not negative) as at least `width` digits, zeros in front; returns past the last one.
+QChar* digits(QChar* p, int n, int width)
+{
+    char b[12];
+    int k = 0;
+    do {
+        b[k++] = char('0' + n % 10);
+        n /= 10;
+    } while (n > 0);
+    for (int i = k; i < width; ++i) { *p++ = QLatin1Char('0'); }
+    while (k > 0) { *p++ = QLatin1Char(b[--k]); }
+    return p;
+}
+
+// The short date at p (room for 15 characters); returns past its end.
+QChar* writeShortDate(QChar* p, int year, int month, int day)
+{
+    const RegionalSettings& s = current();
+    const QChar sep = s.dateSeparator;
+    if (s.dateOrder == QLatin1String("mdy")) {
+        p = digits(p, month, 2); *p++ = sep; p = digits(p, day, 2); *p++ = sep; return digits(p, year, 4);
+    }
+    if (s.dateOrder == QLatin1String("ymd")) {
+        p = digits(p, year, 4); *p++ = sep; p = digits(p, month, 2); *p++ = sep; return digits(p, day, 2);
+    }
+    p = digits(p, day, 2); *p++ = sep; p = digits(p, month, 2); *p++ = sep; return digits(p, year, 4);
+}
+
+} // namespace
+
+void shortDateInto(QString& into, int year, int month, int day)
+{
+    into.resize(16);
+    const QChar* end = writeShortDate(into.data(), year, month, day);
+    into.resize(end - into.constData());
+}
+
+void shortDateTimeInto(QString& into, int year, int month, int day, int hour, int minute, int second)
+{
+    into.resize(32);
+    QChar* p = writeShortDate(into.data(), year, month, day);
+    const QChar t = current().timeSeparator;
+    *p++ = QLatin1Char(' ');
+    p = digits(p, hour, 2); *p++ = t; p = digits(p, minute, 2); *p++ = t; p = digits(p, second, 2);
+    into.resize(p - into.constData());
+}
+
 QString shortDate(const QDate& date)
 {
     if (!date.isValid()) { return {}; }
-    const RegionalSettings& s = current();
-    const QString dd = QString::number(date.day()).rightJustified(2, QLatin1Char('0'));
-    const QString mm = QString::number(date.month()).rightJustified(2, QLatin1Char('0'));
-    const QString yy = QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
-    const QChar sep = s.dateSeparator;
-    if (s.dateOrder == QLatin1String("mdy")) { return mm + sep + dd + sep + yy; }
-    if (s.dateOrder == QLatin1String("ymd")) { return yy + sep + mm + sep + dd; }
-    return dd + sep + mm + sep + yy;
+    if (date.year() < 0) {
+        // Years before the era keep their sign where the digits go.
+        const RegionalSettings& r = current();
+        const QString dd = QString::number(date.day()).rightJustified(2, QLatin1Char('0'));
+        const QString mm = QString::number(date.month()).rightJustified(2, QLatin1Char('0'));
+        const QString yy = QString::number(date.year()).rightJustified(4, QLatin1Char('0'));
+        const QChar sep = r.dateSeparator;
+        if (r.dateOrder == QLatin1String("mdy")) { return mm + sep + dd + sep + yy; }
+        if (r.dateOrder == QLatin1String("ymd")) { return yy + sep + mm + sep + dd; }
+        return dd + sep + mm + sep + yy;
+    }
+    QString s;
+    shortDateInto(s, date.year(), date.month(), date.day());
+    return s;
 }
 
 QString shortDateTime(const QDateTime& dt)
 {
     if (!dt.isValid()) { return {}; }
-    const QChar t = current().timeSeparator;
-    const QTime time = dt.time();
-    return shortDate(dt.date()) + QLatin1Char(' ')
-        + QString::asprintf("%02d", time.hour()) + t + QString::asprintf("%02d", time.minute()) + t
-        + QString::asprintf("%02d", time.second());
+    const QDate d = dt.date();
+    const QTime t = dt.time();
+    if (d.year() < 0) {
+        const QChar sep = current().timeSeparator;
+        return shortDate(d) + QLatin1Char(' ') + QString::asprintf("%02d", t.hour()) + sep + QString::asprintf("%02d", t.minute()) + sep
+            + QString::asprintf("%02d", t.second());
+    }
+    QString s;
+    shortDateTimeInto(s, d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
+    return s;
 }
 
 std::optional<QDateTime> parseDateTime(const QString& text)

@@ -30,6 +30,10 @@ RegionalSettings fromSystem();
 // Short date text, "15/03/2024" with the default settings.
 QString shortDate(const QDate& date);
 QString shortDateTime(const QDateTime& dt);   // "15/03/2024 09:05:00"
+// The same from the parts of a valid date and time, in place of the text of
+// into (its memory is kept): pages write one per row.
+void shortDateInto(QString& into, int year, int month, int day);
+void shortDateTimeInto(QString& into, int year, int month, int day, int hour, int minute, int second);
 // Reads a date typed by a user in the short-date order: "15/3/24", "15-03-2024",
 // "15/03/2024 10:30". Two-digit years take 1930..2029. nullopt when it is not a date.
 std::optional<QDateTime> parseDateTime(const QString& text);

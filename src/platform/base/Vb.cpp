@@ -4,6 +4,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -71,13 +72,11 @@ std::int32_t CLng(double value)
     return static_cast<std::int32_t>(r);
 }
 
-namespace {
-
 // The number as QString::number(v, 'g', 15) writes it, with the regional decimal
 // separator. The shortest text that reads back as v is that text whenever it has
 // at most 15 significant digits in plain notation, the common case of an amount:
 // written here without the locale machinery (pages write one per row).
-QString textoNumero(double v)
+void CStrInto(QString& into, double v)
 {
     const QChar separador = Regional::current().decimalSeparator;
     const double a = std::fabs(v);
@@ -91,17 +90,32 @@ QString textoNumero(double v)
             if (desde && *p >= '0' && *p <= '9') { ++significativas; }
         }
         if (r.ec == std::errc() && significativas <= 15) {
-            QString s(r.ptr - b, Qt::Uninitialized);
-            QChar* d = s.data();
+            into.resize(r.ptr - b);
+            QChar* d = into.data();
             for (const char* p = b; p < r.ptr; ++p) { *d++ = *p == '.' ? separador : QLatin1Char(*p); }
-            return s;
+            return;
         }
     }
     QString s = QString::number(v, 'g', 15);
-    return s.replace(QLatin1Char('.'), separador);
+    s.replace(QLatin1Char('.'), separador);
+    CopyInto(into, s);
 }
 
-} // namespace
+void CopyInto(QString& into, QStringView text)
+{
+    if (text.data() == into.constData()) { return; }
+    into.resize(text.size());
+    std::copy(text.begin(), text.end(), into.data());
+}
+
+void CStrInto(QString& into, qint64 v)
+{
+    char b[24];
+    const auto r = std::to_chars(b, b + sizeof b, v);
+    into.resize(r.ptr - b);
+    QChar* d = into.data();
+    for (const char* p = b; p < r.ptr; ++p) { *d++ = QLatin1Char(*p); }
+}
 
 QString CStr(const QVariant& value)
 {
@@ -110,8 +124,11 @@ QString CStr(const QVariant& value)
     case QMetaType::Bool:
         return value.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
     case QMetaType::Double:
-    case QMetaType::Float:
-        return textoNumero(value.toDouble());
+    case QMetaType::Float: {
+        QString s;
+        CStrInto(s, value.toDouble());
+        return s;
+    }
     case QMetaType::QDate:
         return Regional::shortDate(value.toDate());
     case QMetaType::QDateTime: {

@@ -20,6 +20,12 @@ std::int32_t CLng(double value);        // throws std::overflow_error outside 32
 // Text of a value as a plain conversion to text gives it: numbers with the
 // regional decimal separator, dates in the short date, Boolean "Verdadero"/"Falso", null "".
 QString CStr(const QVariant& value);
+// What CStr gives a number, put in place of the text of into (its memory is kept
+// from call to call: pages convert one value per cell).
+void CStrInto(QString& into, double value);
+void CStrInto(QString& into, qint64 value);
+// into's characters become those of text, in into's memory where they fit.
+void CopyInto(QString& into, QStringView text);
 
 // Number format masks: '0' and '#' digits, '.' decimal point and ',' grouping
 // (written with the regional separators), other characters literal,

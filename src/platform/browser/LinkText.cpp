@@ -4,13 +4,15 @@
 
 #include <QStringDecoder>
 
+#include <array>
+
 namespace browser {
 
 namespace {
 
 constexpr char kHex[] = "0123456789ABCDEF";
 
-bool unreserved(char16_t c)
+constexpr bool unreserved(char16_t c)
 {
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' ||
            c == u'.' || c == u'_' || c == u'~';
@@ -23,13 +25,6 @@ int hexValue(QChar c)
     if (u >= 'a' && u <= 'f') { return u - 'a' + 10; }
     if (u >= 'A' && u <= 'F') { return u - 'A' + 10; }
     return -1;
-}
-
-void appendByte(QString& out, unsigned char b)
-{
-    out.append(QLatin1Char('%'));
-    out.append(QLatin1Char(kHex[b >> 4]));
-    out.append(QLatin1Char(kHex[b & 0xF]));
 }
 
 QString decodeBytes(const QByteArray& bytes)
@@ -68,45 +63,110 @@ void appendRun(QString& out, const QByteArray& run)
 
 } // namespace
 
-void appendPercentEncoded(QString& out, QStringView text)
+namespace {
+
+// What each ASCII character becomes: itself, its escape, or (the underscore of a
+// link value) its kept form.
+struct Escape {
+    char length = 1;
+    char text[6] = {};
+};
+using EscapeTable = std::array<Escape, 128>;
+
+constexpr EscapeTable escapeTable(bool underscoreKept)
 {
-    qsizetype plain = 0;
-    while (plain < text.size() && unreserved(text[plain].unicode())) { ++plain; }
-    out.append(text.left(plain));
-    for (qsizetype i = plain; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (unreserved(c)) {
-            out.append(QChar(c));
+    EscapeTable t{};
+    for (int c = 0; c < 128; ++c) {
+        Escape& e = t[size_t(c)];
+        if (unreserved(char16_t(c)) && !(underscoreKept && c == '_')) {
+            e.length = 1;
+            e.text[0] = char(c);
+        } else if (c == '_') {
+            // The overlong two bytes of '_': 0xC1 0x9F.
+            e = Escape{6, {'%', 'C', '1', '%', '9', 'F'}};
+        } else {
+            e = Escape{3, {'%', kHex[c >> 4], kHex[c & 0xF]}};
+        }
+    }
+    return t;
+}
+
+constexpr EscapeTable kPlain = escapeTable(false);
+constexpr EscapeTable kUnderscoreKept = escapeTable(true);
+
+char16_t* putByte(char16_t* d, unsigned char b)
+{
+    d[0] = u'%';
+    d[1] = char16_t(kHex[b >> 4]);
+    d[2] = char16_t(kHex[b & 0xF]);
+    return d + 3;
+}
+
+} // namespace
+
+char16_t* writePercentEncoded(char16_t* d, QStringView text, bool underscoresKept)
+{
+    const EscapeTable& table = underscoresKept ? kUnderscoreKept : kPlain;
+    const char16_t* s = text.utf16();
+    const char16_t* const end = s + text.size();
+    while (s < end) {
+        const char16_t c = *s++;
+        if (c < 0x80) {
+            const Escape& e = table[c];
+            if (e.length == 1) {
+                *d++ = c;
+            } else {
+                for (int i = 0; i < e.length; ++i) { *d++ = char16_t(e.text[i]); }
+            }
             continue;
         }
         char32_t cp = c;
-        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-            cp = QChar::surrogateToUcs4(text[i], text[i + 1]);
-            ++i;
-        }
-        if (cp < 0x80) {
-            appendByte(out, static_cast<unsigned char>(cp));
-        } else if (cp < 0x800) {
-            appendByte(out, static_cast<unsigned char>(0xC0 | (cp >> 6)));
-            appendByte(out, static_cast<unsigned char>(0x80 | (cp & 0x3F)));
+        if (QChar::isHighSurrogate(c) && s < end && QChar::isLowSurrogate(*s)) { cp = QChar::surrogateToUcs4(c, *s++); }
+        if (cp < 0x800) {
+            d = putByte(d, static_cast<unsigned char>(0xC0 | (cp >> 6)));
+            d = putByte(d, static_cast<unsigned char>(0x80 | (cp & 0x3F)));
         } else if (cp < 0x10000) {
-            appendByte(out, static_cast<unsigned char>(0xE0 | (cp >> 12)));
-            appendByte(out, static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)));
-            appendByte(out, static_cast<unsigned char>(0x80 | (cp & 0x3F)));
+            d = putByte(d, static_cast<unsigned char>(0xE0 | (cp >> 12)));
+            d = putByte(d, static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)));
+            d = putByte(d, static_cast<unsigned char>(0x80 | (cp & 0x3F)));
         } else {
-            appendByte(out, static_cast<unsigned char>(0xF0 | (cp >> 18)));
-            appendByte(out, static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F)));
-            appendByte(out, static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)));
-            appendByte(out, static_cast<unsigned char>(0x80 | (cp & 0x3F)));
+            d = putByte(d, static_cast<unsigned char>(0xF0 | (cp >> 18)));
+            d = putByte(d, static_cast<unsigned char>(0x80 | ((cp >> 12) & 0x3F)));
+            d = putByte(d, static_cast<unsigned char>(0x80 | ((cp >> 6) & 0x3F)));
+            d = putByte(d, static_cast<unsigned char>(0x80 | (cp & 0x3F)));
         }
     }
+    return d;
+}
+
+namespace {
+
+// Written through the pointer into room made once: links run to a third of a page.
+void appendEncoded(QString& out, QStringView text, bool underscoresKept)
+{
+    const qsizetype start = out.size();
+    out.resize(start + percentEncodedRoom(text.size()));
+    char16_t* const begin = reinterpret_cast<char16_t*>(out.data());
+    out.resize(writePercentEncoded(begin + start, text, underscoresKept) - begin);
+}
+
+} // namespace
+
+void appendPercentEncoded(QString& out, QStringView text) { appendEncoded(out, text, false); }
+
+void appendPercentEncodedKeepingUnderscores(QString& out, QStringView text) { appendEncoded(out, text, true); }
+
+char16_t* writeKeptEscape(char16_t* to, char16_t ascii)
+{
+    Q_ASSERT(ascii < 0x80);
+    to = putByte(to, static_cast<unsigned char>(0xC0 | ((ascii >> 6) & 0x01)));
+    return putByte(to, static_cast<unsigned char>(0x80 | (ascii & 0x3F)));
 }
 
 void appendKeptEscape(QString& out, char16_t ascii)
 {
-    Q_ASSERT(ascii < 0x80);
-    appendByte(out, static_cast<unsigned char>(0xC0 | ((ascii >> 6) & 0x01)));
-    appendByte(out, static_cast<unsigned char>(0x80 | (ascii & 0x3F)));
+    char16_t b[6];
+    out.append(QStringView(b, writeKeptEscape(b, ascii) - b));
 }
 
 QString decodePercent(QStringView text)

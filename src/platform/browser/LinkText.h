@@ -17,8 +17,16 @@ namespace browser {
 
 // text with every character but letters, digits and "-._~" as %XX escapes of its UTF-8 bytes.
 void appendPercentEncoded(QString& out, QStringView text);
-// One ASCII character in the kept form.
+// The same with every underscore in the kept form, so that no underscore of the
+// text stands in the link once the browser has handled it.
+void appendPercentEncodedKeepingUnderscores(QString& out, QStringView text);
+// Both written at to, which has room for percentEncodedRoom(text.size())
+// characters; returns the end of what was written.
+constexpr qsizetype percentEncodedRoom(qsizetype characters) { return 9 * characters; }
+char16_t* writePercentEncoded(char16_t* to, QStringView text, bool underscoresKept);
+// One ASCII character in the kept form; the second writes its six characters at to.
 void appendKeptEscape(QString& out, char16_t ascii);
+char16_t* writeKeptEscape(char16_t* to, char16_t ascii);
 
 // %XX escapes back to characters: kept forms to their ASCII characters, a byte
 // from 0xF8 up to its Windows-1252 character, other runs of escapes as UTF-8

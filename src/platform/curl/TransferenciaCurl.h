@@ -1,22 +1,54 @@
 #pragma once
 
+#include "platform/base/Bombeo.h"
+
+#include <QByteArray>
+#include <QString>
+
 #include <curl/curl.h>
 
-#include <functional>
+#include <cstddef>
+#include <optional>
 
-// What the FTP and mail layers share of libcurl: its one-time start and the
-// run of one transfer that keeps the caller's window alive while it waits.
+// What the FTP and mail layers share of libcurl: its one-time start, the
+// server's address in a URL, the reading of the server's replies and the run
+// of one transfer that keeps the caller's window alive while it waits.
 namespace curlx {
 
 // curl_global_init, once per process.
 void IniciarCurl();
 
+// A host name, an IPv4 address or an IPv6 address (with or without brackets).
+bool ServidorValido(const QString& servidor);
+// "esquema://host:puerto" with an IPv6 address in brackets.
+QByteArray UrlServidor(const char* esquema, const QString& servidor, quint16 puerto);
+
+// One complete reply of the server: its code and its lines joined by CR LF.
+struct Respuesta {
+    int codigo = 0;
+    QString texto;
+};
+
+// Puts the server's replies together from the lines the library hands over one
+// at a time (header or trace callbacks). Lines the library makes up itself
+// ("Content-Length: ...") are no reply and are passed over.
+class LectorRespuestas {
+public:
+    void reiniciar() { m_enCurso.clear(); }
+    // The reply the line completes, if it completes one.
+    std::optional<Respuesta> leer(const char* datos, std::size_t tam);
+
+private:
+    QString m_enCurso;
+};
+
 // Runs the transfer of easy on multi to its end and returns its result
-// (CURLE_FAILED_INIT when it could not start). entreEsperas runs after every
-// wait; the waits start at 1 ms and grow up to esperaMaximaMs only while
-// nothing happens, since the library sometimes needs calling again without
-// saying so through a socket or a timer (starting a data connection on a
-// reused control connection). easy is removed from multi before returning.
-CURLcode CorrerTransferencia(CURLM* multi, CURL* easy, int esperaMaximaMs, const std::function<void()>& entreEsperas);
+// (CURLE_FAILED_INIT when it could not start), calling the pump while it waits.
+// The waits start at 1 ms and grow (up to the pump's interval, or 100 ms without
+// one) only while nothing happens, since the library sometimes needs calling
+// again without saying so through a socket or a timer (starting a data
+// connection on a reused control connection). easy is removed from multi before
+// returning.
+CURLcode CorrerTransferencia(CURLM* multi, CURL* easy, Bombeo& bombeo);
 
 } // namespace curlx

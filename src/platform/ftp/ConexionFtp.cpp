@@ -2,9 +2,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QIODevice>
-#include <QRegularExpression>
 #include <QStringList>
 #include <QUrl>
 
@@ -19,18 +17,10 @@ namespace ftp {
 namespace {
 
 constexpr long kBufferBytes = 256 * 1024;
-constexpr int kBombeoMs = 10;
 
 bool textoDeComandoValido(const QString& texto)
 {
     return !texto.contains(QLatin1Char('\r')) && !texto.contains(QLatin1Char('\n')) && !texto.contains(QChar(0));
-}
-
-// A host name, an IPv4 address or an IPv6 address (with or without brackets).
-bool servidorValido(const QString& servidor)
-{
-    static const QRegularExpression re(QStringLiteral(R"(^(\[[0-9A-Fa-f:.]+\]|[0-9A-Fa-f:.]*:[0-9A-Fa-f:.]*|[A-Za-z0-9_]([A-Za-z0-9_.-]*[A-Za-z0-9_])?)$)"));
-    return re.match(servidor).hasMatch();
 }
 
 QByteArray rutaEnUrl(const QString& absoluta)
@@ -50,7 +40,7 @@ QByteArray rutaEnUrl(const QString& absoluta)
 struct ConexionFtp::Datos {
     Transporte transporte;
     bool pasivo = true;
-    std::function<void()> bombeo;
+    Bombeo bombeo;
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
     bool abierta = false;
@@ -59,14 +49,13 @@ struct ConexionFtp::Datos {
     Fallo fallo;
     bool ocupada = false;
     char errorCurl[CURL_ERROR_SIZE] = {};
-    QElapsedTimer desdeBombeo;
 
     // Whether the control connection went over TLS (the server answered AUTH with 234).
     bool tlsEnUso = false;
     bool vioAuth = false;
 
     // The server's replies of the running operation.
-    QString respuestaEnCurso;
+    curlx::LectorRespuestas respuestas;
     QString ultimaRespuesta;
     int codigoRespuesta = 0;
 
@@ -85,13 +74,7 @@ struct ConexionFtp::Datos {
         if (easy) { curl_easy_cleanup(easy); }
     }
 
-    QByteArray urlBase() const
-    {
-        const QString servidor = acceso.servidor.trimmed();
-        QByteArray host = servidor.toUtf8();
-        if (servidor.contains(QLatin1Char(':')) && !servidor.startsWith(QLatin1Char('['))) { host = '[' + host + ']'; }
-        return "ftp://" + host + ':' + QByteArray::number(acceso.puerto);
-    }
+    QByteArray urlBase() const { return curlx::UrlServidor("ftp", acceso.servidor, acceso.puerto); }
     QByteArray urlArchivo(const QString& ruta) const { return urlBase() + rutaEnUrl(ruta); }
     QByteArray urlCarpeta(const QString& carpeta) const
     {
@@ -122,33 +105,13 @@ struct ConexionFtp::Datos {
         }
     }
 
-    void bombear()
-    {
-        if (!bombeo || desdeBombeo.elapsed() < kBombeoMs) { return; }
-        desdeBombeo.restart();
-        try {
-            bombeo();
-        } catch (...) {
-        }
-    }
-
     static size_t alRecibirRespuesta(char* datos, size_t tam, size_t n, void* p)
     {
         auto* d = static_cast<Datos*>(p);
         const size_t total = tam * n;
-        QString linea = QString::fromUtf8(datos, static_cast<qsizetype>(total));
-        while (linea.endsWith(QLatin1Char('\n')) || linea.endsWith(QLatin1Char('\r'))) { linea.chop(1); }
-        static const QRegularExpression final(QStringLiteral(R"(^(\d{3})( |$))"));
-        static const QRegularExpression inicio(QStringLiteral(R"(^\d{3}[- ]?)"));
-        // Lines the library makes up itself ("Content-Length: ...") are no reply.
-        if (d->respuestaEnCurso.isEmpty() && !inicio.match(linea).hasMatch()) { return total; }
-        const auto m = final.match(linea);
-        if (!d->respuestaEnCurso.isEmpty()) { d->respuestaEnCurso += QStringLiteral("\r\n"); }
-        d->respuestaEnCurso += linea;
-        if (m.hasMatch()) {
-            d->ultimaRespuesta = d->respuestaEnCurso;
-            d->codigoRespuesta = m.captured(1).toInt();
-            d->respuestaEnCurso.clear();
+        if (auto r = d->respuestas.leer(datos, total)) {
+            d->ultimaRespuesta = std::move(r->texto);
+            d->codigoRespuesta = r->codigo;
             if (d->codigoRespuesta == 234) { d->vioAuth = true; }
         }
         return total;
@@ -195,7 +158,7 @@ struct ConexionFtp::Datos {
     {
         curl_easy_reset(easy);
         errorCurl[0] = 0;
-        respuestaEnCurso.clear();
+        respuestas.reiniciar();
         ultimaRespuesta.clear();
         codigoRespuesta = 0;
         dispositivo = nullptr;
@@ -239,8 +202,7 @@ struct ConexionFtp::Datos {
     CURLcode correr()
     {
         ocupada = true;
-        desdeBombeo.start();
-        const CURLcode resultado = curlx::CorrerTransferencia(multi, easy, bombeo ? kBombeoMs : 100, [this] { bombear(); });
+        const CURLcode resultado = curlx::CorrerTransferencia(multi, easy, bombeo);
         ocupada = false;
         return resultado;
     }
@@ -421,7 +383,7 @@ ConexionFtp::~ConexionFtp() = default;
 void ConexionFtp::setTransporte(const Transporte& transporte) { d->transporte = transporte; }
 const Transporte& ConexionFtp::transporte() const { return d->transporte; }
 void ConexionFtp::setPasivo(bool pasivo) { d->pasivo = pasivo; }
-void ConexionFtp::setBombeo(std::function<void()> bombeo) { d->bombeo = std::move(bombeo); }
+void ConexionFtp::setBombeo(std::function<void()> bombeo) { d->bombeo.fijar(std::move(bombeo)); }
 bool ConexionFtp::abierta() const { return d->abierta; }
 QString ConexionFtp::carpetaInicial() const { return d->carpetaInicial; }
 const Fallo& ConexionFtp::ultimoFallo() const { return d->fallo; }
@@ -439,7 +401,7 @@ bool ConexionFtp::abrir(const Acceso& acceso)
         return false;
     }
     const QString servidor = acceso.servidor.trimmed();
-    if (servidor.isEmpty() || !servidorValido(servidor)) {
+    if (servidor.isEmpty() || !curlx::ServidorValido(servidor)) {
         d->fallar(Codigo::ServidorInvalido, QStringLiteral("El nombre del servidor no es válido"));
         return false;
     }

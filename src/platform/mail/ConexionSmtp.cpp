@@ -1,7 +1,5 @@
 #include "platform/mail/ConexionSmtp.h"
 
-#include <QElapsedTimer>
-#include <QRegularExpression>
 
 #include "platform/curl/TransferenciaCurl.h"
 
@@ -13,15 +11,6 @@ namespace correo {
 
 namespace {
 
-constexpr int kBombeoMs = 10;
-
-// A host name, an IPv4 address or an IPv6 address (with or without brackets).
-bool servidorValido(const QString& servidor)
-{
-    static const QRegularExpression re(QStringLiteral(R"(^(\[[0-9A-Fa-f:.]+\]|[0-9A-Fa-f:.]*:[0-9A-Fa-f:.]*|[A-Za-z0-9_]([A-Za-z0-9_.-]*[A-Za-z0-9_])?)$)"));
-    return re.match(servidor).hasMatch();
-}
-
 bool sinSaltos(const QString& texto)
 {
     return !texto.contains(QLatin1Char('\r')) && !texto.contains(QLatin1Char('\n')) && !texto.contains(QChar(0));
@@ -31,7 +20,7 @@ bool sinSaltos(const QString& texto)
 
 struct ConexionSmtp::Datos {
     Transporte transporte;
-    std::function<void()> bombeo;
+    Bombeo bombeo;
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
     bool abierta = false;
@@ -40,9 +29,8 @@ struct ConexionSmtp::Datos {
     Fallo fallo;
     long conexiones = 0;
     char errorCurl[CURL_ERROR_SIZE] = {};
-    QElapsedTimer desdeBombeo;
 
-    QString respuestaEnCurso;
+    curlx::LectorRespuestas respuestas;
     QString ultimaRespuesta;
     int codigoRespuesta = 0;
 
@@ -55,44 +43,18 @@ struct ConexionSmtp::Datos {
         if (easy) { curl_easy_cleanup(easy); }
     }
 
-    QByteArray url() const
-    {
-        const QString servidor = acceso.servidor.trimmed();
-        QByteArray host = servidor.toUtf8();
-        if (servidor.contains(QLatin1Char(':')) && !servidor.startsWith(QLatin1Char('['))) { host = '[' + host + ']'; }
-        return (transporte.tlsImplicito ? "smtps://" : "smtp://") + host + ':' + QByteArray::number(acceso.puerto);
-    }
+    QByteArray url() const { return curlx::UrlServidor(transporte.tlsImplicito ? "smtps" : "smtp", acceso.servidor, acceso.puerto); }
 
     void fallar(long codigo, const QString& texto) { fallo = Fallo{codigo, texto}; }
-
-    void bombear()
-    {
-        if (!bombeo || desdeBombeo.elapsed() < kBombeoMs) { return; }
-        desdeBombeo.restart();
-        try {
-            bombeo();
-        } catch (...) {
-        }
-    }
 
     static size_t alRecibirRespuesta(char* datos, size_t tam, size_t n, void* p)
     {
         auto* d = static_cast<Datos*>(p);
         const size_t total = tam * n;
-        QString linea = QString::fromUtf8(datos, static_cast<qsizetype>(total));
-        while (linea.endsWith(QLatin1Char('\n')) || linea.endsWith(QLatin1Char('\r'))) { linea.chop(1); }
-        static const QRegularExpression final(QStringLiteral(R"(^(\d{3})( |$))"));
-        static const QRegularExpression inicio(QStringLiteral(R"(^\d{3}[- ]?)"));
-        if (d->respuestaEnCurso.isEmpty() && !inicio.match(linea).hasMatch()) { return total; }
-        if (!d->respuestaEnCurso.isEmpty()) { d->respuestaEnCurso += QStringLiteral("\r\n"); }
-        d->respuestaEnCurso += linea;
-        if (const auto m = final.match(linea); m.hasMatch()) {
-            // The first refusal tells why; the goodbye that follows it does not.
-            if (d->codigoRespuesta < 400) {
-                d->ultimaRespuesta = d->respuestaEnCurso;
-                d->codigoRespuesta = m.captured(1).toInt();
-            }
-            d->respuestaEnCurso.clear();
+        // The first refusal tells why; the goodbye that follows it does not.
+        if (auto r = d->respuestas.leer(datos, total); r && d->codigoRespuesta < 400) {
+            d->ultimaRespuesta = std::move(r->texto);
+            d->codigoRespuesta = r->codigo;
         }
         return total;
     }
@@ -121,7 +83,7 @@ struct ConexionSmtp::Datos {
     {
         curl_easy_reset(easy);
         errorCurl[0] = 0;
-        respuestaEnCurso.clear();
+        respuestas.reiniciar();
         ultimaRespuesta.clear();
         codigoRespuesta = 0;
         mensaje = nullptr;
@@ -158,8 +120,7 @@ struct ConexionSmtp::Datos {
     CURLcode correr()
     {
         ocupada = true;
-        desdeBombeo.start();
-        const CURLcode resultado = curlx::CorrerTransferencia(multi, easy, bombeo ? kBombeoMs : 100, [this] { bombear(); });
+        const CURLcode resultado = curlx::CorrerTransferencia(multi, easy, bombeo);
         long nuevas = 0;
         if (curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &nuevas) == CURLE_OK) { conexiones += nuevas; }
         ocupada = false;
@@ -240,7 +201,7 @@ ConexionSmtp::ConexionSmtp(Transporte transporte)
 
 ConexionSmtp::~ConexionSmtp() = default;
 
-void ConexionSmtp::setBombeo(std::function<void()> bombeo) { d->bombeo = std::move(bombeo); }
+void ConexionSmtp::setBombeo(std::function<void()> bombeo) { d->bombeo.fijar(std::move(bombeo)); }
 
 bool ConexionSmtp::abrir(const Acceso& acceso)
 {
@@ -251,7 +212,7 @@ bool ConexionSmtp::abrir(const Acceso& acceso)
         d->fallar(Codigo::FaltanDatos, QStringLiteral("Falta el servidor de correo"));
         return false;
     }
-    if (!servidorValido(acceso.servidor.trimmed()) || acceso.puerto == 0 || !sinSaltos(acceso.usuario)
+    if (!curlx::ServidorValido(acceso.servidor.trimmed()) || acceso.puerto == 0 || !sinSaltos(acceso.usuario)
         || !sinSaltos(acceso.clave)) {
         d->fallar(Codigo::FaltanDatos, QStringLiteral("El servidor, el puerto o el usuario de correo no son válidos"));
         return false;

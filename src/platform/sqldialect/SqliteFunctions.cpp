@@ -86,12 +86,36 @@ char32_t luparioUpperCase(char32_t c)
 
 } // namespace
 
+namespace {
+
+// ASCII letters in lower case; every other byte as it is.
+constexpr struct AsciiLower {
+    unsigned char of[256] = {};
+    constexpr AsciiLower()
+    {
+        for (int c = 0; c < 256; ++c) { of[c] = static_cast<unsigned char>(c >= 'A' && c <= 'Z' ? c + 32 : c); }
+    }
+} kAsciiLower;
+
+} // namespace
+
 extern "C++" int luparioCompareCirt(const unsigned char* a, int na, const unsigned char* b, int nb)
 {
     while (na > 0 && a[na - 1] == ' ') { --na; }
     while (nb > 0 && b[nb - 1] == ' ') { --nb; }
-    const unsigned char* pa = a;
-    const unsigned char* pb = b;
+    // ASCII on both sides is compared byte by byte: a byte below 0x80 is a whole
+    // character, so the two stay at the same character until the first other byte.
+    const int n = na < nb ? na : nb;
+    int i = 0;
+    for (; i < n; ++i) {
+        const unsigned char ca = a[i];
+        const unsigned char cb = b[i];
+        if ((ca | cb) >= 0x80) { break; }
+        if (ca != cb && kAsciiLower.of[ca] != kAsciiLower.of[cb]) { return kAsciiLower.of[ca] < kAsciiLower.of[cb] ? -1 : 1; }
+    }
+    if (i == n) { return na > n ? 1 : nb > n ? -1 : 0; }
+    const unsigned char* pa = a + i;
+    const unsigned char* pb = b + i;
     const unsigned char* ea = a + na;
     const unsigned char* eb = b + nb;
     while (pa < ea && pb < eb) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <random>
+#include <vector>
+
 namespace {
 
 struct ParseCase {
@@ -78,6 +82,28 @@ TEST(Currency, FromVariantReadsDatabaseAndFormValues)
     EXPECT_EQ(Currency::fromVariant(QVariant(QStringLiteral("254,1"))).raw(), 2541000);
     EXPECT_EQ(Currency::fromVariant(QVariant(QStringLiteral("1.234,5"))).raw(), 12345000);
     EXPECT_EQ(Currency::fromVariant(QVariant(QStringLiteral("1,234.5"))).raw(), 12345000);
+}
+
+
+// A double becomes the amount its text with eight decimals reads as, ties at
+// the fifth decimal to even: the same as reading QString::number(v, 'f', 8),
+// over a wide sample of magnitudes, halves and values past the range.
+TEST(Currency, FromDoubleIsTheAmountOfItsTextWithEightDecimals)
+{
+    std::mt19937_64 azar(29);
+    std::vector<double> muestra = {0.0, -0.0, 0.5, 2.00015, -2.00015, 0.00005, 0.00015, -0.00005, 1e-9, 4.6e18, 4.7e18, -4.6e18,
+                                   9.2233720368547e14, 9.2233720368548e14, 1e20, -1e300, 1e-300, 123456789.12345678};
+    for (int i = 0; i < 200000; ++i) {
+        const int escala = int(azar() % 24) - 8;
+        const double v = (double(std::int64_t(azar() % 2000000001) - 1000000000) / 1e4) * std::pow(10.0, escala);
+        muestra.push_back(v);
+        muestra.push_back(std::nextafter(v, 1e308));
+        muestra.push_back(double(std::int64_t(azar() % 200000) - 100000) / 20000.0 + 0.000025);   // near ties
+    }
+    for (const double v : muestra) {
+        const Currency leido = Currency::parse(QString::number(v, 'f', 8)).value_or(Currency{});
+        ASSERT_EQ(Currency::fromDouble(v).raw(), leido.raw()) << QString::number(v, 'g', 17).toStdString();
+    }
 }
 
 } // namespace

@@ -177,6 +177,25 @@ TEST(AnsiTextFile, AFileThatCannotBeCompletedLeavesTheOldOneInPlace)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
+// The digest kept while writing is that of the file written, across buffer
+// flushes; a file that could not be completed has none.
+TEST(AnsiTextFile, TheDigestKeptWhileWritingIsThatOfTheFile)
+{
+    const QString dir = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
+    QDir().mkpath(dir + QStringLiteral("/carpeta/dentro"));
+    AnsiTextFile f(dir + QStringLiteral("/pagina.htm"));
+    f.keepDigest();
+    for (int i = 0; i < 20000; ++i) { f.writeLine(QStringLiteral("<TR><TD>Año %1 €</TD></TR>").arg(i)); }
+    ASSERT_TRUE(f.close());
+    EXPECT_EQ(f.digest(), QCryptographicHash::hash(contents(dir + QStringLiteral("/pagina.htm")), AnsiTextFile::DigestAlgorithm));
+
+    AnsiTextFile fallida(dir + QStringLiteral("/carpeta"));
+    fallida.keepDigest();
+    fallida.writeLine(u"nueva");
+    EXPECT_FALSE(fallida.close());
+    EXPECT_TRUE(fallida.digest().isEmpty());
+}
+
 // A disk that fills up while a file is written: the message names the cause and
 // the folder (never "Unknown error"), and a file written whole leaves the one
 // that was there.

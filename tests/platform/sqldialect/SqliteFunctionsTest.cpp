@@ -7,6 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+#include <vector>
+
+extern "C++" int luparioCompareCirt(const unsigned char* a, int na, const unsigned char* b, int nb);
+extern "C++" char32_t luparioFoldCase(char32_t c);
+
 namespace {
 
 struct Case {
@@ -221,5 +228,101 @@ INSTANTIATE_TEST_SUITE_P(Overflow, Functions, ::testing::Values(
     Case{"tsql_substring('abc', 2, 9223372036854775807)", "bc"},
     Case{"tsql_substring('abc', 9223372036854775807, 9223372036854775807)", ""},
     Case{"tsql_substring('abc', -9223372036854775807, 9223372036854775807)", ""}), CaseName<&Case::expression>());
+
+
+// The collation's comparison before ASCII texts took their own path, kept as the
+// reference: code point by code point, letters folded, trailing blanks ignored.
+char32_t codigoSiguiente(const unsigned char*& p, const unsigned char* end)
+{
+    const unsigned char c = *p++;
+    if (c < 0x80) { return c; }
+    int extra = 0;
+    char32_t cp = 0;
+    if ((c & 0xE0) == 0xC0) { extra = 1; cp = c & 0x1F; }
+    else if ((c & 0xF0) == 0xE0) { extra = 2; cp = c & 0x0F; }
+    else if ((c & 0xF8) == 0xF0) { extra = 3; cp = c & 0x07; }
+    else { return c; }
+    if (end - p < extra) { return c; }
+    for (int i = 0; i < extra; ++i) {
+        if ((p[i] & 0xC0) != 0x80) { return c; }
+        cp = (cp << 6) | (p[i] & 0x3F);
+    }
+    p += extra;
+    return cp;
+}
+
+int cirtComoAntes(const QByteArray& x, const QByteArray& y)
+{
+    const auto* a = reinterpret_cast<const unsigned char*>(x.constData());
+    const auto* b = reinterpret_cast<const unsigned char*>(y.constData());
+    int na = int(x.size());
+    int nb = int(y.size());
+    while (na > 0 && a[na - 1] == ' ') { --na; }
+    while (nb > 0 && b[nb - 1] == ' ') { --nb; }
+    const unsigned char* ea = a + na;
+    const unsigned char* eb = b + nb;
+    while (a < ea && b < eb) {
+        const char32_t ca = luparioFoldCase(codigoSiguiente(a, ea));
+        const char32_t cb = luparioFoldCase(codigoSiguiente(b, eb));
+        if (ca != cb) { return ca < cb ? -1 : 1; }
+    }
+    if (a < ea) { return 1; }
+    if (b < eb) { return -1; }
+    return 0;
+}
+
+// Every pair of a large sample (plain codes, padded, mixed case, accented, other
+// scripts, broken UTF-8) compares as it did, and the engine sorts by it.
+TEST(Cirt, OrdersEveryTextAsBeforeOverALargeSample)
+{
+    const QList<QByteArray> piezas = {"a", "A", "z", "Z", "0", "9", " ", "  ", "-", "_", "~", "ñ", "Ñ", "á", "Á", "ü", "ÿ", "Ÿ",
+                                      "ß", "Ω", "ω", "Ж", "ж", "€", "😀", "İ", "ı", "\x80", "\xC3", "\xE2\x82", "\xF0\x9F\x98",
+                                      "ABC", "abc", "0001", "NCPE", "ncpe"};
+    std::mt19937 azar(29);
+    auto texto = [&] {
+        QByteArray t;
+        const int n = int(azar() % 6);
+        for (int k = 0; k < n; ++k) { t += piezas[qsizetype(azar() % piezas.size())]; }
+        if (azar() % 3 == 0) { t += QByteArray(int(azar() % 4), ' '); }
+        return t;
+    };
+    std::vector<QByteArray> muestra;
+    for (int i = 0; i < 2000; ++i) { muestra.push_back(texto()); }
+    long comparados = 0;
+    for (const QByteArray& x : muestra) {
+        for (int k = 0; k < 100; ++k) {
+            // Half the partners share a beginning with x, so the comparison runs past it.
+            QByteArray y = muestra[azar() % muestra.size()];
+            if (k % 2 == 0) { y = x.left(qsizetype(azar() % (x.size() + 1))) + y; }
+            const int esperado = cirtComoAntes(x, y);
+            ASSERT_EQ(luparioCompareCirt(reinterpret_cast<const unsigned char*>(x.constData()), int(x.size()),
+                                         reinterpret_cast<const unsigned char*>(y.constData()), int(y.size())),
+                      esperado)
+                << x.toStdString() << " | " << y.toStdString();
+            ++comparados;
+        }
+    }
+    EXPECT_EQ(comparados, 200000);
+
+    SqlTestDb db;
+    QString error;
+    queryRows(db.handle(), QStringLiteral("CREATE TABLE T (X TEXT COLLATE CIRT)"), &error);
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    QList<QByteArray> validos;
+    for (const QByteArray& x : muestra) {
+        if (QString::fromUtf8(x).toUtf8() == x) { validos.append(x); }
+    }
+    for (const QByteArray& x : validos) {
+        queryRows(db.handle(), QStringLiteral("INSERT INTO T VALUES (%1)").arg(QString::fromUtf8(x.toHex()).prepend(QStringLiteral("CAST(X'")).append(QStringLiteral("' AS TEXT)"))), &error);
+    }
+    std::stable_sort(validos.begin(), validos.end(), [](const QByteArray& x, const QByteArray& y) { return cirtComoAntes(x, y) < 0; });
+    const Rows filas = queryRows(db.handle(), QStringLiteral("SELECT hex(X) FROM T ORDER BY X"), &error);
+    ASSERT_EQ(filas.size(), size_t(validos.size()));
+    for (size_t i = 1; i < filas.size(); ++i) {
+        const QByteArray antes = QByteArray::fromHex(filas[i - 1].value(0).toLatin1());
+        const QByteArray ahora = QByteArray::fromHex(filas[i].value(0).toLatin1());
+        EXPECT_LE(cirtComoAntes(antes, ahora), 0) << antes.toStdString() << " | " << ahora.toStdString();
+    }
+}
 
 } // namespace

@@ -1,13 +1,9 @@
 #include "platform/ado/AdoPrivate.h"
 
-#include "platform/base/Regional.h"
-#include "platform/base/Vb.h"
-
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
 #include <QLoggingCategory>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QThread>
 
 Q_LOGGING_CATEGORY(lcAdo, "lupario.ado")
@@ -59,140 +55,6 @@ public:
 };
 
 } // namespace
-
-// ---------------------------------------------------------------------------
-// Types and conversions
-
-DataType dataTypeOf(const QString& declaredType, long* definedSize)
-{
-    if (definedSize) { *definedSize = 0; }
-    const QString t = declaredType.trimmed().toUpper();
-    if (t.isEmpty()) { return adVariant; }
-    static const QRegularExpression size(QStringLiteral(R"(\(\s*(\d+))"));
-    const auto m = size.match(t);
-    const long n = m.hasMatch() ? m.captured(1).toLong() : 0;
-    auto starts = [&](const char* p) { return t.startsWith(QLatin1String(p)); };
-    if (starts("NVARCHAR")) { if (definedSize) { *definedSize = n; } return adVarWChar; }
-    if (starts("NCHAR")) { if (definedSize) { *definedSize = n; } return adWChar; }
-    if (starts("VARCHAR")) { if (definedSize) { *definedSize = n; } return adVarChar; }
-    if (starts("CHAR")) { if (definedSize) { *definedSize = n; } return adChar; }
-    if (starts("TEXT") || starts("NTEXT") || starts("CLOB")) { return adLongVarChar; }
-    if (starts("SMALLMONEY") || starts("MONEY") || starts("CURRENCY")) { return adCurrency; }
-    if (starts("SMALLDATETIME") || starts("DATETIME") || starts("TIMESTAMP")) { return adDBTimeStamp; }
-    if (starts("DATE")) { return adDBDate; }
-    if (starts("TIME")) { return adDBTime; }
-    if (starts("BIT") || starts("BOOL")) { return adBoolean; }
-    if (starts("TINYINT")) { return adTinyInt; }
-    if (starts("SMALLINT")) { return adSmallInt; }
-    if (starts("BIGINT")) { return adBigInt; }
-    if (t.contains(QLatin1String("INT"))) { return adInteger; }
-    if (starts("DECIMAL") || starts("NUMERIC")) { return adNumeric; }
-    if (starts("FLOAT") || starts("DOUBLE") || starts("REAL")) { return adDouble; }
-    if (starts("BLOB") || starts("VARBINARY") || starts("IMAGE")) { return adLongVarBinary; }
-    return adVariant;
-}
-
-sqldialect::ColumnKind kindOf(DataType type)
-{
-    using K = sqldialect::ColumnKind;
-    switch (type) {
-    case adChar: case adVarChar: case adLongVarChar: case adWChar: case adVarWChar: case adLongVarWChar: case adBSTR:
-        return K::Text;
-    case adSmallInt: case adInteger: case adTinyInt: case adBigInt: return K::Integer;
-    case adSingle: case adDouble: return K::Real;
-    case adCurrency: return K::Money;
-    case adDecimal: case adNumeric: return K::Numeric;
-    case adBoolean: return K::Boolean;
-    case adDate: case adDBTimeStamp: return K::DateTime;
-    case adDBDate: return K::Date;
-    case adBinary: case adVarBinary: case adLongVarBinary: return K::Blob;
-    default: return K::Unknown;
-    }
-}
-
-QString isoDateTime(const QDateTime& dt)
-{
-    if (!dt.isValid()) { return {}; }
-    const QDate d = dt.date();
-    const QTime t = dt.time();
-    return QString::asprintf("%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), t.hour(), t.minute(), t.second());
-}
-
-QString isoDateTime(const QDate& d)
-{
-    return d.isValid() ? QString::asprintf("%04d-%02d-%02d 00:00:00", d.year(), d.month(), d.day()) : QString();
-}
-
-QDateTime parseIso(const QString& s)
-{
-    const qsizetype n = s.size();
-    if (n < 10 || s[4] != QLatin1Char('-') || s[7] != QLatin1Char('-')) { return {}; }
-    auto num = [&](qsizetype at, int len, bool* ok) {
-        int v = 0;
-        for (int i = 0; i < len; ++i) {
-            const QChar c = s[at + i];
-            if (!c.isDigit()) { *ok = false; return 0; }
-            v = v * 10 + c.digitValue();
-        }
-        return v;
-    };
-    bool ok = true;
-    const int y = num(0, 4, &ok), mo = num(5, 2, &ok), d = num(8, 2, &ok);
-    int h = 0, mi = 0, se = 0;
-    if (n > 10) {
-        if (n < 16 || (s[10] != QLatin1Char(' ') && s[10] != QLatin1Char('T')) || s[13] != QLatin1Char(':')) { return {}; }
-        h = num(11, 2, &ok);
-        mi = num(14, 2, &ok);
-        if (n >= 19) {
-            if (s[16] != QLatin1Char(':')) { return {}; }
-            se = num(17, 2, &ok);
-        }
-    }
-    if (!ok) { return {}; }
-    const QDate date(y, mo, d);
-    const QTime time(h, mi, se);
-    if (!date.isValid() || !time.isValid()) { return {}; }
-    return QDateTime(date, time);
-}
-
-QVariant convertOut(const QVariant& raw, sqldialect::ColumnKind kind)
-{
-    using K = sqldialect::ColumnKind;
-    if (raw.isNull() || !raw.isValid()) { return QVariant(); }
-    switch (kind) {
-    case K::DateTime:
-    case K::Date:
-        if (kind == K::Date && raw.metaType().id() == QMetaType::QDateTime) { return raw.toDateTime().date(); }
-        if (raw.metaType().id() == QMetaType::QString) {
-            const QDateTime dt = parseIso(raw.toString());
-            if (dt.isValid()) { return kind == K::Date ? QVariant(dt.date()) : QVariant(dt); }
-        }
-        return raw;
-    case K::Boolean:
-        if (raw.metaType().id() == QMetaType::LongLong || raw.metaType().id() == QMetaType::Int) {
-            return QVariant(raw.toLongLong() != 0);
-        }
-        return raw;
-    case K::Money:
-    case K::Numeric:
-    case K::Real:
-        // SQLite keeps a whole amount as an integer; callers get one type per column.
-        if (raw.metaType().id() == QMetaType::LongLong) { return QVariant(double(raw.toLongLong())); }
-        return raw;
-    case K::Unknown:
-        // An expression over dates (MAX(FECHA)) comes back as the stored text.
-        if (raw.metaType().id() == QMetaType::QString) {
-            const QString s = raw.toString();
-            if (s.size() == 19 && s[4] == QLatin1Char('-') && s[13] == QLatin1Char(':')) {
-                const QDateTime dt = parseIso(s);
-                if (dt.isValid()) { return dt; }
-            }
-        }
-        return raw;
-    default:
-        return raw;
-    }
-}
 
 // ---------------------------------------------------------------------------
 // Test hooks
