@@ -52,7 +52,7 @@ public:
     static QString Firma(const QString& sql, const Sql& filtro, const QString& clave, const QString& orden);
     // A recount reads the query afresh: keys remembered may belong to rows changed since.
     void OlvidarClaves();
-    // The count's sample: the key of every paso-th row in the key's order.
+    // The count's sample: the key of every paso-th row in the key's order (a few thousand keys at most).
     void FijarMuestra(QList<QVariant> muestra, qint64 paso, const QString& firma);
     // Sets in consulta (its page, size and total filled) the key that finds its page fastest:
     // of the page before, of the page after, or of the nearest sample before it.
