@@ -45,7 +45,7 @@ QmDbGrid::QmDbGrid(QWidget* parent) : QWidget(parent)
 {
     construir();
     // Creation: first page, no choice, no records box text, disabled until loaded.
-    m_paginaActual = 1;
+    m_paginacion.setActual(1);
     m_camposSel.clear();
     CboRegistros->setEditText(QString());
     MsFlexGrid = MSFlexGrid1;
@@ -322,17 +322,10 @@ void QmDbGrid::enManejador(const std::function<void()>& trabajo)
 
 int QmDbGrid::informarError(const ErrObject& err) const { return suite::Utilidades().MostrarError(err); }
 
-Dialecto QmDbGrid::dialecto() const
-{
-    const suite::ConexionBaseDatos& c = suite::Conexion();
-    if (!c.Conectado()) { return Dialecto::SqlServer; }
-    switch (c.ConexionAdo().engine()) {
-    case ado::Engine::SQLite: return Dialecto::SQLite;
-    case ado::Engine::Oracle: return Dialecto::Oracle;
-    case ado::Engine::SqlServer: return Dialecto::SqlServer;
-    }
-    return Dialecto::SqlServer;
-}
+// Made on each use: the program's connection object may be replaced between uses.
+ServicioGrilla QmDbGrid::servicio() const { return ServicioGrilla(suite::Conexion().ConexionAdo()); }
+
+Dialecto QmDbGrid::dialecto() const { return suite::Conexion().ConexionAdo().dialect(); }
 
 // ---------------------------------------------------------------------------
 // Properties
@@ -345,7 +338,7 @@ void QmDbGrid::IniciarPropiedades()
     m_order = 1;
     m_alignCommandBar = 2;
     m_alignFilterBar = 1;
-    m_pageSize = 4000;
+    m_paginacion.setTamanoPagina(4000);
     m_formatDate = 103;
     ubicarBarras();
 }
@@ -384,7 +377,7 @@ void QmDbGrid::LeerPropiedades(const AlmacenPropiedades& a)
     entero("Order", 1, [this](long v) { setOrder(int(v)); });
     entero("AlignCommandBar", 2, [this](long v) { m_alignCommandBar = v; });
     entero("AlignFilterBar", 1, [this](long v) { m_alignFilterBar = v; });
-    entero("PageSize", 5, [this](long v) { m_pageSize = v; });
+    entero("PageSize", 5, [this](long v) { m_paginacion.setTamanoPagina(v); });
     logico("AnchoColFijo", true, [this](bool v) { m_anchoColFijo = v; });
     texto("CamposSel", QString(), [this](const QString& v) { m_camposSel = v; });
     texto("Campos", QString(), [this](const QString& v) { m_campos = v; });
@@ -405,7 +398,7 @@ void QmDbGrid::GrabarPropiedades(AlmacenPropiedades& a) const
     a.Grabar(QStringLiteral("Order"), QVariant::fromValue(qint16(m_order)), QVariant::fromValue(qint16(1)));
     a.Grabar(QStringLiteral("AlignCommandBar"), QVariant::fromValue(qint32(m_alignCommandBar)), QVariant::fromValue(qint32(2)));
     a.Grabar(QStringLiteral("AlignFilterBar"), QVariant::fromValue(qint32(m_alignFilterBar)), QVariant::fromValue(qint32(1)));
-    a.Grabar(QStringLiteral("PageSize"), QVariant::fromValue(qint32(m_pageSize)));
+    a.Grabar(QStringLiteral("PageSize"), QVariant::fromValue(qint32(m_paginacion.TamanoPagina())));
     a.Grabar(QStringLiteral("AnchoColFijo"), m_anchoColFijo);
     a.Grabar(QStringLiteral("CamposSel"), m_camposSel);
     a.Grabar(QStringLiteral("Campos"), m_campos);
@@ -492,7 +485,6 @@ void QmDbGrid::elegirMenu(QMenu* menu, int entrada)
         miembro = valor;                                                                                               \
         notificar(QStringLiteral(#Nombre));                                                                            \
     }
-LUPARIO_GRID_LET(PageSize, m_pageSize, long)
 LUPARIO_GRID_LET(AnchoColFijo, m_anchoColFijo, bool)
 LUPARIO_GRID_LET(CamposSel, m_camposSel, const QString&)
 LUPARIO_GRID_LET(Campos, m_campos, const QString&)
@@ -503,6 +495,12 @@ LUPARIO_GRID_LET(OrderBy, m_orderBy, const QString&)
 LUPARIO_GRID_LET(OrdenSent, m_ordenSent, int)
 LUPARIO_GRID_LET(FormatDate, m_formatDate, int)
 #undef LUPARIO_GRID_LET
+
+void QmDbGrid::setPageSize(long valor)
+{
+    m_paginacion.setTamanoPagina(valor);
+    notificar(QStringLiteral("PageSize"));
+}
 
 void QmDbGrid::setAlignCommandBar(long valor)
 {
@@ -536,9 +534,9 @@ void QmDbGrid::LoadQmDBGrid()
     }
     m_sql += u' ';
     m_tablaPrincipal = TablaPrincipal(m_sql);
-    m_totalRegistros = 0;
-    m_paginaActual = 1;
-    m_ultimaPagina = 0;
+    m_paginacion.setTotal(0);
+    m_paginacion.setActual(1);
+    m_paginacion.setUltima(0);
     m_filtroBusqueda = Sql();
     m_columnaOrden = 0;
     m_condicionSQL = Sql();
@@ -608,7 +606,7 @@ void QmDbGrid::Toolbar1_ButtonClick(const QString& clave)
         BuscarTexto();
     } else if (k == QLatin1String("ACTUALIZAR")) {
         m_filtroBusqueda = Sql();
-        m_totalRegistros = 0;
+        m_paginacion.setTotal(0);
         m_cancelarCarga = false;
         CargarPaginas();
     } else if (k == QLatin1String("AJUSTACOL")) {

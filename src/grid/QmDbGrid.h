@@ -10,9 +10,10 @@
 // UI thread only.
 
 #include "grid/AlmacenPropiedades.h"
+#include "grid/PaginacionGrilla.h"
 #include "grid/SentenciasGrilla.h"
+#include "grid/ServicioGrilla.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QWidget>
 
@@ -84,7 +85,7 @@ public:
     void setAlignCommandBar(long valor);
     long AlignFilterBar() const { return m_alignFilterBar; }
     void setAlignFilterBar(long valor);
-    long PageSize() const { return m_pageSize; }
+    long PageSize() const { return m_paginacion.TamanoPagina(); }
     void setPageSize(long valor);
     bool AnchoColFijo() const { return m_anchoColFijo; }
     void setAnchoColFijo(bool valor);
@@ -102,13 +103,13 @@ public:
     void setOrderBy(const QString& valor);
     int OrdenSent() const { return m_ordenSent; }
     void setOrdenSent(int valor);
-    long PaginaActual() const { return m_paginaActual; }
-    long UltimaPagina() const { return m_ultimaPagina; }
+    long PaginaActual() const { return m_paginacion.Actual(); }
+    long UltimaPagina() const { return m_paginacion.Ultima(); }
     int FormatDate() const { return m_formatDate; }
     void setFormatDate(int valor);
 
     // --- read-only views of the inner state, for hosts and tests ---
-    long TotalRegistros() const { return m_totalRegistros; }
+    long TotalRegistros() const { return m_paginacion.Total(); }
     const Sql& SqlCompleta() const { return m_sqlCompleta; }
     const Sql& FiltroBusqueda() const { return m_filtroBusqueda; }
     QString ListaCampos() const { return m_listaCampos; }
@@ -163,8 +164,10 @@ private:
     void BuscarTexto();
     void ArmarOrderBy();
     void ActualizarControles();
-    long contarRegistros(const Sql& sentencia, bool* cancelado);
-    QString firmaConsulta(bool conTotal) const;
+    ServicioGrilla servicio() const;
+    QString firmaConsulta() const;
+    // The count, the window answering (only its cancel button) while it runs.
+    ServicioGrilla::Conteo contarRegistros(const Sql& sentencia);
     void mostrarVacia(const QStringList& nombres);
     bool columnaConocida(const QString& nombre) const;
     int tipoColumna(const QString& nombre) const;
@@ -191,7 +194,6 @@ private:
     int m_order = 1;
     long m_alignCommandBar = 2;
     long m_alignFilterBar = 1;
-    long m_pageSize = 4000;
     bool m_anchoColFijo = false;
     QString m_camposSel;
     QString m_campos;
@@ -200,13 +202,12 @@ private:
     bool m_ocultarOrdenar = false;
     QString m_orderBy;
     int m_ordenSent = 0;
-    long m_paginaActual = 1;
-    long m_ultimaPagina = 0;
     int m_formatDate = 103;
 
     // Internal fields
     Sql m_sqlCompleta;
-    long m_totalRegistros = 0;
+    // Page size, rows counted, page shown and where the pages begin.
+    PaginacionGrilla m_paginacion;
     QString m_listaCampos;
     QString m_listaCamposSel;
     Sql m_filtroBusqueda;
@@ -222,13 +223,6 @@ private:
     // Field names of the page shown.
     QStringList m_camposPagina;
     Sql m_ultimaSentencia;
-    // Keys of the first and last row of the pages seen, for the query they were read with.
-    QString m_firmaLimites;
-    QHash<long, std::pair<QVariant, QVariant>> m_limites;
-    // Keys read by the count in the key's order: the key of every paso-th row (at most a few thousand).
-    QList<QVariant> m_muestra;
-    qint64 m_paso = 0;
-    QString m_firmaMuestra;
     bool m_llenandoPaginas = false;
     bool m_contando = false;
     int m_vecesArriba = 0;

@@ -147,7 +147,7 @@ void QmDbGrid::BuscarTexto()
             m_filtroBusqueda = m_filtroBusqueda.enBlanco() ? termino : m_filtroBusqueda + QStringLiteral(" and ") + termino;
         }
     }
-    m_totalRegistros = 0;
+    m_paginacion.setTotal(0);
     m_cancelarCarga = false;
     CargarPaginas();
     txtBuscar->clear();
@@ -228,20 +228,9 @@ void QmDbGrid::cmdColumnas_Click()
 void QmDbGrid::LeerCampos()
 {
     try {
-        suite::ConexionBaseDatos& c = suite::Conexion();
-        const suite::FuncionesComunes& u = suite::Utilidades();
-        ado::Recordset rs = c.ConexionAdo().OpenRecordset(
-            QStringLiteral("SELECT VALOR FROM TA_CONFIG_FORM WHERE FORMULARIO = ? AND USUARIO = ? AND NOMBRE = ?"),
-            {u.AjustarAncho(ClaveFormulario(), 100), u.AjustarAncho(c.Usuario(), 50), u.AjustarAncho(QStringLiteral("@QMDBGRID"), 50)});
-        if (rs.Eof()) { return; }
-        const QString valor = u.Nz(rs.Fields(0)).toString();
-        rs.Close();
-        // Only bracketed names of the query's own columns are taken back.
+        // Only names of the query's own columns are taken back.
         QStringList nombres;
-        for (const QString& item : valor.split(u'|', Qt::SkipEmptyParts)) {
-            const QString t = item.trimmed();
-            if (!t.startsWith(u'[') || !t.endsWith(u']')) { continue; }
-            const QString n = t.mid(1, t.size() - 2).replace(QLatin1String("]]"), QLatin1String("]"));
+        for (const QString& n : servicio().LeerEleccion(ClaveFormulario(), suite::Conexion().Usuario())) {
             if (columnaConocida(n)) { nombres << n; }
         }
         if (!nombres.isEmpty()) { armarEleccion(nombres); }
@@ -252,35 +241,10 @@ void QmDbGrid::LeerCampos()
 
 void QmDbGrid::GrabaCampos()
 {
-    suite::ConexionBaseDatos& c = suite::Conexion();
-    const suite::FuncionesComunes& u = suite::Utilidades();
-    const QString f = u.AjustarAncho(ClaveFormulario(), 100);
-    const QString usuario = u.AjustarAncho(c.Usuario(), 50);
-    const QString nombre = u.AjustarAncho(QStringLiteral("@QMDBGRID"), 50);
-    const QString objeto = u.AjustarAncho(QStringLiteral("@QmDbGrid"), 50);
     QStringList items;
     for (const QString& item : m_listaCamposSel.split(u',', Qt::SkipEmptyParts)) { items << item.trimmed(); }
-    const QString valor = items.join(u'|');
-    ado::Connection& a = c.ConexionAdo();
-    for (;;) {
-        try {
-            a.BeginTrans();
-            try {
-                a.ExecuteBound(QStringLiteral("DELETE FROM TA_CONFIG_FORM WHERE FORMULARIO = ? AND USUARIO = ? AND NOMBRE = ?"),
-                               {f, usuario, nombre});
-                a.ExecuteBound(QStringLiteral("INSERT INTO TA_CONFIG_FORM (FORMULARIO,USUARIO,TIPOOBJETO,NOMBRE,PROPIEDAD,DATAFIELD,VALOR) "
-                                              "VALUES (?,?,?,?,?,?,?)"),
-                               {f, usuario, objeto, nombre, u.AjustarAncho(QStringLiteral("CamposSel"), 50), objeto, valor});
-                a.CommitTrans();
-            } catch (...) {
-                if (a.TransactionLevel() > 0) { a.RollbackTrans(); }
-                throw;
-            }
-            return;
-        } catch (const std::exception& e) {
-            if (informarError(errFromException(e)) != ui::vbRetry) { return; }
-        }
-    }
+    ui::ErrorSteps pasos(QStringLiteral("GrabaCampos"), [this](const ErrObject& e) { return informarError(e); });
+    pasos([&] { servicio().GrabarEleccion(ClaveFormulario(), suite::Conexion().Usuario(), items); });
 }
 
 } // namespace grid

@@ -20,8 +20,6 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 
-#include <sqlite3.h>
-
 #include <cmath>
 
 namespace grid {
@@ -63,22 +61,27 @@ QString textoCelda(const QVariant& v)
     }
 }
 
-// While a count runs on SQLite, lets the window answer (only the cancel button
-// takes input) and stops the statement when the user cancels.
-class CancelacionConteo : public QObject {
+// While a count runs, lets the window answer every so often (only the cancel
+// button takes input); tells whether the user asked to cancel.
+class EsperaConteo : public QObject {
 public:
-    CancelacionConteo(sqlite3* db, QWidget* boton, const bool& cancelar) : m_db(db), m_boton(boton), m_cancelar(cancelar)
+    EsperaConteo(QWidget* boton, const bool& cancelar) : m_boton(boton), m_cancelar(cancelar) { m_reloj.start(); }
+    ~EsperaConteo() override
     {
-        if (!m_db) { return; }
-        m_reloj.start();
-        sqlite3_progress_handler(m_db, 20000, &CancelacionConteo::paso, this);
-    }
-    ~CancelacionConteo() override
-    {
-        if (m_db) { sqlite3_progress_handler(m_db, 0, nullptr, nullptr); }
         if (m_filtrando) { qApp->removeEventFilter(this); }
     }
-    bool interrumpido() const { return m_interrumpido; }
+    bool cancelada()
+    {
+        if (m_reloj.elapsed() >= 50) {
+            m_reloj.restart();
+            if (!m_filtrando) {
+                qApp->installEventFilter(this);
+                m_filtrando = true;
+            }
+            QCoreApplication::processEvents();
+        }
+        return m_cancelar;
+    }
 
 protected:
     bool eventFilter(QObject* objeto, QEvent* evento) override
@@ -93,37 +96,11 @@ protected:
     }
 
 private:
-    static int paso(void* yo)
-    {
-        auto* c = static_cast<CancelacionConteo*>(yo);
-        if (c->m_reloj.elapsed() >= 50) {
-            c->m_reloj.restart();
-            if (!c->m_filtrando) {
-                qApp->installEventFilter(c);
-                c->m_filtrando = true;
-            }
-            QCoreApplication::processEvents();
-        }
-        if (c->m_cancelar) { c->m_interrumpido = true; }
-        return c->m_cancelar ? 1 : 0;
-    }
-
-    sqlite3* m_db;
     QPointer<QWidget> m_boton;
     const bool& m_cancelar;
     QElapsedTimer m_reloj;
     bool m_filtrando = false;
-    bool m_interrumpido = false;
 };
-
-// The statement without the ORDER BY that ends it (one inside brackets stays).
-QString sinOrdenFinal(const QString& sql)
-{
-    const qsizetype p = sql.lastIndexOf(QLatin1String("order by"), -1, Qt::CaseInsensitive);
-    if (p < 0) { return sql; }
-    const QString resto = sql.mid(p);
-    return resto.count(u'(') == resto.count(u')') && !resto.contains(u'\'') ? sql.left(p) : sql;
-}
 
 // A cell of a column the select list converts, as SQL Server shows it: the text
 // the conversion wrote (never read back as a date), the number with the
@@ -144,83 +121,14 @@ QString textoConvertido(const ado::Field& campo, const FormaColumna& forma)
 // ---------------------------------------------------------------------------
 // Counting and pages
 
-long QmDbGrid::contarRegistros(const Sql& sentencia, bool* cancelado)
+ServicioGrilla::Conteo QmDbGrid::contarRegistros(const Sql& sentencia)
 {
-    *cancelado = false;
-    ado::Connection& c = suite::Conexion().ConexionAdo();
-    const QString cuerpo = sinOrdenFinal(sentencia.texto);
-    m_muestra.clear();
-    m_paso = 0;
-    m_firmaMuestra.clear();
-    const Sql claves = dialecto() == Dialecto::SQLite && m_orderBy.trimmed().isEmpty()
-        ? SentenciaClaves(m_sql, m_filtroBusqueda, m_primaryKey) : Sql();
-    if (!claves.vacio()) {
-        // In the key's order the count reads the keys and keeps one every so many rows, so that
-        // any page is later found from a key near it.
-        try {
-            CancelacionConteo cancelacion(c.sqliteHandle(), CmdCancel, m_cancelarCarga);
-            ado::Recordset rs = c.OpenRecordset(claves.texto, claves.valores);
-            qint64 paso = qMax<qint64>(1, m_pageSize);
-            QList<QVariant> muestra;
-            long n = 0;
-            while (!rs.Eof()) {
-                ++n;
-                if (n % paso == 0) {
-                    muestra << rs.Fields(0).Value();
-                    if (muestra.size() > 2048) {
-                        QList<QVariant> mitad;
-                        for (qsizetype i = 1; i < muestra.size(); i += 2) { mitad << muestra[i]; }
-                        muestra = mitad;
-                        paso *= 2;
-                    }
-                }
-                rs.MoveNext();
-            }
-            rs.Close();
-            m_muestra = muestra;
-            m_paso = paso;
-            m_firmaMuestra = firmaConsulta(false);
-            return n;
-        } catch (const std::exception& e) {
-            if (m_cancelarCarga) {
-                c.errors().Clear();
-                *cancelado = true;
-                return 0;
-            }
-            c.errors().Clear();
-            qCDebug(lcGrid).noquote() << "grilla: cuenta sin claves:" << e.what();
-        }
-    }
-    if (!Contiene(cuerpo.left(12), QStringLiteral("exec"))) {
-        try {
-            CancelacionConteo cancelacion(c.sqliteHandle(), CmdCancel, m_cancelarCarga);
-            ado::Recordset rs = c.OpenRecordset(QStringLiteral("SELECT COUNT(*) FROM (") + cuerpo + QStringLiteral(") lupario_cuenta"),
-                                                sentencia.valores);
-            const long n = long(rs.Fields(0).toLongLong());
-            rs.Close();
-            return n;
-        } catch (const std::exception& e) {
-            if (m_cancelarCarga) {
-                c.errors().Clear();
-                *cancelado = true;
-                return 0;
-            }
-            qCDebug(lcGrid).noquote() << "grilla: cuenta por filas:" << e.what();
-        }
-    }
-    ado::Recordset rs = c.OpenRecordset(sentencia.texto, sentencia.valores, ado::adOpenStatic);
-    const long n = rs.RecordCount();
-    rs.Close();
-    return n;
+    const Sql claves = sqldialect::pagesByKey(dialecto(), m_orderBy) ? SentenciaClaves(m_sql, m_filtroBusqueda, m_primaryKey) : Sql();
+    EsperaConteo espera(CmdCancel, m_cancelarCarga);
+    return servicio().Contar(sentencia, claves, m_paginacion, firmaConsulta(), [&espera] { return espera.cancelada(); });
 }
 
-QString QmDbGrid::firmaConsulta(bool conTotal) const
-{
-    QString firma = m_sql + u'\n' + m_filtroBusqueda.texto + u'\n' + m_primaryKey + u'\n' + m_orderBy;
-    for (const QVariant& v : m_filtroBusqueda.valores) { firma += u'\n' + v.toString(); }
-    if (conTotal) { firma += u'\n' + QString::number(m_pageSize) + u'\n' + QString::number(m_totalRegistros); }
-    return firma;
-}
+QString QmDbGrid::firmaConsulta() const { return PaginacionGrilla::Firma(m_sql, m_filtroBusqueda, m_primaryKey, m_orderBy); }
 
 void QmDbGrid::CargarPaginas()
 {
@@ -236,19 +144,13 @@ void QmDbGrid::CargarPaginas()
         CmdCancel->setVisible(true);
     });
     if (m_cancelarCarga) { return; }
-    if (m_totalRegistros == 0) {
-        // A recount reads the query afresh: keys remembered from an earlier count or
-        // page may belong to rows that have changed since.
-        m_limites.clear();
-        m_firmaLimites.clear();
-        m_muestra.clear();
-        m_paso = 0;
-        m_firmaMuestra.clear();
+    if (m_paginacion.Total() == 0) {
+        m_paginacion.OlvidarClaves();
         pasos([&] {
             const QString lista = AplicarEquivalencias(m_equivalencias, ListaSeleccion(m_campos, m_camposSel)).replace(u'|', u',');
             const Sql sentencia = SentenciaConteo(m_sql, m_filtroBusqueda, lista);
             m_sqlCompleta = sentencia;
-            if (m_paginaActual <= 1 && m_pageSize > 0 && m_filtroBusqueda.vacio()) {
+            if (m_paginacion.Actual() <= 1 && m_paginacion.TamanoPagina() > 0 && m_filtroBusqueda.vacio()) {
                 // The first page of the query does not wait for the count: it is shown, then the rows
                 // are counted. (A search, whose first page may take as long as the count, waits.)
                 m_llenandoPaginas = true;
@@ -266,7 +168,9 @@ void QmDbGrid::CargarPaginas()
             QApplication::setOverrideCursor(Qt::WaitCursor);
             m_contando = true;
             try {
-                m_totalRegistros = contarRegistros(sentencia, &cancelado);
+                const ServicioGrilla::Conteo conteo = contarRegistros(sentencia);
+                m_paginacion.setTotal(conteo.filas);
+                cancelado = conteo.cancelado;
             } catch (...) {
                 m_contando = false;
                 QApplication::restoreOverrideCursor();
@@ -282,7 +186,7 @@ void QmDbGrid::CargarPaginas()
             StatusBar1->showMessage(QStringLiteral("Carga cancelada."), 3000);
             return;
         }
-        if (m_totalRegistros == 0) {
+        if (m_paginacion.Total() == 0) {
             m_filtroBusqueda = Sql();
             QStringList nombres;
             for (const ColumnaConsulta& c : m_columnasConsulta) { nombres << c.nombre; }
@@ -293,13 +197,7 @@ void QmDbGrid::CargarPaginas()
         Pbar->setValue(70);
         m_llenandoPaginas = true;
         cboPagSelect->setCurrentIndex(-1);
-        if (m_totalRegistros <= 0) {
-            paginas = 0;
-        } else if (m_pageSize > 0) {
-            paginas = long((qint64(m_totalRegistros) + m_pageSize - 1) / m_pageSize);
-        } else {
-            paginas = 1;
-        }
+        paginas = m_paginacion.Paginas();
         m_modeloPaginas->setPaginas(qMax(1L, paginas));
         cboPagSelect->setCurrentIndex(-1);
         m_llenandoPaginas = false;
@@ -307,16 +205,15 @@ void QmDbGrid::CargarPaginas()
     m_llenandoPaginas = false;
     pasos([&] {
         Pbar->setValue(90);
-        if (m_paginaActual > paginas) { m_paginaActual = paginas; }
-        m_ultimaPagina = paginas;
+        m_paginacion.AjustarAlConteo();
         QCoreApplication::processEvents();
         Pbar->setValue(100);
     });
     if (pasos.left()) { return; }
     // Nothing found: the grid keeps showing the empty result, not the rows of the query without the search.
-    const bool vacia = m_totalRegistros == 0;
+    const bool vacia = m_paginacion.Total() == 0;
     const bool cambio = m_cambioInterno;
-    if (vacia || (mostrada && m_paginaActual == 1)) { m_cambioInterno = true; }
+    if (vacia || (mostrada && m_paginacion.Actual() == 1)) { m_cambioInterno = true; }
     MostrarPaginaActual();
     m_cambioInterno = cambio;
     // The single empty row of an empty result is numbered too.
@@ -327,85 +224,66 @@ void QmDbGrid::CargarPaginas()
 
 void QmDbGrid::CargarPagina(long Cual)
 {
-    if (Cual > m_ultimaPagina) { return; }
+    if (Cual > m_paginacion.Ultima()) { return; }
     if (Cual < 0) {
         throw RuntimeError(380, QStringLiteral("Valor de propiedad no válido."), QStringLiteral("QmDbGrid"));
     }
-    m_paginaActual = Cual;
-    lblPaginas->setText(QStringLiteral("        Página        %1 de %2").arg(m_paginaActual).arg(m_ultimaPagina));
-    cboPagSelect->setCurrentIndex(int(m_paginaActual) - 1);
+    m_paginacion.setActual(Cual);
+    lblPaginas->setText(QStringLiteral("        Página        %1 de %2").arg(m_paginacion.Actual()).arg(m_paginacion.Ultima()));
+    cboPagSelect->setCurrentIndex(int(m_paginacion.Actual()) - 1);
     MostrarPaginaActual();
 }
 
 void QmDbGrid::MostrarPaginaActual()
 {
-    if (m_paginaActual == 0) { m_paginaActual = 1; }
-    if (m_ultimaPagina == 0) { m_ultimaPagina = 1; }
-    lblPaginas->setText(QStringLiteral("        Página        %1 de %2").arg(m_paginaActual).arg(m_ultimaPagina));
-    cboPagSelect->setCurrentIndex(int(m_paginaActual) - 1);
+    m_paginacion.Normalizar();
+    lblPaginas->setText(QStringLiteral("        Página        %1 de %2").arg(m_paginacion.Actual()).arg(m_paginacion.Ultima()));
+    cboPagSelect->setCurrentIndex(int(m_paginacion.Actual()) - 1);
 }
 
 void QmDbGrid::cboPagSelect_Click(int indice)
 {
     if (m_llenandoPaginas || indice < 0) { return; }
-    m_paginaActual = numeroInicial(cboPagSelect->currentText());
+    m_paginacion.setActual(numeroInicial(cboPagSelect->currentText()));
     MostrarPaginaActual();
     if (!m_cambioInterno) { CargarGrid(); }
 }
 
 void QmDbGrid::cmdPrimero_Click()
 {
-    if (m_paginaActual > 1) {
-        m_paginaActual = 1;
-        MostrarPaginaActual();
-    }
+    if (m_paginacion.Primera()) { MostrarPaginaActual(); }
 }
 
 void QmDbGrid::cmdAnterior_Click()
 {
-    if (m_paginaActual > 1) {
-        --m_paginaActual;
-        MostrarPaginaActual();
-    }
+    if (m_paginacion.Anterior()) { MostrarPaginaActual(); }
 }
 
 void QmDbGrid::cmdSiguiente_Click()
 {
-    if (m_paginaActual < m_ultimaPagina) {
-        ++m_paginaActual;
-        MostrarPaginaActual();
-    }
+    if (m_paginacion.Siguiente()) { MostrarPaginaActual(); }
 }
 
 void QmDbGrid::cmdUltimo_Click()
 {
-    if (m_paginaActual < m_ultimaPagina) {
-        m_paginaActual = m_ultimaPagina;
-        MostrarPaginaActual();
-    }
+    if (m_paginacion.UltimaPagina()) { MostrarPaginaActual(); }
 }
 
 void QmDbGrid::CboRegistros_Click(int indice)
 {
     bool ok = false;
     const long n = CboRegistros->itemText(indice).toLong(&ok);
-    if (ok) { m_pageSize = n; }
+    if (ok) { m_paginacion.setTamanoPagina(n); }
     m_cancelarCarga = false;
     CargarPaginas();
 }
 
 void QmDbGrid::CboRegistros_Enter()
 {
-    const long n = numeroInicial(CboRegistros->currentText());
-    if (n < 1) {
-        ui::MsgBox(QStringLiteral("El tamaño de la página en registos no puede ser menor a 1 por página."), ui::vbInformation, kAviso);
-        m_pageSize = 1;
-    } else if (n > 2000) {
-        ui::MsgBox(QStringLiteral("El tamaño de la página en registros no puede superar los 2000 por página."), ui::vbInformation, kAviso);
-        m_pageSize = 2000;
-    } else {
-        m_pageSize = n;
-    }
+    QString aviso;
+    const long n = PaginacionGrilla::TamanoTecleado(numeroInicial(CboRegistros->currentText()), &aviso);
+    if (!aviso.isEmpty()) { ui::MsgBox(aviso, ui::vbInformation, kAviso); }
+    m_paginacion.setTamanoPagina(n);
     m_cancelarCarga = false;
     CargarPaginas();
     MSFlexGrid1->setFocus();
@@ -448,36 +326,20 @@ void QmDbGrid::CargarGrid()
         if (m_primaryKey.isEmpty() && !NoPaginable(m_sql)) { m_primaryKey = QStringLiteral("ID"); }
         consulta.sql = m_sql;
         consulta.primaryKey = m_primaryKey;
-        consulta.pageSize = m_pageSize;
+        consulta.pageSize = m_paginacion.TamanoPagina();
         // An empty page box (while the pages are being counted) stands for the page shown.
         consulta.pagina = numeroInicial(cboPagSelect->currentText());
-        if (consulta.pagina < 1) { consulta.pagina = qMax(1L, m_paginaActual); }
+        if (consulta.pagina < 1) { consulta.pagina = qMax(1L, m_paginacion.Actual()); }
         consulta.find = m_find;
         consulta.filtro = m_filtroBusqueda;
         consulta.orderBy = m_orderBy;
         consulta.lista = QString(lista).replace(u'|', u',');
-        consulta.totalRegistros = m_totalRegistros;
+        consulta.totalRegistros = m_paginacion.Total();
     });
     if (pasos.left()) { return; }
 
     Pbar->setValue(50);
-    const QString firma = firmaConsulta(true);
-    if (firma != m_firmaLimites) {
-        m_firmaLimites = firma;
-        m_limites.clear();
-    }
-    if (m_limites.contains(consulta.pagina - 1)) {
-        consulta.claveAnterior = m_limites.value(consulta.pagina - 1).second;
-    } else if (m_limites.contains(consulta.pagina + 1)) {
-        consulta.claveSiguiente = m_limites.value(consulta.pagina + 1).first;
-    } else if (m_paso > 0 && !m_muestra.isEmpty() && m_firmaMuestra == firmaConsulta(false)) {
-        const qint64 salto = qint64(m_pageSize) * (qMax(1L, consulta.pagina) - 1);
-        const qint64 m = qMin<qint64>(salto / m_paso, m_muestra.size());
-        if (m >= 1) {
-            consulta.claveBase = m_muestra.at(m - 1);
-            consulta.saltoBase = salto - m * m_paso;
-        }
-    }
+    m_paginacion.UbicarPagina(consulta, firmaConsulta());
     Sql sentencia = SentenciaPagina(consulta, dialecto());
     ado::Connection& c = suite::Conexion().ConexionAdo();
     ado::Recordset rs;
@@ -500,11 +362,11 @@ void QmDbGrid::CargarGrid()
     m_camposPagina = nombres;
     if (rs.Eof()) {
         m_filtroBusqueda = Sql();
-        m_totalRegistros = 0;
+        m_paginacion.setTotal(0);
         mostrarVacia(nombres);
     } else {
         std::vector<QStringList> filas;
-        filas.reserve(size_t(qBound(0L, m_pageSize, 100000L)));
+        filas.reserve(size_t(qBound(0L, m_paginacion.TamanoPagina(), 100000L)));
         const int n = rs.FieldCount();
         const int clave = int(nombres.indexOf(QRegularExpression(QStringLiteral("^") + QRegularExpression::escape(consulta.primaryKey)
                                                                      + QStringLiteral("$"), QRegularExpression::CaseInsensitiveOption)));
@@ -531,7 +393,7 @@ void QmDbGrid::CargarGrid()
             rs.MoveNext();
         }
         if (clave >= 0 && !NoPaginable(m_sql) && sentencia.texto != m_sql) {
-            m_limites.insert(consulta.pagina < 1 ? 1 : consulta.pagina, {primera, ultima});
+            m_paginacion.RecordarPagina(consulta.pagina, primera, ultima);
         }
         const int columna = MSFlexGrid1->Col();
         MSFlexGrid1->modelo()->cargar(nombres, std::move(filas));
@@ -546,9 +408,9 @@ void QmDbGrid::CargarGrid()
     AsignarOrdinal();
     Pbar->setValue(100);
     m_cancelarCarga = false;
-    int pagina = int(m_paginaActual);
+    int pagina = int(m_paginacion.Actual());
     emit PaginaCargada(pagina);
-    m_paginaActual = pagina;
+    m_paginacion.setActual(pagina);
     Pbar->setValue(0);
 }
 
@@ -559,7 +421,7 @@ void QmDbGrid::mostrarVacia(const QStringList& nombres)
 
 void QmDbGrid::ActualizarControles()
 {
-    if (CboRegistros->currentText().isEmpty() && m_pageSize == 0) {
+    if (CboRegistros->currentText().isEmpty() && m_paginacion.TamanoPagina() == 0) {
         m_cambioInterno = true;
         CboRegistros->setCurrentIndex(0);
         try {
@@ -570,10 +432,10 @@ void QmDbGrid::ActualizarControles()
         }
         m_cambioInterno = false;
     } else {
-        CboRegistros->setEditText(QString::number(m_pageSize));
+        CboRegistros->setEditText(QString::number(m_paginacion.TamanoPagina()));
     }
     if (cboPagSelect->currentText().isEmpty()) {
-        const long i = qMin(m_paginaActual, m_ultimaPagina) - 1;
+        const long i = qMin(m_paginacion.Actual(), m_paginacion.Ultima()) - 1;
         if (i >= 0) { cboPagSelect->setCurrentIndex(int(i)); }
     }
     if (CboFiltroCampo->currentText().isEmpty() && CboFiltroCampo->count() > 0) { CboFiltroCampo->setCurrentIndex(0); }
@@ -603,7 +465,7 @@ void QmDbGrid::ActualizarControles()
 void QmDbGrid::AsignarOrdinal()
 {
     GrillaFlex* g = MSFlexGrid1;
-    const qint64 base = (qint64(m_paginaActual) - 1) * m_pageSize;
+    const qint64 base = m_paginacion.FilasAnteriores();
     bool alterna = false;
     const QColor cara = palette().color(QPalette::Button);
     QStringList numeros;

@@ -350,11 +350,29 @@ QString tablaPaginada(const QString& sql)
     return (b < 0 ? sql.mid(p) : sql.mid(p, b - p)).trimmed();
 }
 
-QString ordenPagina(const ConsultaPagina& c, const QString& clave)
+sqldialect::BoundText comoTexto(const Sql& sql) { return {sql.texto, sql.valores}; }
+
+Sql comoSql(const sqldialect::BoundText& texto) { return Sql(texto.text, texto.values); }
+
+sqldialect::PageRequest pedidoPagina(const ConsultaPagina& c)
 {
-    // Without any order the engine may hand the rows of two pages in different
-    // orders: the key keeps every page where it belongs.
-    return c.orderBy.trimmed().isEmpty() ? QStringLiteral(" ORDER BY ") + clave + u' ' : c.orderBy;
+    sqldialect::PageRequest r;
+    r.table = tablaPaginada(c.sql);
+    r.key = c.primaryKey.isEmpty() ? QStringLiteral("ID") : c.primaryKey;
+    r.size = c.pageSize;
+    r.skip = qint64(c.pageSize) * (qMax<qint64>(c.pagina, 1) - 1);
+    r.selectList = c.lista;
+    r.where = comoTexto(CondicionSql(c.sql, c.filtro));
+    r.ownCondition = CondicionPropia(c.sql);
+    r.search = comoTexto(c.filtro);
+    r.repeatSearch = c.find != 1;
+    r.orderBy = c.orderBy;
+    r.totalRows = c.totalRegistros;
+    r.previousKey = c.claveAnterior;
+    r.nextKey = c.claveSiguiente;
+    r.baseKey = c.claveBase;
+    r.baseSkip = c.saltoBase;
+    return r;
 }
 
 } // namespace
@@ -376,68 +394,7 @@ Sql CondicionSql(const QString& sql, const Sql& filtro)
 Sql ArmarSqlPaginado(const ConsultaPagina& c, Dialecto dialecto)
 {
     if (TieneJoinOAgrupacion(c.sql)) { return {}; }
-    const QString t = tablaPaginada(c.sql);
-    const QString k = c.primaryKey.isEmpty() ? QStringLiteral("ID") : c.primaryKey;
-    const qint64 n = c.pageSize;
-    const qint64 s = qint64(c.pageSize) * (qMax<qint64>(c.pagina, 1) - 1);
-    const Sql condicion = CondicionSql(c.sql, c.filtro);
-    const QString orden = ordenPagina(c, k);
-    const QString propia = CondicionPropia(c.sql);
-    switch (dialecto) {
-    case Dialecto::SqlServer: {
-        Sql r = QStringLiteral(" FROM (SELECT TOP %1 *  FROM %2 WHERE %3 NOT IN (SELECT TOP %4 %3 FROM %2 ").arg(n).arg(t, k).arg(s);
-        r += condicion + QStringLiteral(" ") + orden + QStringLiteral(") ");
-        if (c.find != 1 && !c.filtro.vacio()) { r += QStringLiteral(" and ") + c.filtro; }
-        if (!propia.isEmpty()) { r += QStringLiteral(" and (") + propia + u')'; }
-        r += QStringLiteral(" ") + orden + QStringLiteral(") AS Paginacion ");
-        return r;
-    }
-    case Dialecto::SQLite: {
-        if (c.orderBy.trimmed().isEmpty()) {
-            // In the key's order a page is reached from its neighbour's key, or
-            // counted from the nearer end of the table: the same rows as
-            // skipping S rows, without reading them.
-            Sql donde;
-            auto y = [&donde](const Sql& parte) {
-                donde += (donde.vacio() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ")) + parte;
-            };
-            if (!propia.isEmpty()) { y(QStringLiteral("(") + propia + u')'); }
-            if (!c.filtro.enBlanco()) { y(QStringLiteral("(") + c.filtro + QStringLiteral(")")); }
-            const QString desde = QStringLiteral(" FROM (SELECT * FROM %1").arg(t);
-            if (c.claveAnterior.isValid() && !c.claveAnterior.isNull()) {
-                y(Sql(k + QStringLiteral(" > ?"), {c.claveAnterior}));
-                return desde + donde + QStringLiteral(" ORDER BY %1 LIMIT %2) AS Paginacion ").arg(k).arg(n);
-            }
-            if (c.claveSiguiente.isValid() && !c.claveSiguiente.isNull()) {
-                y(Sql(k + QStringLiteral(" < ?"), {c.claveSiguiente}));
-                return desde + donde + QStringLiteral(" ORDER BY %1 DESC LIMIT %2) AS Paginacion ").arg(k).arg(n);
-            }
-            if (c.claveBase.isValid() && !c.claveBase.isNull() && c.saltoBase < s) {
-                y(Sql(k + QStringLiteral(" > ?"), {c.claveBase}));
-                return desde + donde + QStringLiteral(" ORDER BY %1 LIMIT %2 OFFSET %3) AS Paginacion ").arg(k).arg(n).arg(c.saltoBase);
-            }
-            if (c.totalRegistros > 0 && s > c.totalRegistros / 2 && s < c.totalRegistros) {
-                const qint64 fin = qMin<qint64>(s + n, c.totalRegistros);
-                return desde + donde + QStringLiteral(" ORDER BY %1 DESC LIMIT %2 OFFSET %3) AS Paginacion ").arg(k).arg(fin - s).arg(c.totalRegistros - fin);
-            }
-            return desde + donde + QStringLiteral(" ORDER BY %1 LIMIT %2 OFFSET %3) AS Paginacion ").arg(k).arg(n).arg(s);
-        }
-        // The page's rows in the order of the sort, the key breaking ties, so
-        // that no row is seen on two pages or on none.
-        QString desempate = orden;
-        if (!c.orderBy.trimmed().isEmpty()) { desempate = orden.trimmed() + QStringLiteral(", ") + k; }
-        Sql r = QStringLiteral(" FROM (SELECT * FROM %1 ").arg(t) + condicion + QStringLiteral(" ") + desempate.trimmed()
-            + QStringLiteral(" LIMIT %1 OFFSET %2) AS Paginacion ").arg(n).arg(s);
-        return r;
-    }
-    case Dialecto::Oracle: {
-        Sql r = QStringLiteral(" FROM (SELECT lupario_t.*, ROW_NUMBER() OVER (%1) AS LUPARIO_FILA FROM %2 lupario_t ")
-                    .arg(orden.trimmed(), t);
-        r += condicion + QStringLiteral(") Paginacion WHERE LUPARIO_FILA > %1 AND LUPARIO_FILA <= %2 ").arg(s).arg(s + n);
-        return r;
-    }
-    }
-    return {};
+    return comoSql(sqldialect::pageFrom(pedidoPagina(c), dialecto));
 }
 
 Sql SentenciaClaves(const QString& sql, const Sql& filtro, const QString& primaryKey)
@@ -458,20 +415,7 @@ Sql SentenciaClaves(const QString& sql, const Sql& filtro, const QString& primar
 Sql SentenciaPagina(const ConsultaPagina& c, Dialecto dialecto)
 {
     if (NoPaginable(c.sql)) { return Sql(c.sql); }
-    const QString k = c.primaryKey.isEmpty() ? QStringLiteral("ID") : c.primaryKey;
-    Sql s = Sql(QStringLiteral("SELECT  ") + c.lista + u' ') + ArmarSqlPaginado(c, dialecto);
-    switch (dialecto) {
-    case Dialecto::SqlServer:
-        s += CondicionSql(c.sql, c.filtro) + QStringLiteral(" ") + ordenPagina(c, k);
-        break;
-    case Dialecto::SQLite:
-        s += ordenPagina(c, k).trimmed();
-        break;
-    case Dialecto::Oracle:
-        s += QStringLiteral("ORDER BY LUPARIO_FILA");
-        break;
-    }
-    return s;
+    return comoSql(sqldialect::pageStatement(pedidoPagina(c), dialecto));
 }
 
 Sql AgregarCondicion(const QString& sql, const Sql& condicion)

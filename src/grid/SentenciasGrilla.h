@@ -8,6 +8,7 @@
 // bound to '?' marks, in the order of the marks.
 
 #include "platform/base/VbError.h"
+#include "platform/sqldialect/Paging.h"
 
 #include <QHash>
 #include <QList>
@@ -56,7 +57,8 @@ bool Contiene(const QString& texto, const QString& buscar);
 qsizetype Posicion(const QString& texto, const QString& buscar, qsizetype desde = 0);
 QString ReemplazarTodo(QString texto, const QString& buscar, const QString& por);
 
-enum class Dialecto { SqlServer, SQLite, Oracle };
+// The engine's paging forms are the translator's: the connection tells which one it takes.
+using Dialecto = sqldialect::Dialect;
 
 // --- Analysis of the query -------------------------------------------------
 

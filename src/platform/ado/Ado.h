@@ -9,6 +9,7 @@
 
 #include "platform/base/Currency.h"
 #include "platform/base/VbError.h"
+#include "platform/sqldialect/Paging.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -229,6 +230,9 @@ public:
     bool IsOpen() const;
     int State() const { return IsOpen() ? adStateOpen : adStateClosed; }
     Engine engine() const;
+    // The dialect whose own forms (a page of rows) the statements handed in may
+    // take: the engine's; SQL Server's while the connection is closed.
+    sqldialect::Dialect dialect() const;
     const ConnectionOptions& options() const;
     // The text the connection was opened with, password left out.
     QString ConnectionString() const;
@@ -293,6 +297,7 @@ public:
 private:
     friend class Recordset;
     friend class Transaction;
+    friend class StatementInterrupt;
     std::shared_ptr<ConnectionData> m_data;
 };
 

@@ -11,6 +11,7 @@
 
 struct sqlite3_stmt;
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -205,6 +206,9 @@ public:
     virtual void setTimeout(int seconds) = 0;
     virtual void executeNative(const QString& script) = 0;
     virtual sqlite3* sqliteHandle() const { return nullptr; }
+    // While set, called every so often during a running statement; true stops it
+    // (see StatementInterrupt). Engines that cannot call back ignore it.
+    virtual void setInterruptCheck(const std::function<bool()>*) {}
     // A handle that reads the schema of the database (the translator's view of
     // it); the engine's own one where it has one.
     virtual sqlite3* schemaHandle() const { return sqliteHandle(); }

@@ -695,6 +695,17 @@ QVariant Connection::lastInsertId() const { return m_data ? m_data->lastInsertId
 
 sqldialect::Translator* Connection::translator() const { return m_data ? m_data->translator.get() : nullptr; }
 
+sqldialect::Dialect Connection::dialect() const
+{
+    if (!IsOpen()) { return sqldialect::Dialect::SqlServer; }
+    switch (engine()) {
+    case Engine::SQLite: return sqldialect::Dialect::SQLite;
+    case Engine::Oracle: return sqldialect::Dialect::Oracle;
+    case Engine::SqlServer: return sqldialect::Dialect::SqlServer;
+    }
+    return sqldialect::Dialect::SqlServer;
+}
+
 sqlite3* Connection::sqliteHandle() const { return m_data && m_data->open ? m_data->backend->sqliteHandle() : nullptr; }
 
 QSqlDatabase Connection::database() const { return m_data && m_data->open ? m_data->backend->database() : QSqlDatabase(); }

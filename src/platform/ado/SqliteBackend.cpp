@@ -732,6 +732,16 @@ public:
     }
 
     sqlite3* sqliteHandle() const override { return m_db; }
+    void setInterruptCheck(const std::function<bool()>* check) override
+    {
+        if (!m_db) { return; }
+        if (!check) {
+            sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+            return;
+        }
+        sqlite3_progress_handler(m_db, 20000, [](void* c) { return (*static_cast<const std::function<bool()>*>(c))() ? 1 : 0; },
+                                 const_cast<std::function<bool()>*>(check));
+    }
 
     QSqlDatabase database() const override { return QSqlDatabase::database(m_name, false); }
 

@@ -1,4 +1,5 @@
 #include "platform/ado/Ado.h"
+#include "platform/ado/StatementInterrupt.h"
 #include "platform/ado/Transaction.h"
 
 #include "support/TestDb.h"
@@ -699,6 +700,33 @@ TEST_F(AdoTest, AGuardWhoseTransactionWasEndedElsewhereWritesNothingAndLeavesThe
         EXPECT_THROW(t.Commit(), RuntimeError);
     }
     EXPECT_EQ(committed(QStringLiteral("CODIGO = 'T6'")), 0);
+}
+
+TEST_F(AdoTest, ARunningStatementStopsWhenItsInterruptSaysSoAndOnlyThen)
+{
+    const QString larga = QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 300000) "
+                                         "SELECT COUNT(*) FROM n");
+    int preguntas = 0;
+    {
+        // Never answering true: the statement runs to its end, asked along the way.
+        StatementInterrupt interrupcion(conn, [&] { return ++preguntas < 0; });
+        EXPECT_EQ(testdb::scalar(conn, larga).toLongLong(), 300000);
+        EXPECT_GT(preguntas, 2);
+        EXPECT_FALSE(interrupcion.interrupted());
+    }
+    preguntas = 0;
+    {
+        StatementInterrupt interrupcion(conn, [&] { return ++preguntas >= 3; });
+        EXPECT_THROW(conn.OpenRecordset(larga), RuntimeError);
+        EXPECT_TRUE(interrupcion.interrupted());
+        EXPECT_EQ(preguntas, 3) << "not asked again once it answered";
+    }
+    // Gone with its guard: the connection runs the statement again, to its end.
+    conn.errors().Clear();
+    preguntas = 0;
+    EXPECT_EQ(testdb::scalar(conn, larga).toLongLong(), 300000);
+    EXPECT_EQ(preguntas, 0);
+    EXPECT_EQ(count(), 3);
 }
 
 TEST_F(AdoTest, ForwardOnlyRecordsetStreamsWithTypedValues)
