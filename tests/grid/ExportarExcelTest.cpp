@@ -5,11 +5,11 @@
 #include "startup/AyudasComunes.h"
 #include "support/LimiteArchivo.h"
 #include "support/PruebaBaseDatos.h"
+#include "support/ServidorPython.h"
 #include "suite/Instancias.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLineEdit>
@@ -25,16 +25,10 @@ namespace {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
-QString python()
-{
-    // The system's interpreter, which has the package that reads workbooks.
-    return QFileInfo::exists(q("/usr/bin/python3")) ? q("/usr/bin/python3") : q("python3");
-}
-
 QJsonObject leer(const QString& ruta)
 {
     QProcess p;
-    p.start(python(), {q(LUPARIO_GRID_TESTS "/leer_libro.py"), ruta});
+    p.start(prueba::Python(), {q(LUPARIO_GRID_TESTS "/leer_libro.py"), ruta});
     EXPECT_TRUE(p.waitForFinished(60000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();

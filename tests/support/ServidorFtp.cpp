@@ -1,26 +1,10 @@
 #include "support/ServidorFtp.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QThread>
-
-#ifndef LUPARIO_SOURCE_DIR
-#error "LUPARIO_SOURCE_DIR must name the source folder"
-#endif
-
-namespace {
-
-// Debian's interpreter, which has the python3-pyftpdlib package; a python first
-// in PATH (a user's own) may lack it.
-QString interprete()
-{
-    return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
-}
-
-} // namespace
 
 ServidorFtp::ServidorFtp()
     : ServidorFtp(Opciones{})
@@ -41,52 +25,20 @@ ServidorFtp::ServidorFtp(const Opciones& opciones)
 
 ServidorFtp::~ServidorFtp() { Detener(); }
 
-bool ServidorFtp::Activo() const { return m_proceso && m_proceso->state() == QProcess::Running && m_puerto != 0; }
-
 QString ServidorFtp::Certificado() const { return QDir(m_tls).filePath(QStringLiteral("cert.pem")); }
 
 bool ServidorFtp::arrancar()
 {
-    m_error.clear();
-    m_proceso = std::make_unique<QProcess>();
-    m_proceso->setProcessChannelMode(QProcess::SeparateChannels);
-    QStringList argumentos{QStringLiteral(LUPARIO_SOURCE_DIR "/tests/support/servidor_ftp.py"), QStringLiteral("--raiz"), m_raiz,
-                           QStringLiteral("--usuario"), Usuario(), QStringLiteral("--lector"), Lector(),
+    QStringList argumentos{QStringLiteral("--raiz"), m_raiz, QStringLiteral("--usuario"), Usuario(), QStringLiteral("--lector"), Lector(),
                            QStringLiteral("--clave"), Clave(), QStringLiteral("--puerto"), QString::number(m_puerto)};
     if (m_opciones.tls) { argumentos << QStringLiteral("--tls") << m_tls; }
     if (m_opciones.limiteBytes > 0) { argumentos << QStringLiteral("--limite") << QString::number(m_opciones.limiteBytes); }
-    m_proceso->start(interprete(), argumentos);
-    if (!m_proceso->waitForStarted(10000)) {
-        m_error = m_proceso->errorString();
-        return false;
-    }
-    // The port line comes once the server listens.
-    QByteArray salida;
-    QDeadlineTimer plazo(20000);
-    while (!salida.contains('\n') && !plazo.hasExpired() && m_proceso->state() == QProcess::Running) {
-        m_proceso->waitForReadyRead(static_cast<int>(std::max<qint64>(1, plazo.remainingTime())));
-        salida += m_proceso->readAllStandardOutput();
-    }
-    const QByteArray linea = salida.left(salida.indexOf('\n')).trimmed();
-    if (!linea.startsWith("PUERTO ")) {
-        m_error = QString::fromUtf8(salida + m_proceso->readAllStandardError());
-        m_proceso->kill();
-        m_proceso->waitForFinished(5000);
-        return false;
-    }
-    m_puerto = static_cast<quint16>(linea.mid(7).toUInt());
+    if (!m_servidor.Arrancar(QStringLiteral("servidor_ftp.py"), argumentos)) { return false; }
+    m_puerto = m_servidor.Puerto();
     return true;
 }
 
-void ServidorFtp::Detener()
-{
-    if (!m_proceso) { return; }
-    if (m_proceso->state() != QProcess::NotRunning) {
-        m_proceso->kill();
-        m_proceso->waitForFinished(10000);
-    }
-    m_proceso.reset();
-}
+void ServidorFtp::Detener() { m_servidor.Detener(); }
 
 bool ServidorFtp::Reiniciar()
 {

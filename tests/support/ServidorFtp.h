@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QProcess>
+#include "support/ServidorPython.h"
+
 #include <QString>
 
 #include <memory>
@@ -26,8 +27,8 @@ public:
     ServidorFtp& operator=(const ServidorFtp&) = delete;
 
     // False when the server could not start (then Error() says why).
-    bool Activo() const;
-    QString Error() const { return m_error; }
+    bool Activo() const { return m_servidor.Activo(); }
+    QString Error() const { return m_servidor.Error(); }
     quint16 Puerto() const { return m_puerto; }
     QString Raiz() const { return m_raiz; }
     // The self-signed certificate of a TLS server (to trust through a CA-file setting).
@@ -55,6 +56,5 @@ private:
     QString m_raiz;
     QString m_tls;
     quint16 m_puerto = 0;
-    std::unique_ptr<QProcess> m_proceso;
-    QString m_error;
+    prueba::ServidorPython m_servidor;
 };

@@ -1,6 +1,5 @@
 #include "support/ServidorSmtp.h"
 
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -8,21 +7,6 @@
 #include <QJsonDocument>
 #include <QSet>
 #include <QTemporaryDir>
-
-#ifndef LUPARIO_SOURCE_DIR
-#error "LUPARIO_SOURCE_DIR must name the source folder"
-#endif
-
-namespace {
-
-// Debian's interpreter, which has the python3-aiosmtpd package; a python first
-// in PATH (a user's own) may lack it.
-QString interprete()
-{
-    return QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3") : QStringLiteral("python3");
-}
-
-} // namespace
 
 const ServidorSmtp::Parte* ServidorSmtp::Mensaje::Tipo(const QString& tipo) const
 {
@@ -49,8 +33,7 @@ ServidorSmtp::ServidorSmtp(const Opciones& opciones)
     : m_opciones(opciones), m_dir(std::make_unique<QTemporaryDir>())
 {
     QDir(m_dir->path()).mkpath(QStringLiteral("correo"));
-    QStringList argumentos{QStringLiteral(LUPARIO_SOURCE_DIR "/tests/support/servidor_smtp.py"), QStringLiteral("--carpeta"),
-                           m_dir->filePath(QStringLiteral("correo"))};
+    QStringList argumentos{QStringLiteral("--carpeta"), m_dir->filePath(QStringLiteral("correo"))};
     if (opciones.starttls || opciones.tlsImplicito) {
         QDir(m_dir->path()).mkpath(QStringLiteral("tls"));
         argumentos << QStringLiteral("--tls") << m_dir->filePath(QStringLiteral("tls"));
@@ -60,42 +43,12 @@ ServidorSmtp::ServidorSmtp(const Opciones& opciones)
     if (opciones.loginSinTls) { argumentos << QStringLiteral("--sin-tls-para-clave"); }
     for (const QString& r : opciones.rechazados) { argumentos << QStringLiteral("--rechazar") << r; }
 
-    m_proceso = std::make_unique<QProcess>();
-    m_proceso->start(interprete(), argumentos);
-    if (!m_proceso->waitForStarted(10000)) {
-        m_error = m_proceso->errorString();
-        return;
-    }
-    QByteArray salida;
-    QDeadlineTimer plazo(20000);
-    while (!salida.contains('\n') && !plazo.hasExpired() && m_proceso->state() == QProcess::Running) {
-        m_proceso->waitForReadyRead(static_cast<int>(std::max<qint64>(1, plazo.remainingTime())));
-        salida += m_proceso->readAllStandardOutput();
-    }
-    const QByteArray linea = salida.left(salida.indexOf('\n')).trimmed();
-    if (!linea.startsWith("PUERTO ")) {
-        m_error = QString::fromUtf8(salida + m_proceso->readAllStandardError());
-        Detener();
-        return;
-    }
-    m_puerto = static_cast<quint16>(linea.mid(7).toUInt());
+    m_servidor.Arrancar(QStringLiteral("servidor_smtp.py"), argumentos);
 }
 
 ServidorSmtp::~ServidorSmtp() { Detener(); }
 
-bool ServidorSmtp::Activo() const { return m_proceso && m_proceso->state() == QProcess::Running && m_puerto != 0; }
-
 QString ServidorSmtp::Certificado() const { return m_dir->filePath(QStringLiteral("tls/cert.pem")); }
-
-void ServidorSmtp::Detener()
-{
-    if (!m_proceso) { return; }
-    if (m_proceso->state() != QProcess::NotRunning) {
-        m_proceso->kill();
-        m_proceso->waitForFinished(10000);
-    }
-    m_proceso.reset();
-}
 
 QList<ServidorSmtp::Mensaje> ServidorSmtp::Mensajes() const
 {

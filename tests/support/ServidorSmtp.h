@@ -1,9 +1,10 @@
 #pragma once
 
+#include "support/ServidorPython.h"
+
 #include <QByteArray>
 #include <QJsonObject>
 #include <QList>
-#include <QProcess>
 #include <QString>
 #include <QStringList>
 
@@ -53,9 +54,9 @@ public:
     ServidorSmtp(const ServidorSmtp&) = delete;
     ServidorSmtp& operator=(const ServidorSmtp&) = delete;
 
-    bool Activo() const;
-    QString Error() const { return m_error; }
-    quint16 Puerto() const { return m_puerto; }
+    bool Activo() const { return m_servidor.Activo(); }
+    QString Error() const { return m_servidor.Error(); }
+    quint16 Puerto() const { return m_servidor.Puerto(); }
     // The self-signed certificate (to trust through a CA-file setting).
     QString Certificado() const;
 
@@ -66,12 +67,10 @@ public:
     // How many connections clients have opened so far, each counted once.
     int Conexiones() const;
     // Stops it at once and waits for its end.
-    void Detener();
+    void Detener() { m_servidor.Detener(); }
 
 private:
     Opciones m_opciones;
     std::unique_ptr<QTemporaryDir> m_dir;
-    quint16 m_puerto = 0;
-    std::unique_ptr<QProcess> m_proceso;
-    QString m_error;
+    prueba::ServidorPython m_servidor;
 };

@@ -8,11 +8,11 @@
 
 #include "PdfText.h"
 #include "fakes/SqliteSource.h"
+#include "support/ServidorPython.h"
 #include "support/TestDb.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 #include <QSet>
 #include <QPrinter>
@@ -326,11 +326,8 @@ QStringList workbookCells(const QString& file)
     const QString xlsx = file + QStringLiteral(".xlsx");
     QFile::remove(xlsx);
     if (!QFile::copy(file, xlsx)) { return {QStringLiteral("<no copy>")}; }
-    // The system's Python, which has the distribution's openpyxl.
-    const QString python = QFileInfo::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                                 : QStringLiteral("python3");
     QProcess p;
-    p.start(python,
+    p.start(prueba::Python(),
             {QStringLiteral("-c"),
              QStringLiteral("import sys, openpyxl\n"
                             "ws = openpyxl.load_workbook(sys.argv[1]).worksheets[0]\n"
