@@ -141,7 +141,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) { return uso(); }
-    Regional::set(RegionalSettings{});
+    base::Regional::set(RegionalSettings{});
     QLoggingCategory::setFilterRules(QStringLiteral("lupario.*.debug=false"));
     if (args[1] == QLatin1String("--generate")) {
         if (args.size() != 4 && args.size() != 5) { return uso(); }

@@ -69,7 +69,7 @@ int main(int argc, char** argv)
             return uso();
         }
     }
-    Regional::set(RegionalSettings{});
+    base::Regional::set(RegionalSettings{});
     QLoggingCategory::setFilterRules(QStringLiteral("lupario.*.debug=false"));
 
     ado::Connection conn;

@@ -255,9 +255,9 @@ int main(int argc, char** argv)
     const qsizetype r = args.indexOf(QStringLiteral("--repeat"));
     const int repeticiones = r > 0 && r + 1 < args.size() ? std::max(1, args[r + 1].toInt()) : 7;
     QLoggingCategory::setFilterRules(QStringLiteral("lupario.*.debug=false\nqt.webenginecontext.debug=false"));
-    ui::MessageService::instance().setScripted(true);
+    dialogs::MessageService::instance().setScripted(true);
     const bool detallar = !qEnvironmentVariableIsEmpty("BENCH_DETAIL");
-    Regional::set(RegionalSettings{});
+    base::Regional::set(RegionalSettings{});
 
     QTemporaryDir programa, temporal;
     startup::setCarpetaDelPrograma(programa.path());

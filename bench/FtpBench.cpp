@@ -91,7 +91,7 @@ int main(int argc, char** argv)
     const QString cuenta = ServidorFtp::Usuario() + QLatin1Char(':') + ServidorFtp::Clave();
     const double mb = bytes / 1048576.0;
 
-    secretos::setAlmacen(std::make_unique<secretos::AlmacenEnMemoria>(false));
+    secrets::setAlmacen(std::make_unique<secrets::AlmacenEnMemoria>(false));
     frmMainFTP ventana;
     // A session logged in, with the FTP window's own handler (bars of the window and of the status window).
     auto sesion = [&](bool conManejador) {

@@ -171,9 +171,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) { qputenv("QT_QPA_PLATFORM", "offscreen"); }
     if (qEnvironmentVariableIsEmpty("TZ")) { qputenv("TZ", ":/etc/localtime"); }
     QApplication app(argc, argv);
-    Regional::set(RegionalSettings{});
+    base::Regional::set(RegionalSettings{});
     QLoggingCategory::setFilterRules(QStringLiteral("lupario.*.debug=false"));
-    ui::MessageService::instance().setScripted(true);
+    dialogs::MessageService::instance().setScripted(true);
     const QStringList a = app.arguments();
     if (a.size() < 3) {
         std::fprintf(stderr, "usage: bench_grid paginas|exportar DIR\n");

@@ -9,18 +9,18 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QString decoded = Cp1252::decode(bytes);
+    const QString decoded = base::Cp1252::decode(bytes);
     FUZZ_CHECK(decoded.size() == bytes.size());
-    FUZZ_CHECK(Cp1252::encode(decoded) == bytes);
+    FUZZ_CHECK(base::Cp1252::encode(decoded) == bytes);
 
     // The same bytes as UTF-16 text, from every start so the four-at-a-time path meets every alignment.
     QString text(qsizetype(size / 2), Qt::Uninitialized);
     std::memcpy(text.data(), data, (size / 2) * 2);
     for (qsizetype from = 0; from < std::min<qsizetype>(4, text.size() + 1); ++from) {
         const QStringView view = QStringView(text).mid(from);
-        const QByteArray encoded = Cp1252::encode(view);
+        const QByteArray encoded = base::Cp1252::encode(view);
         FUZZ_CHECK(encoded.size() <= view.size());
-        const QString back = Cp1252::decode(encoded);
+        const QString back = base::Cp1252::decode(encoded);
         qsizetype i = 0;
         for (qsizetype j = 0; j < back.size(); ++j) {
             FUZZ_CHECK(i < view.size());
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         FUZZ_CHECK(i == view.size());
         QByteArray appended("prefijo");
-        Cp1252::encodeAppend(appended, view);
+        base::Cp1252::encodeAppend(appended, view);
         FUZZ_CHECK(appended == QByteArray("prefijo") + encoded);
     }
     return 0;

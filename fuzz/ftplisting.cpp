@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QByteArray answer(rest.data(), qsizetype(rest.size()));
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
         QString text = decoder.decode(answer);
-        if (decoder.hasError()) { text = Cp1252::decode(answer); }
+        if (decoder.hasError()) { text = base::Cp1252::decode(answer); }
         for (const ftp::Entrada& e : ftp::LeerListado(answer, now)) {
             FUZZ_CHECK(!e.nombre.isEmpty() && e.nombre != QLatin1String(".") && e.nombre != QLatin1String(".."));
             FUZZ_CHECK(text.contains(e.nombre));

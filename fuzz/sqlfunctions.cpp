@@ -117,8 +117,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (rc == SQLITE_ROW && kFunctions[which].givesDate && sqlite3_column_type(st, 0) == SQLITE_TEXT) {
             const std::string text(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
                                    std::size_t(sqlite3_column_bytes(st, 0)));
-            sqldate::DateTime dt;
-            FUZZ_CHECK(text.size() == 19 && sqldate::parse(text, sqldate::Order::YMD, dt) && sqldate::isValid(dt));
+            sqldialect::sqldate::DateTime dt;
+            FUZZ_CHECK(text.size() == 19 && sqldialect::sqldate::parse(text, sqldialect::sqldate::Order::YMD, dt) && sqldialect::sqldate::isValid(dt));
         }
         sqlite3_reset(st);
         sqlite3_clear_bindings(st);

@@ -13,7 +13,7 @@ namespace analysis {
 
 namespace {
 
-QString recortada(const FiltrosAnalisis& f, const char* campo) { return vb::Trim(f.caja(QString::fromLatin1(campo))); }
+QString recortada(const FiltrosAnalisis& f, const char* campo) { return base::Trim(f.caja(QString::fromLatin1(campo))); }
 
 // The trimmed text of a box brought to a code's width.
 QString rellenada(const FiltrosAnalisis& f, const char* campo, int ancho)
@@ -31,8 +31,8 @@ bool igual(const QString& a, const char* b) { return a.compare(QLatin1String(b),
 // The number read from the start of a text, with the zeros of the mask; blank stays blank.
 QString numeroConCeros(const QString& texto, const char* mascara)
 {
-    if (vb::Trim(texto).isEmpty()) { return texto; }
-    return vb::Format(vb::Val(texto), QString::fromLatin1(mascara));
+    if (base::Trim(texto).isEmpty()) { return texto; }
+    return base::Format(base::Val(texto), QString::fromLatin1(mascara));
 }
 
 } // namespace
@@ -46,7 +46,7 @@ QString ArmarBusqueda(const FiltrosAnalisis& f, const QString& whereConfig, Esta
     } else if (f.todos) {
         estado.TCBusqueda.clear();
     } else {
-        if (!f.tipoElegido.isEmpty()) { estado.TCBusqueda = vb::Trim(f.tipoElegido); }
+        if (!f.tipoElegido.isEmpty()) { estado.TCBusqueda = base::Trim(f.tipoElegido); }
         estado.TituloReporte = QStringLiteral("Analisis de ") + estado.TCBusqueda;
     }
 
@@ -54,7 +54,7 @@ QString ArmarBusqueda(const FiltrosAnalisis& f, const QString& whereConfig, Esta
     const QString sucursal = numeroConCeros(f.caja(QStringLiteral("sucursal_desde")), "0000");
     const QString numero = numeroConCeros(f.caja(QStringLiteral("nro_desde")), "00000000");
     QString letra = f.caja(QStringLiteral("letra_desde"));
-    if (vb::Trim(letra).isEmpty()) { letra = QStringLiteral(" "); }
+    if (base::Trim(letra).isEmpty()) { letra = QStringLiteral(" "); }
 
     // Ranges.
     QList<startup::FiltroCampo> filtros;
@@ -94,7 +94,7 @@ QString ArmarBusqueda(const FiltrosAnalisis& f, const QString& whereConfig, Esta
     if (!estados.isEmpty()) {
         QString lista;
         for (const QString& parte : estados.split(QLatin1Char(','))) {
-            const QString codigo = suite::Utilidades().RellenarCodigo(vb::Trim(parte), 4);
+            const QString codigo = suite::Utilidades().RellenarCodigo(base::Trim(parte), 4);
             if (codigo.isEmpty()) { continue; }
             lista += QStringLiteral(" idestado = ") + ado::QuoteText(codigo) + QStringLiteral(" or ");
         }
@@ -103,9 +103,9 @@ QString ArmarBusqueda(const FiltrosAnalisis& f, const QString& whereConfig, Esta
 
     // Voucher number: the whole id, else the branch, else the letter; a number
     // without both branch and letter names no voucher and filters nothing.
-    const bool haySucursal = !vb::Trim(sucursal).isEmpty();
-    const bool hayNumero = !vb::Trim(numero).isEmpty();
-    const bool hayLetra = !vb::Trim(letra).isEmpty();
+    const bool haySucursal = !base::Trim(sucursal).isEmpty();
+    const bool hayNumero = !base::Trim(numero).isEmpty();
+    const bool hayLetra = !base::Trim(letra).isEmpty();
     if (haySucursal && hayNumero && hayLetra) {
         unir(QStringLiteral(" IDCOMPROBANTE = ") + ado::QuoteText(sucursal + numero + letra));
     } else if (haySucursal) {
@@ -129,7 +129,7 @@ QString ArmarBusqueda(const FiltrosAnalisis& f, const QString& whereConfig, Esta
         condiciones = condiciones.isEmpty() ? tipo : condiciones + QStringLiteral(" and") + tipo;
     }
     // The configuration's condition in brackets, so that an "or" in it cannot undo the others.
-    if (!vb::Trim(whereConfig).isEmpty()) {
+    if (!base::Trim(whereConfig).isEmpty()) {
         const QString entre = QStringLiteral("(") + whereConfig + QStringLiteral(")");
         condiciones = condiciones.isEmpty() ? entre : condiciones + QStringLiteral(" and ") + entre;
     }
@@ -159,7 +159,7 @@ CondicionOT ArmaWH(const FiltrosAnalisis& f, const QString& Sep)
     auto valor = [&](const Fila& fila, const char* caja, const char* rotulo) -> std::optional<QString> {
         QString v = fila.ancho ? rellenada(f, caja, fila.ancho) : recortada(f, caja);
         if (fila.fecha && !v.isEmpty()) {
-            const auto d = Regional::parseDate(v);
+            const auto d = base::Regional::parseDate(v);
             if (!d) {
                 r.mensaje = QLatin1String(rotulo) + QLatin1String(fila.columna);
                 return std::nullopt;
@@ -208,7 +208,7 @@ ConsultaReporte ArmarConsultaReporte(const FiltrosAnalisis& f, const QString& wh
     if (f.otFacturadas) { c.TipoCpte = QStringLiteral("FC"); }
     c.WhereSQL = whereSQL;
 
-    const QString nombre = vb::Trim(f.configuracion);
+    const QString nombre = base::Trim(f.configuracion);
     auto columnas = [&fuentes](const QString& vista) { return fuentes.columnas ? fuentes.columnas(vista) : QStringList(); };
     auto rechazar = [&c](const QString& mensaje) {
         c.mensaje = mensaje;
@@ -228,7 +228,7 @@ ConsultaReporte ArmarConsultaReporte(const FiltrosAnalisis& f, const QString& wh
         c.CamposAgrupar = cfg->agrupar;
         c.CamposAgrupar2 = cfg->agrupar2;
         c.CamposTotalizar = cfg->totalizar;
-        if (vb::Trim(c.CamposSelect).isEmpty()) {
+        if (base::Trim(c.CamposSelect).isEmpty()) {
             return rechazar(QStringLiteral("La configuración «%1» no tiene columnas elegidas.").arg(nombre));
         }
         const QStringList cols = columnas(c.VistaSQL);
@@ -298,7 +298,7 @@ ConsultaReporte ArmarConsultaReporte(const FiltrosAnalisis& f, const QString& wh
     }
 
     // The configuration's condition runs on this view only if it is made of its columns.
-    if (c.caso != 'C' && !vb::Trim(whereConfig).isEmpty()) {
+    if (c.caso != 'C' && !base::Trim(whereConfig).isEmpty()) {
         const QString problema = ProblemaCondicion(whereConfig, columnas(c.VistaSQL));
         if (!problema.isEmpty()) {
             return rechazar(QStringLiteral("La condición de la configuración no se puede aplicar: %1.").arg(problema));
@@ -306,7 +306,7 @@ ConsultaReporte ArmarConsultaReporte(const FiltrosAnalisis& f, const QString& wh
     }
 
     // The row limit: a whole number or nothing.
-    const QString top = vb::Trim(f.top);
+    const QString top = base::Trim(f.top);
     static const QRegularExpression entero(QStringLiteral("^[0-9]{1,9}$"));
     if (!top.isEmpty() && !entero.match(top).hasMatch()) {
         return rechazar(QStringLiteral("La cantidad de registros a mostrar debe ser un número entero."));

@@ -26,8 +26,8 @@ QStringList claves(const QString& nombre)
 QString leer(const char* prefijo, const QString& nombre, QString* aux = nullptr)
 {
     QString valorAux;
-    const QString valor = vb::Trim(startup::Cfg(clave(prefijo, nombre), valorAux));
-    if (aux) { *aux = vb::Trim(valorAux); }
+    const QString valor = base::Trim(startup::Cfg(clave(prefijo, nombre), valorAux));
+    if (aux) { *aux = base::Trim(valorAux); }
     return valor;
 }
 
@@ -51,7 +51,7 @@ QStringList Nombres(ado::Connection& conexion)
 QString ListaColumnas(const QStringList& columnas)
 {
     QString lista;
-    for (const QString& c : columnas) { lista += vb::Trim(c) + QLatin1Char('|'); }
+    for (const QString& c : columnas) { lista += base::Trim(c) + QLatin1Char('|'); }
     return lista;
 }
 
@@ -61,34 +61,34 @@ QStringList ItemsColumnas(const QString& lista)
     if (resto.startsWith(QLatin1Char('|'))) { resto.remove(0, 1); }
     QStringList items;
     for (const QString& item : resto.split(QLatin1Char('|'))) {
-        if (!vb::Trim(item).isEmpty()) { items << item; }
+        if (!base::Trim(item).isEmpty()) { items << item; }
     }
     return items;
 }
 
 void Guardar(const QString& nombre, const QStringList& columnas, const Textos& textos)
 {
-    const QString n = vb::Trim(nombre);
-    if (n.isEmpty()) { throw RuntimeError(ErrNumber::InvalidProcedureCall, QStringLiteral("La configuración no tiene nombre.")); }
+    const QString n = base::Trim(nombre);
+    if (n.isEmpty()) { throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("La configuración no tiene nombre.")); }
     ado::Transaction transaccion(suite::Conexion().ConexionAdo());
     auto grabar = [&n](const char* prefijo, const QString& valor, const QString& valorAux) {
         if (!startup::GrabaDfg(clave(prefijo, n), valor, valorAux, false, QStringLiteral("DATOS"), true)) {
-            throw RuntimeError(ErrNumber::DatabaseError,
+            throw RuntimeError(base::ErrNumber::DatabaseError,
                                QStringLiteral("No se pudo grabar la clave %1 de la configuración.").arg(clave(prefijo, n).toUpper()));
         }
     };
     grabar(PrefijoColumnas, QStringLiteral("AUX"), ListaColumnas(columnas));
-    grabar(PrefijoCondicion, vb::Trim(textos.condicion), {});
-    grabar(PrefijoTotalizar, vb::Trim(textos.totalizar), {});
-    grabar(PrefijoAgrupar, vb::Trim(textos.agrupar), {});
-    grabar(PrefijoAgrupar2, vb::Trim(textos.agrupar2), {});
-    grabar(PrefijoOrdenar, vb::Trim(textos.ordenar), {});
+    grabar(PrefijoCondicion, base::Trim(textos.condicion), {});
+    grabar(PrefijoTotalizar, base::Trim(textos.totalizar), {});
+    grabar(PrefijoAgrupar, base::Trim(textos.agrupar), {});
+    grabar(PrefijoAgrupar2, base::Trim(textos.agrupar2), {});
+    grabar(PrefijoOrdenar, base::Trim(textos.ordenar), {});
     transaccion.Commit();
 }
 
 Leida Leer(const QString& nombre)
 {
-    const QString n = vb::Trim(nombre);
+    const QString n = base::Trim(nombre);
     Leida l;
     l.existe = !leer(PrefijoColumnas, n, &l.columnas).isEmpty();
     l.textos.condicion = leer(PrefijoCondicion, n);
@@ -108,13 +108,13 @@ std::optional<ConfiguracionReporte> ParaReporte(const QString& nombre)
 
 void Borrar(const QString& nombre)
 {
-    const QString n = vb::Trim(nombre);
+    const QString n = base::Trim(nombre);
     suite::ConexionBaseDatos& cn = suite::Conexion();
     ado::Transaction transaccion(cn.ConexionAdo());
     for (const QString& c : claves(n)) {
         cn.Ejecutar(QStringLiteral("DELETE FROM ta_configuracion WHERE CLAVE = ") + suite::Utilidades().TextoParaSQL(c));
         const ado::Errors& errores = cn.ConexionAdo().errors();
-        if (errores.Count() > 0) { throw RuntimeError(ErrNumber::DatabaseError, errores[0].Description); }
+        if (errores.Count() > 0) { throw RuntimeError(base::ErrNumber::DatabaseError, errores[0].Description); }
     }
     transaccion.Commit();
 }

@@ -27,8 +27,8 @@ QString UltEstado(ado::Connection& conexion, const QString& TC, const QString& N
         conexion.OpenRecordset(QStringLiteral("select * from v_ta_status where codigoestado=") + ado::QuoteText(codigo));
     if (catalogo.Eof()) { return {}; }
     // A state without a colour has an empty one.
-    ColorEstado = vb::CStr(catalogo.Fields(QStringLiteral("Color")).Value());
-    return vb::Trim(catalogo.Fields(QStringLiteral("Descripcion")).toString()) + QLatin1Char('-') + vb::CStr(fechaHora);
+    ColorEstado = base::CStr(catalogo.Fields(QStringLiteral("Color")).Value());
+    return base::Trim(catalogo.Fields(QStringLiteral("Descripcion")).toString()) + QLatin1Char('-') + base::CStr(fechaHora);
 }
 
 QString obtenerColor(const QString& TC, const QString& Nro)

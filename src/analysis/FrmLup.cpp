@@ -554,7 +554,7 @@ void FrmLup::pasosTecla(QLineEdit* caja, int& tecla)
         const int i = indice(caja);
         if (!suite::AyudaFormularios().EsTeclaConfirmar(tecla) || (i != 0 && i != 4)) { return; }
         QLineEdit* hasta = cajaDeIndice(i + 1);
-        if (hasta && vb::Trim(hasta->text()).isEmpty()) { hasta->setText(caja->text()); }
+        if (hasta && base::Trim(hasta->text()).isEmpty()) { hasta->setText(caja->text()); }
     });
 }
 
@@ -633,17 +633,17 @@ void FrmLup::ConsultarCampo()
             consultas.setSeleccionMultiple(false);
             if (const auto& elegidos = consultas.ValoresElegidos()) {
                 QStringList valores;
-                for (const QString& v : *elegidos) { valores << vb::Trim(v); }
-                caja->setText(vb::Trim(valores.join(QStringLiteral(", "))));
+                for (const QString& v : *elegidos) { valores << base::Trim(v); }
+                caja->setText(base::Trim(valores.join(QStringLiteral(", "))));
             } else {
-                caja->setText(vb::Trim(caja->text()));
+                caja->setText(base::Trim(caja->text()));
             }
         } else if (igual(tipo, "COMPROBANTES")) {
             return;
         } else if (igual(tipo, "CUENTA")) {
             consultas.setSeleccionMultiple(false);
             consultas.setCampoClave(QStringLiteral("CODIGO"));
-            if (vb::Trim(startup::Cfg(QStringLiteral("UsaConsultaLIKE"))).compare(QLatin1String("SI"), Qt::CaseInsensitive) != 0) {
+            if (base::Trim(startup::Cfg(QStringLiteral("UsaConsultaLIKE"))).compare(QLatin1String("SI"), Qt::CaseInsensitive) != 0) {
                 QStringList columnas = consultas.Columnas();
                 consultas.Mostrar(QStringLiteral("VT_CLIENTES"), &columnas, {}, {}, {}, {}, 0, {}, this);
             } else {
@@ -651,7 +651,7 @@ void FrmLup::ConsultarCampo()
                 lookups::SubConsultaLike(QStringLiteral("VT_Clientes"), texto, codigo, 0, false, {}, sucursal, adicional, cliente);
             }
             if (consultas.ValorElegido().isEmpty()) { return; }
-            caja->setText(vb::Trim(consultas.ValorElegido()));
+            caja->setText(base::Trim(consultas.ValorElegido()));
         } else if (igual(tipo, "tecnico") || igual(tipo, "V_TA_MOTIVOVTA") || igual(tipo, "V_TA_UnidadNegocio")
                    || igual(tipo, "V_TA_VENDEDORES")) {
             consultas.setSeleccionMultiple(false);
@@ -664,14 +664,14 @@ void FrmLup::ConsultarCampo()
             } else {
                 mostrar("IDVENDEDOR", QStringLiteral("V_TA_VENDEDORES"), nullptr, {}, {});
             }
-            caja->setText(vb::Trim(consultas.ValorElegido()));
+            caja->setText(base::Trim(consultas.ValorElegido()));
         } else if (igual(tipo, "MA_CUENTASSUC")) {
             consultas.setSeleccionMultiple(false);
             QStringList columnas = consultas.Columnas();
             columnas << QStringLiteral("CODIGO");
             consultas.Columnas() = columnas;
             mostrar("SUCURSAL", QStringLiteral("MA_CUENTASSUC"), &columnas, QStringLiteral("DADA_DE_BAJA = 0"), {});
-            caja->setText(vb::Trim(consultas.ValorElegido()));
+            caja->setText(base::Trim(consultas.ValorElegido()));
             if (const auto& valores = consultas.ValoresElegidos(); valores && !valores->isEmpty()) {
                 const bool desde = igual(caja->property("DataField").toString(), "Suc_Desde");
                 if (QLineEdit* cliente = Caja(desde ? QStringLiteral("Cliente_Desde") : QStringLiteral("Cliente_Hasta"))) {
@@ -682,7 +682,7 @@ void FrmLup::ConsultarCampo()
             QString tabla = tipo, descripcion, codigo, extra, valor, condicion;
             lookups::ConsultarTabla(tabla, descripcion, codigo, extra, false, condicion);
             suite::Conexion().BuscarEnTabla(tipo, valor, codigo, extra, descripcion, this);
-            caja->setText(vb::Trim(codigo));
+            caja->setText(base::Trim(codigo));
         }
     } catch (const std::exception& e) {
         informarError(e, QStringLiteral("ConsultarCampo"));
@@ -741,7 +741,7 @@ void FrmLup::CmdGrid_Click()
     const QString mensaje = m_informe.Buscar(Filtros());
     if (!mensaje.isEmpty()) {
         // A bad range stops the search with its reason.
-        ui::MsgBox(mensaje, ui::vbExclamation, kAviso);
+        dialogs::MsgBox(mensaje, dialogs::vbExclamation, kAviso);
         return;
     }
     Barra->setValue(70);
@@ -770,7 +770,7 @@ void FrmLup::IniciaPlanilla()
     if (m_ocupado || !FechasValidas()) { return; }
     const ConsultaReporte c = m_informe.Consulta(Filtros());
     if (!c.mensaje.isEmpty()) {
-        ui::MsgBox(c.mensaje, ui::vbExclamation, kAviso);
+        dialogs::MsgBox(c.mensaje, dialogs::vbExclamation, kAviso);
         return;
     }
     // A long report takes seconds to make and to lay out: the user sees it is on its way.
@@ -832,20 +832,20 @@ void FrmLup::Profundizar(const pages::ParesDetalle& pares)
 
 void FrmLup::CmdCpteVer_Click()
 {
-    const QString codigo = vb::Trim(TxtCpte->text());
+    const QString codigo = base::Trim(TxtCpte->text());
     const QString tc = codigo.left(2);
     const QString sucursal = codigo.mid(2, 4);
     const QString numero = codigo.mid(6, 8);
     const QString letra = codigo.right(1);
     if (pages::ServiciosConsulta* consulta = Servicio<pages::ServiciosConsulta>::Instalado()) {
         if (!consulta->MostrarConsulta(tc, sucursal, numero, letra, true)) {
-            ui::MsgBox(codigo.isEmpty() ? QStringLiteral("Escriba el código del comprobante que quiere ver.")
+            dialogs::MsgBox(codigo.isEmpty() ? QStringLiteral("Escriba el código del comprobante que quiere ver.")
                                         : QStringLiteral("El comprobante «%1» no existe.").arg(codigo),
-                       ui::vbInformation, kAviso);
+                       dialogs::vbInformation, kAviso);
         }
     } else {
-        ui::MsgBox(QStringLiteral("La consulta de comprobantes no está disponible: la ventana de consulta no está instalada."),
-                   ui::vbInformation, kAviso);
+        dialogs::MsgBox(QStringLiteral("La consulta de comprobantes no está disponible: la ventana de consulta no está instalada."),
+                   dialogs::vbInformation, kAviso);
     }
 }
 
@@ -861,7 +861,7 @@ void FrmLup::CmdMail_Click()
     if (pages::ServiciosEnvio* envio = Servicio<pages::ServiciosEnvio>::Instalado()) {
         envio->EnviarCorreo(correo);
     } else {
-        ui::MsgBox(QStringLiteral("El envío por correo no está disponible: la ventana de envío no está instalada."),
-                   ui::vbInformation, kAviso);
+        dialogs::MsgBox(QStringLiteral("El envío por correo no está disponible: la ventana de envío no está instalada."),
+                   dialogs::vbInformation, kAviso);
     }
 }

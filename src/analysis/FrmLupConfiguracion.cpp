@@ -66,8 +66,8 @@ void FrmLup::CargarLstConfig()
         lstSeleccionado->clear();
         LstConfig->addItems(configuraciones::Nombres(suite::Conexion().ConexionAdo()));
     } catch (const std::exception& e) {
-        ui::MsgBox(QStringLiteral("No se pudieron leer las columnas y configuraciones: ") + errFromException(e).Description,
-                   ui::vbExclamation, kAviso);
+        dialogs::MsgBox(QStringLiteral("No se pudieron leer las columnas y configuraciones: ") + errFromException(e).Description,
+                   dialogs::vbExclamation, kAviso);
     }
 }
 
@@ -80,7 +80,7 @@ void FrmLup::CargarCampos()
 
 void FrmLup::CmdGuardaBorrador_Click()
 {
-    const QString nombre = vb::Trim(TxtConfig->text());
+    const QString nombre = base::Trim(TxtConfig->text());
     if (!nombre.isEmpty()) {
         QStringList columnas;
         for (int i = 0; i < lstSeleccionado->count(); ++i) { columnas << lstSeleccionado->item(i)->text(); }
@@ -89,10 +89,10 @@ void FrmLup::CmdGuardaBorrador_Click()
         if (nombre.size() > 37) { problema = QStringLiteral("el nombre puede tener hasta 37 caracteres"); }
         try {
             const QStringList vista = columnasVista(kVistaConfiguracion);
-            if (problema.isEmpty() && !vb::Trim(t.condicion).isEmpty()) { problema = ProblemaCondicion(t.condicion, vista); }
+            if (problema.isEmpty() && !base::Trim(t.condicion).isEmpty()) { problema = ProblemaCondicion(t.condicion, vista); }
             for (const QString& c : columnas) {
                 if (problema.isEmpty() && !EsColumna(c, vista)) {
-                    problema = QStringLiteral("«%1» no es una columna de la vista").arg(vb::Trim(c));
+                    problema = QStringLiteral("«%1» no es una columna de la vista").arg(base::Trim(c));
                 }
             }
             for (const QString* l : {&t.agrupar, &t.agrupar2, &t.totalizar}) {
@@ -100,13 +100,13 @@ void FrmLup::CmdGuardaBorrador_Click()
             }
             if (problema.isEmpty()) { problema = ProblemaListaColumnas(t.ordenar, vista, FormaLista::Orden); }
             if (!problema.isEmpty()) {
-                ui::MsgBox(QStringLiteral("La configuración no se guardó: ") + problema + QLatin1Char('.'), ui::vbExclamation, kAviso);
+                dialogs::MsgBox(QStringLiteral("La configuración no se guardó: ") + problema + QLatin1Char('.'), dialogs::vbExclamation, kAviso);
                 return;
             }
             configuraciones::Guardar(nombre, columnas, t);
         } catch (const std::exception& e) {
             // Nothing was written; what the user typed stays for another try.
-            ui::MsgBox(QStringLiteral("No se pudo guardar la configuración: ") + errFromException(e).Description, ui::vbExclamation, kAviso);
+            dialogs::MsgBox(QStringLiteral("No se pudo guardar la configuración: ") + errFromException(e).Description, dialogs::vbExclamation, kAviso);
             return;
         }
     }
@@ -144,8 +144,8 @@ void FrmLup::LeerCampos()
         if (problema.isEmpty()) {
             m_informe.setWhereConfig(l.textos.condicion);
         } else {
-            ui::MsgBox(QStringLiteral("La condición de la configuración no se aplicará: ") + problema + QLatin1Char('.'),
-                       ui::vbExclamation, kAviso);
+            dialogs::MsgBox(QStringLiteral("La condición de la configuración no se aplicará: ") + problema + QLatin1Char('.'),
+                       dialogs::vbExclamation, kAviso);
         }
     }
     TxtAgrupar->setText(l.textos.agrupar);
@@ -164,7 +164,7 @@ void FrmLup::CmdVaciar_Click()
     }
     CargarLstConfig();
     llenarCmbConfig();
-    if (!error.isEmpty()) { ui::MsgBox(error, ui::vbOKOnly); }
+    if (!error.isEmpty()) { dialogs::MsgBox(error, dialogs::vbOKOnly); }
 }
 
 void FrmLup::cmdTodos_Click()

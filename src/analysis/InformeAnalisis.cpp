@@ -97,9 +97,9 @@ pages::CorreoPreparado InformeAnalisis::Correo() const
     }
     QFile pagina(m_ArchivoEnvio);
     if (!pagina.open(QIODevice::ReadOnly)) {
-        throw RuntimeError(ErrNumber::FileNotFound, pagina.errorString() + QStringLiteral(": ") + m_ArchivoEnvio);
+        throw RuntimeError(base::ErrNumber::FileNotFound, pagina.errorString() + QStringLiteral(": ") + m_ArchivoEnvio);
     }
-    correo.mensaje = Cp1252::decode(pagina.readAll()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    correo.mensaje = base::Cp1252::decode(pagina.readAll()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     correo.adjuntos = {m_ArchivoEnvio, m_ArchivoEstilo};
     return correo;
 }

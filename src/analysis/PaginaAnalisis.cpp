@@ -19,7 +19,7 @@ namespace {
 // The picture's file in the program's "imagenes" folder, names matched without regard to letter case.
 QString imagen(const QString& carpetaPrograma, const QString& nombre)
 {
-    return CarpetaPrograma::ParaLeer(suite::Utilidades().RutaConBarra(carpetaPrograma) + QStringLiteral("imagenes/") + nombre);
+    return base::CarpetaPrograma::ParaLeer(suite::Utilidades().RutaConBarra(carpetaPrograma) + QStringLiteral("imagenes/") + nombre);
 }
 
 QString lineaImagen(const QString& ruta, const char* alineacion)
@@ -72,7 +72,7 @@ void writeHTMLInicio(const QString& strNombreArchivo, const QString& Cual, const
         QStringLiteral("<p align=\"center\"><strong><em><font color=\"#006600\">Analisis de Comprobantes</font></em></strong></td>"),
         QStringLiteral("</tr>"),
         QStringLiteral("</table>")} + imagenes + QStringList{QStringLiteral("</BODY>"), QStringLiteral("</HTML>")};
-    ui::ErrorSteps paso(QStringLiteral("Generar"), [&informarError](const ErrObject& e) {
+    dialogs::ErrorSteps paso(QStringLiteral("Generar"), [&informarError](const ErrObject& e) {
         qCWarning(lcAnalysis).noquote() << "welcome page failed:" << e.Description;
         return informarError ? informarError(e) : suite::Utilidades().MostrarError(e, QStringLiteral("Generar"));
     });
@@ -82,7 +82,7 @@ void writeHTMLInicio(const QString& strNombreArchivo, const QString& Cual, const
             for (const QString& l : lineas) { archivo.writeLine(l); }
             if (archivo.close()) { return; }
         }
-        throw RuntimeError(ErrNumber::FileAccess, archivo.errorString(), QStringLiteral("Generar"));
+        throw RuntimeError(base::ErrNumber::FileAccess, archivo.errorString(), QStringLiteral("Generar"));
     });
 }
 

@@ -45,7 +45,7 @@ bool enLista(const QString& nombre, const QStringList& lista)
 QString textoTotal(const Currency& total)
 {
     QString s = total.toSqlText();
-    const QChar decimal = Regional::current().decimalSeparator;
+    const QChar decimal = base::Regional::current().decimalSeparator;
     if (decimal != QLatin1Char('.')) { s.replace(QLatin1Char('.'), decimal); }
     return s;
 }
@@ -100,9 +100,9 @@ public:
             QStringLiteral("select TC, IdComprobante from v_remitosfacturados where tc_origen=? and comprobante_origen=?"),
             {tc, id});
         for (; !rs.Eof(); rs.MoveNext()) {
-            if (vb::Trim(rs.Fields(0).toString()).compare(QLatin1String("RM"), Qt::CaseInsensitive) != 0) { continue; }
-            const QString remito = vb::Trim(rs.Fields(1).toString());
-            agregar(o.remitos, vb::CStr(rs.Fields(1).Value()));
+            if (base::Trim(rs.Fields(0).toString()).compare(QLatin1String("RM"), Qt::CaseInsensitive) != 0) { continue; }
+            const QString remito = base::Trim(rs.Fields(1).toString());
+            agregar(o.remitos, base::CStr(rs.Fields(1).Value()));
             if (const auto dmd = ordenDe(rs.Fields(0).toString(), remito)) {
                 if (dmd->isEmpty()) {
                     o.omitir = true;
@@ -124,14 +124,14 @@ private:
         ado::Recordset rs =
             m_cn.OpenRecordset(QStringLiteral("select adicionaldmd from v_mv_cpte where tc=? and idcomprobante=?"), {tc, id});
         if (rs.Eof()) { return std::nullopt; }
-        return vb::Trim(rs.Fields(0).toString());
+        return base::Trim(rs.Fields(0).toString());
     }
 
     QString fechaOrden(const QString& ot)
     {
         ado::Recordset rs =
             m_cn.OpenRecordset(QStringLiteral("select Fecha from v_mv_cpte where tc='OT' and idcomprobante=?"), {ot});
-        return rs.Eof() ? QString() : vb::CStr(rs.Fields(0).Value());
+        return rs.Eof() ? QString() : base::CStr(rs.Fields(0).Value());
     }
 
     ado::Connection& m_cn;
@@ -146,14 +146,14 @@ public:
 
     ResultadoReporte escribir(const QString& archivo, const QString& sql)
     {
-        ui::ErrorSteps pasos(QStringLiteral("Generar"), [this](const ErrObject& e) { return informar(e); });
+        dialogs::ErrorSteps pasos(QStringLiteral("Generar"), [this](const ErrObject& e) { return informar(e); });
         const QStringList totalizar = items(m_o.CamposTotalizar);
         pasos([&] { m_rs = m_cn.OpenRecordset(sql); });
         pasos([&] {
             if (m_rs.IsOpen()) { prepararColumnas(totalizar); }
         });
         pasos([&] {
-            if (!m_pagina.open(archivo)) { throw RuntimeError(ErrNumber::PathNotFound, m_pagina.errorString(), QStringLiteral("Generar")); }
+            if (!m_pagina.open(archivo)) { throw RuntimeError(base::ErrNumber::PathNotFound, m_pagina.errorString(), QStringLiteral("Generar")); }
             m_r.archivo = true;
         });
         pasos([&] {
@@ -171,7 +171,7 @@ public:
                     m_rs.MoveNext();
                 } catch (const std::exception& e) {
                     // A stream the engine broke off cannot be read on.
-                    if (informar(errFromException(e)) != ui::vbIgnore) { pasos.leave(); }
+                    if (informar(errFromException(e)) != dialogs::vbIgnore) { pasos.leave(); }
                     break;
                 }
             }
@@ -186,7 +186,7 @@ public:
         pasos([&] {
             estado(false);
             linea(QStringLiteral("</body></html>\r"));
-            if (!m_pagina.close()) { throw RuntimeError(ErrNumber::FileAccess, m_pagina.errorString(), QStringLiteral("Generar")); }
+            if (!m_pagina.close()) { throw RuntimeError(base::ErrNumber::FileAccess, m_pagina.errorString(), QStringLiteral("Generar")); }
         });
         m_pagina.close();
         m_r.completo = !pasos.left();
@@ -219,7 +219,7 @@ private:
 
     void comprobar() const
     {
-        if (!m_pagina.ok()) { throw RuntimeError(ErrNumber::FileAccess, m_pagina.errorString(), QStringLiteral("Generar")); }
+        if (!m_pagina.ok()) { throw RuntimeError(base::ErrNumber::FileAccess, m_pagina.errorString(), QStringLiteral("Generar")); }
     }
 
     void prepararColumnas(const QStringList& totalizar)
@@ -346,7 +346,7 @@ private:
         Origen origen;
         if (otFacturadas()) {
             const QString tc = texto(m_campoTC);
-            origen = m_origenes.leer(tc, vb::Trim(texto(m_campoId)));
+            origen = m_origenes.leer(tc, base::Trim(texto(m_campoId)));
             if (origen.omitir) {
                 aviso();
                 return;

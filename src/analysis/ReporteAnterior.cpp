@@ -18,7 +18,7 @@ namespace {
 
 bool igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
-QString html(const QVariant& v) { return pages::TextoHTML(vb::CStr(v)); }
+QString html(const QVariant& v) { return pages::TextoHTML(base::CStr(v)); }
 
 } // namespace
 
@@ -26,12 +26,12 @@ QString ObtieneFecha(ado::Connection& conexion, const QString& sTC, const QStrin
 {
     // The table name goes into the statement: only the two that hold voucher dates.
     if (!igual(Tabla, "vt_v_mv_cpte") && !igual(Tabla, "v_mv_cpteacciones")) {
-        throw RuntimeError(ErrNumber::InvalidProcedureCall, QStringLiteral("La tabla «%1» no tiene fechas de comprobantes.").arg(Tabla));
+        throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("La tabla «%1» no tiene fechas de comprobantes.").arg(Tabla));
     }
     ado::Recordset rs = conexion.OpenRecordset(QStringLiteral("select fecha from  ") + Tabla +
                                                    QStringLiteral(" where tc=? and  idcomprobante=?"),
                                                {sTC, IdComprobante});
-    return rs.Eof() ? QString() : vb::CStr(rs.Fields(0).Value());
+    return rs.Eof() ? QString() : base::CStr(rs.Fields(0).Value());
 }
 
 QString ObtienePrV(ado::Connection& conexion, const QString& Prc, const QString& OT)
@@ -40,7 +40,7 @@ QString ObtienePrV(ado::Connection& conexion, const QString& Prc, const QString&
         QStringLiteral("select fecha,idcomprobante from v_mv_cpte where prcosto=? and nroordendetrabajo=?"), {Prc, OT});
     if (rs.Eof()) { return {}; }
     return rs.Fields(QStringLiteral("IdComprobante")).toString() + QLatin1Char(' ') +
-           vb::CStr(rs.Fields(QStringLiteral("Fecha")).Value()).left(10);
+           base::CStr(rs.Fields(QStringLiteral("Fecha")).Value()).left(10);
 }
 
 void PintarFila(QTableWidget* Msflex, int Fila)
@@ -69,7 +69,7 @@ void writeHTMLOLD(ado::Connection& conexion, const pages::MarcoPagina& marco, co
                   const QString& Titulo, const QString& SQL, const QString& WH, const OpcionesReporteAnterior& opciones)
 {
     Q_UNUSED(WH);
-    ui::ErrorSteps pasos(QStringLiteral("Generar"), [&opciones](const ErrObject& e) {
+    dialogs::ErrorSteps pasos(QStringLiteral("Generar"), [&opciones](const ErrObject& e) {
         qCWarning(lcAnalysis).noquote() << "older report page failed:" << e.Number << e.Description;
         return opciones.informarError ? opciones.informarError(e) : suite::Utilidades().MostrarError(e, QStringLiteral("Generar"));
     });
@@ -79,11 +79,11 @@ void writeHTMLOLD(ado::Connection& conexion, const pages::MarcoPagina& marco, co
     bool suma = false;
     const bool modoPR = opciones.detalle && igual(opciones.TCBusqueda, "PR");
     auto comprobar = [&pagina] {
-        if (!pagina.ok()) { throw RuntimeError(ErrNumber::FileAccess, pagina.errorString(), QStringLiteral("Generar")); }
+        if (!pagina.ok()) { throw RuntimeError(base::ErrNumber::FileAccess, pagina.errorString(), QStringLiteral("Generar")); }
     };
 
     pasos([&] {
-        if (!pagina.open(strNombreArchivo)) { throw RuntimeError(ErrNumber::PathNotFound, pagina.errorString(), QStringLiteral("Generar")); }
+        if (!pagina.open(strNombreArchivo)) { throw RuntimeError(base::ErrNumber::PathNotFound, pagina.errorString(), QStringLiteral("Generar")); }
         pagina.writeLine(marco.getCabeceraHTML(QStringLiteral("ViviDiri"), false));
         pagina.writeLine(QStringLiteral("<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td ALIGN=center >") +
                          pages::TextoHTML(Titulo) + QStringLiteral("</td><TD ALIGN=center ></td></TR></TABLE>&nbsp"));
@@ -121,7 +121,7 @@ void writeHTMLOLD(ado::Connection& conexion, const pages::MarcoPagina& marco, co
         pages::ParesDetalle pares;
         for (int i = 0; i < 2 && i < campos.size(); ++i) {
             if (campos[i].size() > 1 && campos[i].left(4).compare(QLatin1String("SUM_"), Qt::CaseInsensitive) != 0) {
-                pares.append({campos[i], vb::CStr(rs.Fields(i).Value())});
+                pares.append({campos[i], base::CStr(rs.Fields(i).Value())});
             }
         }
         const QString enlace = QStringLiteral("><A HREF=") + pages::EnlaceDetalleAnalisis(pares) + QLatin1Char('>');
@@ -136,7 +136,7 @@ void writeHTMLOLD(ado::Connection& conexion, const pages::MarcoPagina& marco, co
             for (int i = 1; i < campos.size(); ++i) {
                 if (igual(campos[i], "InsumosPanol")) {
                     ado::Recordset v = conexion.OpenRecordset(QStringLiteral("SELECT Fecha FROM V_MV_CPTE WHERE IdComprobante=?"),
-                                                              {vb::CStr(rs.Fields(i).Value())});
+                                                              {base::CStr(rs.Fields(i).Value())});
                     // A voucher that is not there gives no cell.
                     if (!v.Eof()) { pagina.writeLine(abre + QLatin1Char('>') + html(v.Fields(0).Value()) + QStringLiteral(" </TD>")); }
                     continue;
@@ -145,8 +145,8 @@ void writeHTMLOLD(ado::Connection& conexion, const pages::MarcoPagina& marco, co
             }
         }
         if (modoPR) {
-            const QString O = vb::CStr(rs.Value(QStringLiteral("ot_origen")));
-            const QString P = vb::CStr(rs.Value(QStringLiteral("pr_costo")));
+            const QString O = base::CStr(rs.Value(QStringLiteral("ot_origen")));
+            const QString P = base::CStr(rs.Value(QStringLiteral("pr_costo")));
             const QString celda = abre + QLatin1Char('>');
             const QString fin = QStringLiteral("</TD>");
             pagina.writeLine(celda + (O.isEmpty() ? QStringLiteral(" ") : pages::TextoHTML(ObtieneFecha(conexion, QStringLiteral("OT"), O,
@@ -155,7 +155,7 @@ void writeHTMLOLD(ado::Connection& conexion, const pages::MarcoPagina& marco, co
             auto fechasPR = [&](const QString& pr) {
                 pagina.writeLine(celda + pages::TextoHTML(ObtieneFecha(conexion, QStringLiteral("PR"), pr, QStringLiteral("vt_V_mv_cpte"))) + fin);
                 pagina.writeLine(celda +
-                                 pages::TextoHTML(ObtieneFecha(conexion, QStringLiteral("PR"), vb::Trim(pr), QStringLiteral("v_mv_cpteacciones")).left(10)) +
+                                 pages::TextoHTML(ObtieneFecha(conexion, QStringLiteral("PR"), base::Trim(pr), QStringLiteral("v_mv_cpteacciones")).left(10)) +
                                  fin);
             };
             if (P.isEmpty()) {
@@ -164,7 +164,7 @@ void writeHTMLOLD(ado::Connection& conexion, const pages::MarcoPagina& marco, co
             } else if (P.size() == 12) {
                 // The cost budget comes from the work order; the report only shows it and never writes it back.
                 ado::Recordset ot = conexion.OpenRecordset(QStringLiteral("SELECT prcosto FROM V_MV_CPTE WHERE TC='OT' AND IDCOMPROBANTE=?"), {O});
-                if (!ot.Eof()) { fechasPR(vb::Trim(ot.Fields(0).toString())); }
+                if (!ot.Eof()) { fechasPR(base::Trim(ot.Fields(0).toString())); }
             } else {
                 fechasPR(P);
             }
@@ -191,7 +191,7 @@ void writeHTMLOLD(ado::Connection& conexion, const pages::MarcoPagina& marco, co
     }
     pasos([&] {
         pagina.writeLine(QStringLiteral("</body></html>\r"));
-        if (!pagina.close()) { throw RuntimeError(ErrNumber::FileAccess, pagina.errorString(), QStringLiteral("Generar")); }
+        if (!pagina.close()) { throw RuntimeError(base::ErrNumber::FileAccess, pagina.errorString(), QStringLiteral("Generar")); }
     });
 }
 

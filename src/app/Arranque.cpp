@@ -122,13 +122,13 @@ void PrepararProceso()
 void Avisar(const QString& texto)
 {
     qCritical("%s", qPrintable(texto));
-    ui::MsgBox(texto, ui::vbOKOnly | ui::vbCritical, QStringLiteral("Aviso al operador"));
+    dialogs::MsgBox(texto, dialogs::vbOKOnly | dialogs::vbCritical, QStringLiteral("Aviso al operador"));
 }
 
 bool PrepararAplicacion(int& codigo)
 {
     QApplication::setApplicationName(QStringLiteral("Lupario"));
-    ui::InstalarTeclado();
+    dialogs::InstalarTeclado();
     skin::InstalarAspecto();
     CargarTraducciones();
     startup::setLineaComandos(QCoreApplication::arguments().mid(1).join(QLatin1Char(' ')));

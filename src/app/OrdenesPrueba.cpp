@@ -188,9 +188,9 @@ bool OrdenesPruebaActivas() { return qEnvironmentVariable("LUPARIO_ORDENES_PRUEB
 
 void PrepararOrdenesPrueba()
 {
-    ui::MessageService& mensajes = ui::MessageService::instance();
+    dialogs::MessageService& mensajes = dialogs::MessageService::instance();
     mensajes.setScripted(true);
-    mensajes.setObserver([](const ui::ShownMessage& m) {
+    mensajes.setObserver([](const dialogs::ShownMessage& m) {
         informar({{QStringLiteral("mensaje"),
                    QJsonObject{{QStringLiteral("titulo"), m.title}, {QStringLiteral("texto"), m.text}, {QStringLiteral("estilo"), m.style}}}});
     });

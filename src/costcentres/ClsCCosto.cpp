@@ -31,7 +31,7 @@ bool cuentaDistribuida(CatalogoCCosto& catalogo, const QString& cuenta)
 
 [[noreturn]] void noEsValor(const QString& que, const QString& valor, const QString& cuenta, const char* rutina)
 {
-    throw RuntimeError(ErrNumber::TypeMismatch,
+    throw RuntimeError(base::ErrNumber::TypeMismatch,
                        QStringLiteral("%1 \"%2\" de la línea de la cuenta %3 no es válido.").arg(que, valor, cuenta.trimmed()),
                        QLatin1String(rutina));
 }
@@ -160,7 +160,7 @@ QString ClsCCosto::ActualizaHayCuentasCC2(QString& sTmp, const QString& Asiento)
 {
     const auto numero = EnteroSQL(Asiento);
     if (!numero) {
-        throw RuntimeError(ErrNumber::TypeMismatch,
+        throw RuntimeError(base::ErrNumber::TypeMismatch,
                            QStringLiteral("El número de asiento \"%1\" no es un número entero.").arg(Asiento),
                            QStringLiteral("ActualizaHayCuentasCC2"));
     }
@@ -177,7 +177,7 @@ bool ClsCCosto::HayCuentasCC2(QString& LineaVariables, QObject* /*Frm*/, const Q
     auto campo = [&LineaVariables]() {
         const qsizetype fin = LineaVariables.indexOf(QLatin1Char('|'));
         if (fin < 0) {
-            throw RuntimeError(ErrNumber::InvalidProcedureCall,
+            throw RuntimeError(base::ErrNumber::InvalidProcedureCall,
                                QStringLiteral("Llamada a procedimiento o argumento no válido: falta el separador \"|\" en \"%1\".")
                                    .arg(LineaVariables),
                                QStringLiteral("HayCuentasCC2"));
@@ -202,7 +202,7 @@ bool ClsCCosto::HayCuentasCC2(QString& LineaVariables, QObject* /*Frm*/, const Q
     l.Sucursal = campo();
     l.Numero = campo();
     l.Letra = campo();
-    l.Fecha = Regional::parseDate(fecha).value_or(QDate());
+    l.Fecha = base::Regional::parseDate(fecha).value_or(QDate());
     if (!l.Fecha.isValid()) { noEsValor(QStringLiteral("La fecha"), fecha, cuenta, "HayCuentasCC2"); }
     l.Moneda = moneda.isEmpty() ? QStringLiteral("   1")
                                 : util.RellenarCodigo(moneda, 4, suite::FuncionesComunes::Relleno::Principio);
@@ -226,7 +226,7 @@ QString ClsCCosto::LeeCCosto(const QString& Periodo, const QString& Mes, const Q
     auto entero = [](const QString& texto, const char* que) {
         const auto n = EnteroSQL(texto);
         if (!n) {
-            throw RuntimeError(ErrNumber::TypeMismatch,
+            throw RuntimeError(base::ErrNumber::TypeMismatch,
                                QStringLiteral("%1 \"%2\" no es un número entero.").arg(QLatin1String(que), texto),
                                QStringLiteral("LeeCCosto"));
         }

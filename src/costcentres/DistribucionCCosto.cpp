@@ -26,7 +26,7 @@ QString nz(const ado::Field& f) { return suite::Utilidades().Nz(f).toString(); }
 
 bool aviso(const QString& texto)
 {
-    ui::MsgBox(texto, ui::vbCritical | ui::vbOKOnly, TituloAvisoOperador);
+    dialogs::MsgBox(texto, dialogs::vbCritical | dialogs::vbOKOnly, TituloAvisoOperador);
     return false;
 }
 
@@ -34,7 +34,7 @@ bool aviso(const QString& texto)
 QString comoEsta(Currency v)
 {
     QString t = v.toSqlText();
-    t.replace(QLatin1Char('.'), Regional::current().decimalSeparator);
+    t.replace(QLatin1Char('.'), base::Regional::current().decimalSeparator);
     return t;
 }
 
@@ -255,7 +255,7 @@ bool DistribucionCCosto::Pideconfirmacion()
     for (int r = 0; r < filas(); ++r) {
         const Currency pct = suite::Utilidades().TextoAMoneda(texto(r, ColPorcentaje).trimmed());
         if (pct > Currency() && !texto(r, ColCodigo).trimmed().isEmpty()) {
-            total = vb::CInt((Currency::fromUnits(total) + pct).toDouble());
+            total = base::CInt((Currency::fromUnits(total) + pct).toDouble());
         }
     }
     if (total != 100) { return true; }
@@ -389,7 +389,7 @@ QString DistribucionCCosto::SCriptCCosto(const QString& Periodo, const QString& 
 {
     const Reparto reparto = this->reparto();
     if (reparto.sinGrabar >= 0) {
-        throw RuntimeError(ErrNumber::TypeMismatch,
+        throw RuntimeError(base::ErrNumber::TypeMismatch,
                            QStringLiteral("La línea %1 de la distribución no se puede grabar: necesita un centro de costo y "
                                           "un porcentaje mayor que 0.")
                                .arg(texto(reparto.sinGrabar, ColLinea).trimmed()),
@@ -421,7 +421,7 @@ QString DistribucionCCosto::SCriptCCosto(const QString& Periodo, const QString& 
     for (const RenglonCCosto& renglon : renglones) {
         if (contador != -1) {
             if (contador == INT16_MAX) {
-                throw RuntimeError(ErrNumber::Overflow, QStringLiteral("Desbordamiento"), QStringLiteral("SCriptCCosto"));
+                throw RuntimeError(base::ErrNumber::Overflow, QStringLiteral("Desbordamiento"), QStringLiteral("SCriptCCosto"));
             }
             ++contador;
         }

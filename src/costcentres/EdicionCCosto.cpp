@@ -34,10 +34,10 @@ int teclaQt(int codigo)
 
 bool esEnter(int tecla) { return tecla == Qt::Key_Return || tecla == Qt::Key_Enter; }
 
-ui::ErrorSteps::Reporter informe(const QString& rutina, bool pasarLlamadaInvalida = false)
+dialogs::ErrorSteps::Reporter informe(const QString& rutina, bool pasarLlamadaInvalida = false)
 {
     return [rutina, pasarLlamadaInvalida](const ErrObject& err) {
-        if (pasarLlamadaInvalida && err.Number == ErrNumber::InvalidProcedureCall) { return int(ui::vbIgnore); }
+        if (pasarLlamadaInvalida && err.Number == base::ErrNumber::InvalidProcedureCall) { return int(dialogs::vbIgnore); }
         return suite::Conexion().MostrarErrorDatos(err, rutina);
     };
 }
@@ -210,7 +210,7 @@ void FrmConfirmaCCosto::siguienteFila()
 void FrmConfirmaCCosto::EditKeyCode(QTableView* MsFlexGrid, QLineEdit* Edt, int KeyCode, int /*Shift*/)
 {
     const int tecla = teclaQt(KeyCode);
-    ui::ErrorSteps pasos(QStringLiteral("EditKeyCode"), informe(QStringLiteral("EditKeyCode"), true));
+    dialogs::ErrorSteps pasos(QStringLiteral("EditKeyCode"), informe(QStringLiteral("EditKeyCode"), true));
     // The grid takes the focus (writing the editor back) and every pending event
     // runs, so the text lands in the cell it was typed for before the cell moves.
     auto alaGrilla = [&] {
@@ -280,7 +280,7 @@ bool FrmConfirmaCCosto::comprobar(int fila, QLineEdit* Texto)
 {
     const QString campo = Texto->property("DataField").toString();
     bool aceptado = false;
-    ui::ErrorSteps pasos(QStringLiteral("CAMPO_VALIDA"), informe(QStringLiteral("CAMPO_VALIDA")));
+    dialogs::ErrorSteps pasos(QStringLiteral("CAMPO_VALIDA"), informe(QStringLiteral("CAMPO_VALIDA")));
     pasos([&] {
         QString editor = Texto->text();
         aceptado = m_distribucion->CampoValida(fila, campo, Texto->text(), editor);
@@ -346,7 +346,7 @@ void FrmConfirmaCCosto::CmdConsultar_Click()
 void FrmConfirmaCCosto::MsflexKey(QTableView* /*MsFlexGrid*/, int KeyCode)
 {
     const int tecla = teclaQt(KeyCode);
-    ui::ErrorSteps pasos(QStringLiteral("MSFlexGrid1_KeyDown"), informe(QStringLiteral("MSFlexGrid1_KeyDown")));
+    dialogs::ErrorSteps pasos(QStringLiteral("MSFlexGrid1_KeyDown"), informe(QStringLiteral("MSFlexGrid1_KeyDown")));
     pasos([&] {
         if (tecla == Qt::Key_Delete) {
             const int fila = filaActual();
@@ -368,7 +368,7 @@ void FrmConfirmaCCosto::MsflexKey(QTableView* /*MsFlexGrid*/, int KeyCode)
 
 void FrmConfirmaCCosto::AbrirRecordset(const QString& lTablaActiva)
 {
-    ui::ErrorSteps pasos(QStringLiteral("Abrir Recordser"), informe(QStringLiteral("Abrir Recordser")));
+    dialogs::ErrorSteps pasos(QStringLiteral("Abrir Recordser"), informe(QStringLiteral("Abrir Recordser")));
     pasos([&] {
         suite::ValidarIdentificador(lTablaActiva);
         suite::Conexion().AbrirRecordset(QStringLiteral("SELECT TOP 1 * FROM ") + lTablaActiva +

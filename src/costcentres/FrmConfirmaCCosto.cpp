@@ -169,8 +169,8 @@ void FrmConfirmaCCosto::showEvent(QShowEvent* evento)
 void FrmConfirmaCCosto::Inicializa()
 {
     // An invalid call (a control not ready yet) is passed over; anything else is told.
-    ui::ErrorSteps pasos(QStringLiteral("Inicializa"), [](const ErrObject& err) {
-        return err.Number == ErrNumber::InvalidProcedureCall ? int(ui::vbIgnore)
+    dialogs::ErrorSteps pasos(QStringLiteral("Inicializa"), [](const ErrObject& err) {
+        return err.Number == base::ErrNumber::InvalidProcedureCall ? int(dialogs::vbIgnore)
                                                              : suite::Conexion().MostrarErrorDatos(err, QStringLiteral("Inicializa"));
     });
     pasos([&] { anchosColumnas(); });
@@ -213,7 +213,7 @@ void FrmConfirmaCCosto::CargarTablasDist()
 void FrmConfirmaCCosto::elegirTabla(int indice)
 {
     const QString codigo = cboTablasDist->itemData(indice).toString();
-    ui::ErrorSteps pasos(QStringLiteral("cboTablasDist_Click"), [](const ErrObject& err) {
+    dialogs::ErrorSteps pasos(QStringLiteral("cboTablasDist_Click"), [](const ErrObject& err) {
         return suite::Conexion().MostrarErrorDatos(err, QStringLiteral("cboTablasDist_Click"));
     });
     pasos([&] {
@@ -264,7 +264,7 @@ void FrmConfirmaCCosto::CmdAceptar_Click()
         accept();
         return;
     }
-    ui::MsgBox(m_distribucion->MensajeLimites(porc, importe), ui::vbCritical | ui::vbOKOnly, TituloAtencion);
+    dialogs::MsgBox(m_distribucion->MensajeLimites(porc, importe), dialogs::vbCritical | dialogs::vbOKOnly, TituloAtencion);
 }
 
 void FrmConfirmaCCosto::reject()

@@ -114,7 +114,7 @@ QString valorDesnudo(const QString& valor, const QString& marca, const char* col
     if (v.isEmpty()) { return QStringLiteral("NULL"); }
     if (v == marca) { return v; }
     if (const auto n = EnteroSQL(v)) { return QString::number(*n); }
-    throw RuntimeError(ErrNumber::TypeMismatch,
+    throw RuntimeError(base::ErrNumber::TypeMismatch,
                        QStringLiteral("El valor \"%1\" de la columna %2 no es un número entero.").arg(valor, QLatin1String(columna)),
                        QStringLiteral("SentenciaCCosto"));
 }
@@ -231,16 +231,16 @@ std::optional<qint64> EnteroSQL(const QString& texto)
 
 QDate FechaSQL(const QString& texto)
 {
-    sqldate::DateTime dt;
+    sqldialect::sqldate::DateTime dt;
     const QString v = texto.trimmed();
-    if (v.isEmpty() || !sqldate::parse(v.toStdString(), sqldate::Order::DMY, dt)) { return {}; }
+    if (v.isEmpty() || !sqldialect::sqldate::parse(v.toStdString(), sqldialect::sqldate::Order::DMY, dt)) { return {}; }
     return QDate(dt.year, dt.month, dt.day);
 }
 
 QString SentenciaCCosto(const RenglonCCosto& r)
 {
     if (!r.Fecha.isValid()) {
-        throw RuntimeError(ErrNumber::TypeMismatch,
+        throw RuntimeError(base::ErrNumber::TypeMismatch,
                            QStringLiteral("La línea de la cuenta %1 no tiene una fecha válida.").arg(r.Cuenta.trimmed()),
                            QStringLiteral("SentenciaCCosto"));
     }
@@ -275,8 +275,8 @@ QString ReemplazarMarca(const QString& sentencias, const QString& marca, const Q
 
 int DecimalesConfigurados()
 {
-    int d = static_cast<int>(vb::Val(startup::sesion().CantidadDecimales));
-    if (d == 0) { d = Regional::current().currencyDigits; }
+    int d = static_cast<int>(base::Val(startup::sesion().CantidadDecimales));
+    if (d == 0) { d = base::Regional::current().currencyDigits; }
     return std::clamp(d, 0, 4);
 }
 
@@ -288,7 +288,7 @@ Currency ImporteRedondeado(Currency importe)
 QString TextoImporte(Currency importe)
 {
     QString texto = importe.toFixed(4);
-    texto.replace(QLatin1Char('.'), Regional::current().decimalSeparator);
+    texto.replace(QLatin1Char('.'), base::Regional::current().decimalSeparator);
     return startup::FmtMoneda(texto, -1, false);
 }
 

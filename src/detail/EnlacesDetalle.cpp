@@ -63,7 +63,7 @@ Lectura<ComprobanteEnlace> leerComprobante(QStringView enlace, QLatin1String mar
         qCWarning(lcDetail).noquote() << "voucher link without its values:" << enlace;
         return Lectura<ComprobanteEnlace>::Incompleta();
     }
-    if (letraDeUnCaracter) { letra = vb::Left(*letra, 1); }
+    if (letraDeUnCaracter) { letra = base::Left(*letra, 1); }
     if (const QString p = pages::ProblemaComprobante(*sucursal, *numero, *letra); !p.isEmpty()) {
         return Lectura<ComprobanteEnlace>::Rechazada(p);
     }

@@ -23,7 +23,7 @@ namespace {
 QString valorDe(const QString& sql, const QString& clave)
 {
     ado::Recordset rs = suite::Conexion().ConexionAdo().OpenRecordset(sql, {clave});
-    return rs.Eof() ? QString() : vb::CStr(rs.Fields(0).Value());
+    return rs.Eof() ? QString() : base::CStr(rs.Fields(0).Value());
 }
 
 } // namespace
@@ -36,9 +36,9 @@ CorreoPagina PrepararCorreoPagina(const QString& cuenta, const QString& archivo)
     if (archivo.isEmpty()) { return c; }
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly)) {
-        throw RuntimeError(ErrNumber::FileNotFound, f.errorString() + QStringLiteral(": ") + archivo, QStringLiteral("EnviarMail_Especial"));
+        throw RuntimeError(base::ErrNumber::FileNotFound, f.errorString() + QStringLiteral(": ") + archivo, QStringLiteral("EnviarMail_Especial"));
     }
-    c.mensaje = Cp1252::decode(f.readAll()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    c.mensaje = base::Cp1252::decode(f.readAll()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     c.adjunto = archivo + QLatin1Char(';');
     c.pagina = archivo;
     return c;

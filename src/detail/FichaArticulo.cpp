@@ -15,7 +15,7 @@ const QString kPrograma = QStringLiteral("tarvelo");
 
 bool programaPresente()
 {
-    const QDir carpeta(CarpetaPrograma::Programas());
+    const QDir carpeta(base::CarpetaPrograma::Programas());
     for (const QFileInfo& f : carpeta.entryInfoList(QDir::Files)) {
         if (f.fileName().compare(kPrograma, Qt::CaseInsensitive) == 0) { return true; }
     }

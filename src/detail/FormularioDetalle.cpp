@@ -54,14 +54,14 @@ bool esClave(const QString& clave, const char* valor) { return clave.compare(QLa
 
 void ManejarErrores(const QString& rutina, const std::function<void()>& manejador)
 {
-    ui::ErrorSteps paso(rutina, [rutina](const ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
+    dialogs::ErrorSteps paso(rutina, [rutina](const ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
     paso([&] {
         try {
             manejador();
         } catch (const std::exception&) {
             throw;
         } catch (...) {
-            throw RuntimeError(ErrNumber::InvalidProcedureCall, QStringLiteral("Error inesperado"), rutina);
+            throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("Error inesperado"), rutina);
         }
     });
 }

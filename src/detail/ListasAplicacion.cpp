@@ -39,7 +39,7 @@ QString filaAplicacion(const ado::Recordset& rs, const char* tc, const char* suc
         s += apertura + PaginaDetalle::html(rs, QStringLiteral("TC_PRINT")) + QStringLiteral(" ") +
              PaginaDetalle::html(rs, QStringLiteral("IDCOMPROBANTE_PRINT")) + QStringLiteral("</TD>");
     }
-    if (sinImporteRemito && vb::CStr(tipo).compare(QLatin1String("RM"), Qt::CaseInsensitive) == 0) {
+    if (sinImporteRemito && base::CStr(tipo).compare(QLatin1String("RM"), Qt::CaseInsensitive) == 0) {
         return s + kCeldaImporte + QStringLiteral(" -- </TD>");
     }
     return s + kCeldaImporte + PaginaDetalle::html(rs, QStringLiteral("Importe")) + QStringLiteral("</TD>");
@@ -79,10 +79,10 @@ void EscribirOrdenTrabajo(PaginaDetalle& p, const IdentidadComprobante& c)
     if (rs.Eof()) { return; }
     const QVariant orden = rs.Value(QStringLiteral("nroordendetrabajo"));
     if (!orden.isValid() || orden.isNull()) { return; }
-    const QString id = vb::CStr(orden);
+    const QString id = base::CStr(orden);
     p.inicioLista(tituloAplicacion(QStringLiteral("COMPROBANTES QUE APLICAN A "), c), cabeceraAplicacion(true));
     const QString apertura = QStringLiteral("<TD CLASS=TableRowdETALLE><A HREF=") +
-                             PaginaDetalle::enlaceComprobante(QStringLiteral("OT"), vb::Mid(id, 1, 4), vb::Mid(id, 5, 8), vb::Mid(id, 13, 1)) +
+                             PaginaDetalle::enlaceComprobante(QStringLiteral("OT"), base::Mid(id, 1, 4), base::Mid(id, 5, 8), base::Mid(id, 13, 1)) +
                              QStringLiteral(">");
     const QString texto = PaginaDetalle::html(id);
     p.linea(QStringLiteral("<TR VALIGN=TOP>") + apertura + QStringLiteral("OT</TD>") + apertura + texto + QStringLiteral("</TD>") + apertura +
@@ -105,10 +105,10 @@ void EscribirInformesRecepcion(PaginaDetalle& p, const IdentidadComprobante& c, 
                 QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT>IMPORTE</TD>"),
             [&](const ado::Recordset& rs) {
                 const QVariant tcInforme = rs.Value(QStringLiteral("TC"));
-                const QString id = vb::CStr(rs.Value(QStringLiteral("IdComprobante")));
+                const QString id = base::CStr(rs.Value(QStringLiteral("IdComprobante")));
                 return QStringLiteral("<TD CLASS=TableRowdETALLE>") + PaginaDetalle::html(rs, QStringLiteral("Fecha")) +
                        QStringLiteral("</TD>") + QStringLiteral("<TD CLASS=TableRowdETALLE><A HREF=") +
-                       PaginaDetalle::enlaceComprobante(tcInforme, vb::Mid(id, 1, 4), vb::Mid(id, 5, 8), vb::Mid(id, 13, 1)) +
+                       PaginaDetalle::enlaceComprobante(tcInforme, base::Mid(id, 1, 4), base::Mid(id, 5, 8), base::Mid(id, 13, 1)) +
                        QStringLiteral(">") + PaginaDetalle::html(tcInforme) + QStringLiteral(" ") + PaginaDetalle::html(id) +
                        QStringLiteral("</TD>");
             });

@@ -24,7 +24,7 @@ struct AsientoElegido {
 
 QString textoImporte(const Currency& c)
 {
-    return c.toSqlText().replace(QLatin1Char('.'), Regional::current().decimalSeparator);
+    return c.toSqlText().replace(QLatin1Char('.'), base::Regional::current().decimalSeparator);
 }
 
 } // namespace
@@ -65,8 +65,8 @@ void GenerarPaginaAsiento(const ContextoPagina& contexto, const QString& ruta, c
         const QVariant unegocio = cabeza.Value(QStringLiteral("unegocio"));
         const QVariant unegocioDescripcion = cabeza.Value(QStringLiteral("unegociodescripcion"));
 
-        const QString mes = vb::Right(QStringLiteral("00") + vb::CStr(cabeza.Value(QStringLiteral("mes_operativo"))), 2);
-        const QString numero = vb::Right(QStringLiteral("00000000") + vb::CStr(cabeza.Value(QStringLiteral("NUMERO ASIENTO"))), 8);
+        const QString mes = base::Right(QStringLiteral("00") + base::CStr(cabeza.Value(QStringLiteral("mes_operativo"))), 2);
+        const QString numero = base::Right(QStringLiteral("00000000") + base::CStr(cabeza.Value(QStringLiteral("NUMERO ASIENTO"))), 8);
         p.linea(QStringLiteral("<TABLE><TR VALIGN=TOP><TD class=TableCabeceraCaption >") + QStringLiteral("<B>Asiento N°:</B></TD>") +
                 QStringLiteral("<TD class=TableCabeceraValor>") + PaginaDetalle::html(mes) + QStringLiteral("-") +
                 PaginaDetalle::html(numero) + QStringLiteral("</TD></tr><tr>") +
@@ -104,7 +104,7 @@ void GenerarPaginaAsiento(const ContextoPagina& contexto, const QString& ruta, c
                 QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT >HABER</TD>") + QStringLiteral("</TR>"),
             [&](const ado::Recordset& rs) {
                 if (!debe) { debe = Currency(); }
-                const QString lado = vb::CStr(rs.Value(QStringLiteral("DEBE-HABER")));
+                const QString lado = base::CStr(rs.Value(QStringLiteral("DEBE-HABER")));
                 const bool esDebe = lado.compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
                 const bool esHaber = lado.compare(QLatin1String("H"), Qt::CaseInsensitive) == 0;
                 const QVariant importe = rs.Value(QStringLiteral("IMPORTE"));

@@ -25,7 +25,7 @@ QString cuentaUnica(PaginaDetalle& p, const QString& tc, const QString& id)
     ado::Recordset rs =
         p.consulta(QStringLiteral("SELECT CUENTA FROM C_MV_Cpte  with(nolock) WHERE TC=? and idcomprobante=?"), {tc, id});
     if (rs.Eof()) { return {}; }
-    const QString cuenta = vb::CStr(rs.Fields(0).Value());
+    const QString cuenta = base::CStr(rs.Fields(0).Value());
     rs.MoveNext();
     return rs.Eof() ? cuenta : QString();
 }

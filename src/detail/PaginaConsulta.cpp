@@ -27,7 +27,7 @@ bool nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
 QString recortado(const ado::Recordset& rs, const char* campo)
 {
-    return PaginaDetalle::html(vb::Trim(vb::CStr(rs.Value(QString::fromLatin1(campo)))));
+    return PaginaDetalle::html(base::Trim(base::CStr(rs.Value(QString::fromLatin1(campo)))));
 }
 
 // The name after "TOTAL": the voucher's currency on the sales side, "$" without one.
@@ -36,8 +36,8 @@ QString nombreMoneda(PaginaDetalle& p, const ado::Recordset& cabeza, bool esVent
     if (!esVenta) { return QStringLiteral("$"); }
     const QVariant moneda = cabeza.Value(QStringLiteral("MONEDA"));
     if (nulo(moneda)) { return QStringLiteral("$"); }
-    ado::Recordset rs = p.consulta(QStringLiteral("SELECT Descripcion FROM ta_monedas  with(nolock) WHERE Codigo = ?"), {vb::CStr(moneda)});
-    return rs.Eof() ? QString() : vb::CStr(rs.Fields(0).Value());
+    ado::Recordset rs = p.consulta(QStringLiteral("SELECT Descripcion FROM ta_monedas  with(nolock) WHERE Codigo = ?"), {base::CStr(moneda)});
+    return rs.Eof() ? QString() : base::CStr(rs.Fields(0).Value());
 }
 
 // Internal taxes plus the three withholdings on the sales side, empty when any
@@ -72,7 +72,7 @@ void mediosDePago(PaginaDetalle& p, const IdentidadComprobante& c)
     for (; !rs.Eof(); rs.MoveNext()) {
         // A credit line shows its amount with the opposite sign, also when it is stored negative.
         const QVariant importe = rs.Value(QStringLiteral("importe"));
-        const bool credito = vb::CStr(rs.Value(QStringLiteral("DH"))).compare(QLatin1String("H"), Qt::CaseInsensitive) == 0;
+        const bool credito = base::CStr(rs.Value(QStringLiteral("DH"))).compare(QLatin1String("H"), Qt::CaseInsensitive) == 0;
         const QString texto = (credito && !nulo(importe)) ? PaginaDetalle::html(TextoImporte(-Currency::fromVariant(importe)))
                                                           : PaginaDetalle::html(importe);
         p.linea(QStringLiteral("<TR VALIGN=TOP>") + QStringLiteral("<TD CLASS=TableROWDetalle>  ") + recortado(rs, "descripcion") +

@@ -27,7 +27,7 @@ const QString kEspaciadoresFinales =
 
 QString accion(const QVariant& tipo)
 {
-    const QString t = vb::CStr(tipo);
+    const QString t = base::CStr(tipo);
     if (t.compare(QLatin1String("A"), Qt::CaseInsensitive) == 0) { return QStringLiteral("ALTA"); }
     if (t.compare(QLatin1String("B"), Qt::CaseInsensitive) == 0) { return QStringLiteral("BAJA"); }
     if (t.compare(QLatin1String("M"), Qt::CaseInsensitive) == 0) { return QStringLiteral("MODIFICACION"); }
@@ -50,7 +50,7 @@ void lineaDeError(const QString& ruta, const ErrObject& error)
 PaginaDetalle::PaginaDetalle(const ContextoPagina& contexto, const QString& ruta) : m_contexto(contexto)
 {
     if (!m_archivo.open(ruta)) {
-        throw RuntimeError(ErrNumber::PathNotFound, m_archivo.errorString(), QStringLiteral("Generar"));
+        throw RuntimeError(base::ErrNumber::PathNotFound, m_archivo.errorString(), QStringLiteral("Generar"));
     }
     // The page is recorded by the digest of what was written, not read back.
     m_archivo.keepDigest();
@@ -65,18 +65,18 @@ PaginaDetalle::~PaginaDetalle()
 void PaginaDetalle::linea(QStringView texto)
 {
     m_archivo.writeLine(texto);
-    if (!m_archivo.ok()) { throw RuntimeError(ErrNumber::FileAccess, m_archivo.errorString(), QStringLiteral("Generar")); }
+    if (!m_archivo.ok()) { throw RuntimeError(base::ErrNumber::FileAccess, m_archivo.errorString(), QStringLiteral("Generar")); }
 }
 
 void PaginaDetalle::cerrar()
 {
-    if (!m_archivo.close()) { throw RuntimeError(ErrNumber::FileAccess, m_archivo.errorString(), QStringLiteral("Generar")); }
+    if (!m_archivo.close()) { throw RuntimeError(base::ErrNumber::FileAccess, m_archivo.errorString(), QStringLiteral("Generar")); }
 }
 
 ado::Recordset PaginaDetalle::consulta(const QString& sql, const QVariantList& valores)
 {
     if (!m_contexto.conexion) {
-        throw RuntimeError(ErrNumber::ConnectionClosed, QStringLiteral("No hay conexión con la base de datos"),
+        throw RuntimeError(base::ErrNumber::ConnectionClosed, QStringLiteral("No hay conexión con la base de datos"),
                            QStringLiteral("Generar"));
     }
     return m_contexto.conexion->OpenRecordset(sql, valores);
@@ -88,9 +88,9 @@ ado::Recordset PaginaDetalle::cabeza(const QString& sql, const QVariantList& val
     return m_contexto.conexion->OpenRecordset(sql, valores, ado::adOpenStatic);
 }
 
-QString PaginaDetalle::html(const QVariant& valor) { return pages::TextoHTML(vb::CStr(valor)); }
+QString PaginaDetalle::html(const QVariant& valor) { return pages::TextoHTML(base::CStr(valor)); }
 
-QString PaginaDetalle::enlace(const QVariant& valor) { return pages::CodificarValorEnlace(vb::CStr(valor)); }
+QString PaginaDetalle::enlace(const QVariant& valor) { return pages::CodificarValorEnlace(base::CStr(valor)); }
 
 QString PaginaDetalle::html(const ado::Recordset& rs, const QString& campo) { return pages::TextoHTML(rs.Fields(campo).toString()); }
 
@@ -111,7 +111,7 @@ QString PaginaDetalle::rellenar(const QString& codigo, int ancho) { return suite
 void PaginaDetalle::encabezado(const QString& clavePagina)
 {
     if (!m_contexto.informe) {
-        throw RuntimeError(ErrNumber::InvalidProcedureCall, QStringLiteral("La página no tiene encabezado"),
+        throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("La página no tiene encabezado"),
                            QStringLiteral("Generar"));
     }
     linea(m_contexto.informe->getCabeceraHTML(clavePagina, false));
@@ -121,7 +121,7 @@ void PaginaDetalle::encabezado(const QString& clavePagina)
           QStringLiteral("<TD COLSPAN=15> </TD>") +
           QStringLiteral("<TD COLSPAN=10><FONT SIZE=1 FACE=' Times New Roman'><I>Fecha</I></FONT></TD>") +
           QStringLiteral("<TD> </TD> ") + QStringLiteral("<TD COLSPAN=7 NOWRAP><FONT SIZE=2 FACE=' Times New Roman'><I>") +
-          Regional::shortDate(m_contexto.hoy) + QStringLiteral("</I></FONT></TD> ") + QStringLiteral("</TR> ") +
+          base::Regional::shortDate(m_contexto.hoy) + QStringLiteral("</I></FONT></TD> ") + QStringLiteral("</TR> ") +
           QStringLiteral("<TR VALIGN=TOP> ") + QStringLiteral("</TR> </TABLE>"));
 }
 
@@ -196,7 +196,7 @@ bool PaginaDetalle::lista(const QString& sql, const QVariantList& valores, const
 void EscribirPagina(const ContextoPagina& contexto, const QString& ruta, const std::function<void(PaginaDetalle&)>& pasos)
 {
     ErrObject error;
-    ui::ErrorSteps paso(QStringLiteral("Generar"), [&](const ErrObject& e) {
+    dialogs::ErrorSteps paso(QStringLiteral("Generar"), [&](const ErrObject& e) {
         error = e;
         qCWarning(lcDetail).noquote() << "page" << ruta << "failed:" << e.Number << e.Description;
         return contexto.informarError ? contexto.informarError(e) : suite::Utilidades().MostrarError(e, QStringLiteral("Generar"));

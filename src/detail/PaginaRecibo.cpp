@@ -81,7 +81,7 @@ void lineasPago(PaginaDetalle& p, const IdentidadComprobante& c, const QVariant&
                            "V_TA_BANCOS.IdBanco = MV_ASIENTOS.IdBanco Where TC=? and SUCURSAL=? and NUMERO=? and LETRA=? and "
                            "cuenta <> ?"),
             {PaginaDetalle::rellenar(c.tc, 4), PaginaDetalle::rellenar(c.sucursal, 4), PaginaDetalle::rellenar(c.numero, 8),
-             PaginaDetalle::rellenar(c.letra, 4), vb::CStr(cuentaCabeza)},
+             PaginaDetalle::rellenar(c.letra, 4), base::CStr(cuentaCabeza)},
             QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>DETALLES DEL PAGO </B>"),
             QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>MEDIO DE PAGO</TD>") +
                 QStringLiteral("<TD CLASS=TableCABDetalle>NUMERO</TD>") + QStringLiteral("<TD CLASS=TableCABDetalle >BANCO</TD>") +
@@ -143,7 +143,7 @@ void GenerarPaginaRecibo(const ContextoPagina& contexto, const QString& ruta, co
             lineasPago(p, c, r.Value(QStringLiteral("CUENTA")));
             comprobantesAfectados(p, c, esVenta);
 
-            const QString importe = vb::CStr(r.Value(QStringLiteral("importe")));
+            const QString importe = base::CStr(r.Value(QStringLiteral("importe")));
             p.linea(QStringLiteral("</table></table><br><hr HEIGHT=3 NOSHADE><table  NOSHADE BORDER=0  CELLSPACING=0 "
                                    "CELLPADDING=0><tr BGCOLOR=FFFFFF>") +
                     QStringLiteral("<td class=TableCABpIE ><B> TOTAL:   </B></td>") + QStringLiteral("<td class=TableCABpIE>") +

@@ -11,7 +11,7 @@ QString h(const ado::Recordset& rs, const char* campo) { return PaginaDetalle::h
 
 QString recortado(const ado::Recordset& rs, const char* campo)
 {
-    return PaginaDetalle::html(vb::Trim(vb::CStr(rs.Value(QString::fromLatin1(campo)))));
+    return PaginaDetalle::html(base::Trim(base::CStr(rs.Value(QString::fromLatin1(campo)))));
 }
 
 bool anulado(const QVariant& v) { return v.isValid() && !v.isNull() && v.toBool(); }

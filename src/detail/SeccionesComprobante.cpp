@@ -19,7 +19,7 @@ QString h(const ado::Recordset& rs, const char* campo) { return PaginaDetalle::h
 // The text of a value without its leading and trailing blanks, for the page.
 QString recortado(const ado::Recordset& rs, const char* campo)
 {
-    return PaginaDetalle::html(vb::Trim(vb::CStr(rs.Value(QString::fromLatin1(campo)))));
+    return PaginaDetalle::html(base::Trim(base::CStr(rs.Value(QString::fromLatin1(campo)))));
 }
 
 bool nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
@@ -28,7 +28,7 @@ bool nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 QString buscarValor(PaginaDetalle& p, const QString& sql, const QVariant& clave)
 {
     ado::Recordset rs = p.consulta(sql, {clave});
-    return rs.Eof() ? QString() : vb::CStr(rs.Fields(0).Value());
+    return rs.Eof() ? QString() : base::CStr(rs.Fields(0).Value());
 }
 
 // Unit net amount times quantity; a Null of either leaves the cell empty.
@@ -46,9 +46,9 @@ void lineaVendedor(PaginaDetalle& p, const ado::Recordset& r)
     const QVariant vendedor = r.Value(QStringLiteral("IdVendedor"));
     const QVariant condicion = r.Value(QStringLiteral("IDCOND_CPRA_VTA"));
     const QString nombre =
-        buscarValor(p, QStringLiteral("SELECT Nombre FROM v_ta_vendedores WHERE IdVendedor = ?"), vb::CStr(vendedor));
+        buscarValor(p, QStringLiteral("SELECT Nombre FROM v_ta_vendedores WHERE IdVendedor = ?"), base::CStr(vendedor));
     const QString descripcion =
-        buscarValor(p, QStringLiteral("SELECT Descripcion FROM v_ta_cpra_vta WHERE IdCond_Cpra_Vta = ?"), vb::CStr(condicion));
+        buscarValor(p, QStringLiteral("SELECT Descripcion FROM v_ta_cpra_vta WHERE IdCond_Cpra_Vta = ?"), base::CStr(condicion));
     p.linea(QStringLiteral("<TABLE><TR VALIGN=TOP>") + QStringLiteral("<TD class=TableCabeceraCaption COLSPAN=7><B>Vendedor:</B></TD>") +
             QStringLiteral("<TD COLSPAN=2> </TD><TD class=TableCabeceraValor COLSPAN=17>") + PaginaDetalle::html(vendedor) +
             QStringLiteral(" ") + PaginaDetalle::html(nombre) + QStringLiteral(" </TD>") +
@@ -89,10 +89,10 @@ void EscribirHistorialComprobante(PaginaDetalle& p, const IdentidadComprobante& 
 QString HorasDeMinutos(const QVariant& minutos)
 {
     if (nulo(minutos)) { return {}; }
-    return vb::Format(vb::Val(vb::CStr(minutos)) / 60.0, QStringLiteral("0.00"));
+    return base::Format(base::Val(base::CStr(minutos)) / 60.0, QStringLiteral("0.00"));
 }
 
-QString TextoImporte(Currency importe) { return vb::CStr(importe.toDouble()); }
+QString TextoImporte(Currency importe) { return base::CStr(importe.toDouble()); }
 
 QString LineaTitular(const QString& nombre, const QString& cuenta, const IdentidadComprobante& c)
 {

@@ -32,14 +32,14 @@ void agregarNombre(QString& condicion, QVariantList& valores, const char* column
 // A date typed in the regional short form is compared as that date; any other text as given.
 QVariant valorFecha(const QString& texto)
 {
-    if (const auto fecha = Regional::parseDateTime(texto)) { return *fecha; }
+    if (const auto fecha = base::Regional::parseDateTime(texto)) { return *fecha; }
     return texto;
 }
 
 // A number with at least the given count of digits; other text unchanged.
 QString conCeros(const QString& texto, const char* mascara)
 {
-    return vb::IsNumeric(texto) ? vb::Format(vb::Val(texto), QString::fromLatin1(mascara)) : texto;
+    return base::IsNumeric(texto) ? base::Format(base::Val(texto), QString::fromLatin1(mascara)) : texto;
 }
 
 bool esPago(const QString& tc)
@@ -88,7 +88,7 @@ QString clsConsCptesVtas::CondicionListado(const FiltrosListadoVentas& f, QVaria
         siguiente();
         agregarNombre(c, valores, "USUARIO", f.Usuario);
     }
-    comparar(f.Vendedor, "idvendedor = ?", suite::Utilidades().RellenarCodigo(vb::Trim(f.Vendedor), 4));
+    comparar(f.Vendedor, "idvendedor = ?", suite::Utilidades().RellenarCodigo(base::Trim(f.Vendedor), 4));
     return c;
 }
 
@@ -190,7 +190,7 @@ void clsConsCptesVtas::writeHTML(const QString& strNombreArchivo, const QString&
             if (it == monedas.constEnd()) {
                 ado::Recordset m =
                     p.consulta(QStringLiteral("SELECT Descripcion FROM TA_MONEDAS  with(nolock) WHERE Codigo = ?"), {codigo});
-                it = monedas.insert(codigo, m.Eof() ? QString() : pages::TextoHTML(vb::CStr(m.Fields(0).Value())));
+                it = monedas.insert(codigo, m.Eof() ? QString() : pages::TextoHTML(base::CStr(m.Fields(0).Value())));
             }
             return *it;
         };

@@ -25,7 +25,7 @@ QString ImporteSuperaTope(Currency tope)
 QString TextoTope(Currency tope)
 {
     QString texto = tope.toSqlText();
-    return texto.replace(QLatin1Char('.'), Regional::current().decimalSeparator);
+    return texto.replace(QLatin1Char('.'), base::Regional::current().decimalSeparator);
 }
 
 QString TextoNumeroAsiento(double numero)
@@ -36,7 +36,7 @@ QString TextoNumeroAsiento(double numero)
 
 int EstadoDelTexto(const QString& textoItem)
 {
-    return int(vb::Val(vb::Trim(textoItem.left(2))));
+    return int(base::Val(base::Trim(textoItem.left(2))));
 }
 
 std::optional<CampoImporte> LeerCampoImporte(const QString& dataField)

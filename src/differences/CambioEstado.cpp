@@ -37,8 +37,8 @@ QStringList SentenciasCambioEstado(const DatosCambioEstado& d)
 
     QString origen = QStringLiteral("UPDATE MV_ASIENTOS SET ESTADO = ") + QLatin1String(d.NuevoEstado != 0 ? "0" : "1");
     origen += QStringLiteral(" WHERE tc = %1 AND sucursal = %2 AND numero = %3 AND letra = %4")
-                  .arg(lit(d.Tc_Origen), lit(vb::Mid(d.Cpte_Origen, 1, 4)), lit(vb::Mid(d.Cpte_Origen, 5, 8)),
-                       lit(vb::Right(d.Cpte_Origen, 1)));
+                  .arg(lit(d.Tc_Origen), lit(base::Mid(d.Cpte_Origen, 1, 4)), lit(base::Mid(d.Cpte_Origen, 5, 8)),
+                       lit(base::Right(d.Cpte_Origen, 1)));
     origen += d.CabCuenta.isEmpty() ? QStringLiteral(" AND cabcuenta IS NULL")
                                     : QStringLiteral(" AND cabcuenta = ") + lit(d.CabCuenta);
     s << origen;

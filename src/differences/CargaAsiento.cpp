@@ -10,17 +10,17 @@ namespace differences {
 
 namespace {
 
-QString texto(const QVariant& valor) { return vb::CStr(suite::Utilidades().Nz(valor)); }
+QString texto(const QVariant& valor) { return base::CStr(suite::Utilidades().Nz(valor)); }
 
 } // namespace
 
 int AsientoCargado::PosicionEstado() const
 {
     suite::FuncionesComunes& u = suite::Utilidades();
-    return vb::CInt(u.TextoAMoneda(u.Nz(Estado)).toDouble());
+    return base::CInt(u.TextoAMoneda(u.Nz(Estado)).toDouble());
 }
 
-ResultadoCarga CargarAsiento(const QString& TComp, const QString& IdCpte, ui::ErrorSteps& pasos, AsientoCargado& a,
+ResultadoCarga CargarAsiento(const QString& TComp, const QString& IdCpte, dialogs::ErrorSteps& pasos, AsientoCargado& a,
                              QString* motivo)
 {
     struct Fila {
@@ -37,7 +37,7 @@ ResultadoCarga CargarAsiento(const QString& TComp, const QString& IdCpte, ui::Er
         rs = suite::Conexion().ConexionAdo().OpenRecordset(
             QStringLiteral("SELECT * FROM @ADMIN_MV_ASIENTOS  with(nolock)  WHERE TC = ? AND SUCURSAL = ? AND NUMERO = ? "
                            "AND LETRA = ? ORDER BY SECUENCIA"),
-            QVariantList{TComp, vb::Mid(IdCpte, 1, 4), vb::Mid(IdCpte, 5, 8), vb::Mid(IdCpte, 13, 1)});
+            QVariantList{TComp, base::Mid(IdCpte, 1, 4), base::Mid(IdCpte, 5, 8), base::Mid(IdCpte, 13, 1)});
     });
     if (pasos.left()) { return ResultadoCarga::Abandonado; }
     a.encontrado = rs.IsOpen() && !rs.Bof();
@@ -54,8 +54,8 @@ ResultadoCarga CargarAsiento(const QString& TComp, const QString& IdCpte, ui::Er
             a.Estado = rs.Value(QStringLiteral("Estado"));
             const bool conTasa = rs.HasField(QStringLiteral("LIVA_ALICIVA"));
             while (!rs.Eof()) {
-                filas << Fila{vb::CStr(rs.Value(QStringLiteral("NroCai"))), vb::CStr(rs.Value(QStringLiteral("Cuenta"))),
-                              vb::CStr(rs.Value(QStringLiteral("Importe"))), vb::CStr(rs.Value(QStringLiteral("DEBE-Haber")))};
+                filas << Fila{base::CStr(rs.Value(QStringLiteral("NroCai"))), base::CStr(rs.Value(QStringLiteral("Cuenta"))),
+                              base::CStr(rs.Value(QStringLiteral("Importe"))), base::CStr(rs.Value(QStringLiteral("DEBE-Haber")))};
                 if (conTasa && tasa.isNull()) { tasa = rs.Value(QStringLiteral("LIVA_ALICIVA")); }
                 rs.MoveNext();
             }
@@ -76,25 +76,25 @@ ResultadoCarga CargarAsiento(const QString& TComp, const QString& IdCpte, ui::Er
     });
     pasos([&] {
         if (numeroAsiento.isNull()) {
-            throw RuntimeError(ErrNumber::InvalidUseOfNull, QStringLiteral("Uso no válido de Null: el asiento no tiene número."));
+            throw RuntimeError(base::ErrNumber::InvalidUseOfNull, QStringLiteral("Uso no válido de Null: el asiento no tiene número."));
         }
-        a.AstNumero = vb::CStr(numeroAsiento);
+        a.AstNumero = base::CStr(numeroAsiento);
     });
     pasos([&] { a.LadoFijo = texto(lado); });
     pasos([&] {
         if (cabCuenta.isNull()) {
-            throw RuntimeError(ErrNumber::InvalidUseOfNull,
+            throw RuntimeError(base::ErrNumber::InvalidUseOfNull,
                                QStringLiteral("Uso no válido de Null: el asiento no tiene cuenta de cabecera."));
         }
-        a.CabCuenta = vb::CStr(cabCuenta);
+        a.CabCuenta = base::CStr(cabCuenta);
     });
     pasos([&] { a.TasaIVA = texto(tasa); });
     pasos([&] {
-        a.Sucursal = vb::Mid(IdCpte, 1, 4);
-        a.Numero = vb::Mid(IdCpte, 5, 8);
-        a.Letra = vb::Mid(IdCpte, 13, 1);
+        a.Sucursal = base::Mid(IdCpte, 1, 4);
+        a.Numero = base::Mid(IdCpte, 5, 8);
+        a.Letra = base::Mid(IdCpte, 13, 1);
         a.Concepto = texto(detalle);
-        a.Motivo = vb::Trim(texto(idMotivo));
+        a.Motivo = base::Trim(texto(idMotivo));
     });
     for (int i = 0; i < filas.size(); ++i) {
         const Fila& f = filas.at(i);

@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace ui {
+namespace dialogs {
 class ErrorSteps;
 }
 
@@ -55,7 +55,7 @@ enum class ResultadoCarga {
 // ignored stays empty. A header without an entry number or header account is a
 // failure (invalid use of Null). The VAT rate is the first one stored on its
 // rows, so saving the entry again keeps it.
-ResultadoCarga CargarAsiento(const QString& TComp, const QString& IdCpte, ui::ErrorSteps& pasos, AsientoCargado& asiento,
+ResultadoCarga CargarAsiento(const QString& TComp, const QString& IdCpte, dialogs::ErrorSteps& pasos, AsientoCargado& asiento,
                              QString* motivo = nullptr);
 
 } // namespace differences

@@ -31,9 +31,9 @@ QString sinBlancosFinales(const QString& s)
 }
 
 // Branch, number and letter of a 13-character voucher id.
-QString sucursalDe(const QString& id) { return vb::Mid(id, 1, 4); }
-QString numeroDe(const QString& id) { return vb::Mid(id, 5, 8); }
-QString letraDe(const QString& id) { return vb::Mid(id, 13, 1); }
+QString sucursalDe(const QString& id) { return base::Mid(id, 1, 4); }
+QString numeroDe(const QString& id) { return base::Mid(id, 5, 8); }
+QString letraDe(const QString& id) { return base::Mid(id, 13, 1); }
 
 // The state-change and modify links: the difference they act on.
 Lectura<DatosDiferencia> leerDiferencia(QStringView enlace)
@@ -177,7 +177,7 @@ bool EnrutadorDiferencias::MostrarCambioEstado(const DatosDiferencia& d)
 void EnrutadorDiferencias::cambiarEstado(const DatosDiferencia& d)
 {
     if (d.Estado.compare(QLatin1String("3"), Qt::CaseInsensitive) == 0) {
-        ui::MsgBox(QStringLiteral("No se puede cambiar el estado 3"), ui::vbInformation, QStringLiteral("Atención"));
+        dialogs::MsgBox(QStringLiteral("No se puede cambiar el estado 3"), dialogs::vbInformation, QStringLiteral("Atención"));
         return;
     }
     if (m_acciones.cambiarEstado(d) && m_acciones.recargar) { m_acciones.recargar(); }
@@ -195,7 +195,7 @@ void EnrutadorDiferencias::abrirOrigen(const DatosOrigen& o)
     const QString suc = sucursalDe(o.CpteOrigen);
     const QString num = numeroDe(o.CpteOrigen);
     // The letter is the id's last character.
-    const QString letra = vb::Right(o.CpteOrigen, 1);
+    const QString letra = base::Right(o.CpteOrigen, 1);
     switch (ventana) {
     case VentanaOrigen::ComprobanteVenta:
         detalle->MostrarComprobante(o.TcOrigen, suc, num, letra, true, o.Cuenta);
@@ -235,10 +235,10 @@ void EnrutadorDiferencias::modificar(const DatosDiferencia& d)
     ado::Recordset rs;
     if (!conexion().BuscarClave(QStringLiteral("MV_ASIENTOS"), busqueda.valorClave, busqueda.campoClave, &rs,
                                 ado::adBSTR, busqueda.condicion, true)) {
-        ui::MsgBox(QStringLiteral("Este comprobante fue cargado originariamente desde Registraciones Directas, por lo "
+        dialogs::MsgBox(QStringLiteral("Este comprobante fue cargado originariamente desde Registraciones Directas, por lo "
                                   "tanto para su modificación debe dirigirse al menú: \r\nGestión Contable - "
                                   "Registraciones Directas"),
-                   ui::vbInformation, QStringLiteral("Aviso al Usuario"));
+                   dialogs::vbInformation, QStringLiteral("Aviso al Usuario"));
         return;
     }
 

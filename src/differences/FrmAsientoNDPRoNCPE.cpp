@@ -67,7 +67,7 @@ int caracterDe(const QKeyEvent* e)
 QString textoRegional(Currency importe)
 {
     QString t = importe.toSqlText();
-    return t.replace(QLatin1Char('.'), Regional::current().decimalSeparator);
+    return t.replace(QLatin1Char('.'), base::Regional::current().decimalSeparator);
 }
 
 bool terminaEnLado(const QString& campo)
@@ -88,7 +88,7 @@ FrmAsientoNDPRoNCPE::FrmAsientoNDPRoNCPE(QWidget* parent, ServiciosAsiento* serv
     // Descriptions from the database ("<SIN USO> Caja") are text, never markup.
     for (QLabel* l : findChildren<QLabel*>()) { l->setTextFormat(Qt::PlainText); }
     // Form_Load
-    ui::ErrorSteps pasos(QString(), [](const ErrObject& e) { return reportarErrorDatos(e, QString()); });
+    dialogs::ErrorSteps pasos(QString(), [](const ErrObject& e) { return reportarErrorDatos(e, QString()); });
     pasos([&] { suite::Utilidades().PrepararFormulario(this, 0); });
     pasos([&] { this->servicios().ConfigurarFormulario(this); });
     pasos([&] { Inicializa(); });
@@ -323,7 +323,7 @@ QString FrmAsientoNDPRoNCPE::fmtMoneda(const QString& importe) const { return se
 
 void FrmAsientoNDPRoNCPE::Inicializa()
 {
-    ui::ErrorSteps pasos(QStringLiteral("Inicializa"),
+    dialogs::ErrorSteps pasos(QStringLiteral("Inicializa"),
                          [](const ErrObject& e) { return reportarErrorDatos(e, QStringLiteral("Inicializa")); });
     pasos([&] { suite::AyudaFormularios().LimpiarControles(this, QStringLiteral("txtfields")); });
     pasos([&] { DetalleOn(false); });
@@ -404,7 +404,7 @@ bool FrmAsientoNDPRoNCPE::DatosValidos()
 void FrmAsientoNDPRoNCPE::TextPropiedades(QLineEdit* Texto, int Columna)
 {
     Q_UNUSED(Columna);
-    if (vb::Trim(Texto->objectName()).compare(QLatin1String("TxtEdit2"), Qt::CaseInsensitive) != 0) { return; }
+    if (base::Trim(Texto->objectName()).compare(QLatin1String("TxtEdit2"), Qt::CaseInsensitive) != 0) { return; }
     Texto->setProperty("DataField", QString());
     Texto->setProperty("Tag", QString());
     Texto->setMaxLength(32767);   // no limit
@@ -415,14 +415,14 @@ void FrmAsientoNDPRoNCPE::TextPropiedades(QLineEdit* Texto, int Columna)
 void FrmAsientoNDPRoNCPE::Tesela1_Click(const QString& Key)
 {
     const QString clave = Key.toUpper();
-    ui::ErrorSteps pasos(QStringLiteral("Tesela1_click"), [](const ErrObject& e) {
+    dialogs::ErrorSteps pasos(QStringLiteral("Tesela1_click"), [](const ErrObject& e) {
         // Error 5 is passed over silently.
-        if (e.Number == ErrNumber::InvalidProcedureCall) { return int(ui::vbIgnore); }
+        if (e.Number == base::ErrNumber::InvalidProcedureCall) { return int(dialogs::vbIgnore); }
         return reportarErrorDatos(e, QStringLiteral("Tesela1_click"));
     });
     if (clave == QLatin1String("GRABAR")) {
         if (m_cargaRechazada) {
-            ui::MsgBox(QStringLiteral("Este asiento no se puede grabar desde este formulario."), ui::vbCritical,
+            dialogs::MsgBox(QStringLiteral("Este asiento no se puede grabar desde este formulario."), dialogs::vbCritical,
                        MensajeAsiento::TituloAviso);
             return;
         }
@@ -528,7 +528,7 @@ void FrmAsientoNDPRoNCPE::txtfields_Change(int Index)
     try {
         recalcularTotales();
     } catch (const std::exception& e) {
-        ui::ShowErrorDialog(errFromException(e), QStringLiteral("txtfields_Change"));
+        dialogs::ShowErrorDialog(errFromException(e), QStringLiteral("txtfields_Change"));
     }
 }
 
@@ -541,7 +541,7 @@ void FrmAsientoNDPRoNCPE::recalcularTotales()
         const auto importe = LeerCampoImporte(campoDe(caja));
         if (!importe) { continue; }
         const QLineEdit* cuenta = Caja(QString::number(importe->linea));
-        if (vb::Trim(cuenta->text()).isEmpty()) { continue; }
+        if (base::Trim(cuenta->text()).isEmpty()) { continue; }
         (importe->lado == QLatin1Char('D') ? debe : haber) += u.TextoAMoneda(caja->text());
     }
     LblTotalDebe->setText(fmtMoneda(textoRegional(debe)));
@@ -590,9 +590,9 @@ void FrmAsientoNDPRoNCPE::txtfields_KeyPress(int Index, int& KeyAscii)
     if (KeyAscii != 0 && terminaEnLado(campo)) {
         const QString linea = campo.chopped(1);
         const bool esDebe = campo.endsWith(QLatin1Char('D'), Qt::CaseInsensitive);
-        if (vb::Trim(Caja(linea)->text()).isEmpty()) {
+        if (base::Trim(Caja(linea)->text()).isEmpty()) {
             KeyAscii = 0;
-        } else if (!vb::Trim(Caja(linea + (esDebe ? QLatin1Char('H') : QLatin1Char('D')))->text()).isEmpty()) {
+        } else if (!base::Trim(Caja(linea + (esDebe ? QLatin1Char('H') : QLatin1Char('D')))->text()).isEmpty()) {
             KeyAscii = 0;
         }
     }
@@ -609,9 +609,9 @@ void FrmAsientoNDPRoNCPE::txtfields_LostFocus(int Index)
     };
     if (u.TextoAMoneda(diferencia()) <= Currency()) { return; }
     QLineEdit* cuentaIva = Caja(QStringLiteral("12"));
-    if (vb::Trim(cuentaIva->text()).isEmpty()) {
+    if (base::Trim(cuentaIva->text()).isEmpty()) {
         if (CondIVA.isEmpty()) { CondIVA = QStringLiteral("   1"); }
-        cuentaIva->setText(vb::Trim(servicios().CuentaIVACF(int(u.TextoAEntero(CondIVA)))));
+        cuentaIva->setText(base::Trim(servicios().CuentaIVACF(int(u.TextoAEntero(CondIVA)))));
     }
     Caja(QStringLiteral("12H"))->setText(diferencia());
 }
@@ -621,7 +621,7 @@ void FrmAsientoNDPRoNCPE::txtfields_LostFocus(int Index)
 void FrmAsientoNDPRoNCPE::CmdConsultar()
 {
     QLineEdit* activo = m_txtActivo;
-    if (!activo) { throw RuntimeError(ErrNumber::ObjectVariableNotSet, QStringLiteral("Ningún cuadro recibió el foco todavía.")); }
+    if (!activo) { throw RuntimeError(base::ErrNumber::ObjectVariableNotSet, QStringLiteral("Ningún cuadro recibió el foco todavía.")); }
     const QString tag = suite::PropiedadTexto(activo, "Tag").trimmed();
     if (tag.isEmpty()) { return; }
     if (tag.compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0) {
@@ -634,13 +634,13 @@ void FrmAsientoNDPRoNCPE::CmdConsultar()
         const QStringList columnas = b.Columnas();
         b.Mostrar(QStringLiteral("ma_cuentas"), &columnas, QString(), QString(),
                   QStringLiteral("(( tipovista = '' or tipovista  is null) and titulo = 0) "), QString(), 0, QString(), this);
-        activo->setText(vb::Trim(b.ValorElegido()));
+        activo->setText(base::Trim(b.ValorElegido()));
     } else if (tag.compare(QLatin1String("V_TA_MOTIVOCPRA"), Qt::CaseInsensitive) == 0) {
         suite::Buscador& b = suite::Consultas();
         b.setCampoClave(QStringLiteral("IdMotivoCpra"));
         b.Mostrar(QStringLiteral("V_TA_MOTIVOCPRA"), nullptr, QString(), QString(),
                   QStringLiteral(" CHARINDEX(HABILITADOPARA,'NCPE',1)>0"), QString(), 0, QString(), this);
-        Caja(QStringLiteral("MOTIVO"))->setText(vb::Trim(b.ValorElegido()));
+        Caja(QStringLiteral("MOTIVO"))->setText(base::Trim(b.ValorElegido()));
     } else {
         return;
     }
@@ -657,10 +657,10 @@ void FrmAsientoNDPRoNCPE::CampoValida(QLineEdit* Texto)
 {
     m_huboError = false;
     QString mensaje;
-    ui::ErrorSteps pasos(QStringLiteral("CAMPO_VALIDA"),
+    dialogs::ErrorSteps pasos(QStringLiteral("CAMPO_VALIDA"),
                          [](const ErrObject& e) { return reportarErrorDatos(e, QStringLiteral("CAMPO_VALIDA")); });
     const QString campo = campoDe(Texto);
-    const QString valor = vb::Trim(Texto->text());
+    const QString valor = base::Trim(Texto->text());
     bool ok = true;
     if (campo.compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0) {
         pasos([&] { ok = reglaFecha(Texto, valor, mensaje); });
@@ -689,14 +689,14 @@ void FrmAsientoNDPRoNCPE::CampoValida(QLineEdit* Texto)
     }
     if (!ok) {
         m_huboError = true;
-        ui::MsgBox(mensaje, ui::vbCritical, MensajeAsiento::TituloAviso);
+        dialogs::MsgBox(mensaje, dialogs::vbCritical, MensajeAsiento::TituloAviso);
     }
 }
 
 bool FrmAsientoNDPRoNCPE::reglaFecha(QLineEdit* caja, const QString& valor, QString& mensaje)
 {
     if (!valor.isEmpty()) {
-        if (Regional::isDate(valor)) { return true; }
+        if (base::Regional::isDate(valor)) { return true; }
         mensaje = MensajeAsiento::FechaInvalida;
         return false;
     }
@@ -712,7 +712,7 @@ namespace {
 QString formatoCodigo(const QString& valor, const QString& mascara)
 {
     const std::optional<QString> n = suite::LeerNumero(valor);
-    return n ? vb::Format(n->toDouble(), mascara) : valor;
+    return n ? base::Format(n->toDouble(), mascara) : valor;
 }
 
 } // namespace
@@ -751,10 +751,10 @@ bool FrmAsientoNDPRoNCPE::reglaNumero(QLineEdit* caja, const QString& valor, QSt
 bool FrmAsientoNDPRoNCPE::reglaLetra(QString& mensaje)
 {
     suite::FuncionesComunes& u = suite::Utilidades();
-    const QString sucursal = vb::Format(double(u.TextoAEntero(Caja(QStringLiteral("SUCURSAL"))->text())), QStringLiteral("0000"));
-    const QString numero = vb::Format(double(u.TextoAEntero(Caja(QStringLiteral("NUMERO"))->text())), QStringLiteral("00000000"));
+    const QString sucursal = base::Format(double(u.TextoAEntero(Caja(QStringLiteral("SUCURSAL"))->text())), QStringLiteral("0000"));
+    const QString numero = base::Format(double(u.TextoAEntero(Caja(QStringLiteral("NUMERO"))->text())), QStringLiteral("00000000"));
     QLineEdit* cajaLetra = Caja(QStringLiteral("LETRA"));
-    QString letraComprobante = vb::Trim(cajaLetra->text());
+    QString letraComprobante = base::Trim(cajaLetra->text());
     const QString fechaTexto = Caja(QStringLiteral("Fecha"))->text();
     QString motivo;
     if (!servicios().ValidarNumeracionComprobante(TC, sucursal, numero, letraComprobante, motivo, fechaTexto)) {
@@ -762,7 +762,7 @@ bool FrmAsientoNDPRoNCPE::reglaLetra(QString& mensaje)
         return false;
     }
     // The letter the check settled on is the one the statements save.
-    if (letraComprobante != vb::Trim(cajaLetra->text())) { cajaLetra->setText(letraComprobante); }
+    if (letraComprobante != base::Trim(cajaLetra->text())) { cajaLetra->setText(letraComprobante); }
     if (!m_esModificacion) {
         ado::Recordset rs = suite::Conexion().ConexionAdo().OpenRecordset(
             QStringLiteral("SELECT * FROM @ADMIN_MV_ASIENTOS  with(nolock)  WHERE TC = ? AND SUCURSAL = ? AND NUMERO = ? "
@@ -788,7 +788,7 @@ bool FrmAsientoNDPRoNCPE::reglaMotivo(const QString& valor, QString& mensaje)
                                                           QStringLiteral("IDMOTIVOCPRA"), &rs, 8,
                                                           QStringLiteral(" CHARINDEX(HABILITADOPARA,'NCPE',1)>0"));
     if (encontrado) {
-        lblMot->setText(vb::CStr(suite::Utilidades().Nz(rs.Fields(QStringLiteral("Descripcion")))));
+        lblMot->setText(base::CStr(suite::Utilidades().Nz(rs.Fields(QStringLiteral("Descripcion")))));
         return true;
     }
     lblMot->setText(Puntos);
@@ -822,7 +822,7 @@ bool FrmAsientoNDPRoNCPE::reglaCuenta(QLineEdit* caja, int linea, QString valor,
     }
     const QVariant medio =
         c.ValorCampo(QStringLiteral("MA_CUENTAS"), valor, QStringLiteral("MEDIODEPAGO"), QStringLiteral("CODIGO"));
-    if (!vb::Trim(vb::CStr(suite::Utilidades().Nz(medio))).isEmpty()) {
+    if (!base::Trim(base::CStr(suite::Utilidades().Nz(medio))).isEmpty()) {
         mensaje = MensajeAsiento::CuentaMedioPago;
         return false;
     }
@@ -830,7 +830,7 @@ bool FrmAsientoNDPRoNCPE::reglaCuenta(QLineEdit* caja, int linea, QString valor,
         mensaje = MensajeAsiento::CuentaReservada(valor);
         return false;
     }
-    if (linea >= 2 && vb::Trim(Caja(QStringLiteral("1"))->text()).compare(valor, Qt::CaseInsensitive) == 0) {
+    if (linea >= 2 && base::Trim(Caja(QStringLiteral("1"))->text()).compare(valor, Qt::CaseInsensitive) == 0) {
         mensaje = MensajeAsiento::CuentaEnLineaUno(valor);
         return false;
     }

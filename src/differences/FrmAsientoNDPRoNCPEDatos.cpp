@@ -23,7 +23,7 @@ namespace differences {
 
 void FrmAsientoNDPRoNCPE::CargarParaModificar(const QString& TComp, const QString& IdCpte)
 {
-    ui::ErrorSteps pasos(QString(), [](const ErrObject& e) { return suite::Conexion().MostrarErrorDatos(e, QString()); });
+    dialogs::ErrorSteps pasos(QString(), [](const ErrObject& e) { return suite::Conexion().MostrarErrorDatos(e, QString()); });
     pasos([&] { TC = QStringLiteral("NCPE"); });
     pasos([&] {
         CmbTC->addItem(QStringLiteral("NC Pendiente"));
@@ -40,8 +40,8 @@ void FrmAsientoNDPRoNCPE::CargarParaModificar(const QString& TComp, const QStrin
     case ResultadoCarga::Rechazado:
         // Shown with rows missing or boxes overwritten, and saved so, it would lose lines.
         m_cargaRechazada = true;
-        ui::MsgBox(motivo + QStringLiteral("\r\nModifíquelo desde Gestión Contable - Registraciones Directas."),
-                   ui::vbCritical, MensajeAsiento::TituloCargaRechazada);
+        dialogs::MsgBox(motivo + QStringLiteral("\r\nModifíquelo desde Gestión Contable - Registraciones Directas."),
+                   dialogs::vbCritical, MensajeAsiento::TituloCargaRechazada);
         return;
     case ResultadoCarga::Cargado: break;
     }
@@ -69,7 +69,7 @@ void FrmAsientoNDPRoNCPE::CargarParaModificar(const QString& TComp, const QStrin
         pasos([&] {
             const int posicion = a.PosicionEstado();
             if (posicion < 0 || posicion >= dpdEstadoNuevo->count()) {
-                throw RuntimeError(ErrNumber::InvalidPropertyValue,
+                throw RuntimeError(base::ErrNumber::InvalidPropertyValue,
                                    QStringLiteral("Valor de propiedad no válido: estado %1.").arg(posicion));
             }
             dpdEstadoNuevo->setCurrentIndex(posicion);
@@ -82,7 +82,7 @@ void FrmAsientoNDPRoNCPE::CargarParaModificar(const QString& TComp, const QStrin
                 int tecla = 13;
                 txtfields_KeyDown(indiceDe(cuenta), tecla, 0);
             });
-            pasos([&] { Caja(QString::number(r.linea) + vb::Trim(r.lado))->setText(r.importe); });
+            pasos([&] { Caja(QString::number(r.linea) + base::Trim(r.lado))->setText(r.importe); });
         }
         if (pasos.left()) { return; }
     }
@@ -115,7 +115,7 @@ void FrmAsientoNDPRoNCPE::bloquearLadoFijo()
 
 void FrmAsientoNDPRoNCPE::ActualizarDatos()
 {
-    ui::ErrorSteps pasos(QStringLiteral("ACTUALIZAR DATOS"), [](const ErrObject& e) {
+    dialogs::ErrorSteps pasos(QStringLiteral("ACTUALIZAR DATOS"), [](const ErrObject& e) {
         return suite::Utilidades().MostrarError(e, QStringLiteral("ACTUALIZAR DATOS"));
     });
     DatosGrabacion d;
@@ -194,7 +194,7 @@ void FrmAsientoNDPRoNCPE::GenerarNDPRoNCPE(bool NDPR, Currency ImporteFCC, Curre
     if (debe) {
         cuentaUno->setText(Proveedor);
         cuentaUno->setEnabled(false);
-        Etiqueta(1)->setText(vb::CStr(suite::Conexion().ValorCampo(QStringLiteral("VT_PROVEEDORES"), Proveedor,
+        Etiqueta(1)->setText(base::CStr(suite::Conexion().ValorCampo(QStringLiteral("VT_PROVEEDORES"), Proveedor,
                                                                   QStringLiteral("RAZON_SOCIAL"), QStringLiteral("CODIGO"),
                                                                   8, QString(), true, false)));
     } else {
@@ -204,11 +204,11 @@ void FrmAsientoNDPRoNCPE::GenerarNDPRoNCPE(bool NDPR, Currency ImporteFCC, Curre
     }
     Caja(QStringLiteral("FECHA"))->setText(FechaFac);
     const Currency dif = ImporteFCC - ImporteOC;
-    const QString textoDif = fmtMoneda(vb::CStr(dif.toDouble()));
+    const QString textoDif = fmtMoneda(base::CStr(dif.toDouble()));
     if (debe) {
         const Currency tasa = u.TextoAMoneda(TasaIVA);
         const double conIva = dif.toDouble() * (tasa.toDouble() / 100 + 1);
-        Caja(QStringLiteral("1D"))->setText(fmtMoneda(vb::CStr(conIva)));
+        Caja(QStringLiteral("1D"))->setText(fmtMoneda(base::CStr(conIva)));
         Caja(QStringLiteral("2H"))->setText(textoDif);
     } else {
         Caja(QStringLiteral("1H"))->setText(textoDif);
@@ -217,7 +217,7 @@ void FrmAsientoNDPRoNCPE::GenerarNDPRoNCPE(bool NDPR, Currency ImporteFCC, Curre
     Caja(QStringLiteral("LETRA"))->setEnabled(puedeCambiar);
     QLineEdit* cuentaIva = Caja(QStringLiteral("12"));
     cuentaIva->setText(servicios().Cfg(QStringLiteral("CuentaDifMercaderiaIVA")));
-    Etiqueta(LineaIva)->setText(vb::CStr(suite::Conexion().ValorCampo(QStringLiteral("MA_CUENTAS"), cuentaIva->text(),
+    Etiqueta(LineaIva)->setText(base::CStr(suite::Conexion().ValorCampo(QStringLiteral("MA_CUENTAS"), cuentaIva->text(),
                                                                      QStringLiteral("DESCRIPCION"),
                                                                      QStringLiteral("CODIGO"), 8, QString(), true, false)));
 }

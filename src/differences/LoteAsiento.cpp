@@ -14,7 +14,7 @@ const QString NoSePudo = QStringLiteral("\r\nNo se pudo realizar la modificacion
 
 } // namespace
 
-void AvisarModificacionFallida(const QString& motivo) { ui::MsgBox(motivo + NoSePudo, ui::vbCritical, TituloFallo); }
+void AvisarModificacionFallida(const QString& motivo) { dialogs::MsgBox(motivo + NoSePudo, dialogs::vbCritical, TituloFallo); }
 
 ResultadoLote EjecutarLoteAsiento(const QString& lote, suite::ConexionBaseDatos* conexion)
 {

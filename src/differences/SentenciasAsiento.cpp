@@ -32,7 +32,7 @@ QString actualizarEstado(int estado, const QList<QPair<QString, QString>>& condi
 
 class Armado {
 public:
-    Armado(const DatosGrabacion& d, ServiciosAsiento& s, ui::ErrorSteps& pasos, IdentidadGrabada& id, QStringList& sentencias)
+    Armado(const DatosGrabacion& d, ServiciosAsiento& s, dialogs::ErrorSteps& pasos, IdentidadGrabada& id, QStringList& sentencias)
         : d(d), s(s), pasos(pasos), id(id), sentencias(sentencias)
     {
     }
@@ -47,7 +47,7 @@ private:
 
     const DatosGrabacion& d;
     ServiciosAsiento& s;
-    ui::ErrorSteps& pasos;
+    dialogs::ErrorSteps& pasos;
     IdentidadGrabada& id;
     QStringList& sentencias;
 
@@ -80,37 +80,37 @@ bool Armado::armarAsiento()
 {
     secuencia = 0;
     pasos([&] {
-        const std::optional<QDate> leida = Regional::parseDate(d.Fecha);
+        const std::optional<QDate> leida = base::Regional::parseDate(d.Fecha);
         if (!leida) {
-            throw RuntimeError(ErrNumber::TypeMismatch, QStringLiteral("La fecha \"%1\" no es válida.").arg(d.Fecha));
+            throw RuntimeError(base::ErrNumber::TypeMismatch, QStringLiteral("La fecha \"%1\" no es válida.").arg(d.Fecha));
         }
         fechaAsiento = *leida;
     });
-    pasos([&] { id.Periodo = QString::number(s.ObtenerPeriodo(Regional::shortDate(fechaAsiento))).trimmed(); });
-    pasos([&] { id.Suc = vb::Trim(d.Sucursal); });
-    pasos([&] { id.Nro = vb::Trim(d.Numero); });
-    pasos([&] { id.letra = vb::Trim(d.Letra); });
+    pasos([&] { id.Periodo = QString::number(s.ObtenerPeriodo(base::Regional::shortDate(fechaAsiento))).trimmed(); });
+    pasos([&] { id.Suc = base::Trim(d.Sucursal); });
+    pasos([&] { id.Nro = base::Trim(d.Numero); });
+    pasos([&] { id.letra = base::Trim(d.Letra); });
     pasos([&] {
         mes = fechaAsiento.month();
         id.Mes = QString::number(mes);
     });
     pasos([&] { cabImporte = suite::Utilidades().TextoAMoneda(d.TotalDebe); });
     pasos([&] {
-        cabNombre = vb::CStr(suite::Conexion().ValorCampo(QStringLiteral("VT_PROVEEDORES"), d.CabCuenta,
+        cabNombre = base::CStr(suite::Conexion().ValorCampo(QStringLiteral("VT_PROVEEDORES"), d.CabCuenta,
                                                           QStringLiteral("RAZON_SOCIAL"), QStringLiteral("CODIGO"), 8,
                                                           QString(), true, false));
     });
     pasos([&] { tipoRegistro = s.ObtieneTipoRegCont(d.TC); });
     if (pasos.left()) { return false; }
     if (tipoRegistro.isEmpty()) {
-        ui::MsgBox(MensajeAsiento::FaltaTipoRegistro, ui::vbCritical, MensajeAsiento::TituloTipoRegistro);
+        dialogs::MsgBox(MensajeAsiento::FaltaTipoRegistro, dialogs::vbCritical, MensajeAsiento::TituloTipoRegistro);
         return false;
     }
     pasos([&] {
-        if (vb::Trim(d.AstNumero).isEmpty()) {
+        if (base::Trim(d.AstNumero).isEmpty()) {
             numeroAsiento = double(s.ValidaTCRegistraciones(mes, id.Periodo, tipoRegistro)) + 2;
         } else {
-            numeroAsiento = vb::Val(d.AstNumero);
+            numeroAsiento = base::Val(d.AstNumero);
         }
         id.Asiento = TextoNumeroAsiento(numeroAsiento);
     });
@@ -147,7 +147,7 @@ bool Armado::armarAsiento()
 
 void Armado::armarRenglon(const QString& cuenta, const QString& lado, Currency importe, bool lineaIva)
 {
-    if (vb::Trim(cuenta).isEmpty() || importe.isZero()) { return; }
+    if (base::Trim(cuenta).isEmpty() || importe.isZero()) { return; }
     ++secuencia;
     suite::FuncionesComunes& u = suite::Utilidades();
     QList<CampoLiteral> c;
@@ -165,14 +165,14 @@ void Armado::armarRenglon(const QString& cuenta, const QString& lado, Currency i
     c << CampoLiteral{QStringLiteral("Importe"), numero(QVariant::fromValue(importe))};
     c << CampoLiteral{QStringLiteral("Periodo"), texto(id.Periodo)};
     c << CampoLiteral{QStringLiteral("TC"), texto(d.TC)};
-    c << CampoLiteral{QStringLiteral("Sucursal"), texto(vb::Trim(d.Sucursal))};
-    c << CampoLiteral{QStringLiteral("Numero"), texto(vb::Trim(d.Numero))};
-    c << CampoLiteral{QStringLiteral("Letra"), texto(vb::Trim(d.Letra))};
+    c << CampoLiteral{QStringLiteral("Sucursal"), texto(base::Trim(d.Sucursal))};
+    c << CampoLiteral{QStringLiteral("Numero"), texto(base::Trim(d.Numero))};
+    c << CampoLiteral{QStringLiteral("Letra"), texto(base::Trim(d.Letra))};
     c << CampoLiteral{QStringLiteral("Tipo_Reg"), texto(tipoRegistro)};
-    c << CampoLiteral{QStringLiteral("Detalle"), texto(vb::Trim(d.Concepto))};
+    c << CampoLiteral{QStringLiteral("Detalle"), texto(base::Trim(d.Concepto))};
     c << CampoLiteral{QStringLiteral("Moneda"), texto(u.RellenarCodigo(QStringLiteral("1"), 4))};
     c << CampoLiteral{QStringLiteral("Cotizacion"), numero(1)};
-    c << CampoLiteral{QStringLiteral("IdCajas"), texto(u.RellenarCodigo(vb::Trim(s.Caja()), 4))};
+    c << CampoLiteral{QStringLiteral("IdCajas"), texto(u.RellenarCodigo(base::Trim(s.Caja()), 4))};
     if (lineaIva) { c << CampoLiteral{QStringLiteral("NroCAI"), texto(QStringLiteral("ESIVA"))}; }
     c << CampoLiteral{QStringLiteral("Tc_Origen"), texto(d.Tc_O)};
     c << CampoLiteral{QStringLiteral("Cpte_Origen"), texto(d.Cpte_O)};
@@ -185,10 +185,10 @@ void Armado::armarRenglon(const QString& cuenta, const QString& lado, Currency i
     }
     if (d.EsModificacion) { c << CampoLiteral{QStringLiteral("Estado"), numero(d.PosicionEstado)}; }
     // No rate is a Null rate, never an empty number.
-    c << CampoLiteral{QStringLiteral("LIVA_ALICIVA"), vb::Trim(d.TasaIVA).isEmpty()
+    c << CampoLiteral{QStringLiteral("LIVA_ALICIVA"), base::Trim(d.TasaIVA).isEmpty()
                                                          ? QStringLiteral("Null")
                                                          : numero(QVariant::fromValue(u.TextoAMoneda(d.TasaIVA)))};
-    if (!vb::Trim(d.Motivo).isEmpty()) {
+    if (!base::Trim(d.Motivo).isEmpty()) {
         c << CampoLiteral{QStringLiteral("IdMotivo"), texto(u.RellenarCodigo(d.Motivo, 4))};
     }
     sentencias << s.ArmarInsert(QStringLiteral("MV_ASIENTOS"), c) << QString();
@@ -199,22 +199,22 @@ void Armado::armarAplicacion()
     if (d.LadoFijo.compare(QLatin1String("H"), Qt::CaseInsensitive) == 0) { return; }
     if (!d.EsModificacion) {
         sentencias << actualizarEstado(1, {{QStringLiteral("TC"), d.Tc_O},
-                                           {QStringLiteral("Sucursal"), vb::Mid(d.Cpte_O, 1, 4)},
-                                           {QStringLiteral("Numero"), vb::Mid(d.Cpte_O, 5, 8)},
-                                           {QStringLiteral("Letra"), vb::Mid(d.Cpte_O, 13, 1).toUpper()},
+                                           {QStringLiteral("Sucursal"), base::Mid(d.Cpte_O, 1, 4)},
+                                           {QStringLiteral("Numero"), base::Mid(d.Cpte_O, 5, 8)},
+                                           {QStringLiteral("Letra"), base::Mid(d.Cpte_O, 13, 1).toUpper()},
                                            {QStringLiteral("CUENTA"), d.CabCuenta}});
     }
     sentencias << QString();
     QList<CampoLiteral> c;
     c << CampoLiteral{QStringLiteral("Cuenta"), texto(d.CabCuenta)};
     c << CampoLiteral{QStringLiteral("TC"), texto(d.TC)};
-    c << CampoLiteral{QStringLiteral("Sucursal"), texto(vb::Format(vb::Val(d.Sucursal), QStringLiteral("0000")))};
+    c << CampoLiteral{QStringLiteral("Sucursal"), texto(base::Format(base::Val(d.Sucursal), QStringLiteral("0000")))};
     c << CampoLiteral{QStringLiteral("Numero"), texto(d.Numero)};
-    c << CampoLiteral{QStringLiteral("Letra"), texto(vb::Trim(d.Letra).toUpper())};
+    c << CampoLiteral{QStringLiteral("Letra"), texto(base::Trim(d.Letra).toUpper())};
     c << CampoLiteral{QStringLiteral("Tco_Origen"), texto(d.Tc_O)};
-    c << CampoLiteral{QStringLiteral("Sucursal_Origen"), texto(vb::Mid(d.Cpte_O, 1, 4))};
-    c << CampoLiteral{QStringLiteral("numero_Origen"), texto(vb::Mid(d.Cpte_O, 5, 8))};
-    c << CampoLiteral{QStringLiteral("Letra_Origen"), texto(vb::Mid(d.Cpte_O, 13, 1).toUpper())};
+    c << CampoLiteral{QStringLiteral("Sucursal_Origen"), texto(base::Mid(d.Cpte_O, 1, 4))};
+    c << CampoLiteral{QStringLiteral("numero_Origen"), texto(base::Mid(d.Cpte_O, 5, 8))};
+    c << CampoLiteral{QStringLiteral("Letra_Origen"), texto(base::Mid(d.Cpte_O, 13, 1).toUpper())};
     c << CampoLiteral{QStringLiteral("Importe"), numero(QVariant::fromValue(importeLineaUno))};
     sentencias << s.ArmarInsert(QStringLiteral("MV_APLICACION"), c) << QString();
 }
@@ -222,15 +222,15 @@ void Armado::armarAplicacion()
 QString Armado::actualizacionOrigenModificacion(int estado) const
 {
     return actualizarEstado(estado, {{QStringLiteral("tc"), d.Tc_O},
-                                     {QStringLiteral("sucursal"), vb::Mid(d.Cpte_O, 1, 4)},
-                                     {QStringLiteral("numero"), vb::Mid(d.Cpte_O, 5, 8)},
-                                     {QStringLiteral("letra"), vb::Right(d.Cpte_O, 1)},
+                                     {QStringLiteral("sucursal"), base::Mid(d.Cpte_O, 1, 4)},
+                                     {QStringLiteral("numero"), base::Mid(d.Cpte_O, 5, 8)},
+                                     {QStringLiteral("letra"), base::Right(d.Cpte_O, 1)},
                                      {QStringLiteral("CabCuenta"), d.CabCuenta}});
 }
 
 } // namespace
 
-ResultadoArmado ArmarSentenciasAsiento(const DatosGrabacion& datos, ServiciosAsiento& servicios, ui::ErrorSteps& pasos,
+ResultadoArmado ArmarSentenciasAsiento(const DatosGrabacion& datos, ServiciosAsiento& servicios, dialogs::ErrorSteps& pasos,
                                        IdentidadGrabada& identidad, QStringList& sentencias)
 {
     return Armado(datos, servicios, pasos, identidad, sentencias).correr();

@@ -8,7 +8,7 @@
 
 #include <array>
 
-namespace ui {
+namespace dialogs {
 class ErrorSteps;
 }
 
@@ -80,7 +80,7 @@ enum class ResultadoArmado {
 // and the entry number after it. Each step runs under pasos, so a failure asks
 // Abort, Retry or Ignore; the statements are only complete when the result is
 // Armado. A new state of 3 applies the difference once, as any other state but 4.
-ResultadoArmado ArmarSentenciasAsiento(const DatosGrabacion& datos, ServiciosAsiento& servicios, ui::ErrorSteps& pasos,
+ResultadoArmado ArmarSentenciasAsiento(const DatosGrabacion& datos, ServiciosAsiento& servicios, dialogs::ErrorSteps& pasos,
                                        IdentidadGrabada& identidad, QStringList& sentencias);
 
 // The list as SqlTemp carries it: each element after a carriage return.

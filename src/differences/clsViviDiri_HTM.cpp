@@ -21,7 +21,7 @@ const QString kRutina = QStringLiteral("Generar");
 // The error of a write failure of the page file.
 ErrObject errorEscritura(const ArchivoPagina& file)
 {
-    return ErrObject{ErrNumber::FileAccess, file.errorString(), QStringLiteral("clsViviDiri_HTM")};
+    return ErrObject{base::ErrNumber::FileAccess, file.errorString(), QStringLiteral("clsViviDiri_HTM")};
 }
 
 } // namespace
@@ -32,7 +32,7 @@ int clsViviDiri_HTM::informar(const ErrObject& err) const
 {
     qCWarning(lcDifferences).noquote() << "differences page:" << err.Number << err.Description;
     if (m_mostrarError) { return m_mostrarError(err, kRutina); }
-    return ui::ShowErrorDialog(err, kRutina);
+    return dialogs::ShowErrorDialog(err, kRutina);
 }
 
 void clsViviDiri_HTM::writeHTML(const QString& strNombreArchivo, const QString& Titulo, const QVariant& Subtitulo,
@@ -60,7 +60,7 @@ void clsViviDiri_HTM::writeHTML(const QString& strNombreArchivo, const QString& 
                                 const FiltrosDiferencias& filtros) const
 {
     ArchivoPagina file;
-    ui::ErrorSteps pasos(kRutina, [this](const ErrObject& e) { return informar(e); });
+    dialogs::ErrorSteps pasos(kRutina, [this](const ErrObject& e) { return informar(e); });
     bool escrituraFallida = false;
     // A failed write cannot be repeated: it is shown once and the page ends.
     auto revisarEscritura = [&] {
@@ -72,7 +72,7 @@ void clsViviDiri_HTM::writeHTML(const QString& strNombreArchivo, const QString& 
 
     pasos([&] {
         if (!file.open(strNombreArchivo)) {
-            throw RuntimeError(ErrNumber::PathNotFound, file.errorString(), QStringLiteral("clsViviDiri_HTM"));
+            throw RuntimeError(base::ErrNumber::PathNotFound, file.errorString(), QStringLiteral("clsViviDiri_HTM"));
         }
     });
     // Without a file there is nothing a later step could write.
@@ -102,7 +102,7 @@ void clsViviDiri_HTM::writeHTML(const QString& strNombreArchivo, const QString& 
     bool primeraFila = true;
     pasos([&] {
         if (!m_conexion) {
-            throw RuntimeError(ErrNumber::ConnectionClosed, QStringLiteral("No hay conexión con la base de datos."),
+            throw RuntimeError(base::ErrNumber::ConnectionClosed, QStringLiteral("No hay conexión con la base de datos."),
                                QStringLiteral("clsViviDiri_HTM"));
         }
         const QString sql = ConsultaDiferencias(filtros);

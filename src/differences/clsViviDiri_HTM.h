@@ -57,7 +57,7 @@ public:
 
     void setConexion(ado::Connection* conexion) { m_conexion = conexion; }
     ado::Connection* conexion() const { return m_conexion; }
-    // Defaults: ui::ShowErrorDialog, the DIGITOS_* settings of the account plan.
+    // Defaults: dialogs::ShowErrorDialog, the DIGITOS_* settings of the account plan.
     void setMostrarError(MostrarError f) { m_mostrarError = std::move(f); }
     void setLectorNiveles(LectorNiveles f) { m_lectorNiveles = std::move(f); }
 

@@ -136,9 +136,9 @@ void frmCambioEstado::Cargar()
     m_cargado = true;
     lblCpte->setText(TC + QLatin1Char(' ') + Suc + QLatin1Char('-') + Numero + QLatin1Char(' ') + letra);
     lblCpteOrigen->setText(Tc_Origen + QLatin1Char(' ') + Cpte_Origen);
-    lblEstado->setText(vb::CStr(EstadoAnterior));
+    lblEstado->setText(base::CStr(EstadoAnterior));
     // Below 2 the next state is proposed; otherwise "pending review".
-    const double anterior = std::floor(vb::Val(EstadoAnterior.toString()));
+    const double anterior = std::floor(base::Val(EstadoAnterior.toString()));
     const int indice = anterior < 2 ? std::max(0, int(anterior) + 1) : 0;
     const QSignalBlocker bloqueo(dpdEstadoNuevo);
     dpdEstadoNuevo->setCurrentIndex(indice);
@@ -183,7 +183,7 @@ bool frmCambioEstado::ValidarMotivo()
     }
     if (hay) { return true; }
     lblMot->setText(QStringLiteral("..."));
-    ui::MsgBox(QStringLiteral("El motivo ingresado es inexistente"), ui::vbInformation,
+    dialogs::MsgBox(QStringLiteral("El motivo ingresado es inexistente"), dialogs::vbInformation,
                QStringLiteral("QM - Aviso al Usuario"));
     caja->clear();
     return false;

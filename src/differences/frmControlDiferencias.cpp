@@ -219,7 +219,7 @@ QString frmControlDiferencias::determinarCarpetaTemporal() const
 
 void frmControlDiferencias::AbrirTabla(const QString& tabla)
 {
-    ui::ErrorSteps pasos(QStringLiteral("Generar"), [](const ErrObject& e) { return informarError(e, QStringLiteral("Generar")); });
+    dialogs::ErrorSteps pasos(QStringLiteral("Generar"), [](const ErrObject& e) { return informarError(e, QStringLiteral("Generar")); });
     pasos([&] {
         suite::ConexionBaseDatos& cn = suite::Conexion();
         cn.AbrirRecordset(QStringLiteral("SELECT top 1 * FROM ") + tabla, m_rs, &cn.ConexionAdo(), ado::adOpenDynamic,
@@ -232,7 +232,7 @@ void frmControlDiferencias::AbrirTabla(const QString& tabla)
 
 void frmControlDiferencias::AsignarDatos()
 {
-    ui::ErrorSteps pasos(QStringLiteral("AsignarDatos"),
+    dialogs::ErrorSteps pasos(QStringLiteral("AsignarDatos"),
                          [](const ErrObject& e) { return informarError(e, QStringLiteral("AsignarDatos")); });
     pasos([&] {
         suite::Conexion().AbrirRecordset(
@@ -240,8 +240,8 @@ void frmControlDiferencias::AsignarDatos()
                 QString::number(startup::sesion().PeriodoActual) + QLatin1Char('\''),
             m_rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, -1, true);
     });
-    pasos([&] { Caja(QStringLiteral("Fecha_Desde"))->setText(vb::CStr(m_rs.Fields(QStringLiteral("FechaDesde")).Value())); });
-    pasos([&] { Caja(QStringLiteral("Fecha_Hasta"))->setText(vb::CStr(m_rs.Fields(QStringLiteral("FechaHasta")).Value())); });
+    pasos([&] { Caja(QStringLiteral("Fecha_Desde"))->setText(base::CStr(m_rs.Fields(QStringLiteral("FechaDesde")).Value())); });
+    pasos([&] { Caja(QStringLiteral("Fecha_Hasta"))->setText(base::CStr(m_rs.Fields(QStringLiteral("FechaHasta")).Value())); });
     // Other copies of the program share the database: nothing stays open while the window waits.
     m_rs.Close();
 }
@@ -291,11 +291,11 @@ bool frmControlDiferencias::CampoValida(QLineEdit* caja)
             return true;
         }
     } catch (const std::exception& e) {
-        ui::MsgBox(errFromException(e).Description, ui::vbInformation, QStringLiteral("Aviso al operador..."));
+        dialogs::MsgBox(errFromException(e).Description, dialogs::vbInformation, QStringLiteral("Aviso al operador..."));
         return !m_validacionFallida;
     }
     m_validacionFallida = true;
-    ui::MsgBox(QStringLiteral("La cuenta ingresada es inexistente."), ui::vbInformation,
+    dialogs::MsgBox(QStringLiteral("La cuenta ingresada es inexistente."), dialogs::vbInformation,
                QStringLiteral("Aviso al operador..."));
     caja->setFocus(Qt::OtherFocusReason);
     return false;

@@ -115,7 +115,7 @@ QString rutaTemporalJunto(const QString& destino)
                                        + QUuid::createUuid().toString(QUuid::Id128).left(12) + QStringLiteral(".tmp"));
 }
 
-void avisar(const QString& texto) { ui::MsgBox(texto, ui::vbCritical, QStringLiteral("Exportar a Excel")); }
+void avisar(const QString& texto) { dialogs::MsgBox(texto, dialogs::vbCritical, QStringLiteral("Exportar a Excel")); }
 
 } // namespace
 
@@ -199,7 +199,7 @@ bool ExportarExcel(const Sql& TextoSql, bool VistaPrevia, const QString& Titulo,
     if (!Titulo.isEmpty()) {
         worksheet_write_string(hoja, lxw_row_t(fila - 1), 1, Titulo.toUtf8().constData(), resaltado);
         const QDate hoy = startup::FechaServidor().date();
-        const QChar s = Regional::current().dateSeparator;
+        const QChar s = base::Regional::current().dateSeparator;
         const QString dia = QStringLiteral("%1%2%3").arg(hoy.day(), 2, 10, QLatin1Char('0')).arg(s).arg(hoy.month(), 2, 10, QLatin1Char('0'));
         // The date goes to the last column; with two columns that is the title's own, and the
         // date takes the first instead, as it does when there is one column.
@@ -328,7 +328,7 @@ bool ExportarExcel(const Sql& TextoSql, bool VistaPrevia, const QString& Titulo,
                         const QString recortado = v.toString().trimmed();
                         // A date typed as text: the reader wants an ASCII digit first.
                         if (!recortado.isEmpty() && recortado[0] >= u'0' && recortado[0] <= u'9') {
-                            if (const auto leida = Regional::parseDateTime(recortado); leida && leida->isValid()) {
+                            if (const auto leida = base::Regional::parseDateTime(recortado); leida && leida->isValid()) {
                                 fecha(leida->date(), leida->time());
                                 return;
                             }

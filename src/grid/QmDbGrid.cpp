@@ -416,7 +416,7 @@ void QmDbGrid::setConString(const QString& texto)
     if (!c.Conectado()) {
         QString t = texto;
         if (!c.Conectar(false, suite::MotorAutomatico, t, true, true)) {
-            throw RuntimeError(c.ErrorConexion().Number ? c.ErrorConexion().Number : ErrNumber::DatabaseError,
+            throw RuntimeError(c.ErrorConexion().Number ? c.ErrorConexion().Number : base::ErrNumber::DatabaseError,
                                c.ErrorConexion().Description, QStringLiteral("QmDbGrid"));
         }
     }
@@ -439,7 +439,7 @@ void QmDbGrid::marcarMenu(QMenu* menu, int valor)
 {
     const QList<QAction*> entradas = menu->actions();
     if (valor < 1 || valor > entradas.size()) {
-        throw RuntimeError(ErrNumber::InvalidProcedureCall, QStringLiteral("No hay una entrada %1 en el menú.").arg(valor),
+        throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("No hay una entrada %1 en el menú.").arg(valor),
                            QStringLiteral("QmDbGrid"));
     }
     auto limpia = [](const QString& t) { return QString(t.trimmed()).remove(QStringLiteral("» ")); };

@@ -45,7 +45,7 @@ QString sinSecretos(const QString& parametros)
 
 void QmDbGrid::CargarCampos()
 {
-    ui::ErrorSteps pasos(QStringLiteral("CargarCampos"), [this](const ErrObject& e) { return informarError(e); });
+    dialogs::ErrorSteps pasos(QStringLiteral("CargarCampos"), [this](const ErrObject& e) { return informarError(e); });
     m_listaCampos.clear();
     CboFiltroCampo->clear();
     CboFiltroCampo->addItem(kTodos);
@@ -92,7 +92,7 @@ void QmDbGrid::BuscarTexto()
 {
     QString texto = txtBuscar->text().trimmed();
     if (texto.isEmpty()) {
-        texto = ui::InputBox(QStringLiteral("Campo seleccionado: ") + CboFiltroCampo->currentText()
+        texto = dialogs::InputBox(QStringLiteral("Campo seleccionado: ") + CboFiltroCampo->currentText()
                              + QStringLiteral("\r\nIngrese el texto que desea buscar para el campo seleccionado: "));
     }
     if (m_find == 1) {
@@ -129,8 +129,8 @@ void QmDbGrid::BuscarTexto()
             const QString nombre = CboFiltroCampo->currentText();
             if (!columnaConocida(nombre)) { return; }
             const bool fecha = tipoColumna(nombre) == ado::adDBTimeStamp;
-            if (fecha && !Regional::isDate(texto)) {
-                ui::MsgBox(QStringLiteral("Debe Ingresar un Formato de Fecha Válido."), ui::vbInformation, kAviso);
+            if (fecha && !base::Regional::isDate(texto)) {
+                dialogs::MsgBox(QStringLiteral("Debe Ingresar un Formato de Fecha Válido."), dialogs::vbInformation, kAviso);
                 return;
             }
             columnas << ColumnaBusqueda{EquiCampo(sqldialect::quoteIdentifier(nombre), false), fecha};
@@ -243,7 +243,7 @@ void QmDbGrid::GrabaCampos()
 {
     QStringList items;
     for (const QString& item : m_listaCamposSel.split(u',', Qt::SkipEmptyParts)) { items << item.trimmed(); }
-    ui::ErrorSteps pasos(QStringLiteral("GrabaCampos"), [this](const ErrObject& e) { return informarError(e); });
+    dialogs::ErrorSteps pasos(QStringLiteral("GrabaCampos"), [this](const ErrObject& e) { return informarError(e); });
     pasos([&] { servicio().GrabarEleccion(ClaveFormulario(), suite::Conexion().Usuario(), items); });
 }
 

@@ -45,17 +45,17 @@ QString textoCelda(const QVariant& v)
     case QMetaType::Bool: return v.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
     case QMetaType::Double: case QMetaType::Float: {
         QString s = QString::number(v.toDouble(), 'g', 15);
-        if (!s.contains(u'e')) { s.replace(u'.', Regional::current().decimalSeparator); }
+        if (!s.contains(u'e')) { s.replace(u'.', base::Regional::current().decimalSeparator); }
         return s;
     }
     case QMetaType::QDateTime: {
         const QDateTime dt = v.toDateTime();
-        return dt.time() == QTime(0, 0) ? Regional::shortDate(dt.date()) : Regional::shortDateTime(dt);
+        return dt.time() == QTime(0, 0) ? base::Regional::shortDate(dt.date()) : base::Regional::shortDateTime(dt);
     }
-    case QMetaType::QDate: return Regional::shortDate(v.toDate());
+    case QMetaType::QDate: return base::Regional::shortDate(v.toDate());
     case QMetaType::QByteArray: return {};
     default: {
-        if (v.metaType() == QMetaType::fromType<Currency>()) { return v.value<Currency>().toSqlText().replace(u'.', Regional::current().decimalSeparator); }
+        if (v.metaType() == QMetaType::fromType<Currency>()) { return v.value<Currency>().toSqlText().replace(u'.', base::Regional::current().decimalSeparator); }
         return v.toString();
     }
     }
@@ -111,9 +111,9 @@ QString textoConvertido(const ado::Field& campo, const FormaColumna& forma)
     if (forma.tipo == FormaColumna::Texto) { return campo.StoredValue().toString(); }
     const QVariant v = campo.Value();
     // Beyond what an amount holds (four decimals, its range), the number as the engine gave it.
-    if (forma.decimales > 4 || std::fabs(v.toDouble()) >= 1e14) { return Regional::numberText(v.toDouble(), forma.decimales); }
+    if (forma.decimales > 4 || std::fabs(v.toDouble()) >= 1e14) { return base::Regional::numberText(v.toDouble(), forma.decimales); }
     return Currency::fromVariant(v).rounded(forma.decimales).toFixed(forma.decimales)
-        .replace(u'.', Regional::current().decimalSeparator);
+        .replace(u'.', base::Regional::current().decimalSeparator);
 }
 
 } // namespace
@@ -133,7 +133,7 @@ QString QmDbGrid::firmaConsulta() const { return PaginacionGrilla::Firma(m_sql, 
 void QmDbGrid::CargarPaginas()
 {
     if (m_contando) { return; }
-    ui::ErrorSteps pasos(QStringLiteral("CargarPaginas"), [this](const ErrObject& e) { return informarError(e); });
+    dialogs::ErrorSteps pasos(QStringLiteral("CargarPaginas"), [this](const ErrObject& e) { return informarError(e); });
     long paginas = 0;
     bool cancelado = false;
     bool mostrada = false;
@@ -282,7 +282,7 @@ void QmDbGrid::CboRegistros_Enter()
 {
     QString aviso;
     const long n = PaginacionGrilla::TamanoTecleado(numeroInicial(CboRegistros->currentText()), &aviso);
-    if (!aviso.isEmpty()) { ui::MsgBox(aviso, ui::vbInformation, kAviso); }
+    if (!aviso.isEmpty()) { dialogs::MsgBox(aviso, dialogs::vbInformation, kAviso); }
     m_paginacion.setTamanoPagina(n);
     m_cancelarCarga = false;
     CargarPaginas();
@@ -294,7 +294,7 @@ void QmDbGrid::CboRegistros_Enter()
 
 void QmDbGrid::CargarGrid()
 {
-    ui::ErrorSteps pasos(QStringLiteral("CargarGrid"), [this](const ErrObject& e) { return informarError(e); });
+    dialogs::ErrorSteps pasos(QStringLiteral("CargarGrid"), [this](const ErrObject& e) { return informarError(e); });
     ConsultaPagina consulta;
     pasos([&] {
         Pbar->setRange(0, 100);

@@ -94,7 +94,7 @@ QList<Equivalencia> CargarEquivalencias(const QString& sql, const InformeError& 
             QString aliasCrudo;
             if (t.startsWith(u'[')) {
                 const qsizetype cierre = t.indexOf(u']');
-                if (cierre < 0) { throw RuntimeError(ErrNumber::InvalidProcedureCall, QStringLiteral("Argumento o llamada a procedimiento no válida")); }
+                if (cierre < 0) { throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("Argumento o llamada a procedimiento no válida")); }
                 aliasCrudo = t.left(cierre + 1);
             } else {
                 const qsizetype coma = t.indexOf(u',');
@@ -103,7 +103,7 @@ QList<Equivalencia> CargarEquivalencias(const QString& sql, const InformeError& 
                     aliasCrudo = t.left(coma);
                 } else if (blanco < 0) {
                     // The alias at the very end of the text cannot be cut.
-                    throw RuntimeError(ErrNumber::InvalidProcedureCall, QStringLiteral("Argumento o llamada a procedimiento no válida"));
+                    throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("Argumento o llamada a procedimiento no válida"));
                 } else {
                     aliasCrudo = t.left(blanco);
                 }
@@ -477,7 +477,7 @@ QString ArmarOrderBy(const QString& orderBy, const QString& sql, int ordenSent, 
 
 Sql TerminoBusqueda(const QList<ColumnaBusqueda>& columnas, const QString& texto, bool todos)
 {
-    const std::optional<QDateTime> fecha = Regional::parseDateTime(texto);
+    const std::optional<QDateTime> fecha = base::Regional::parseDateTime(texto);
     QList<Sql> piezas;
     for (const ColumnaBusqueda& c : columnas) {
         if (c.fecha) {

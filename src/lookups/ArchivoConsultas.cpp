@@ -25,7 +25,7 @@ const QString kArchivoAnchosAux = QStringLiteral("CONSULTASLEN.AUX");
 
 QByteArray campoFijo(const QString& texto, int largo)
 {
-    QByteArray b = Cp1252::encode(texto).left(largo);
+    QByteArray b = base::Cp1252::encode(texto).left(largo);
     if (b.size() < largo) { b.append(QByteArray(largo - b.size(), ' ')); }
     return b;
 }
@@ -73,8 +73,8 @@ const DefinicionTropa kTropas[] = {
 RuntimeError errorArchivo(const QFile& f, const QString& accion)
 {
     const long numero = f.error() == QFileDevice::OpenError && !QFileInfo(f.fileName()).dir().exists()
-        ? ErrNumber::PathNotFound
-        : ErrNumber::FileAccess;
+        ? base::ErrNumber::PathNotFound
+        : base::ErrNumber::FileAccess;
     return RuntimeError(numero, QStringLiteral("No se pudo %1 el archivo %2: %3").arg(accion, f.fileName(), f.errorString()),
                         QStringLiteral("Consultas"));
 }
@@ -120,7 +120,7 @@ QStringList camposSecuenciales(const QString& texto)
 
 QByteArray lineaAnchos(const QString& vista, const QString& anchos)
 {
-    return Cp1252::encode(QLatin1Char('"') + vista + QStringLiteral("\",\"") + anchos + QStringLiteral("\"\r\n"));
+    return base::Cp1252::encode(QLatin1Char('"') + vista + QStringLiteral("\",\"") + anchos + QStringLiteral("\"\r\n"));
 }
 
 // Builds the column list from the field list of a record (see CamposConsultaArticulos).
@@ -128,7 +128,7 @@ void listaDeCampos(const QString& Vista, const QString& camposRegistro, QString&
 {
     suite::FuncionesComunes& u = suite::Utilidades();
     Campos = camposRegistro;
-    const QString vista = vb::Trim(Vista);
+    const QString vista = base::Trim(Vista);
     QString prefijo;
     if (igualSinMayusculas(vista, QStringLiteral("STK_MA_ARTICULOS"))) {
         prefijo = QStringLiteral(",STK_MA_ARTICULOS.");
@@ -138,9 +138,9 @@ void listaDeCampos(const QString& Vista, const QString& camposRegistro, QString&
     if (!prefijo.isEmpty()) {
         Campos = u.TextoFijo(Campos);
         if (Campos.endsWith(QLatin1Char('|'))) { Campos.chop(1); }
-        Campos = vb::Trim(u.Reemplazar(Campos, QStringLiteral("|"), prefijo));
+        Campos = base::Trim(u.Reemplazar(Campos, QStringLiteral("|"), prefijo));
     } else {
-        Campos = vb::Trim(u.Reemplazar(Campos, QStringLiteral("|"), QStringLiteral(",")));
+        Campos = base::Trim(u.Reemplazar(Campos, QStringLiteral("|"), QStringLiteral(",")));
     }
     if (Campos.startsWith(QLatin1Char(','))) { Campos.remove(0, 1); }
     if (Campos.endsWith(QLatin1Char(','))) { Campos.chop(1); }
@@ -169,7 +169,7 @@ RegConsulta RegistroDeBytes(const QByteArray& bytes)
     RegConsulta r;
     qsizetype p = 0;
     auto tomar = [&](int largo) {
-        const QString t = Cp1252::decode(b.mid(p, largo));
+        const QString t = base::Cp1252::decode(b.mid(p, largo));
         p += largo;
         return t;
     };
@@ -183,7 +183,7 @@ RegConsulta RegistroDeBytes(const QByteArray& bytes)
 
 QString LimpiarCampoConsulta(const QString& campo)
 {
-    return vb::Trim(suite::Utilidades().QuitarCaracter(campo, QString(QChar(0)), QString(QChar(255))));
+    return base::Trim(suite::Utilidades().QuitarCaracter(campo, QString(QChar(0)), QString(QChar(255))));
 }
 
 void AgregarRegConsulta(const QString& archivo, RegConsulta registro)
@@ -210,7 +210,7 @@ QList<RegConsulta> LeerRegConsultas(const QString& archivo)
 
 std::optional<RegConsulta> BuscarRegConsulta(const QString& archivo, const QString& vista)
 {
-    const QString buscada = vb::Trim(vista);
+    const QString buscada = base::Trim(vista);
     for (const RegConsulta& r : LeerRegConsultas(archivo)) {
         if (igualSinMayusculas(LimpiarCampoConsulta(r.Vista), buscada)) { return r; }
     }
@@ -245,10 +245,10 @@ void CrearConsultasPredeterminadas(const QString& archivo)
     if (!f.open(QIODevice::ReadWrite)) { throw errorArchivo(f, QStringLiteral("crear")); }
     for (const Definicion& d : kPredeterminadas) {
         RegConsulta r;
-        r.Nombre = vb::Trim(QString::fromUtf8(d.nombre));
+        r.Nombre = base::Trim(QString::fromUtf8(d.nombre));
         r.Vista = QString::fromUtf8(d.vista);
-        r.Campos = vb::Trim(QString::fromUtf8(d.campos));
-        r.Condicion = vb::Trim(QString());
+        r.Campos = base::Trim(QString::fromUtf8(d.campos));
+        r.Condicion = base::Trim(QString());
         agregar(f, r);
     }
     if (!f.flush()) { throw errorArchivo(f, QStringLiteral("escribir")); }
@@ -262,7 +262,7 @@ void CrearConsultasTropa(const QString& Vista)
         try {
             // The start-up's spelling of the one file, whatever case it was created in.
             const QString archivo =
-                CarpetaPrograma::ParaModificar(ArchivoEnCarpeta(carpetaPrograma(), QStringLiteral("consultas.qmx")));
+                base::CarpetaPrograma::ParaModificar(ArchivoEnCarpeta(carpetaPrograma(), QStringLiteral("consultas.qmx")));
             RegConsulta r;
             r.Nombre = QString::fromUtf8(t.nombre);
             r.Vista = Vista;
@@ -279,9 +279,9 @@ void CrearConsultasTropa(const QString& Vista)
 QList<std::pair<QString, QString>> LeerAnchosConsulta()
 {
     QList<std::pair<QString, QString>> pares;
-    QFile f(CarpetaPrograma::Buscar(carpetaPrograma() + kArchivoAnchos));
+    QFile f(base::CarpetaPrograma::Buscar(carpetaPrograma() + kArchivoAnchos));
     if (!f.open(QIODevice::ReadOnly)) { return pares; }
-    const QStringList campos = camposSecuenciales(Cp1252::decode(f.readAll()));
+    const QStringList campos = camposSecuenciales(base::Cp1252::decode(f.readAll()));
     for (qsizetype i = 0; i + 1 < campos.size(); i += 2) { pares.append({campos.at(i), campos.at(i + 1)}); }
     return pares;
 }
@@ -319,7 +319,7 @@ void CamposConsultaArticulos(const QString& Vista, QString& Campos, QString& Cam
     CampoDescripcion.clear();
     const QString archivo = ArchivoDefiniciones();
     if (!archivo.trimmed().isEmpty() && QFileInfo(archivo).isFile()) {
-        const QString vista = vb::Trim(Vista);
+        const QString vista = base::Trim(Vista);
         for (const RegConsulta& r : LeerRegConsultas(archivo)) {
             const QString propia = LimpiarCampoConsulta(r.Vista);
             if (igualSinMayusculas(propia, vista)) {
@@ -335,7 +335,7 @@ void CamposConsultaArticulos(const QString& Vista, QString& Campos, QString& Cam
             }
         }
     }
-    if (vb::Trim(Campos).isEmpty()) { Campos = QStringLiteral("*"); }
+    if (base::Trim(Campos).isEmpty()) { Campos = QStringLiteral("*"); }
 }
 
 } // namespace lookups

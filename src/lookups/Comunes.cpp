@@ -36,7 +36,7 @@ bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b),
 
 bool EnLista(const QString& valor, std::initializer_list<const char*> lista)
 {
-    const QString v = vb::Trim(valor);
+    const QString v = base::Trim(valor);
     for (const char* n : lista) {
         if (Igual(v, n)) { return true; }
     }
@@ -49,14 +49,14 @@ QVariant Valor(const ado::Recordset& rs, const QString& campo)
     return v.isNull() ? QVariant() : v;
 }
 
-QString Texto(const ado::Recordset& rs, const QString& campo) { return vb::CStr(Valor(rs, campo)); }
+QString Texto(const ado::Recordset& rs, const QString& campo) { return base::CStr(Valor(rs, campo)); }
 
 double ValorNumerico(const QVariant& valor)
 {
     if (!valor.isValid() || valor.isNull()) { return 0; }
     if (esNumeroNativo(valor)) { return nativo(valor); }
-    if (valor.metaType().id() == QMetaType::QString) { return vb::Val(valor.toString()); }
-    return vb::Val(vb::CStr(valor));
+    if (valor.metaType().id() == QMetaType::QString) { return base::Val(valor.toString()); }
+    return base::Val(base::CStr(valor));
 }
 
 bool Menor(const QVariant& a, const QVariant& b)
@@ -66,14 +66,14 @@ bool Menor(const QVariant& a, const QVariant& b)
     const bool numA = !vaciaA && esNumeroNativo(a);
     const bool numB = !vaciaB && esNumeroNativo(b);
     if ((numA || vaciaA) && (numB || vaciaB)) { return ValorNumerico(a) < ValorNumerico(b); }
-    const QString ta = vaciaA ? QString() : vb::CStr(a);
-    const QString tb = vaciaB ? QString() : vb::CStr(b);
+    const QString ta = vaciaA ? QString() : base::CStr(a);
+    const QString tb = vaciaB ? QString() : base::CStr(b);
     if (numA || numB) {
         const QString& texto = numA ? tb : ta;
-        if (!vb::IsNumeric(texto)) {
-            throw RuntimeError(ErrNumber::TypeMismatch, QStringLiteral("No coinciden los tipos"));
+        if (!base::IsNumeric(texto)) {
+            throw RuntimeError(base::ErrNumber::TypeMismatch, QStringLiteral("No coinciden los tipos"));
         }
-        return (numA ? nativo(a) : vb::Val(ta)) < (numB ? nativo(b) : vb::Val(tb));
+        return (numA ? nativo(a) : base::Val(ta)) < (numB ? nativo(b) : base::Val(tb));
     }
     return ta.compare(tb, Qt::CaseInsensitive) < 0;
 }
@@ -81,15 +81,15 @@ bool Menor(const QVariant& a, const QVariant& b)
 std::int16_t Entero16(double valor)
 {
     try {
-        return static_cast<std::int16_t>(vb::CInt(valor));
+        return static_cast<std::int16_t>(base::CInt(valor));
     } catch (const std::overflow_error&) {
-        throw RuntimeError(ErrNumber::Overflow, QStringLiteral("Desbordamiento"));
+        throw RuntimeError(base::ErrNumber::Overflow, QStringLiteral("Desbordamiento"));
     }
 }
 
-QString Ocho(double valor) { return vb::Format(valor, QStringLiteral("00000000")); }
+QString Ocho(double valor) { return base::Format(valor, QStringLiteral("00000000")); }
 
-ui::ErrorSteps::Reporter ReportarErrorDatos(const QString& rutina)
+dialogs::ErrorSteps::Reporter ReportarErrorDatos(const QString& rutina)
 {
     return [rutina](const ErrObject& e) { return suite::Conexion().MostrarErrorDatos(e, rutina); };
 }

@@ -39,6 +39,6 @@ QString Ocho(double valor);
 
 // The error dialog of the database routines (Conexion.MostrarErrorDatos) as the
 // reporter of a step runner.
-ui::ErrorSteps::Reporter ReportarErrorDatos(const QString& rutina);
+dialogs::ErrorSteps::Reporter ReportarErrorDatos(const QString& rutina);
 
 } // namespace lookups::comun

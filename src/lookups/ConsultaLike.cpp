@@ -27,7 +27,7 @@ QString avisoSinCampos(const QString& consulta)
     return QStringLiteral("No hay seleccionados campos personalizados para la consulta de ") + consulta;
 }
 
-bool enBlanco(const QString& s) { return vb::Trim(s).isEmpty(); }
+bool enBlanco(const QString& s) { return base::Trim(s).isEmpty(); }
 
 QString cfg(const char* clave)
 {
@@ -40,7 +40,7 @@ QString cfg(const char* clave)
 class Sentencias {
 public:
     Sentencias(long tope, const QString& texto)
-        : m_top(QStringLiteral("SELECT TOP ") + QString::number(tope) + QLatin1Char(' ')), m_texto(vb::Trim(texto))
+        : m_top(QStringLiteral("SELECT TOP ") + QString::number(tope) + QLatin1Char(' ')), m_texto(base::Trim(texto))
     {
     }
 
@@ -99,7 +99,7 @@ ConsultaLikePreparada articulos(const QString& Vista, QString& Texto, bool SoloA
     if (op.ExigeClaveArticulos && enBlanco(Texto)) {
         return aviso(QStringLiteral("Atención, por la gran cantidad de Artículos existentes al consultar se debe ingresar al "
                                     "menos parte de la clave..."),
-                     ui::vbOKOnly | ui::vbQuestion);
+                     dialogs::vbOKOnly | dialogs::vbQuestion);
     }
     ConsultaLikePreparada p;
     p.CampoClave = QStringLiteral("IDARTICULO");
@@ -119,7 +119,7 @@ ConsultaLikePreparada articulos(const QString& Vista, QString& Texto, bool SoloA
     if (conLista(condicion)) {
         // The price comes from the joined price list.
         for (const char* precio : {"STK_MA_ARTICULOS.PRECIO", "V_MA_ARTICULOS.PRECIO"}) {
-            campos = vb::Trim(campos.replace(QLatin1String(precio), QStringLiteral("V_MA_PRECIOS.PRECIO"), Qt::CaseInsensitive));
+            campos = base::Trim(campos.replace(QLatin1String(precio), QStringLiteral("V_MA_PRECIOS.PRECIO"), Qt::CaseInsensitive));
         }
     }
     if (Texto.isEmpty()) {
@@ -159,10 +159,10 @@ ConsultaLikePreparada destinatarios(const QString& Texto, const QString& condici
 OpcionesConsultaLike LeerOpcionesConsultaLike()
 {
     OpcionesConsultaLike op;
-    const double tope = vb::Val(cfg("TopConsArt"));
-    op.Tope = tope == 0 ? 1000 : long(vb::RoundHalfEven(tope));
-    op.ConImagen = Igual(vb::Trim(cfg("ConsultaArticuloConImagen")), "SI");
-    op.UsaConsultaLike = Igual(vb::Trim(cfg("UsaConsultaLIKE")), "SI");
+    const double tope = base::Val(cfg("TopConsArt"));
+    op.Tope = tope == 0 ? 1000 : long(base::RoundHalfEven(tope));
+    op.ConImagen = Igual(base::Trim(cfg("ConsultaArticuloConImagen")), "SI");
+    op.UsaConsultaLike = Igual(base::Trim(cfg("UsaConsultaLIKE")), "SI");
     const startup::Sesion& s = startup::sesion();
     op.ExigeClaveArticulos = s.ExigeClaveConsultaLikeArticulos;
     op.TituloClientes = s.TituloClientes;
@@ -190,11 +190,11 @@ ConsultaLikePreparada ArmarConsultaLike(const QString& Vista, QString& Texto, bo
 {
     if (Texto.compare(op.TituloClientes, Qt::CaseInsensitive) == 0) { Texto.clear(); }
     if (Texto.compare(op.TituloProveedores, Qt::CaseInsensitive) == 0) { Texto.clear(); }
-    const QString vista = vb::Trim(Vista);
+    const QString vista = base::Trim(Vista);
     const QString definicion = Igual(vista, "STK_MA_ARTICULOS") ? QStringLiteral("V_MA_ARTICULOS") : vista;
     const Sentencias s(op.Tope, Texto);
     QString condicion = Condicion;
-    const int critico = ui::vbOKOnly | ui::vbCritical;
+    const int critico = dialogs::vbOKOnly | dialogs::vbCritical;
 
     ConsultaLikePreparada p;
     p.LeerEleccion = true;
@@ -287,19 +287,19 @@ void SubConsultaLike(const QString& Vista, QString& Texto, QString& Codigo, long
                      const QString& Condicion, QString& Sucursal, QString& Adicional, QString& Cliente)
 {
     Q_UNUSED(Reservado)
-    ui::ErrorSteps paso(kRutina, [](const ErrObject& e) { return startup::InformarError(e, std::nullopt, kRutina); });
+    dialogs::ErrorSteps paso(kRutina, [](const ErrObject& e) { return startup::InformarError(e, std::nullopt, kRutina); });
     OpcionesConsultaLike op;
     paso([&] {
         op = LeerOpcionesConsultaLike();
         estado().TopeConsulta = op.Tope;
     });
-    const QString definicion = Igual(vb::Trim(Vista), "STK_MA_ARTICULOS") ? QStringLiteral("V_MA_ARTICULOS") : Vista;
+    const QString definicion = Igual(base::Trim(Vista), "STK_MA_ARTICULOS") ? QStringLiteral("V_MA_ARTICULOS") : Vista;
     QString condicion = Condicion;
     paso([&] { condicion = CondicionConDefinicion(definicion, condicion); });
     ConsultaLikePreparada p;
     paso([&] { p = ArmarConsultaLike(Vista, Texto, SoloActivos, condicion, op); });
     if (paso.left()) { return; }
-    if (!p.Aviso.isEmpty()) { ui::MsgBox(p.Aviso, p.EstiloAviso, kTituloAviso); }
+    if (!p.Aviso.isEmpty()) { dialogs::MsgBox(p.Aviso, p.EstiloAviso, kTituloAviso); }
     if (p.Sql.isEmpty()) { return; }
 
     suite::Buscador& consultas = suite::Consultas();
@@ -313,7 +313,7 @@ void SubConsultaLike(const QString& Vista, QString& Texto, QString& Codigo, long
     });
     if (paso.left() || !mostrada || !p.LeerEleccion) { return; }
     paso([&] {
-        const QString elegido = vb::Trim(consultas.ValorElegido());
+        const QString elegido = base::Trim(consultas.ValorElegido());
         if (!p.Destinatario) {
             Codigo = elegido;
             return;
@@ -322,9 +322,9 @@ void SubConsultaLike(const QString& Vista, QString& Texto, QString& Codigo, long
             Codigo.clear();
             return;
         }
-        Cliente = vb::Trim(vb::Mid(elegido, 1, 4));
-        Codigo = vb::Trim(vb::Mid(elegido, 5, 16));
-        Sucursal = vb::Trim(vb::Mid(elegido, 21, 6));
+        Cliente = base::Trim(base::Mid(elegido, 1, 4));
+        Codigo = base::Trim(base::Mid(elegido, 5, 16));
+        Sucursal = base::Trim(base::Mid(elegido, 21, 6));
         Adicional.clear();
     });
 }

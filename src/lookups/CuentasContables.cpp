@@ -13,7 +13,7 @@ using namespace comun;
 
 namespace {
 
-QString nz(const ado::Recordset& rs, const char* campo) { return vb::Trim(Texto(rs, QString::fromLatin1(campo))); }
+QString nz(const ado::Recordset& rs, const char* campo) { return base::Trim(Texto(rs, QString::fromLatin1(campo))); }
 
 QString cfg(const char* clave)
 {
@@ -26,7 +26,7 @@ const QString kCuentasIva = QStringLiteral("SELECT * FROM TA_CUENTASIVA with(nol
 // The account of MA_CUENTAS whose field equals the trimmed value, left in rs.
 bool buscarCuenta(const QString& valor, const char* campo, ado::Recordset& rs)
 {
-    return suite::Conexion().BuscarClave(QStringLiteral("ma_cuentas"), vb::Trim(valor), QString::fromLatin1(campo), &rs,
+    return suite::Conexion().BuscarClave(QStringLiteral("ma_cuentas"), base::Trim(valor), QString::fromLatin1(campo), &rs,
                                          ado::adBSTR, QString(), true);
 }
 
@@ -51,7 +51,7 @@ bool validarConCodigo(const QString& CodigoOpcional, QString& Codigo, QString& C
         porOpcional = true;
         hallada = buscarCuenta(CodigoOpcional, "CodigoOpcional", rs);
     } else {
-        if (vb::Trim(Codigo).isEmpty()) { return false; }
+        if (base::Trim(Codigo).isEmpty()) { return false; }
         hallada = buscarCuenta(Codigo, "Codigo", rs);
     }
     if (!hallada) {
@@ -73,7 +73,7 @@ bool validarPorMedio(const QString& CodigoOpcional, QString& Descripcion, const 
     bool hallada = false;
     if (!Codigo.isEmpty()) {
         hallada = buscarCuenta(Codigo, "Codigo", rs);
-    } else if (!vb::Trim(CodigoOpcional).isEmpty()) {
+    } else if (!base::Trim(CodigoOpcional).isEmpty()) {
         hallada = buscarCuenta(CodigoOpcional, "CodigoOpcional", rs);
     } else {
         return false;
@@ -101,13 +101,13 @@ void CuentaIVACF(std::int16_t CondicionIVA, QString& CuentaIVA, QString& CuentaI
     const QString rutina = QStringLiteral("CuentaIVACF");
     suite::ConexionBaseDatos& conexion = suite::Conexion();
     suite::FuncionesComunes& u = suite::Utilidades();
-    ui::ErrorSteps paso(rutina, ReportarErrorDatos(rutina));
+    dialogs::ErrorSteps paso(rutina, ReportarErrorDatos(rutina));
     ado::Recordset rs;
 
     if (!MotivoCompra.isEmpty()) {
         paso([&] {
             conexion.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_INPUT_COMPRAS  with(nolock)  WHERE IDMOTIVOCPRA = ")
-                                        + Literal(u.RellenarCodigo(vb::Trim(MotivoCompra), 4))
+                                        + Literal(u.RellenarCodigo(base::Trim(MotivoCompra), 4))
                                         + QStringLiteral(" AND CONDIVA = ")
                                         + Literal(u.RellenarCodigo(QString::number(CondicionIVA), 4)),
                                     rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, true, true);
@@ -160,7 +160,7 @@ void CuentaIVACF(std::int16_t CondicionIVA, QString& CuentaIVA, QString& CuentaI
         }
     });
     paso([&] {
-        if (vb::Trim(CuentaIVA).isEmpty()) { CuentaIVA = nz(rs, "CFI_IVARI"); }
+        if (base::Trim(CuentaIVA).isEmpty()) { CuentaIVA = nz(rs, "CFI_IVARI"); }
     });
     paso([&] {
         if (CuentaPercepcionIVA.isEmpty()) { CuentaPercepcionIVA = nz(rs, "C_CFI_PERCIVA"); }
@@ -175,9 +175,9 @@ void CuentaIVACF(std::int16_t CondicionIVA, QString& CuentaIVA, QString& CuentaI
         if (CuentaDescuentos.isEmpty()) { CuentaDescuentos = nz(rs, "C_CFI_DESCUENTO"); }
     });
     paso([&] {
-        if (vb::Trim(CuentaImpuestosInternos).isEmpty()) { CuentaImpuestosInternos = cfg("CuentaImpuestoInterno"); }
-        if (vb::Trim(CuentaITC).isEmpty()) { CuentaITC = CuentaImpuestosInternos; }
-        if (vb::Trim(CuentaDescuentos).isEmpty()) { CuentaDescuentos = cfg("CuentaDesCuentosRecibidos"); }
+        if (base::Trim(CuentaImpuestosInternos).isEmpty()) { CuentaImpuestosInternos = cfg("CuentaImpuestoInterno"); }
+        if (base::Trim(CuentaITC).isEmpty()) { CuentaITC = CuentaImpuestosInternos; }
+        if (base::Trim(CuentaDescuentos).isEmpty()) { CuentaDescuentos = cfg("CuentaDesCuentosRecibidos"); }
     });
     conexion.CerrarRecordset(rs);
 }
@@ -187,7 +187,7 @@ void CuentaIVADF(QString& CuentaRetIVA, QString& CuentaRetIB, QString& CuentaRet
 {
     const QString rutina = QStringLiteral("CuentaIVADF");
     suite::ConexionBaseDatos& conexion = suite::Conexion();
-    ui::ErrorSteps paso(rutina, ReportarErrorDatos(rutina));
+    dialogs::ErrorSteps paso(rutina, ReportarErrorDatos(rutina));
     ado::Recordset rs;
     bool hay = false;
     paso([&] {
@@ -207,7 +207,7 @@ void CuentaIVADF(QString& CuentaRetIVA, QString& CuentaRetIB, QString& CuentaRet
         return;
     }
     const QString prefijo = EsCobranza ? QStringLiteral("CB_") : QStringLiteral("PG_");
-    auto columna = [&](const char* nombre) { return vb::Trim(Texto(rs, prefijo + QLatin1String(nombre))); };
+    auto columna = [&](const char* nombre) { return base::Trim(Texto(rs, prefijo + QLatin1String(nombre))); };
     paso([&] {
         CuentaRetIVA = columna("RETIVA");
         if (CuentaRetIVA.isEmpty()) { CuentaRetIVA = nz(rs, "CFI_RETPERC"); }
@@ -222,7 +222,7 @@ void CuentaIVADF(QString& CuentaRetIVA, QString& CuentaRetIB, QString& CuentaRet
     });
     paso([&] {
         CuentaDescuento = columna("DESCUENTO");
-        if (vb::Trim(CuentaDescuento).isEmpty()) { CuentaDescuento = cfg("CuentaDesCuentosObtenidos"); }
+        if (base::Trim(CuentaDescuento).isEmpty()) { CuentaDescuento = cfg("CuentaDesCuentosObtenidos"); }
     });
     conexion.CerrarRecordset(rs);
 }
@@ -234,8 +234,8 @@ bool ValidaCuentaEfectivo(const QString& CodigoOpcional, QString& Descripcion, c
     bool hallada = false;
     if (!Codigo.isEmpty()) {
         hallada = buscarCuenta(Codigo, "Codigo", rs);
-    } else if (!vb::Trim(CodigoOpcional).isEmpty()) {
-        QString cuenta = vb::Trim(CodigoOpcional);
+    } else if (!base::Trim(CodigoOpcional).isEmpty()) {
+        QString cuenta = base::Trim(CodigoOpcional);
         bool porOpcional = true;
         hallada = startup::ExisteCuenta(cuenta, rs, true, porOpcional);
     } else {
@@ -264,7 +264,7 @@ bool ValidaCuentaDebito(const QString& CodigoOpcional, QString& Codigo, QString&
                             [](const ado::Recordset& rs, bool porOpcional) {
                                 // Found by its optional code the medium is compared as stored.
                                 const QString medio = Texto(rs, QStringLiteral("MedioDePago"));
-                                return Igual(porOpcional ? medio : vb::Trim(medio), "DB");
+                                return Igual(porOpcional ? medio : base::Trim(medio), "DB");
                             });
 }
 
@@ -285,7 +285,7 @@ bool CuentaHabilitadaUsuario(const QString& Usuario, const QString& Cuenta)
     const QVariant grupoValor = conexion.ValorCampo(QStringLiteral("TA_USUARIOS"), Usuario, QStringLiteral("GRUPO"),
                                                     QStringLiteral("NOMBRE"), ado::adBSTR, QString(), true, false);
     const QString grupo = (!grupoValor.isValid() || grupoValor.isNull()) ? QString() : grupoValor.toString();
-    if (vb::Trim(grupo).isEmpty()) { return true; }
+    if (base::Trim(grupo).isEmpty()) { return true; }
     const QString propia = QStringLiteral("CUENTA = ") + Literal(Cuenta) + QStringLiteral(" AND GRUPOUSER = ") + Literal(grupo);
     if (conexion.BuscarClave(QStringLiteral("MA_CUENTAS_USUARIOS"), Cuenta, QStringLiteral("CUENTA"), nullptr, ado::adBSTR,
                              propia, true)) {

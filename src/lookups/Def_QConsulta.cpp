@@ -122,7 +122,7 @@ FilaCatalogo BuscarEnCatalogo(const QString& Tabla)
 bool MotorConsultasEnUso()
 {
     const QString carpeta = suite::Utilidades().RutaConBarra(startup::CarpetaDelPrograma());
-    if (CarpetaPrograma::Buscar(carpeta + QStringLiteral("consultas.qmx")).isEmpty()) { return false; }
+    if (base::CarpetaPrograma::Buscar(carpeta + QStringLiteral("consultas.qmx")).isEmpty()) { return false; }
     const QString programa = startup::NombreEjecutable();
     for (const char* hermano : {"morvel", "zok", "zerevud"}) {
         if (igual(programa, hermano)) { return false; }

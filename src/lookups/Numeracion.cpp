@@ -17,13 +17,13 @@ const QString kRutina = QStringLiteral("Obtener_Nro_Comprobante");
 
 QString dosCifras(const QVariant& v, const QString& mascara)
 {
-    return (!v.isValid() || vb::CStr(v).isEmpty()) ? QString() : vb::Format(ValorNumerico(v), mascara);
+    return (!v.isValid() || base::CStr(v).isEmpty()) ? QString() : base::Format(ValorNumerico(v), mascara);
 }
 
 // The number after the last voucher of a family (eight characters from position 5
 // of its identity), when the proposal is not above it.
 void pasarUltimoComprobante(const QString& tabla, const QString& TC, const QString& Sucursal, QString& Numero,
-                            const QString& Letra, ui::ErrorSteps& paso)
+                            const QString& Letra, dialogs::ErrorSteps& paso)
 {
     suite::ConexionBaseDatos& conexion = suite::Conexion();
     suite::FuncionesComunes& u = suite::Utilidades();
@@ -48,7 +48,7 @@ void pasarUltimoComprobante(const QString& tabla, const QString& TC, const QStri
         if (!rs.Bof()) {
             const QVariant ultimo = Valor(rs, QStringLiteral("ULTIMO"));
             if (ultimo.isValid()) {
-                const Currency anterior = u.TextoAMoneda(vb::Mid(vb::CStr(ultimo), 5, 8));
+                const Currency anterior = u.TextoAMoneda(base::Mid(base::CStr(ultimo), 5, 8));
                 if (u.TextoAMoneda(Numero) <= anterior) { Numero = Ocho((anterior + Currency::fromUnits(1)).toDouble()); }
             }
         }
@@ -73,16 +73,16 @@ void siguienteDe(const QString& sql, QString& Numero)
 
 QString TipoNumeracion(const QString& tc)
 {
-    const QString clave = vb::Trim(QStringLiteral("NUM_") + tc);
+    const QString clave = base::Trim(QStringLiteral("NUM_") + tc);
     QString aux;
-    const QString valor = vb::Trim(startup::Cfg(clave, aux));
+    const QString valor = base::Trim(startup::Cfg(clave, aux));
     return valor.isEmpty() ? tc : valor;
 }
 
 bool ExisteAsientoComprobante(const QString& TC, const QString& Sucursal, const QString& Numero, const QString& Letra,
                               QString& Asiento, const QString& Cuenta, bool SinBloqueo)
 {
-    if (Igual(vb::Trim(TC), "OC")) { return false; }
+    if (Igual(base::Trim(TC), "OC")) { return false; }
     suite::ConexionBaseDatos& conexion = suite::Conexion();
     QString sql = SinBloqueo ? QStringLiteral("SELECT * FROM MV_ASIENTOS  with(nolock)") : QStringLiteral("SELECT * FROM MV_ASIENTOS");
     sql += QStringLiteral(" WHERE TC = ") + Literal(suite::Utilidades().RellenarCodigo(TC, 4))
@@ -107,7 +107,7 @@ void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QS
     Q_UNUSED(Reservado)
     if (TC.isEmpty()) { return; }
     suite::ConexionBaseDatos& conexion = suite::Conexion();
-    ui::ErrorSteps paso(kRutina, ReportarErrorDatos(kRutina));
+    dialogs::ErrorSteps paso(kRutina, ReportarErrorDatos(kRutina));
 
     const QString tipoPedido = TC;
     {
@@ -128,7 +128,7 @@ void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QS
     }
     if (!Verificar) { return; }
 
-    if (Igual(vb::Trim(TC), "VJ")) {
+    if (Igual(base::Trim(TC), "VJ")) {
         pasarUltimoComprobante(QStringLiteral("MV_VIAJES"), TC, Sucursal, Numero, Letra, paso);
         return;
     }
@@ -153,7 +153,7 @@ void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QS
             })) {
             return;
         }
-        if (Igual(vb::Trim(TC), "CBFP")) {
+        if (Igual(base::Trim(TC), "CBFP")) {
             paso([&] {
                 ado::Recordset rs;
                 conexion.AbrirRecordset(QStringLiteral("SELECT MAX(idcomprobante) AS ULTIMO From V_MV_CPTE WHERE TC = ")
@@ -164,7 +164,7 @@ void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QS
                 const QVariant ultimo = rs.Bof() ? QVariant() : Valor(rs, QStringLiteral("ULTIMO"));
                 if (ultimo.isValid()) {
                     suite::FuncionesComunes& u = suite::Utilidades();
-                    const Currency anterior = u.TextoAMoneda(vb::Mid(vb::CStr(ultimo), 5, 8));
+                    const Currency anterior = u.TextoAMoneda(base::Mid(base::CStr(ultimo), 5, 8));
                     if (u.TextoAMoneda(Numero) < anterior) { Numero = Ocho((anterior + Currency::fromUnits(1)).toDouble()); }
                 }
                 conexion.CerrarRecordset(rs);
@@ -173,7 +173,7 @@ void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QS
         return;
     }
     if (EnLista(TC, {"OPG", "PG", "FC", "NC", "ND", "NP", "GF", "PR", "RM", "TK", "TKFC", "FP", "SI", "TRP"})) { return; }
-    if (Igual(vb::Trim(TC), "OC")) {
+    if (Igual(base::Trim(TC), "OC")) {
         bool existe = false;
         paso([&] {
             ado::Recordset rs;

@@ -21,9 +21,9 @@ const QString kSinRegistro = QString(QChar(0xFF)) + QStringLiteral("RS");
 // number never reaches the statement.
 QString literalNumerico(const QVariant& valor, const char* nombre)
 {
-    if (!vb::IsNumeric(valor)) {
-        throw RuntimeError(ErrNumber::TypeMismatch,
-                           QStringLiteral("%1 no es un número: \"%2\"").arg(QLatin1String(nombre), vb::CStr(valor)));
+    if (!base::IsNumeric(valor)) {
+        throw RuntimeError(base::ErrNumber::TypeMismatch,
+                           QStringLiteral("%1 no es un número: \"%2\"").arg(QLatin1String(nombre), base::CStr(valor)));
     }
     const double n = ValorNumerico(valor.metaType().id() == QMetaType::QString
                                        ? QVariant(suite::Utilidades().TextoAMoneda(valor).toDouble())
@@ -35,10 +35,10 @@ QString literalNumerico(const QVariant& valor, const char* nombre)
 
 std::int16_t ObtenerPeriodo(const QString& Fecha)
 {
-    if (vb::Trim(Fecha).isEmpty()) { return 0; }
-    const auto fecha = Regional::parseDate(Fecha);
+    if (base::Trim(Fecha).isEmpty()) { return 0; }
+    const auto fecha = base::Regional::parseDate(Fecha);
     if (!fecha) {
-        throw RuntimeError(ErrNumber::TypeMismatch, QStringLiteral("\"%1\" no es una fecha").arg(Fecha));
+        throw RuntimeError(base::ErrNumber::TypeMismatch, QStringLiteral("\"%1\" no es una fecha").arg(Fecha));
     }
     const QString texto = Literal(fecha->toString(QStringLiteral("dd/MM/yyyy")));
     suite::ConexionBaseDatos& conexion = suite::Conexion();
@@ -55,14 +55,14 @@ QString ObtieneTipoRegCont(const QString& tc)
 {
     const QString rutina = QStringLiteral("ObtieneTipoRegCont$");
     suite::ConexionBaseDatos& conexion = suite::Conexion();
-    ui::ErrorSteps paso(rutina, ReportarErrorDatos(rutina));
+    dialogs::ErrorSteps paso(rutina, ReportarErrorDatos(rutina));
     const QString cuatroBlancos = QStringLiteral("    ");
     ado::Recordset rs;
     bool hay = false;
     QVariant subdiario;
     paso([&] {
         conexion.AbrirRecordset(QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES  with(nolock) WHERE TC = ")
-                                    + Literal(suite::Utilidades().RellenarCodigo(vb::Trim(tc))),
+                                    + Literal(suite::Utilidades().RellenarCodigo(base::Trim(tc))),
                                 rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, true, true);
         hay = !rs.Bof();
         if (hay) { subdiario = rs.Fields(QStringLiteral("Subdiario")).Value(); }
@@ -73,10 +73,10 @@ QString ObtieneTipoRegCont(const QString& tc)
     hay = false;
     paso([&] {
         if (subdiario.isNull() || !subdiario.isValid()) {
-            throw RuntimeError(ErrNumber::InvalidUseOfNull, QStringLiteral("Uso no válido de Null"));
+            throw RuntimeError(base::ErrNumber::InvalidUseOfNull, QStringLiteral("Uso no válido de Null"));
         }
         conexion.AbrirRecordset(QStringLiteral("SELECT * FROM MA_SUBDIARIOS  with(nolock) WHERE CODIGO = ")
-                                    + Literal(vb::CStr(subdiario)),
+                                    + Literal(base::CStr(subdiario)),
                                 rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, true, true);
         hay = !rs.Bof();
         conexion.CerrarRecordset(rs);
@@ -90,10 +90,10 @@ std::int32_t ValidaTCRegistraciones(const QVariant& Mes, const QVariant& Periodo
 {
     const QString rutina = QStringLiteral("ValidaTCRegistraciones");
     suite::ConexionBaseDatos& conexion = suite::Conexion();
-    ui::ErrorSteps paso(rutina, ReportarErrorDatos(rutina));
+    dialogs::ErrorSteps paso(rutina, ReportarErrorDatos(rutina));
     QString condiciones;
     paso([&] {
-        const QString tipo = vb::Trim(vb::CStr(TipoReg));
+        const QString tipo = base::Trim(base::CStr(TipoReg));
         condiciones = QStringLiteral(" WITH(NOLOCK) WHERE MES_OPERATIVO = ") + literalNumerico(Mes, "El mes")
             + QStringLiteral(" AND PERIODO = ") + literalNumerico(Periodo, "El período")
             + (tipo.isEmpty() ? QStringLiteral(" AND (TIPO_REG = ") + Literal(kSinRegistro) + QStringLiteral(" OR TIPO_REG = '')")
@@ -112,9 +112,9 @@ std::int32_t ValidaTCRegistraciones(const QVariant& Mes, const QVariant& Periodo
     };
     auto siguiente = [](const QVariant& v) {
         try {
-            return vb::CLng(ValorNumerico(v) + 1);
+            return base::CLng(ValorNumerico(v) + 1);
         } catch (const std::overflow_error&) {
-            throw RuntimeError(ErrNumber::Overflow, QStringLiteral("Desbordamiento"));
+            throw RuntimeError(base::ErrNumber::Overflow, QStringLiteral("Desbordamiento"));
         }
     };
     paso([&] {

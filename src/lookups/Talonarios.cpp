@@ -26,24 +26,24 @@ const QString kRutinaContable = QStringLiteral("Obtener_Nro_Comprobante_Contable
 QString letraColumna(const QString& letra)
 {
     if (!EsLetraComprobante(letra)) {
-        throw RuntimeError(ErrNumber::InvalidProcedureCall, MensajeLetraInvalida, QStringLiteral("Talonarios"));
+        throw RuntimeError(base::ErrNumber::InvalidProcedureCall, MensajeLetraInvalida, QStringLiteral("Talonarios"));
     }
-    return vb::Trim(letra).toUpper();
+    return base::Trim(letra).toUpper();
 }
 
 std::optional<QDate> comoFecha(const QVariant& valor)
 {
     if (valor.metaType().id() == QMetaType::QDateTime) { return valor.toDateTime().date(); }
     if (valor.metaType().id() == QMetaType::QDate) { return valor.toDate(); }
-    return Regional::parseDate(vb::CStr(valor));
+    return base::Regional::parseDate(base::CStr(valor));
 }
 
 QDate fechaObligatoria(const QVariant& valor)
 {
     const auto f = comoFecha(valor);
     if (!f) {
-        throw RuntimeError(ErrNumber::TypeMismatch,
-                           QStringLiteral("\"%1\" no es una fecha").arg(vb::CStr(valor)), QStringLiteral("Talonarios"));
+        throw RuntimeError(base::ErrNumber::TypeMismatch,
+                           QStringLiteral("\"%1\" no es una fecha").arg(base::CStr(valor)), QStringLiteral("Talonarios"));
     }
     return *f;
 }
@@ -52,22 +52,22 @@ QDate fechaObligatoria(const QVariant& valor)
 // text that is no date is compared as text, letter case ignored.
 bool dentroDeVencimiento(const QString& fecha, const QVariant& vence)
 {
-    const auto f = Regional::parseDate(fecha);
+    const auto f = base::Regional::parseDate(fecha);
     const auto v = comoFecha(vence);
     if (f && v) { return *f <= *v; }
-    return fecha.compare(vb::Trim(vb::CStr(vence)), Qt::CaseInsensitive) <= 0;
+    return fecha.compare(base::Trim(base::CStr(vence)), Qt::CaseInsensitive) <= 0;
 }
 
 bool verdadero(const QVariant& valor, bool predeterminado)
 {
-    return startup::TextoABooleano(vb::CStr(valor), predeterminado);
+    return startup::TextoABooleano(base::CStr(valor), predeterminado);
 }
 
 } // namespace
 
 bool EsLetraComprobante(const QString& letra)
 {
-    const QString l = vb::Trim(letra);
+    const QString l = base::Trim(letra);
     return l.size() == 1 && LetrasComprobante.split(QLatin1Char(',')).contains(l, Qt::CaseInsensitive);
 }
 
@@ -77,39 +77,39 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
 {
     suite::ConexionBaseDatos& conexion = suite::Conexion();
     suite::FuncionesComunes& u = suite::Utilidades();
-    ui::ErrorSteps paso(kRutinaContable, ReportarErrorDatos(kRutinaContable));
+    dialogs::ErrorSteps paso(kRutinaContable, ReportarErrorDatos(kRutinaContable));
     bool agotado = false;
     QString restriccion;
     ado::Recordset rs;
-    const QString tipo = Literal(u.RellenarCodigo(vb::Trim(TC), 4));
+    const QString tipo = Literal(u.RellenarCodigo(base::Trim(TC), 4));
 
     paso([&] {
-        if (!EnLista(TC, {"OT", "FC", "NC", "ND"}) || !vb::Trim(Sucursal).isEmpty()) { return; }
+        if (!EnLista(TC, {"OT", "FC", "NC", "ND"}) || !base::Trim(Sucursal).isEmpty()) { return; }
         ado::Recordset usuario;
         if (!startup::ExisteRegistro(QStringLiteral("TA_Usuarios"), startup::sesion().UsuarioLogeado,
                                      QStringLiteral("Nombre"), &usuario, ado::adBSTR)) {
             return;
         }
-        const QString sucursal = vb::Trim(Texto(usuario, QStringLiteral("sucot")));
+        const QString sucursal = base::Trim(Texto(usuario, QStringLiteral("sucot")));
         if (!sucursal.isEmpty() && sucursal != QLatin1String("0000")) {
             Sucursal = QLatin1Char('*') + sucursal;
             const QString letra = Texto(usuario, QStringLiteral("letot"));
-            if (!vb::Trim(letra).isEmpty()) { Letra = letra; }
+            if (!base::Trim(letra).isEmpty()) { Letra = letra; }
         }
         usuario.Close();
     });
     paso([&] {
-        if (vb::Trim(Letra).isEmpty()) { Letra = QStringLiteral("X"); }
+        if (base::Trim(Letra).isEmpty()) { Letra = QStringLiteral("X"); }
     });
     paso([&] {
-        const QString letra = vb::Trim(Letra);
+        const QString letra = base::Trim(Letra);
         if (letra.size() > 1 && letra.startsWith(QLatin1Char('*'))) {
             Letra = letra.mid(1);
             restriccion = QStringLiteral(" AND LETRAS LIKE ") + Literal(QLatin1Char('%') + Letra + QLatin1Char('%'));
         }
     });
     paso([&] {
-        const QString sucursal = vb::Trim(Sucursal);
+        const QString sucursal = base::Trim(Sucursal);
         if (sucursal.size() > 1 && sucursal.startsWith(QLatin1Char('*'))) {
             Sucursal = sucursal.mid(1);
             // The branch of the letter A, whatever the letter: the booklet's main branch.
@@ -126,7 +126,7 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
     });
     paso([&] {
         QString sql = QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = ") + tipo;
-        if (!vb::Trim(UNegocio).isEmpty()) {
+        if (!base::Trim(UNegocio).isEmpty()) {
             sql += QStringLiteral(" AND (UNEGOCIO = ")
                 + Literal(u.RellenarCodigo(UNegocio, 4, suite::FuncionesComunes::Relleno::Principio))
                 + QStringLiteral(" OR UNEGOCIO = '' OR UNEGOCIO IS NULL)");
@@ -135,7 +135,7 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
                                 ado::adOpenForwardOnly, ado::adLockReadOnly, true, true);
     });
     paso([&] {
-        if (!rs.IsOpen() || !rs.Bof() || vb::Trim(UNegocio).isEmpty()) { return; }
+        if (!rs.IsOpen() || !rs.Bof() || base::Trim(UNegocio).isEmpty()) { return; }
         conexion.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = ") + tipo
                                     + QStringLiteral(" ORDER BY TALONARIO"),
                                 rs, &conexion.ConexionAdo(), ado::adOpenForwardOnly, ado::adLockReadOnly, true, true);
@@ -156,24 +156,24 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
         bool elegido = false;
         paso([&] {
             const QString letras = Texto(rs, QStringLiteral("LETRAS"));
-            if (vb::InStr(letras, Letra, 1, Qt::CaseInsensitive) == 0 && !EnLista(TC, {"OT"})) {
-                Letra = vb::Left(letras, 1);
+            if (base::InStr(letras, Letra, 1, Qt::CaseInsensitive) == 0 && !EnLista(TC, {"OT"})) {
+                Letra = base::Left(letras, 1);
             }
-            if (vb::Trim(Letra).isEmpty()) { Letra = QStringLiteral("X"); }
+            if (base::Trim(Letra).isEmpty()) { Letra = QStringLiteral("X"); }
             const QString l = letraColumna(Letra);
             if (!Menor(Valor(rs, l + QStringLiteral("_ULTIMO_NRO")), Valor(rs, l + QStringLiteral("_NRO_HASTA")))) {
                 agotado = true;
                 return;
             }
             const QVariant vence = Valor(rs, QStringLiteral("Vence") + l);
-            if (!Fecha.isEmpty() && !vb::Trim(vb::CStr(vence)).isEmpty() && !dentroDeVencimiento(Fecha, vence)) { return; }
+            if (!Fecha.isEmpty() && !base::Trim(base::CStr(vence)).isEmpty() && !dentroDeVencimiento(Fecha, vence)) { return; }
             const double sucursalTalonario = ValorNumerico(Valor(rs, l + QStringLiteral("_SUC_DEFAULT")));
-            if (EnLista(TC, {"FC", "OT", "PR"}) && !vb::Trim(Sucursal).isEmpty()
-                && sucursalTalonario != vb::Val(Sucursal)) {
+            if (EnLista(TC, {"FC", "OT", "PR"}) && !base::Trim(Sucursal).isEmpty()
+                && sucursalTalonario != base::Val(Sucursal)) {
                 return;
             }
             const double ultimo = ValorNumerico(Valor(rs, l + QStringLiteral("_ULTIMO_NRO")));
-            Sucursal = vb::Format(sucursalTalonario, QStringLiteral("0000"));
+            Sucursal = base::Format(sucursalTalonario, QStringLiteral("0000"));
             Numero = ultimo == 0 ? QStringLiteral("00000001") : Ocho(ultimo);
             Hasta = Ocho(ValorNumerico(Valor(rs, l + QStringLiteral("_NRO_HASTA"))));
             estado().TalonarioActual = Entero16(ValorNumerico(Valor(rs, QStringLiteral("TALONARIO"))));
@@ -185,12 +185,12 @@ void Obtener_Nro_Comprobante_Contable(const QString& TC, QString& Sucursal, QStr
         if (!paso([&] { rs.MoveNext(); })) { break; }
     }
     if (!paso.left()) {
-        Letra = vb::Trim(Letra);
+        Letra = base::Trim(Letra);
         if (agotado) {
-            ui::MsgBox(QStringLiteral("Todos los talonarios del comprobante ") + TC
+            dialogs::MsgBox(QStringLiteral("Todos los talonarios del comprobante ") + TC
                            + QStringLiteral(" se encuentran utilizados, debe dar de alta un nuevo talonario para el comprobante ")
                            + TC,
-                       ui::vbOKOnly);
+                       dialogs::vbOKOnly);
         }
     }
     conexion.CerrarRecordset(rs);
@@ -204,21 +204,21 @@ bool ValidarNumeracionComprobante(const QString& TC, const QString& Sucursal, co
     const Currency numero = u.TextoAMoneda(Numero);
     const bool positivo = numero > Currency{};
 
-    if (!vb::Trim(Letra).isEmpty() && !EsLetraComprobante(Letra)) {
+    if (!base::Trim(Letra).isEmpty() && !EsLetraComprobante(Letra)) {
         Mensaje = MensajeLetraInvalida;
         return false;
     }
-    if (vb::Trim(Letra).isEmpty()) { Letra = QStringLiteral("X"); }
+    if (base::Trim(Letra).isEmpty()) { Letra = QStringLiteral("X"); }
     const QString l = letraColumna(Letra);
 
     const QVariant externoTipo = conexion.ValorCampo(QStringLiteral("V_TA_CPTE"), TC, QStringLiteral("EXTERNO"),
                                                      QStringLiteral("CODIGO"), ado::adBSTR, QString(), true, false);
-    if (!vb::CStr(externoTipo).isEmpty() && verdadero(externoTipo, true)) {
+    if (!base::CStr(externoTipo).isEmpty() && verdadero(externoTipo, true)) {
         Mensaje.clear();
         return true;
     }
 
-    const QString tipo = Literal(u.RellenarCodigo(vb::Trim(TC), 4));
+    const QString tipo = Literal(u.RellenarCodigo(base::Trim(TC), 4));
     const QString sucursal = u.TextoAMoneda(Sucursal).rounded(0).toSqlText();
     const QString desde = l + QStringLiteral("_NRO_DESDE");
     const QString hasta = l + QStringLiteral("_NRO_HASTA");
@@ -263,22 +263,22 @@ bool ValidarNumeracionComprobante(const QString& TC, const QString& Sucursal, co
 
     bool resultado = positivo;
     const QString cr = QStringLiteral("\r");
-    if (!Fecha.isEmpty() && !vb::CStr(vence).isEmpty() && fechaObligatoria(vence) < fechaObligatoria(Fecha)) {
+    if (!Fecha.isEmpty() && !base::CStr(vence).isEmpty() && fechaObligatoria(vence) < fechaObligatoria(Fecha)) {
         Mensaje = QStringLiteral("El rango de numeracion del comprobante ") + TC + QStringLiteral(" Control nro: ")
             + talonario + QStringLiteral(" se encuenta vencida...! Debe dar de alta un nuevo talonario para el comprobante ")
             + TC;
         resultado = false;
     }
-    const QString numeroTexto = vb::CStr(numero.toDouble());
+    const QString numeroTexto = base::CStr(numero.toDouble());
     if (resultado && numero.toDouble() < ValorNumerico(valorDesde)) {
         Mensaje += cr + QStringLiteral("El Número de comprobante (") + numeroTexto
-            + QStringLiteral(") no respeta el parametro NRO DESDE del comprobante (") + vb::CStr(valorDesde)
+            + QStringLiteral(") no respeta el parametro NRO DESDE del comprobante (") + base::CStr(valorDesde)
             + QStringLiteral(") , Nro de Control: ") + talonario;
         resultado = false;
     }
     if (resultado && numero.toDouble() > ValorNumerico(valorHasta)) {
         Mensaje += cr + QStringLiteral("El Número de comprobante (") + numeroTexto
-            + QStringLiteral(") no respeta el parametro NRO HASTA del comprobante (") + vb::CStr(valorHasta)
+            + QStringLiteral(") no respeta el parametro NRO HASTA del comprobante (") + base::CStr(valorHasta)
             + QStringLiteral(") , Nro de Control: ") + talonario;
         resultado = false;
     }

@@ -15,15 +15,15 @@ namespace {
 double ancho(const char* clave)
 {
     QString aux;
-    return vb::Val(startup::Cfg(QString::fromLatin1(clave), aux));
+    return base::Val(startup::Cfg(QString::fromLatin1(clave), aux));
 }
 
-RuntimeError desbordamiento() { return RuntimeError(ErrNumber::Overflow, QStringLiteral("Desbordamiento")); }
+RuntimeError desbordamiento() { return RuntimeError(base::ErrNumber::Overflow, QStringLiteral("Desbordamiento")); }
 
 std::int16_t entero16(double valor)
 {
     try {
-        return static_cast<std::int16_t>(vb::CInt(valor));
+        return static_cast<std::int16_t>(base::CInt(valor));
     } catch (const std::overflow_error&) {
         throw desbordamiento();
     }

@@ -10,7 +10,7 @@ namespace pages {
 // already (escaped where it comes from the database).
 class ArchivoPagina : public AnsiTextFile {
 public:
-    ArchivoPagina() { setMissing(Cp1252::Missing::HtmlReference); }
+    ArchivoPagina() { setMissing(base::Cp1252::Missing::HtmlReference); }
     explicit ArchivoPagina(const QString& ruta) : ArchivoPagina() { open(ruta); }
 };
 

@@ -81,7 +81,7 @@ void MarcoPagina::writeStyleCSS(const QString& strDirectorio, const QStringList&
 {
     AnsiTextFile file(rutaConBarra(strDirectorio) + QLatin1String(NombreHojaEstilo));
     for (const QString& linea : LineasHojaEstilo(m_hoja, filasAdicionales)) { file.writeLine(linea); }
-    if (!file.close()) { throw RuntimeError(ErrNumber::FileAccess, file.errorString(), QStringLiteral("clsViviDiri_HTM")); }
+    if (!file.close()) { throw RuntimeError(base::ErrNumber::FileAccess, file.errorString(), QStringLiteral("clsViviDiri_HTM")); }
 }
 
 QString MarcoPagina::getCabeceraHTML(const QString& Titulo, bool blnWithFrames) const

@@ -44,7 +44,7 @@ void RegistroEnlaces::actuar(const TipoEnlace& tipo, QStringView enlace) const
         }
     } else if (!r.rechazo.isEmpty()) {
         qCWarning(lcPages).noquote() << "link refused:" << r.rechazo << enlace;
-        ui::MsgBox(QStringLiteral("No se puede seguir el enlace: ") + r.rechazo + QLatin1Char('.'), ui::vbExclamation,
+        dialogs::MsgBox(QStringLiteral("No se puede seguir el enlace: ") + r.rechazo + QLatin1Char('.'), dialogs::vbExclamation,
                    QStringLiteral("Aviso al Usuario"));
     } else {
         qCWarning(lcPages).noquote() << "incomplete link ignored:" << enlace;

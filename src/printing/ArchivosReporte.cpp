@@ -16,7 +16,7 @@ namespace {
 
 const QString kRutina = QStringLiteral("NombreReporte$");
 
-bool terminaEnRpt(const QString& archivo) { return vb::Trim(archivo).endsWith(QLatin1String(".RPT"), Qt::CaseInsensitive); }
+bool terminaEnRpt(const QString& archivo) { return base::Trim(archivo).endsWith(QLatin1String(".RPT"), Qt::CaseInsensitive); }
 
 // The SISTEMA of a voucher type; empty when there is none or the lookup fails.
 QString sistemaDe(const QString& codigo)
@@ -31,22 +31,22 @@ QString sistemaDe(const QString& codigo)
     return sistema;
 }
 
-bool esCompras(const QString& codigo) { return vb::Trim(sistemaDe(codigo)).compare(QLatin1String("Compras"), Qt::CaseInsensitive) == 0; }
+bool esCompras(const QString& codigo) { return base::Trim(sistemaDe(codigo)).compare(QLatin1String("Compras"), Qt::CaseInsensitive) == 0; }
 
 // A date of the regional form or of the database; nullopt when it is none.
 std::optional<QDate> fecha(const QVariant& valor)
 {
     if (valor.typeId() == QMetaType::QDate) { return valor.toDate(); }
     if (valor.typeId() == QMetaType::QDateTime) { return valor.toDateTime().date(); }
-    const QString texto = vb::Trim(valor.toString());
-    if (const auto d = Regional::parseDate(texto)) { return d; }
+    const QString texto = base::Trim(valor.toString());
+    if (const auto d = base::Regional::parseDate(texto)) { return d; }
     const QDate iso = QDate::fromString(texto.left(10), Qt::ISODate);
     return iso.isValid() ? std::optional<QDate>(iso) : std::nullopt;
 }
 
 [[noreturn]] void noEsFecha(const QString& texto)
 {
-    throw RuntimeError(ErrNumber::TypeMismatch, QStringLiteral("No es una fecha: «%1».").arg(texto), kRutina);
+    throw RuntimeError(base::ErrNumber::TypeMismatch, QStringLiteral("No es una fecha: «%1».").arg(texto), kRutina);
 }
 
 } // namespace
@@ -78,16 +78,16 @@ QString VerificarArchivoReporte(const QString& archivo, const QString& N)
     Avisar(QStringLiteral("No se encuentra el Archivo ") + F + QStringLiteral(" (") + N + QStringLiteral(")") +
                QStringLiteral(" por favor verifique la configuración de Reportes") + QStringLiteral("\r\n") +
                QStringLiteral(" Se tomara en su lugar el formulario ") + predeterminado,
-           ui::vbCritical, QStringLiteral("Aviso al Operador"));
+           dialogs::vbCritical, QStringLiteral("Aviso al Operador"));
     const QString real = startup::BuscarArchivo(predeterminado);
     return real.isEmpty() ? predeterminado : real;
 }
 
 QString NombreReporte(const QString& reporte, const QString& estacion, Formularios* copias, const QString& idComprobante)
 {
-    ui::ErrorSteps pasos(kRutina, Informador(kRutina));
+    dialogs::ErrorSteps pasos(kRutina, Informador(kRutina));
     const suite::FuncionesComunes& u = suite::Utilidades();
-    const QString id = vb::Trim(idComprobante);
+    const QString id = base::Trim(idComprobante);
     const qsizetype guion = reporte.indexOf(QLatin1Char('-'));
     const QString tipo = guion < 0 ? QString() : reporte.left(guion);
     QString principal;
@@ -130,10 +130,10 @@ QString NombreReporte(const QString& reporte, const QString& estacion, Formulari
         for (int i = 0; i < 4; ++i) { c[i] = VerificarArchivoReporte(fila[i], reporte); }
     };
     pasos([&] {
-        const QString busqueda = vb::Trim(estacion).isEmpty() ? ParEquipo() + QLatin1Char('|') + reporte : reporte;
-        if (const auto fila = leerFila(consulta, {vb::Trim(busqueda)})) {
+        const QString busqueda = base::Trim(estacion).isEmpty() ? ParEquipo() + QLatin1Char('|') + reporte : reporte;
+        if (const auto fila = leerFila(consulta, {base::Trim(busqueda)})) {
             cadaColumna(*fila);
-        } else if (const auto propia = leerFila(consulta, {vb::Trim(reporte)})) {
+        } else if (const auto propia = leerFila(consulta, {base::Trim(reporte)})) {
             const std::array<QString, 4>& f = *propia;
             principal = VerificarArchivoReporte(f[0], reporte);
             c[0] = VerificarArchivoReporte(f[0], reporte);
@@ -153,10 +153,10 @@ QString NombreReporte(const QString& reporte, const QString& estacion, Formulari
 
     // 5. A delivery note RM with letter R: the form of its unit's folder or the general one.
     pasos([&] {
-        if (vb::Trim(tipo).compare(QLatin1String("RM"), Qt::CaseInsensitive) != 0 || !id.endsWith(QLatin1Char('R'), Qt::CaseInsensitive)) {
+        if (base::Trim(tipo).compare(QLatin1String("RM"), Qt::CaseInsensitive) != 0 || !id.endsWith(QLatin1Char('R'), Qt::CaseInsensitive)) {
             return;
         }
-        const QString unidad = vb::Trim(
+        const QString unidad = base::Trim(
             u.Nz(suite::Conexion().ValorCampo(QStringLiteral("V_MV_CPTE"), id, QStringLiteral("UNEGOCIO"),
                                               QStringLiteral("IDCOMPROBANTE"), ado::adBSTR,
                                               QStringLiteral("TC = 'RM' AND IDCOMPROBANTE = ") + u.TextoParaSQL(id), true, false))
@@ -166,14 +166,14 @@ QString NombreReporte(const QString& reporte, const QString& estacion, Formulari
             QStringLiteral("SELECT ruta_reporte FROM V_TA_UNIDADNEGOCIO with(nolock) WHERE CODIGO = ?"),
             {u.RellenarCodigo(unidad, 4, suite::FuncionesComunes::Relleno::Principio)});
         const bool hayFila = !rs.Eof();
-        const QString carpeta = hayFila ? vb::Trim(u.Nz(rs.Fields(0).Value()).toString()) : QString();
+        const QString carpeta = hayFila ? base::Trim(u.Nz(rs.Fields(0).Value()).toString()) : QString();
         rs.Close();
         if (hayFila && !carpeta.isEmpty()) {
             const QString candidato = startup::BuscarArchivo(u.RutaConBarra(startup::RutaLocal(carpeta)) + QStringLiteral("RM-R.rpt"));
             if (!candidato.isEmpty()) { c.fill(candidato); }
             return;
         }
-        const QString general = vb::Trim(startup::Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA")));
+        const QString general = base::Trim(startup::Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA")));
         if (general.isEmpty()) { return; }
         const QString candidato = startup::BuscarArchivo(u.RutaConBarra(startup::RutaLocal(general)) + QStringLiteral("RM-R.rpt"));
         if (!candidato.isEmpty()) {
@@ -190,22 +190,22 @@ QString NombreReporte(const QString& reporte, const QString& estacion, Formulari
         if (!id.isEmpty()) {
             ado::Recordset rs = suite::Conexion().ConexionAdo().OpenRecordset(
                 QStringLiteral("SELECT usaefc, ruta_reporte FROM V_TA_UNIDADNEGOCIO with(nolock) WHERE LTRIM(PDV) = ?"),
-                {vb::Trim(id.left(4))});
+                {base::Trim(id.left(4))});
             if (!rs.Eof()) {
-                const QString usa = vb::Trim(u.Nz(rs.Fields(0).Value()).toString());
-                const QString ruta = vb::Trim(u.Nz(rs.Fields(1).Value()).toString());
+                const QString usa = base::Trim(u.Nz(rs.Fields(0).Value()).toString());
+                const QString ruta = base::Trim(u.Nz(rs.Fields(1).Value()).toString());
                 if ((usa == QLatin1String("1") || usa.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0) && !ruta.isEmpty()) {
                     carpeta = ruta;
                 }
             }
             rs.Close();
         }
-        if (carpeta.isEmpty()) { carpeta = vb::Trim(startup::Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"))); }
+        if (carpeta.isEmpty()) { carpeta = base::Trim(startup::Cfg(QStringLiteral("RUTA_FORMULARIOS_EFACTURA"))); }
     });
     if (pasos.left() || carpeta.isEmpty()) { return principal; }
     QString nombre = QStringLiteral("e") + reporte + QStringLiteral(".RPT");
     pasos([&] {
-        QString inicio = vb::Trim(startup::Cfg(QStringLiteral("FechaInicioeFacQR")));
+        QString inicio = base::Trim(startup::Cfg(QStringLiteral("FechaInicioeFacQR")));
         if (inicio.isEmpty()) { inicio = QStringLiteral("01/03/2021"); }
         const std::optional<QDate> desde = fecha(inicio);
         if (!desde) { noEsFecha(inicio); }

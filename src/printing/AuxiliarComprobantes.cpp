@@ -35,14 +35,14 @@ bool EsIdComprobante(const QString& idComprobante)
     return forma.match(idComprobante).hasMatch();
 }
 
-QString Texto(const QVariant& valor) { return vb::CStr(valor); }
+QString Texto(const QVariant& valor) { return base::CStr(valor); }
 
-QString Monto(const QVariant& valor) { return startup::FmtMoneda(vb::CStr(valor), -1, false); }
+QString Monto(const QVariant& valor) { return startup::FmtMoneda(base::CStr(valor), -1, false); }
 
 QVariant NumeroLiteral(const QVariant& valor)
 {
     if (!valor.isValid() || valor.isNull()) { return {}; }
-    if (valor.metaType().id() == QMetaType::QString && vb::Trim(valor.toString()).isEmpty()) { return {}; }
+    if (valor.metaType().id() == QMetaType::QString && base::Trim(valor.toString()).isEmpty()) { return {}; }
     return suite::Conexion().FormatoValor(valor, QStringLiteral("@"));
 }
 
@@ -69,18 +69,18 @@ void CorridaComprobantes::leerAjustes()
     };
     AjustesComprobantes& a = m_ajustes;
     // Stored in a ten-character field by the suite; the padding is not part of the value.
-    a.noMostrarImportesEnOT = esSi(vb::Trim(cfg("NoMostrarImportesEnOT")));
-    a.printLogoFacturas = vb::Trim(cfg("PrintLogo_FC_NC_ND"));
-    a.printLogoProforma = vb::Trim(cfg("PrintLogo_Proforma"));
-    a.printLogoOtros = vb::Trim(cfg("PrintLogo_Otros"));
-    a.logoIzquierda = esSi(vb::Trim(cfg("FORMULARIOS_LOGO_IZQUIERDA")));
+    a.noMostrarImportesEnOT = esSi(base::Trim(cfg("NoMostrarImportesEnOT")));
+    a.printLogoFacturas = base::Trim(cfg("PrintLogo_FC_NC_ND"));
+    a.printLogoProforma = base::Trim(cfg("PrintLogo_Proforma"));
+    a.printLogoOtros = base::Trim(cfg("PrintLogo_Otros"));
+    a.logoIzquierda = esSi(base::Trim(cfg("FORMULARIOS_LOGO_IZQUIERDA")));
     a.retail = esSi(cfg("RETAIL"));
     a.ignoraImportesCeroEnOC = esSi(cfg("IgnoraImportesCeroEnOC"));
     a.robaIvaProforma = esSi(cfg("RobaIvaProforma"));
     a.cuit = suite::Utilidades().QuitarCaracter(suite::Utilidades().QuitarCaracter(cfg("CUIT"), QStringLiteral("-"),
                                                                                     QStringLiteral(" ")),
                                                  QStringLiteral("/"));
-    a.rutaImagenes = vb::Trim(cfg("RutaImagenes"));
+    a.rutaImagenes = base::Trim(cfg("RutaImagenes"));
     a.separadorHora = cfg("SeparadorHora");
     a.esMaderera = startup::sesion().EsMaderera;
 }
@@ -121,12 +121,12 @@ void CorridaComprobantes::prepararComprobante(const ado::Recordset& rs, const QS
 {
     m_cpte = Comprobante();
     m_despachosEscritos.clear();
-    const QString id = vb::Trim(Texto(rs.Value(QStringLiteral("IdComprobante"))));
+    const QString id = base::Trim(Texto(rs.Value(QStringLiteral("IdComprobante"))));
     // Every voucher carries its own type, also when the selection named several types.
     const QString tc = tcPedido.compare(QLatin1String("Todo"), Qt::CaseInsensitive) == 0
-        ? vb::Trim(Texto(rs.Value(QStringLiteral("TC"))))
+        ? base::Trim(Texto(rs.Value(QStringLiteral("TC"))))
         : tcPedido;
-    m_cpte.tc = suite::Utilidades().RellenarCodigo(vb::Trim(tc), 4);
+    m_cpte.tc = suite::Utilidades().RellenarCodigo(base::Trim(tc), 4);
     m_cpte.id = id;
     m_cpte.sucursal = id.left(4);
     m_cpte.numero = id.mid(4, 8);
@@ -145,23 +145,23 @@ void CorridaComprobantes::prepararComprobante(const ado::Recordset& rs, const QS
     m_cpte.comprobanteOrigen = rs.Value(QStringLiteral("ComprobanteOrigen"));
     m_cpte.tcOrigen = rs.Value(QStringLiteral("TcOrigen"));
 
-    const long codigoAfip = static_cast<long>(vb::Val(Texto(rs.Value(QStringLiteral("CodCpteAfip")))));
+    const long codigoAfip = static_cast<long>(base::Val(Texto(rs.Value(QStringLiteral("CodCpteAfip")))));
     static const QList<long> credito = {201, 202, 203, 206, 207, 208, 211, 212, 213};
     m_cpte.facturaCredito = credito.contains(codigoAfip);
-    m_cpte.moneda = vb::Trim(Texto(rs.Value(QStringLiteral("Moneda"))));
+    m_cpte.moneda = base::Trim(Texto(rs.Value(QStringLiteral("Moneda"))));
     if (m_cpte.moneda.isEmpty()) { m_cpte.moneda = QStringLiteral("1"); }
 
     paso("código de autorización (CAE)", [&] {
         if (auto r = m_corrida.abrir(QStringLiteral("SELECT CAE FROM V_MV_CPTE_ELECTRONICOS WHERE TC = ? AND IDCOMPROBANTE = ?"),
                                      {m_cpte.tc, id}, m_cpte.nombre + QStringLiteral(": no se pudo leer el CAE"))) {
-            if (!r->Bof()) { m_cpte.cae = vb::Trim(Texto(r->Value(QStringLiteral("CAE")))); }
+            if (!r->Bof()) { m_cpte.cae = base::Trim(Texto(r->Value(QStringLiteral("CAE")))); }
         }
     });
     paso("importe en letras", [&] {
         QString moneda = QStringLiteral("Pesos");
         if (suite::Utilidades().TextoAMoneda(m_cpte.moneda) > Currency::fromUnits(1)) {
             m_corrida.contarSentencias();
-            moneda = vb::Trim(Texto(suite::Conexion().ValorCampo(QStringLiteral("ta_monedas"),
+            moneda = base::Trim(Texto(suite::Conexion().ValorCampo(QStringLiteral("ta_monedas"),
                                                                  suite::Utilidades().RellenarCodigo(m_cpte.moneda, 4),
                                                                  QStringLiteral("Descripcion"), QStringLiteral("Codigo"))));
             if (moneda.isEmpty()) {
@@ -175,7 +175,7 @@ void CorridaComprobantes::prepararComprobante(const ado::Recordset& rs, const QS
 
 void CorridaComprobantes::ejecutar(const SeleccionComprobantes& seleccion)
 {
-    const QString tcPedido = vb::Trim(seleccion.tc);
+    const QString tcPedido = base::Trim(seleccion.tc);
     if (tcPedido.isEmpty()) {
         m_corrida.fallar(QStringLiteral("No se indicó el tipo de comprobante."));
         return;
@@ -189,7 +189,7 @@ void CorridaComprobantes::ejecutar(const SeleccionComprobantes& seleccion)
     qsizetype pedidos = 0;
     if (!seleccion.idsComprobante.isEmpty()) {
         for (const QString& id : seleccion.idsComprobante) {
-            if (!EsIdComprobante(vb::Trim(id))) {
+            if (!EsIdComprobante(base::Trim(id))) {
                 m_corrida.fallar(QStringLiteral("\"%1\" no es un comprobante: se esperan sucursal (4 dígitos), número "
                                                 "(8 dígitos) y letra.").arg(id));
                 return;
@@ -198,7 +198,7 @@ void CorridaComprobantes::ejecutar(const SeleccionComprobantes& seleccion)
         condicion = QStringLiteral(" WHERE TC = ? AND IdComprobante IN (") + marcas(seleccion.idsComprobante.size())
             + QLatin1Char(')');
         valores << tc;
-        for (const QString& id : seleccion.idsComprobante) { valores << vb::Trim(id); }
+        for (const QString& id : seleccion.idsComprobante) { valores << base::Trim(id); }
         pedidos = QSet<QString>(seleccion.idsComprobante.begin(), seleccion.idsComprobante.end()).size();
     } else if (!seleccion.ids.isEmpty()) {
         condicion = todos ? QStringLiteral(" WHERE ID IN (") : QStringLiteral(" WHERE TC = ? AND ID IN (");
@@ -211,8 +211,8 @@ void CorridaComprobantes::ejecutar(const SeleccionComprobantes& seleccion)
             m_corrida.fallar(QStringLiteral("\"Todo\" solo sirve con números de fila: un rango necesita su tipo."));
             return;
         }
-        const QString desde = vb::Trim(seleccion.desde);
-        const QString hasta = vb::Trim(seleccion.hasta);
+        const QString desde = base::Trim(seleccion.desde);
+        const QString hasta = base::Trim(seleccion.hasta);
         for (const QString& id : {desde, hasta}) {
             if (!id.isEmpty() && !EsIdComprobante(id)) {
                 m_corrida.fallar(QStringLiteral("\"%1\" no es un comprobante: se esperan sucursal (4 dígitos), número "
@@ -243,8 +243,8 @@ void CorridaComprobantes::ejecutar(const SeleccionComprobantes& seleccion)
     leerAjustes();
     if (!m_opciones.conservarFilas) { BorrarFilasEstacion(m_corrida, true); }
     if (rs->Bof()) {
-        const bool uno = seleccion.idsComprobante.isEmpty() && seleccion.ids.isEmpty() && vb::Trim(seleccion.hasta).isEmpty()
-            && !vb::Trim(seleccion.desde).isEmpty();
+        const bool uno = seleccion.idsComprobante.isEmpty() && seleccion.ids.isEmpty() && base::Trim(seleccion.hasta).isEmpty()
+            && !base::Trim(seleccion.desde).isEmpty();
         m_corrida.fallar(uno ? QStringLiteral("El comprobante %1 no existe.")
                                    .arg(NombreComprobante(tc, seleccion.desde, seleccion.complementoDesde))
                              : QStringLiteral("La selección de %1 no tiene comprobantes.").arg(tcPedido));
@@ -261,7 +261,7 @@ void CorridaComprobantes::ejecutar(const SeleccionComprobantes& seleccion)
         paso("InsertarTareas", [this] { InsertarTareas(); });
         if (!porTarea()) { paso("InsertarInsumos", [this] { InsertarInsumos(); }); }
         // Padded codes compare without their blanks: an "RM" is one however it is stored.
-        if (vb::Trim(m_cpte.tc).compare(QLatin1String("RM"), Qt::CaseInsensitive) == 0 && m_ajustes.retail) {
+        if (base::Trim(m_cpte.tc).compare(QLatin1String("RM"), Qt::CaseInsensitive) == 0 && m_ajustes.retail) {
             paso("InsertarInsumosPedido", [this] { InsertarInsumosPedido(); });
         }
         if (!porTarea()) {
@@ -278,7 +278,7 @@ void CorridaComprobantes::ejecutar(const SeleccionComprobantes& seleccion)
                                : QStringLiteral("%1 de los %2 comprobantes pedidos no existen o no son de tipo %3.")
                                      .arg(pedidos - hallados.size())
                                      .arg(pedidos)
-                                     .arg(vb::Trim(tc)));
+                                     .arg(base::Trim(tc)));
     }
 }
 

@@ -17,7 +17,7 @@ namespace {
 
 bool esTipo(const QString& tc, std::initializer_list<const char*> tipos)
 {
-    const QString t = vb::Trim(tc);
+    const QString t = base::Trim(tc);
     for (const char* tipo : tipos) {
         if (t.compare(QLatin1String(tipo), Qt::CaseInsensitive) == 0) { return true; }
     }
@@ -27,12 +27,12 @@ bool esTipo(const QString& tc, std::initializer_list<const char*> tipos)
 // The text of a currency amount with the regional decimal separator, as FmtMoneda reads it.
 QString textoMoneda(const Currency& c)
 {
-    return c.toSqlText().replace(QLatin1Char('.'), Regional::current().decimalSeparator);
+    return c.toSqlText().replace(QLatin1Char('.'), base::Regional::current().decimalSeparator);
 }
 
 bool esCero(const QVariant& v) { return suite::Utilidades().TextoAMoneda(Texto(v)).isZero(); }
 
-QString sinApostrofes(const QVariant& v) { return suite::Utilidades().QuitarCaracter(vb::Trim(Texto(v)), QStringLiteral("'")); }
+QString sinApostrofes(const QVariant& v) { return suite::Utilidades().QuitarCaracter(base::Trim(Texto(v)), QStringLiteral("'")); }
 
 // An amount field read as a plain number again ("2,5"): no thousands separators, no trailing zeros.
 QString numeroPlano(const QVariant& v) { return textoMoneda(suite::Utilidades().TextoAMoneda(Texto(v))); }
@@ -46,7 +46,7 @@ void CorridaComprobantes::leerObservaciones()
                               clave(), m_cpte.nombre + QStringLiteral(": no se pudieron leer las observaciones"));
     if (!rs) { return; }
     for (; !rs->Eof(); rs->MoveNext()) {
-        const QString tipo = vb::RTrim(Texto(rs->Value(QStringLiteral("Tipo_Obs")))).toUpper();
+        const QString tipo = base::RTrim(Texto(rs->Value(QStringLiteral("Tipo_Obs")))).toUpper();
         if (tipo == QLatin1String("EN") && !m_cpte.encabezado) {
             m_cpte.encabezado = Texto(rs->Value(QStringLiteral("Observacion")));
         } else if (tipo == QLatin1String("PP") && !m_cpte.pie) {
@@ -156,13 +156,13 @@ void CorridaComprobantes::InsertarTareas()
     // Padded codes compare without their blanks: an "OT" is one however it is stored.
     const bool sinHoras = esTipo(m_cpte.tc, {"OT"}) && m_ajustes.noMostrarImportesEnOT;
     for (; !rs->Eof(); rs->MoveNext()) {
-        const QString idTarea = vb::Trim(Texto(rs->Value(QStringLiteral("IdTarea"))));
+        const QString idTarea = base::Trim(Texto(rs->Value(QStringLiteral("IdTarea"))));
         fila(QStringLiteral("no se pudo escribir la tarea ") + idTarea, [&] {
-            const QString descripcion = vb::Trim(Texto(rs->Value(QStringLiteral("Descripcion"))));
+            const QString descripcion = base::Trim(Texto(rs->Value(QStringLiteral("Descripcion"))));
             const QString adicional =
                 Texto(rs->Value(diarios ? QStringLiteral("Observaciones") : QStringLiteral("descripcionadicional")));
             QString texto = descripcion;
-            if (!suite::Utilidades().LimpiarTexto(vb::Trim(adicional)).isEmpty()) {
+            if (!suite::Utilidades().LimpiarTexto(base::Trim(adicional)).isEmpty()) {
                 // Rich text: both texts escaped and the group closed, so braces and backslashes print.
                 texto = QStringLiteral("{\\rtf1\\ansi\\deff0 ") + TextoRTF(descripcion) + QStringLiteral("\r\n ")
                     + TextoRTF(adicional) + QLatin1Char('}');
@@ -189,7 +189,7 @@ void CorridaComprobantes::InsertarTareas()
 
 void CorridaComprobantes::agregarColumnasArticulo(FilaAuxiliar& f, const ado::Recordset& rs) const
 {
-    f.agregar(QStringLiteral("Columna1"), vb::Trim(Texto(rs.Value(QStringLiteral("IdArticulo")))))
+    f.agregar(QStringLiteral("Columna1"), base::Trim(Texto(rs.Value(QStringLiteral("IdArticulo")))))
         .agregar(QStringLiteral("Columna2"), sinApostrofes(rs.Value(QStringLiteral("Descripcion"))))
         .agregar(QStringLiteral("Columna3"), Texto(rs.Value(QStringLiteral("IdUnidad"))));
 }
@@ -217,9 +217,9 @@ void CorridaComprobantes::InsertarInsumos()
     if (!rs || rs->Bof()) { return; }
     InsertarSeccion(esTipo(m_cpte.tc, {"PR", "OT"}) ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
                                                     : QStringLiteral("Insumos - Materiales Utilizados - Productos"));
-    const bool condicionUno = vb::Trim(Texto(m_cpte.condicionIva)) == QLatin1String("1");
+    const bool condicionUno = base::Trim(Texto(m_cpte.condicionIva)) == QLatin1String("1");
     for (; !rs->Eof(); rs->MoveNext()) {
-        const QString articulo = vb::Trim(Texto(rs->Value(QStringLiteral("IdArticulo"))));
+        const QString articulo = base::Trim(Texto(rs->Value(QStringLiteral("IdArticulo"))));
         const QString que = QStringLiteral("no se pudo escribir el insumo ") + articulo;
         fila(que, [&] {
             FilaAuxiliar f = filaBase(QStringLiteral("IN"));
@@ -251,8 +251,8 @@ void CorridaComprobantes::InsertarInsumos()
             QString entrada;
             const QString nroSerie = Texto(rs->Value(QStringLiteral("Nro_Serie")));
             columnaLote(Texto(rs->Value(QStringLiteral("Nro_Lote"))), nroSerie, textoLote, entrada);
-            f.agregar(QStringLiteral("Columna8"), suite::Utilidades().AjustarAncho(vb::Trim(textoLote), 50));
-            lista += QLatin1Char(' ') + vb::Trim(entrada);
+            f.agregar(QStringLiteral("Columna8"), suite::Utilidades().AjustarAncho(base::Trim(textoLote), 50));
+            lista += QLatin1Char(' ') + base::Trim(entrada);
             agregarColumnasSerieYUnidades(f, *rs);
             f.agregar(QStringLiteral("CANTIDAD_ORIGEN"), NumeroLiteral(rs->Value(QStringLiteral("CANTIDAD_ORIGEN"))));
             if (m_ajustes.esMaderera) {
@@ -271,16 +271,16 @@ void CorridaComprobantes::InsertarInsumos()
             } catch (const std::exception& e) {
                 m_corrida.anotar(m_cpte.nombre + QStringLiteral(": ") + que, e);
                 if (m_corrida.atencion() == Atencion::Interactiva) {
-                    const QString mensaje = vb::Trim(errFromException(e).Description);
-                    m_corrida.fueraDeTransaccion([&] { return ui::MsgBox(mensaje, ui::vbOKOnly); });
+                    const QString mensaje = base::Trim(errFromException(e).Description);
+                    m_corrida.fueraDeTransaccion([&] { return dialogs::MsgBox(mensaje, dialogs::vbOKOnly); });
                 }
             }
 
-            if (vb::Trim(textoLote) == QLatin1String("|")) { textoLote.clear(); }
-            if (!vb::Trim(textoLote).isEmpty()) { InsertarDespacho(textoLote); }
+            if (base::Trim(textoLote) == QLatin1String("|")) { textoLote.clear(); }
+            if (!base::Trim(textoLote).isEmpty()) { InsertarDespacho(textoLote); }
         });
     }
-    lista = vb::Trim(lista);
+    lista = base::Trim(lista);
     if (!lista.isEmpty()) {
         FilaAuxiliar f = filaBase(QStringLiteral("ZZ"));
         f.agregar(QStringLiteral("SECCION"), lista);
@@ -298,8 +298,8 @@ void CorridaComprobantes::columnaLote(const QString& nroLote, const QString& nro
     if (esTipo(m_cpte.tc, {"NC"})) {
         entradaLista = suite::Utilidades().QuitarCaracter(lote, QString(QChar(0xFF)), QStringLiteral("|"));
     }
-    if (vb::Trim(entradaLista).size() > 50) { entradaLista = suite::Utilidades().AjustarAncho(vb::Trim(entradaLista), 50); }
-    if (!vb::Trim(textoLote).isEmpty()) {
+    if (base::Trim(entradaLista).size() > 50) { entradaLista = suite::Utilidades().AjustarAncho(base::Trim(entradaLista), 50); }
+    if (!base::Trim(textoLote).isEmpty()) {
         CompletarLoteDespacho(textoLote);
     } else {
         textoLote = lote;
@@ -308,11 +308,11 @@ void CorridaComprobantes::columnaLote(const QString& nroLote, const QString& nro
 
 std::optional<Despacho> CorridaComprobantes::buscarDespacho(const QString& lote)
 {
-    const QString clave = vb::Trim(lote).toUpper();
+    const QString clave = base::Trim(lote).toUpper();
     if (const auto it = m_despachos.constFind(clave); it != m_despachos.constEnd()) { return *it; }
     std::optional<Despacho> despacho;
-    auto rs = m_corrida.abrir(QStringLiteral("SELECT * FROM stk_despachos WHERE LTRIM(RTRIM(NroLote)) = ?"), {vb::Trim(lote)},
-                              m_cpte.nombre + QStringLiteral(": no se pudo buscar el despacho del lote ") + vb::Trim(lote));
+    auto rs = m_corrida.abrir(QStringLiteral("SELECT * FROM stk_despachos WHERE LTRIM(RTRIM(NroLote)) = ?"), {base::Trim(lote)},
+                              m_cpte.nombre + QStringLiteral(": no se pudo buscar el despacho del lote ") + base::Trim(lote));
     if (rs && !rs->Bof()) {
         despacho = Despacho{rs->Value(QStringLiteral("ControladoPor")), rs->Value(QStringLiteral("Descripcion"))};
     }
@@ -324,10 +324,10 @@ void CorridaComprobantes::CompletarLoteDespacho(QString& textoLote)
 {
     const std::optional<Despacho> despacho = buscarDespacho(textoLote);
     if (!despacho) { return; }
-    textoLote = vb::Trim(textoLote);
-    const QString controlado = vb::Trim(Texto(despacho->controladoPor));
+    textoLote = base::Trim(textoLote);
+    const QString controlado = base::Trim(Texto(despacho->controladoPor));
     if (!controlado.isEmpty()) { textoLote += QStringLiteral(" /") + controlado; }
-    const QString origen = vb::Trim(Texto(despacho->descripcion));
+    const QString origen = base::Trim(Texto(despacho->descripcion));
     if (!origen.isEmpty()) { textoLote += QStringLiteral("/Orig.") + origen; }
     textoLote = suite::Utilidades().LimpiarTexto(textoLote);
 }
@@ -338,11 +338,11 @@ void CorridaComprobantes::InsertarDespacho(QString textoLote)
     if (!despacho) { return; }
     QString texto = textoLote;
     if (!despacho->controladoPor.isNull() && despacho->controladoPor.isValid()) {
-        texto += QStringLiteral(" - ") + vb::Trim(Texto(despacho->controladoPor)) + QStringLiteral(" Orig.")
-            + vb::Trim(Texto(despacho->descripcion));
+        texto += QStringLiteral(" - ") + base::Trim(Texto(despacho->controladoPor)) + QStringLiteral(" Orig.")
+            + base::Trim(Texto(despacho->descripcion));
     }
     texto = suite::Utilidades().LimpiarTexto(texto);
-    const QString escrito = vb::RTrim(texto).toUpper();
+    const QString escrito = base::RTrim(texto).toUpper();
     if (m_despachosEscritos.contains(escrito)) { return; }
     // One "XX" row per station, voucher and dispatch text, also across runs that keep their rows.
     try {
@@ -365,7 +365,7 @@ QString CorridaComprobantes::codigoProveedor(const QString& idArticulo)
     QString codigo;
     try {
         m_corrida.contarSentencias();
-        codigo = vb::Trim(Texto(suite::Conexion().ValorCampo(QStringLiteral("V_MA_ARTICULOS"), idArticulo,
+        codigo = base::Trim(Texto(suite::Conexion().ValorCampo(QStringLiteral("V_MA_ARTICULOS"), idArticulo,
                                                              QStringLiteral("CodigoArtProveedor"), QStringLiteral("idarticulo"))));
     } catch (const std::exception& e) {
         m_corrida.anotar(m_cpte.nombre + QStringLiteral(": no se pudo leer el código de proveedor del artículo ") + idArticulo, e);
@@ -380,7 +380,7 @@ QString CorridaComprobantes::codigoProveedor(const QString& idArticulo)
 
 bool CorridaComprobantes::pendienteEnPedido(const QString& idPedido, const QString& idArticulo)
 {
-    const QString clave = vb::Trim(idPedido).toUpper() + QLatin1Char('|') + vb::RTrim(idArticulo).toUpper();
+    const QString clave = base::Trim(idPedido).toUpper() + QLatin1Char('|') + base::RTrim(idArticulo).toUpper();
     if (const auto it = m_pendientes.constFind(clave); it != m_pendientes.constEnd()) { return *it; }
     const ado::Recordset rs = m_corrida.abrirOFallar(
         QStringLiteral("SELECT TC FROM VT_V_MV_Insumos_NPPendiente WHERE TC = ? AND IDCOMPROBANTE = ? AND IDARTICULO = ?"),
@@ -393,7 +393,7 @@ bool CorridaComprobantes::pendienteEnPedido(const QString& idPedido, const QStri
 void CorridaComprobantes::InsertarInsumosPedido()
 {
     if (m_cpte.comprobanteOrigen.isNull() || !m_cpte.comprobanteOrigen.isValid()) { return; }
-    if (vb::Trim(Texto(m_cpte.tcOrigen)).compare(QLatin1String("NP"), Qt::CaseInsensitive) != 0) { return; }
+    if (base::Trim(Texto(m_cpte.tcOrigen)).compare(QLatin1String("NP"), Qt::CaseInsensitive) != 0) { return; }
     auto rs = m_corrida.abrir(QStringLiteral("SELECT * FROM V_MV_CPTEINSUMOS WHERE TC = ? AND IDCOMPROBANTE = ? ORDER BY ID"),
                               {QStringLiteral("NP"), Texto(m_cpte.comprobanteOrigen)},
                               m_cpte.nombre + QStringLiteral(": no se pudo leer la nota de pedido de origen"));
@@ -401,7 +401,7 @@ void CorridaComprobantes::InsertarInsumosPedido()
     InsertarSeccion(QStringLiteral("Insumos - Materiales Utilizados - Productos (Sin Preparación)"));
     for (; !rs->Eof(); rs->MoveNext()) {
         const QString articulo = Texto(rs->Value(QStringLiteral("IdArticulo")));
-        fila(QStringLiteral("no se pudo escribir el insumo pendiente ") + vb::Trim(articulo), [&] {
+        fila(QStringLiteral("no se pudo escribir el insumo pendiente ") + base::Trim(articulo), [&] {
             if (!pendienteEnPedido(Texto(rs->Value(QStringLiteral("IdComprobante"))), articulo)) { return; }
             FilaAuxiliar f = filaBase(QStringLiteral("IN"));
             agregarColumnasArticulo(f, *rs);
@@ -410,12 +410,12 @@ void CorridaComprobantes::InsertarInsumosPedido()
                 .agregar(QStringLiteral("Columna6"), Monto(rs->Value(QStringLiteral("Total"))))
                 .agregar(QStringLiteral("Columna7"), Monto(rs->Value(QStringLiteral("Importe_S_IVA"))))
                 .agregar(QStringLiteral("Columna8"),
-                         vb::Trim(suite::Utilidades().LimpiarTexto(suite::Utilidades().QuitarCaracter(
+                         base::Trim(suite::Utilidades().LimpiarTexto(suite::Utilidades().QuitarCaracter(
                              Texto(rs->Value(QStringLiteral("Nro_Lote"))), QStringLiteral("|")))));
             agregarColumnasSerieYUnidades(f, *rs);
             f.agregar(QStringLiteral("CANTIDAD_ORIGEN"), NumeroLiteral(rs->Value(QStringLiteral("Cantidad"))));
             InsertarFila(m_corrida, f, m_cpte.nombre + QStringLiteral(": no se pudo escribir el insumo pendiente ")
-                                           + vb::Trim(articulo));
+                                           + base::Trim(articulo));
         });
     }
 }
@@ -435,7 +435,7 @@ void CorridaComprobantes::InsertarOtrosConceptos()
     for (const Observacion& o : m_cpte.otrosConceptos) {
         ++n;
         fila(QStringLiteral("no se pudo escribir el concepto %1").arg(n), [&] {
-            const bool letraA = vb::Right(Texto(o.idComprobante), 1).compare(QLatin1String("A"), Qt::CaseInsensitive) == 0;
+            const bool letraA = base::Right(Texto(o.idComprobante), 1).compare(QLatin1String("A"), Qt::CaseInsensitive) == 0;
             const QVariant& importe = letraA ? o.importeSinIva : o.importe;
             FilaAuxiliar f = filaBase(QStringLiteral("OC"));
             f.agregar(QStringLiteral("Columna1"), QString(""))

@@ -31,7 +31,7 @@ QString soloDigitosYLetras(const QString& texto)
 
 QString CorridaComprobantes::posicionLogo() const
 {
-    const QString tc = vb::Trim(m_cpte.tc).toUpper();
+    const QString tc = base::Trim(m_cpte.tc).toUpper();
     QString ajuste = m_ajustes.printLogoOtros;
     if (tc == QLatin1String("FC") || tc == QLatin1String("NC") || tc == QLatin1String("ND") || tc == QLatin1String("FCE")) {
         ajuste = m_ajustes.printLogoFacturas;
@@ -84,8 +84,8 @@ void CorridaComprobantes::InsertarQR()
     ValoresQR v;
     v.fecha = m_cpte.fecha.toString(QStringLiteral("yyyy-MM-dd"));
     v.cuit = m_ajustes.cuit;
-    v.puntoVenta = static_cast<int>(vb::Val(m_cpte.sucursal));
-    v.numero = static_cast<int>(vb::Val(m_cpte.numero));
+    v.puntoVenta = static_cast<int>(base::Val(m_cpte.sucursal));
+    v.numero = static_cast<int>(base::Val(m_cpte.numero));
     v.importe = FormatearNroAS400(Texto(m_cpte.importe), 13, 2);
     v.numeroDocumento = soloDigitosYLetras(Texto(m_cpte.documentoNumero));
     v.tipoAutorizacion = QStringLiteral("A");
@@ -98,9 +98,9 @@ void CorridaComprobantes::InsertarQR()
         if (!tipo && electronico) {
             m_corrida.anotar(m_cpte.nombre + QStringLiteral(": el tipo %1 con letra %2 no tiene código de la AFIP "
                                                            "(TA_AFIP_COMPROBANTES); el QR lleva 0.")
-                                                 .arg(vb::Trim(m_cpte.tc), m_cpte.letra));
+                                                 .arg(base::Trim(m_cpte.tc), m_cpte.letra));
         }
-        const QString documento = vb::Trim(Texto(m_cpte.documentoTipo));
+        const QString documento = base::Trim(Texto(m_cpte.documentoTipo));
         const std::optional<int> tipoDoc = m_codigos.ObtenerTipoDocAfip(documento);
         v.tipoDocumento = tipoDoc.value_or(0);
         if (!tipoDoc && electronico && !documento.isEmpty()) {
@@ -151,7 +151,7 @@ void CorridaComprobantes::InsertarQR()
     if (qr.isEmpty()) { m_corrida.anotar(m_cpte.nombre + QStringLiteral(": no se pudo generar la imagen QR")); }
 
     const QString rutaAfip =
-        CarpetaPrograma::ParaLeer(suite::Utilidades().RutaConBarra(startup::CarpetaDelPrograma()) + QStringLiteral("AFIP.PNG"));
+        base::CarpetaPrograma::ParaLeer(suite::Utilidades().RutaConBarra(startup::CarpetaDelPrograma()) + QStringLiteral("AFIP.PNG"));
     // Only an electronic voucher's form prints the authority's picture.
     const std::optional<QByteArray> afip = leerImagen(rutaAfip, QStringLiteral("Imagen de la AFIP"), electronico);
 

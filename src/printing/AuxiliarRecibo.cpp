@@ -26,12 +26,12 @@ constexpr long ErrorVentanaModal = 401;
 bool esTipo(const QString& tc, std::initializer_list<const char*> tipos)
 {
     for (const char* tipo : tipos) {
-        if (vb::Trim(tc).compare(QLatin1String(tipo), Qt::CaseInsensitive) == 0) { return true; }
+        if (base::Trim(tc).compare(QLatin1String(tipo), Qt::CaseInsensitive) == 0) { return true; }
     }
     return false;
 }
 
-QString textoMoneda(const Currency& c) { return c.toSqlText().replace(QLatin1Char('.'), Regional::current().decimalSeparator); }
+QString textoMoneda(const Currency& c) { return c.toSqlText().replace(QLatin1Char('.'), base::Regional::current().decimalSeparator); }
 
 // A total as the formulas show it: the configured decimals, no thousands separators.
 QString formato(const Currency& c) { return startup::FmtMoneda(textoMoneda(c), -1, false); }
@@ -41,9 +41,9 @@ QString formato(const Currency& c) { return startup::FmtMoneda(textoMoneda(c), -
 CorridaRecibo::CorridaRecibo(CorridaImpresion& corrida, const PedidoRecibo& pedido)
     : m_corrida(corrida),
       m_pedido(pedido),
-      m_tc(vb::Trim(pedido.tc)),
-      m_tcRelleno(suite::Utilidades().RellenarCodigo(vb::Trim(pedido.tc), 4)),
-      m_cuenta(vb::Trim(pedido.cuenta)),
+      m_tc(base::Trim(pedido.tc)),
+      m_tcRelleno(suite::Utilidades().RellenarCodigo(base::Trim(pedido.tc), 4)),
+      m_cuenta(base::Trim(pedido.cuenta)),
       m_nombre(NombreComprobante(pedido.tc, pedido.idComprobante)),
       m_pasos(Rutina, [this](const ErrObject& e) { return responder(e); })
 {
@@ -51,17 +51,17 @@ CorridaRecibo::CorridaRecibo(CorridaImpresion& corrida, const PedidoRecibo& pedi
 
 int CorridaRecibo::responder(const ErrObject& err)
 {
-    const QString motivo = m_nombre + QStringLiteral(": ") + vb::Trim(err.Description);
+    const QString motivo = m_nombre + QStringLiteral(": ") + base::Trim(err.Description);
     // A statement the engine refused, and the modal-window error, are passed over unasked;
     // nobody is asked in an unattended run.
-    if (err.Number == ErrorVentanaModal || err.Number == ErrNumber::DatabaseError || m_corrida.atencion() == Atencion::Desatendida) {
+    if (err.Number == ErrorVentanaModal || err.Number == base::ErrNumber::DatabaseError || m_corrida.atencion() == Atencion::Desatendida) {
         m_corrida.anotar(motivo);
-        return ui::vbIgnore;
+        return dialogs::vbIgnore;
     }
     const int respuesta = m_corrida.fueraDeTransaccion([&] { return startup::InformarError(err, std::nullopt, Rutina); });
-    if (respuesta == ui::vbRetry) { return respuesta; }
+    if (respuesta == dialogs::vbRetry) { return respuesta; }
     m_corrida.anotarInformado(motivo);
-    if (respuesta != ui::vbIgnore) {
+    if (respuesta != dialogs::vbIgnore) {
         m_corrida.fallar(m_nombre + QStringLiteral(": se abandonó la preparación del recibo; sus filas quedan incompletas."));
     }
     return respuesta;
@@ -144,7 +144,7 @@ void CorridaRecibo::ejecutar(QStringList& formulasRecibo)
     const bool cobranza = esTipo(m_tc, {"CB", "CBFP", "CBCT"});
     if (!paso([&] {
             m_corrida.contarSentencias();
-            m_incluirCuitLibrador = vb::Trim(startup::Cfg(QStringLiteral("IncluirCuitLibrador")))
+            m_incluirCuitLibrador = base::Trim(startup::Cfg(QStringLiteral("IncluirCuitLibrador")))
                                         .compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0;
             m_corrida.contarSentencias();
             lookups::CuentaIVADF(m_cuentaRetIva, m_cuentaRetIb, m_cuentaRetGanancias, m_cuentaDescuento, cobranza);

@@ -14,11 +14,11 @@ namespace printing {
 
 namespace {
 
-bool iguales(const QString& a, const QString& b) { return vb::Trim(a).compare(vb::Trim(b), Qt::CaseInsensitive) == 0; }
+bool iguales(const QString& a, const QString& b) { return base::Trim(a).compare(base::Trim(b), Qt::CaseInsensitive) == 0; }
 
 bool nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
-QString importeMedio(const Currency& c) { return vb::Format(c.toDouble(), QStringLiteral("########0.00")); }
+QString importeMedio(const Currency& c) { return base::Format(c.toDouble(), QStringLiteral("########0.00")); }
 
 } // namespace
 
@@ -28,10 +28,10 @@ QString importeMedio(const Currency& c) { return vb::Format(c.toDouble(), QStrin
 
 QString CorridaRecibo::sistemaDe(const QString& tc)
 {
-    const QString clave = vb::Trim(tc).toUpper();
+    const QString clave = base::Trim(tc).toUpper();
     if (const auto it = m_sistemas.constFind(clave); it != m_sistemas.constEnd()) { return *it; }
     m_corrida.contarSentencias();
-    const QString sistema = vb::Trim(Texto(suite::Conexion().ValorCampo(QStringLiteral("V_TA_CPTE"), tc, QStringLiteral("SISTEMA"),
+    const QString sistema = base::Trim(Texto(suite::Conexion().ValorCampo(QStringLiteral("V_TA_CPTE"), tc, QStringLiteral("SISTEMA"),
                                                                         QStringLiteral("Codigo"))));
     m_sistemas.insert(clave, sistema);
     return sistema;
@@ -124,7 +124,7 @@ void CorridaRecibo::columnasAplicacion(FilaAuxiliar& fila)
 // Payment medium
 // ----------------------------------------------------------------------------------------------
 
-ClaseCuenta& CorridaRecibo::clase(const QString& cuenta) { return m_clases[vb::Trim(cuenta).toUpper()]; }
+ClaseCuenta& CorridaRecibo::clase(const QString& cuenta) { return m_clases[base::Trim(cuenta).toUpper()]; }
 
 bool CorridaRecibo::retencion(const QString& cuenta, const char* medio)
 {
@@ -161,14 +161,14 @@ std::pair<bool, QString> CorridaRecibo::medio(const QString& cuenta, const char*
         else if (m == "BC") { acepta = lookups::ValidaCuentaBanco(QString(), codigo, salida, descripcion); }
         else if (m == "DB") { acepta = lookups::ValidaCuentaDebito(QString(), codigo, salida, descripcion); }
         else { acepta = lookups::ValidaCuentaTarjeta(QString(), descripcion, cuenta); }
-        respuesta = std::make_pair(acepta, vb::Trim(descripcion));
+        respuesta = std::make_pair(acepta, base::Trim(descripcion));
     }
     return *respuesta;
 }
 
 QString CorridaRecibo::nombreBanco(const QString& codigo)
 {
-    const QString clave = vb::Trim(codigo).toUpper();
+    const QString clave = base::Trim(codigo).toUpper();
     if (const auto it = m_bancos.constFind(clave); it != m_bancos.constEnd()) { return *it; }
     m_corrida.contarSentencias();
     const QString nombre = Texto(suite::Conexion().ValorCampo(QStringLiteral("V_TA_BANCOS"), codigo, QStringLiteral("DESCRIPCION"),
@@ -193,13 +193,13 @@ void CorridaRecibo::columnasMedioPago(FilaAuxiliar& fila)
                 if (iguales(*c, m_cuenta)) { c->clear(); }
             }
         }
-        if (vb::Trim(m_concepto).isEmpty()) { m_concepto = vb::Trim(Texto(l.detalle)); }
+        if (base::Trim(m_concepto).isEmpty()) { m_concepto = base::Trim(Texto(l.detalle)); }
 
         if (retencion(cuenta, "RO")) {
             ClaseCuenta& c = clase(cuenta);
             if (!c.retencionOtra) {
                 m_corrida.contarSentencias();
-                c.retencionOtra = vb::Trim(startup::Cfg(QStringLiteral("CTA_RET_OTRA_") + cuenta));
+                c.retencionOtra = base::Trim(startup::Cfg(QStringLiteral("CTA_RET_OTRA_") + cuenta));
             }
             (c.retencionOtra->compare(QLatin1String("SU"), Qt::CaseInsensitive) == 0 ? m_totales.suss : m_totales.otras) += importe;
             return;
@@ -257,7 +257,7 @@ void CorridaRecibo::columnasMedioPago(FilaAuxiliar& fila)
 void CorridaRecibo::detalleCheque(FilaAuxiliar& fila, const LineaRecibo& l)
 {
     QString numero = Texto(l.nroComprobanteBancario).toUpper();
-    const QString observaciones = vb::Trim(Texto(l.observaciones));
+    const QString observaciones = base::Trim(Texto(l.observaciones));
     if (m_incluirCuitLibrador && !observaciones.isEmpty()) {
         numero += QStringLiteral(" (") + suite::Utilidades().QuitarCaracter(observaciones, QStringLiteral("-"), QStringLiteral("/"))
             + QLatin1Char(')');

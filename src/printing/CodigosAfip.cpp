@@ -14,7 +14,7 @@ QVariant primero(const QString& sql, const QVariantList& valores)
     return rs.Bof() ? QVariant() : rs.Fields(0).Value();
 }
 
-QString clave(const QString& texto) { return vb::Trim(texto).toUpper(); }
+QString clave(const QString& texto) { return base::Trim(texto).toUpper(); }
 
 } // namespace
 
@@ -25,7 +25,7 @@ std::optional<int> CodigosAfip::ObtenerTipoCpteAfip(const QString& tc, const QSt
     ++m_consultas;
     const QVariant v = primero(QStringLiteral("SELECT CODIGOAFIP FROM TA_AFIP_COMPROBANTES WHERE TC = ? AND LETRA = ? "
                                               "AND CREDITO = ?"),
-                               {vb::Trim(tc), vb::Trim(letra), credito ? 1 : 0});
+                               {base::Trim(tc), base::Trim(letra), credito ? 1 : 0});
     const std::optional<int> codigo = v.isValid() && !v.isNull() ? std::optional<int>(v.toInt()) : std::nullopt;
     m_tipos.insert(k, codigo);
     return codigo;
@@ -39,7 +39,7 @@ std::optional<int> CodigosAfip::ObtenerTipoDocAfip(const QString& documentoTipo)
     if (!k.isEmpty()) {
         ++m_consultas;
         const QVariant v = primero(QStringLiteral("SELECT CODIGOAFIP FROM TA_AFIP_DOCUMENTOS WHERE DOCUMENTOTIPO = ?"),
-                                   {vb::Trim(documentoTipo)});
+                                   {base::Trim(documentoTipo)});
         if (v.isValid() && !v.isNull()) { codigo = v.toInt(); }
     }
     m_documentos.insert(k, codigo);
@@ -51,9 +51,9 @@ std::optional<QString> CodigosAfip::ObtenerMonedaAfip(const QString& moneda)
     const QString k = clave(moneda);
     if (const auto it = m_monedas.constFind(k); it != m_monedas.constEnd()) { return *it; }
     ++m_consultas;
-    const QVariant v = primero(QStringLiteral("SELECT CODIGOAFIP FROM TA_AFIP_MONEDAS WHERE MONEDA = ?"), {vb::Trim(moneda)});
+    const QVariant v = primero(QStringLiteral("SELECT CODIGOAFIP FROM TA_AFIP_MONEDAS WHERE MONEDA = ?"), {base::Trim(moneda)});
     const std::optional<QString> codigo =
-        v.isValid() && !v.isNull() && !vb::Trim(v.toString()).isEmpty() ? std::optional<QString>(vb::Trim(v.toString()))
+        v.isValid() && !v.isNull() && !base::Trim(v.toString()).isEmpty() ? std::optional<QString>(base::Trim(v.toString()))
                                                                           : std::nullopt;
     m_monedas.insert(k, codigo);
     return codigo;

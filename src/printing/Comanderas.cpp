@@ -37,7 +37,7 @@ RegComandera RegComandera::desdeBytes(const QByteArray& bytes)
     RegComandera r;
     int desde = 0;
     for (const Campo& c : kCampos) {
-        r.*(c.miembro) = Cp1252::decode(b.mid(desde, c.ancho));
+        r.*(c.miembro) = base::Cp1252::decode(b.mid(desde, c.ancho));
         desde += c.ancho;
     }
     return r;
@@ -47,7 +47,7 @@ QByteArray RegComandera::bytes() const
 {
     QByteArray out;
     for (const Campo& c : kCampos) {
-        const QByteArray campo = Cp1252::encode(this->*(c.miembro)).left(c.ancho);
+        const QByteArray campo = base::Cp1252::encode(this->*(c.miembro)).left(c.ancho);
         out += campo + QByteArray(c.ancho - campo.size(), ' ');
     }
     return out;
@@ -71,7 +71,7 @@ void ExisteComanderaEstacion(bool& Existe, const QString& Impresora)
         QFile archivo(ruta);
         if (!archivo.open(QIODevice::ReadOnly)) { return; }
         const qint64 cantidad = archivo.size() / RegComandera::Largo;
-        const QString estacion = vb::Trim(ParEquipo());
+        const QString estacion = base::Trim(ParEquipo());
         for (qint64 n = 0; n < cantidad; ++n) {
             const QByteArray bytes = archivo.read(RegComandera::Largo);
             if (bytes.size() < RegComandera::Largo) { break; }

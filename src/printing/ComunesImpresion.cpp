@@ -38,10 +38,10 @@ void SeleccionarImpresora(ImpresorReportes& motor, const QString& impresora)
 {
     QString nombre;
     QString puerto;
-    if (!vb::Trim(impresora).isEmpty()) {
+    if (!base::Trim(impresora).isEmpty()) {
         const qsizetype barra = impresora.indexOf(QLatin1Char('|'));
-        nombre = vb::Trim(barra < 0 ? impresora : impresora.left(barra));
-        puerto = barra < 0 ? QString() : vb::Trim(impresora.mid(barra + 1));
+        nombre = base::Trim(barra < 0 ? impresora : impresora.left(barra));
+        puerto = barra < 0 ? QString() : base::Trim(impresora.mid(barra + 1));
     }
     motor.setImpresoraNombre(nombre);
     motor.setImpresoraDispositivo(nombre);
@@ -58,9 +58,9 @@ int Avisar(const QString& texto, int estilo, const QString& titulo)
 {
     if (ImpresionDesatendida* corrida = actual()) {
         corrida->m_avisos << (titulo.isEmpty() ? texto : titulo + QStringLiteral(": ") + texto);
-        return ui::MessageService::defaultAnswer(estilo);
+        return dialogs::MessageService::defaultAnswer(estilo);
     }
-    return ui::MsgBox(texto, estilo, titulo);
+    return dialogs::MsgBox(texto, estilo, titulo);
 }
 
 int InformarFallo(const ErrObject& error, const QString& rutina)
@@ -68,12 +68,12 @@ int InformarFallo(const ErrObject& error, const QString& rutina)
     if (ImpresionDesatendida* corrida = actual()) {
         startup::AnotarError(error, rutina);
         corrida->m_avisos << rutina + QStringLiteral(": ") + startup::OcultarSecretos(error.Description);
-        return ui::vbAbort;
+        return dialogs::vbAbort;
     }
     return startup::InformarError(error, std::nullopt, rutina);
 }
 
-ui::ErrorSteps::Reporter Informador(const QString& rutina)
+dialogs::ErrorSteps::Reporter Informador(const QString& rutina)
 {
     return [rutina](const ErrObject& error) { return InformarFallo(error, rutina); };
 }

@@ -40,7 +40,7 @@ int Avisar(const QString& texto, int estilo, const QString& titulo);
 // The error dialog of a printing routine (Abort, Retry, Ignore, with the error log line); while
 // an unattended print runs it is not shown, the error is logged and kept, and the answer is Abort.
 int InformarFallo(const ErrObject& error, const QString& rutina);
-ui::ErrorSteps::Reporter Informador(const QString& rutina);
+dialogs::ErrorSteps::Reporter Informador(const QString& rutina);
 
 // While one lives, printing shows no message box or error dialog: it keeps their texts.
 class ImpresionDesatendida {

@@ -20,8 +20,8 @@ constexpr int MaximoMotivos = 50;
 
 QString NombreComprobante(const QString& tc, const QString& idComprobante, int complemento)
 {
-    const QString id = vb::Trim(idComprobante);
-    QString nombre = vb::Trim(tc) + QLatin1Char(' ');
+    const QString id = base::Trim(idComprobante);
+    QString nombre = base::Trim(tc) + QLatin1Char(' ');
     if (id.size() == 13) {
         nombre += id.left(4) + QLatin1Char('-') + id.mid(4, 8) + QLatin1Char(' ') + id.mid(12);
     } else {
@@ -49,7 +49,7 @@ bool CorridaImpresion::iniciar()
         fallar(QStringLiteral("No hay conexión con la base de datos."));
         return false;
     }
-    if (vb::Trim(m_estacion).isEmpty()) {
+    if (base::Trim(m_estacion).isEmpty()) {
         fallar(QStringLiteral("La sesión no tiene estación: las filas de impresión no tendrían dueño."));
         return false;
     }
@@ -142,7 +142,7 @@ void CorridaImpresion::anotar(const QString& motivo)
 void CorridaImpresion::anotar(const QString& que, const std::exception& e)
 {
     const ErrObject err = errFromException(e);
-    registrar(que + QStringLiteral(": ") + vb::Trim(err.Description), err.Number != 0 ? err.Number : ErrorDatos);
+    registrar(que + QStringLiteral(": ") + base::Trim(err.Description), err.Number != 0 ? err.Number : ErrorDatos);
     if (m_resultado.estado == EstadoDatos::Completos) { m_resultado.estado = EstadoDatos::Parciales; }
 }
 

@@ -79,7 +79,7 @@ private:
     QString m_tcRelleno;     // padded to four characters
     QString m_cuenta;        // trimmed
     QString m_nombre;
-    ui::ErrorSteps m_pasos;
+    dialogs::ErrorSteps m_pasos;
     bool m_incluirCuitLibrador = false;
     QString m_cuentaRetIva, m_cuentaRetIb, m_cuentaRetGanancias, m_cuentaDescuento;
 

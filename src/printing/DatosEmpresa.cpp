@@ -27,7 +27,7 @@ void ObtenerRazonSocialUNegocio(const QString& unidadNegocio, QString& RazonSoci
 void ObtenerPagoComprobante(const QString& TC, const QString& IdComprobante, Currency& efectivo, Currency& tarjeta,
                             QString& descripcionEfectivo, QString& descripcionTarjeta)
 {
-    const QString recibo = vb::Trim(TC).compare(QLatin1String("FP"), Qt::CaseInsensitive) == 0 ? QStringLiteral("CBFP")
+    const QString recibo = base::Trim(TC).compare(QLatin1String("FP"), Qt::CaseInsensitive) == 0 ? QStringLiteral("CBFP")
                                                                                                  : QStringLiteral("CBCT");
     efectivo = Currency();
     tarjeta = Currency();
@@ -42,7 +42,7 @@ void ObtenerPagoComprobante(const QString& TC, const QString& IdComprobante, Cur
         ado::Recordset rs = cn.OpenRecordset(
             QStringLiteral("SELECT Sucursal, Numero, letra FROM mv_aplicacion with(nolock) WHERE tc = ? AND sucursal_origen = ? "
                            "AND numero_origen = ? AND letra_origen = ?"),
-            {recibo, vb::Mid(IdComprobante, 1, 4), vb::Mid(IdComprobante, 5, 8), vb::Mid(IdComprobante, 13, 1)});
+            {recibo, base::Mid(IdComprobante, 1, 4), base::Mid(IdComprobante, 5, 8), base::Mid(IdComprobante, 13, 1)});
         if (rs.Eof()) {
             rs.Close();
             return;
@@ -70,11 +70,11 @@ void ObtenerPagoComprobante(const QString& TC, const QString& IdComprobante, Cur
         }
         descripcion = esta == primera ? esta : general;
         const Currency monto = Currency::fromVariant(rs.Value(QStringLiteral("importe")));
-        const bool debe = vb::Trim(rs.Fields(3).toString()).compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
+        const bool debe = base::Trim(rs.Fields(3).toString()).compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
         importe += debe ? monto : -monto;
     };
     for (; !rs.Eof(); rs.MoveNext()) {
-        const QString medio = vb::Trim(rs.Fields(2).toString());
+        const QString medio = base::Trim(rs.Fields(2).toString());
         if (medio.compare(QLatin1String("EF"), Qt::CaseInsensitive) == 0) {
             sumar(efectivo, descripcionEfectivo, primeraEfectivo, hayEfectivo, QStringLiteral("EFECTIVO"));
         } else if (medio.compare(QLatin1String("TJ"), Qt::CaseInsensitive) == 0) {

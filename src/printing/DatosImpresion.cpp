@@ -14,7 +14,7 @@ bool EsTipoRecibo(const QString& tc)
     static const QStringList tipos = {QStringLiteral("CB"),  QStringLiteral("CBCT"), QStringLiteral("CBFP"),
                                       QStringLiteral("PG"),  QStringLiteral("PGFP"), QStringLiteral("OPG"),
                                       QStringLiteral("IBR"), QStringLiteral("IVA"),  QStringLiteral("GAN")};
-    return tipos.contains(vb::Trim(tc), Qt::CaseInsensitive);
+    return tipos.contains(base::Trim(tc), Qt::CaseInsensitive);
 }
 
 ResultadoDatos DatosComprobante(const QString& tc, const QString& idComprobante, Atencion atencion)
@@ -24,7 +24,7 @@ ResultadoDatos DatosComprobante(const QString& tc, const QString& idComprobante,
     // One voucher: its first complement, the one its form prints; the QR row, one per voucher,
     // then describes that same complement.
     seleccion.desde = idComprobante;
-    seleccion.complementoDesde = static_cast<int>(vb::Val(PrimerComplemento(tc, idComprobante).value_or(QStringLiteral("0"))));
+    seleccion.complementoDesde = static_cast<int>(base::Val(PrimerComplemento(tc, idComprobante).value_or(QStringLiteral("0"))));
     OpcionesComprobantes opciones;
     opciones.atencion = atencion;
     return GeneraAuxiliarComprobantes(seleccion, opciones);
@@ -35,10 +35,10 @@ ResultadoDatos DatosRecibo(const QString& tc, const QString& idComprobante, cons
 {
     PedidoRecibo pedido;
     pedido.tc = tc;
-    pedido.idComprobante = vb::Trim(idComprobante);
+    pedido.idComprobante = base::Trim(idComprobante);
     pedido.cuenta = cuenta;
-    pedido.copiasPorPagina = static_cast<int>(vb::Val(startup::Cfg(QStringLiteral("CobranzasCopiasPorPagina"))));
-    pedido.cantidadItems = static_cast<int>(vb::Val(startup::Cfg(QStringLiteral("CobranzasItems"))));
+    pedido.copiasPorPagina = static_cast<int>(base::Val(startup::Cfg(QStringLiteral("CobranzasCopiasPorPagina"))));
+    pedido.cantidadItems = static_cast<int>(base::Val(startup::Cfg(QStringLiteral("CobranzasItems"))));
     pedido.atencion = atencion;
     if (formulas.isEmpty()) { formulas << QString(""); }
     return GeneraAuxiliarRecibo_PagoCobranza(pedido, formulas);

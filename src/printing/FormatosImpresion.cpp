@@ -15,17 +15,17 @@ namespace printing {
 QString FormatoHoras(const QVariant& minutos, const QString& separadorHora, bool forzarDosPuntos, long* horas, long* resto)
 {
     QString separador = separadorHora;
-    if (forzarDosPuntos || vb::Trim(separador).isEmpty()) { separador = QStringLiteral(":"); }
+    if (forzarDosPuntos || base::Trim(separador).isEmpty()) { separador = QStringLiteral(":"); }
     const double valor = minutos.isNull() || !minutos.isValid() ? 0.0 : suite::Utilidades().TextoAMoneda(minutos).toDouble();
     if (separador.compare(QLatin1String("."), Qt::CaseInsensitive) != 0) {
-        const long total = static_cast<long>(vb::RoundHalfEven(valor));
+        const long total = static_cast<long>(base::RoundHalfEven(valor));
         const long h = total / 60;
         const long m = total % 60;
         if (horas) { *horas = h; }
         if (resto) { *resto = m; }
-        return vb::Format(double(h), QStringLiteral("#####00")) + separador + vb::Format(double(m), QStringLiteral("#####00"));
+        return base::Format(double(h), QStringLiteral("#####00")) + separador + base::Format(double(m), QStringLiteral("#####00"));
     }
-    return suite::Utilidades().Reemplazar(vb::Format(valor / 60.0, QStringLiteral("#####.00")), QStringLiteral(","),
+    return suite::Utilidades().Reemplazar(base::Format(valor / 60.0, QStringLiteral("#####.00")), QStringLiteral(","),
                                           QStringLiteral("."));
 }
 
@@ -40,7 +40,7 @@ QString RutaCompleta(const QString& ruta)
     const bool carpeta = punto <= 0;
     const QString programa = suite::Utilidades().RutaConBarra(startup::CarpetaDelPrograma());
     if (carpeta) { return suite::Utilidades().RutaConBarra(absoluta ? r : programa + r); }
-    return absoluta ? r : CarpetaPrograma::ParaLeer(programa + r);
+    return absoluta ? r : base::CarpetaPrograma::ParaLeer(programa + r);
 }
 
 bool TieneApostrofe(const QString& texto) { return texto.contains(QLatin1Char('\'')); }
@@ -56,17 +56,17 @@ QString FormatearNroAS400(const QString& numero, int enteros, int decimales)
         decimal = QString(std::max(decimales, 0), QLatin1Char('0'));
     } else {
         decimal = numero.mid(posicion + 1);
-        if (vb::Trim(decimal).size() >= decimales) {
+        if (base::Trim(decimal).size() >= decimales) {
             decimal = decimal.left(std::max(decimales, 0));
         } else {
             decimal = decimal.leftJustified(decimales, QLatin1Char('0'));
         }
     }
     // The sign goes in front of the padded digits, also for a whole part of zero ("-0,5").
-    const bool negativo = vb::Trim(parteEntera).startsWith(QLatin1Char('-'))
-        && (vb::Val(parteEntera) != 0 || decimal.contains(QRegularExpression(QStringLiteral("[1-9]"))));
-    const QString entero = vb::Format(std::fabs(std::trunc(vb::Val(parteEntera))), mascara);
-    return (negativo ? QStringLiteral("-") : QString()) + entero + vb::Trim(decimal);
+    const bool negativo = base::Trim(parteEntera).startsWith(QLatin1Char('-'))
+        && (base::Val(parteEntera) != 0 || decimal.contains(QRegularExpression(QStringLiteral("[1-9]"))));
+    const QString entero = base::Format(std::fabs(std::trunc(base::Val(parteEntera))), mascara);
+    return (negativo ? QStringLiteral("-") : QString()) + entero + base::Trim(decimal);
 }
 
 QString TextoRTF(const QString& texto)

@@ -100,8 +100,8 @@ QString ImporteEnLetras(const QString& importe, std::optional<int> ancho, const 
 {
     Q_UNUSED(centavos);
     const QString parteMoneda =
-        vb::Trim(moneda).isEmpty() ? QStringLiteral(" ") : QLatin1Char(' ') + vb::Trim(moneda) + QLatin1Char(' ');
-    const QString separador = vb::Format(25.5, QStringLiteral("#.#")).contains(QLatin1Char(','))
+        base::Trim(moneda).isEmpty() ? QStringLiteral(" ") : QLatin1Char(' ') + base::Trim(moneda) + QLatin1Char(' ');
+    const QString separador = base::Format(25.5, QStringLiteral("#.#")).contains(QLatin1Char(','))
         ? QStringLiteral(",")
         : QStringLiteral(".");
     QString texto = importe;
@@ -111,15 +111,15 @@ QString ImporteEnLetras(const QString& importe, std::optional<int> ancho, const 
         return ancho ? linea.left(std::max(*ancho, 0)).leftJustified(std::max(*ancho, 0), QLatin1Char(' ')) : linea;
     };
     if (posicion < 0) {
-        return ajustar(vb::RTrim(NumeroEnLetras(texto) + parteMoneda)) + QStringLiteral(" con 00/100");
+        return ajustar(base::RTrim(NumeroEnLetras(texto) + parteMoneda)) + QStringLiteral(" con 00/100");
     }
     const QString entero = texto.left(posicion);
     const QString cc = texto.mid(posicion + 1).left(2).leftJustified(2, QLatin1Char('0'));
     QString linea;
-    if (vb::Val(cc) >= 1) {
-        linea = vb::RTrim(NumeroEnLetras(entero) + parteMoneda + QStringLiteral("con ") + cc + QStringLiteral("/100"));
+    if (base::Val(cc) >= 1) {
+        linea = base::RTrim(NumeroEnLetras(entero) + parteMoneda + QStringLiteral("con ") + cc + QStringLiteral("/100"));
     } else {
-        linea = vb::RTrim(NumeroEnLetras(entero) + parteMoneda);
+        linea = base::RTrim(NumeroEnLetras(entero) + parteMoneda);
     }
     return ajustar(linea);
 }

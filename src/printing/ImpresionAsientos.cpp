@@ -18,8 +18,8 @@ namespace {
 
 bool esCero(const QVariant& periodo)
 {
-    const QString texto = vb::Trim(periodo.toString());
-    return !texto.isEmpty() && vb::IsNumeric(texto) && vb::Val(texto) == 0;
+    const QString texto = base::Trim(periodo.toString());
+    return !texto.isEmpty() && base::IsNumeric(texto) && base::Val(texto) == 0;
 }
 
 } // namespace
@@ -28,14 +28,14 @@ QString FormulaSeleccionAsiento(const AsientoImpreso& a, bool periodoCeroPorComp
 {
     const suite::ConexionBaseDatos& cn = suite::Conexion();
     const QString comilla = QStringLiteral("'");
-    const QString comprobante = QStringLiteral("{MV_ASIENTOS.TC} = ") + cn.FormatoValor(vb::Trim(a.TC), comilla) +
-                                QStringLiteral(" AND {MV_ASIENTOS.SUCURSAL} = ") + cn.FormatoValor(vb::Trim(a.Sucursal), comilla) +
-                                QStringLiteral(" AND {MV_ASIENTOS.NUMERO} = ") + cn.FormatoValor(vb::Trim(a.Numero), comilla) +
-                                QStringLiteral(" AND {MV_ASIENTOS.LETRA} = ") + cn.FormatoValor(vb::Trim(a.Letra), comilla);
+    const QString comprobante = QStringLiteral("{MV_ASIENTOS.TC} = ") + cn.FormatoValor(base::Trim(a.TC), comilla) +
+                                QStringLiteral(" AND {MV_ASIENTOS.SUCURSAL} = ") + cn.FormatoValor(base::Trim(a.Sucursal), comilla) +
+                                QStringLiteral(" AND {MV_ASIENTOS.NUMERO} = ") + cn.FormatoValor(base::Trim(a.Numero), comilla) +
+                                QStringLiteral(" AND {MV_ASIENTOS.LETRA} = ") + cn.FormatoValor(base::Trim(a.Letra), comilla);
     if (periodoCeroPorComprobante && esCero(a.Periodo)) { return comprobante; }
     return QStringLiteral("{MV_ASIENTOS.PERIODO} = ") + cn.FormatoValor(a.Periodo, comilla) + QStringLiteral(" AND ") + comprobante +
            QStringLiteral(" AND {MV_ASIENTOS.MES_OPERATIVO} = ") + NumeroFormula(a.MesOperativo) +
-           QStringLiteral(" AND {MV_ASIENTOS.NUMERO ASIENTO} = ") + NumeroFormula(vb::Trim(a.NumeroAsiento));
+           QStringLiteral(" AND {MV_ASIENTOS.NUMERO ASIENTO} = ") + NumeroFormula(base::Trim(a.NumeroAsiento));
 }
 
 void ImprimirReporteAsiento(ImpresorReportes& motor, const QString& reporte, const QString& formula, const QString& subreporte)
@@ -65,11 +65,11 @@ void ImprimirAsientosComprobante(const QString& TC, const QString& IdComprobante
 {
     QString sql = QStringLiteral("SELECT TC, SUCURSAL, NUMERO, LETRA, [NUMERO ASIENTO], MES_OPERATIVO, PERIODO FROM "
                                  "@ADMIN_MV_ASIENTOS with(nolock) WHERE TC = ? AND SUCURSAL = ? AND NUMERO = ? AND LETRA = ?");
-    QVariantList valores{TC, vb::Mid(IdComprobante, 1, 4), vb::Mid(IdComprobante, 5, 8), vb::Mid(IdComprobante, 13, 1)};
+    QVariantList valores{TC, base::Mid(IdComprobante, 1, 4), base::Mid(IdComprobante, 5, 8), base::Mid(IdComprobante, 13, 1)};
     // The date limits the entries only when there is one.
-    if (!vb::Trim(Fecha).isEmpty()) {
+    if (!base::Trim(Fecha).isEmpty()) {
         sql += QStringLiteral(" AND FECHA = ?");
-        const std::optional<QDate> dia = Regional::parseDate(vb::Trim(Fecha));
+        const std::optional<QDate> dia = base::Regional::parseDate(base::Trim(Fecha));
         valores << (dia ? QVariant(*dia) : QVariant(Fecha));
     }
     sql += QStringLiteral(" GROUP BY TC, SUCURSAL, NUMERO, LETRA, [NUMERO ASIENTO], MES_OPERATIVO, PERIODO");
@@ -82,9 +82,9 @@ void ImprimirAsientosComprobante(const QString& TC, const QString& IdComprobante
         for (; !rs.Eof(); rs.MoveNext()) {
             AsientoImpreso a;
             a.TC = TC;
-            a.Sucursal = vb::Mid(IdComprobante, 1, 4);
-            a.Numero = vb::Mid(IdComprobante, 5, 8);
-            a.Letra = vb::Mid(IdComprobante, 13, 1);
+            a.Sucursal = base::Mid(IdComprobante, 1, 4);
+            a.Numero = base::Mid(IdComprobante, 5, 8);
+            a.Letra = base::Mid(IdComprobante, 13, 1);
             a.MesOperativo = u.Nz(rs.Value(QStringLiteral("MES_OPERATIVO"))).toString();
             a.NumeroAsiento = u.Nz(rs.Value(QStringLiteral("NUMERO ASIENTO"))).toString();
             a.Periodo = u.Nz(rs.Value(QStringLiteral("PERIODO")));

@@ -28,7 +28,7 @@ namespace {
 
 const QString kRutina = QStringLiteral("ImprimirComprobante");
 
-bool igual(const QString& a, const char* b) { return vb::Trim(a).compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
+bool igual(const QString& a, const char* b) { return base::Trim(a).compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 bool en(const QString& valor, std::initializer_list<const char*> lista)
 {
@@ -79,7 +79,7 @@ void ImprimirPorRenglones(ImpresorReportes& motor, const QString& TC, const QStr
     }
     const suite::FuncionesComunes& u = suite::Utilidades();
     for (const Renglon& r : renglones) {
-        const QString aux = vb::Trim(r.valorAux);
+        const QString aux = base::Trim(r.valorAux);
         const qsizetype barra = aux.indexOf(QLatin1Char('|'));
         if (aux.isEmpty() || barra < 0) { continue; }
         // The settings' codes are bound values, never SQL text.
@@ -87,14 +87,14 @@ void ImprimirPorRenglones(ImpresorReportes& motor, const QString& TC, const QStr
         QStringList unidades;
         QVariantList valores{TC, IdComprobante};
         for (const QString& c : aux.left(barra).split(QLatin1Char(','))) {
-            if (vb::Trim(c).isEmpty()) { continue; }
+            if (base::Trim(c).isEmpty()) { continue; }
             rubros << QStringLiteral("c.idrubro = ?");
-            valores << u.RellenarCodigo(vb::Trim(c), 4);
+            valores << u.RellenarCodigo(base::Trim(c), 4);
         }
         for (const QString& c : aux.mid(barra + 1).split(QLatin1Char(','))) {
-            if (vb::Trim(c).isEmpty()) { continue; }
+            if (base::Trim(c).isEmpty()) { continue; }
             unidades << QStringLiteral("a.unegocio = ?");
-            valores << u.RellenarCodigo(vb::Trim(c), 4, suite::FuncionesComunes::Relleno::Principio);
+            valores << u.RellenarCodigo(base::Trim(c), 4, suite::FuncionesComunes::Relleno::Principio);
         }
         if (rubros.isEmpty() && unidades.isEmpty()) { continue; }
         QString filtro;
@@ -109,7 +109,7 @@ void ImprimirPorRenglones(ImpresorReportes& motor, const QString& TC, const QStr
                                "WHERE a.TC = ? AND a.IDCOMPROBANTE = ?") + filtro,
                 valores);
             for (; !rs.Eof(); rs.MoveNext()) {
-                const QString articulo = vb::Trim(u.Nz(rs.Value(QStringLiteral("IDARTICULO"))).toString());
+                const QString articulo = base::Trim(u.Nz(rs.Value(QStringLiteral("IDARTICULO"))).toString());
                 if (!articulo.isEmpty() && !articulos.contains(articulo)) { articulos << articulo; }
             }
             rs.Close();
@@ -122,7 +122,7 @@ void ImprimirPorRenglones(ImpresorReportes& motor, const QString& TC, const QStr
                                QStringLiteral(" OR ({AUX_MV_CPTE.TIPO} = 'IN' AND {AUX_MV_CPTE.COLUMNA1} = ") + LiteralFormula(a) +
                                QLatin1Char(')');
         }
-        const QString restringida = (vb::Trim(Seleccion).isEmpty() ? QString() : Seleccion + QStringLiteral(" AND ")) +
+        const QString restringida = (base::Trim(Seleccion).isEmpty() ? QString() : Seleccion + QStringLiteral(" AND ")) +
                                     QLatin1Char('(') + condiciones.join(QStringLiteral(" OR ")) + QLatin1Char(')');
         SeleccionarImpresora(motor, r.valor);
         motor.Imprimir(archivo, Orden, restringida, startup::sesion().CadenaDSN, QString(), QString(), QString(),
@@ -138,7 +138,7 @@ bool formularioPresente(const QString& archivo, QString& real)
     if (archivo.isEmpty()) { return true; }
     real = startup::BuscarArchivo(archivo);
     if (!real.isEmpty()) { return true; }
-    Avisar(QStringLiteral("No se encuentra el Formulario ") + archivo, ui::vbInformation, QStringLiteral("Atención"));
+    Avisar(QStringLiteral("No se encuentra el Formulario ") + archivo, dialogs::vbInformation, QStringLiteral("Atención"));
     return false;
 }
 
@@ -149,7 +149,7 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
                          std::int16_t& CodigoDestino, bool SinIdComprobante, const QString& Fecha, const QString& Formulario,
                          bool& EsContable, bool UnaCopia)
 {
-    ui::ErrorSteps pasos(kRutina, Informador(kRutina));
+    dialogs::ErrorSteps pasos(kRutina, Informador(kRutina));
     ImpresorReportes& motor = startup::MotorImpresion();
     const suite::FuncionesComunes& u = suite::Utilidades();
     const QString cadena = startup::sesion().CadenaDSN;
@@ -201,7 +201,7 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
                          cfg("PISO") + QLatin1Char(' ') + cfg("Departamento") + QLatin1Char('\''));
         formulas.agregar(QStringLiteral("Localidad= '") + cfg("LOCALIDAD") + QLatin1Char('\''));
         formulas.agregar(QStringLiteral("CodigoPostal= '") + cfg("CPOSTAL") + QLatin1Char('\''));
-        formulas.agregar(QStringLiteral("Telefono= 'Telefono:") + vb::Trim(cfg("TELEFONO")) + QLatin1Char('\''));
+        formulas.agregar(QStringLiteral("Telefono= 'Telefono:") + base::Trim(cfg("TELEFONO")) + QLatin1Char('\''));
         if (!en(Reporte, {"STK5", "STK7", "RMC", "STK5CLIENTE"}) && !en(TC, {"T3", "IR"})) {
             const QString condicion =
                 u.Nz(suite::Conexion().ValorCampo(QStringLiteral("TA_CONDIVA"), cfg("CONDIVA"), QStringLiteral("DESCRIPCION"),
@@ -217,7 +217,7 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
     }
 
     // 6, 7, 8. The station's printer settings; an electronic invoice's own copies.
-    const QString letra = vb::Mid(IdComprobante, 13, 1);
+    const QString letra = base::Mid(IdComprobante, 13, 1);
     QString impresora;
     std::int16_t copias = 0;
     std::int16_t lineas = 0;
@@ -233,7 +233,7 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
         if (suite::Conexion().ExisteClave(QStringLiteral("V_MV_CPTE_ELECTRONICOS"), TC, QStringLiteral("TC"), ado::adBSTR,
                                           QStringLiteral("TC = ") + u.TextoParaSQL(TC) + QStringLiteral(" AND IDCOMPROBANTE = ") +
                                               u.TextoParaSQL(IdComprobante))) {
-            const std::int64_t n = vb::RoundHalfEven(u.TextoAMoneda(startup::Cfg(QStringLiteral("copias_efactura"))).toDouble());
+            const std::int64_t n = base::RoundHalfEven(u.TextoAMoneda(startup::Cfg(QStringLiteral("copias_efactura"))).toDouble());
             copias = std::int16_t(std::clamp<std::int64_t>(n == 0 ? 1 : n, -32768, 32767));
             esElectronica = true;
         }
@@ -267,7 +267,7 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
         QString enEfectivo;
         QString conTarjeta;
         ObtenerPagoComprobante(TC, IdComprobante, efectivo, tarjeta, enEfectivo, conTarjeta);
-        const auto texto = [](const Currency& c) { return vb::CStr(c.toDouble()); };
+        const auto texto = [](const Currency& c) { return base::CStr(c.toDouble()); };
         formulas.agregar(QStringLiteral("PieDePagina = 'Su pago: ") + enEfectivo + QLatin1Char(' ') + texto(efectivo) +
                          QLatin1Char(' ') + conTarjeta + QLatin1Char(' ') + (tarjeta.isZero() ? QString() : texto(tarjeta)) +
                          QLatin1Char('\''));
@@ -298,7 +298,7 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
             return;
         }
         if (destinoDefault.contains(QLatin1String("Comandera"), Qt::CaseInsensitive)) {
-            const bool pedido = vb::Left(TC, 2).compare(QLatin1String("PE"), Qt::CaseInsensitive) == 0;
+            const bool pedido = base::Left(TC, 2).compare(QLatin1String("PE"), Qt::CaseInsensitive) == 0;
             pasos([&] {
                 ImprimeEnComandera(pedido ? QStringLiteral("PE") : TC, IdComprobante, destinoDefault, pedido && igual(TC, "PECO"),
                                    pedido && en(TC, {"PEBA", "PEBR"}));
@@ -311,14 +311,14 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
     const auto imprimir = [&](const QString& archivo, const QString& f1, const QString& f2, const QString& f3, const QString& f4,
                               const QString& f5, const QString& s1, const QString& s3) {
         // A family without forms prints nothing.
-        if (vb::Trim(archivo).isEmpty()) { return; }
+        if (base::Trim(archivo).isEmpty()) { return; }
         motor.Imprimir(archivo, Orden, Seleccion, cadena, f1, f2, f3, f4, f5, s1, QStringLiteral(""), s3);
     };
     const QString vacio = QStringLiteral("");
     const QString empresa = QStringLiteral("Empresa='") + startup::Cfg(QStringLiteral("Nombre")) + QLatin1Char('\'');
     const bool compras = en(TC, {"RMC", "OC", "FCC", "NCCP", "NCC", "LNCC", "NDC", "LNDC", "FPC"});
 
-    if (vb::Trim(Formulario).isEmpty() || igual(Formulario, "Todos")) {
+    if (base::Trim(Formulario).isEmpty() || igual(Formulario, "Todos")) {
         // 18. One report per copy.
         int indice = 0;
         QString ultimo;
@@ -341,7 +341,7 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
                     imprimir(real, QString(), QString(), QString(), QString(), QString(), QStringLiteral("RP_CPTESER"),
                              QStringLiteral("RP_CpteObs"));
                 } else if (EsReporteRetencion(reporteDado) || igual(reporteDado, "STK5CLIENTE")) {
-                    if (!vb::Trim(Reporte).isEmpty()) {
+                    if (!base::Trim(Reporte).isEmpty()) {
                         motor.Imprimir(Reporte, Orden, Seleccion, cadena, QString(), QString(), QString(), QString(), QString(),
                                        vacio, vacio, vacio);
                     }
@@ -355,7 +355,7 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
                     if (copia == 2) { leyenda = QStringLiteral("DUPLICADO"); }
                     if (copia == 3) { leyenda = QStringLiteral("TRIPLICADO"); }
                     if (esElectronica) {
-                        const auto cfg = [](const char* clave) { return vb::Trim(startup::Cfg(QString::fromLatin1(clave))); };
+                        const auto cfg = [](const char* clave) { return base::Trim(startup::Cfg(QString::fromLatin1(clave))); };
                         const QString domicilio = cfg("CALLE") + QLatin1Char(' ') + cfg("NUMERO") + QStringLiteral(" (") + cfg("CPOSTAL") +
                                                   QStringLiteral(") ") + cfg("Localidad") + QStringLiteral(" - ") + cfg("PROVINCIA") +
                                                   QStringLiteral(" Tel:") + cfg("TELEFONO");

@@ -15,8 +15,8 @@ namespace {
 // The whole number a setting's text begins with ("3 copias" is 3), as the suite reads it.
 std::int16_t numeroInicial(const QVariant& valor)
 {
-    const double v = vb::Val(suite::Utilidades().Nz(valor).toString());
-    return std::int16_t(std::clamp<std::int64_t>(vb::RoundHalfEven(v), -32768, 32767));
+    const double v = base::Val(suite::Utilidades().Nz(valor).toString());
+    return std::int16_t(std::clamp<std::int64_t>(base::RoundHalfEven(v), -32768, 32767));
 }
 
 } // namespace
@@ -24,10 +24,10 @@ std::int16_t numeroInicial(const QVariant& valor)
 void ObtieneImpresoraComprobante(const QString& TC, const QString& Letra, QString& impresora, std::int16_t& CantCopias,
                                  std::int16_t& CantLineas, QString& DestinoDefault, QString& Usuario)
 {
-    ui::ErrorSteps pasos(QStringLiteral("ObtieneImpresoraComprobante"), Informador(QStringLiteral("ObtieneImpresoraComprobante")));
+    dialogs::ErrorSteps pasos(QStringLiteral("ObtieneImpresoraComprobante"), Informador(QStringLiteral("ObtieneImpresoraComprobante")));
     ado::Connection* cn = nullptr;
     pasos([&] {
-        if (vb::Trim(Usuario).isEmpty()) { Usuario = ParEquipo(); }
+        if (base::Trim(Usuario).isEmpty()) { Usuario = ParEquipo(); }
         cn = &suite::Conexion().ConexionAdo();
     });
     std::optional<ado::Recordset> rs;
@@ -46,10 +46,10 @@ void ObtieneImpresoraComprobante(const QString& TC, const QString& Letra, QStrin
             return;
         }
         const suite::FuncionesComunes& u = suite::Utilidades();
-        impresora = vb::Trim(u.Nz(rs->Value(QStringLiteral("impresora"))).toString());
+        impresora = base::Trim(u.Nz(rs->Value(QStringLiteral("impresora"))).toString());
         CantCopias = numeroInicial(rs->Value(QStringLiteral("CantCopias")));
         CantLineas = numeroInicial(rs->Value(QStringLiteral("CantLineas")));
-        DestinoDefault = vb::Trim(u.Nz(rs->Value(QStringLiteral("DestinoDefault"))).toString());
+        DestinoDefault = base::Trim(u.Nz(rs->Value(QStringLiteral("DestinoDefault"))).toString());
     });
     if (rs) { runIgnoringErrors([&] { rs->Close(); }); }
 }

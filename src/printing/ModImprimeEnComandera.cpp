@@ -35,7 +35,7 @@ QString dosDecimales(const Currency& valor)
 {
     const std::int64_t raw = valor.raw();
     const std::int64_t centesimos = (std::llabs(raw) + 50) / 100;
-    QString texto = QString::number(centesimos / 100) + Regional::current().decimalSeparator +
+    QString texto = QString::number(centesimos / 100) + base::Regional::current().decimalSeparator +
                     QString::number(centesimos % 100).rightJustified(2, QLatin1Char('0'));
     return raw < 0 && centesimos != 0 ? QLatin1Char('-') + texto : texto;
 }
@@ -67,7 +67,7 @@ QList<QByteArray> EscriturasComanda(const DatosComanda& d)
 {
     QList<QByteArray> w;
     // The printer's commands are the program's own writes; a line carries printable text only.
-    const auto linea = [&w](const QString& t) { w << Cp1252::encode(imprimible(t)) + '\n'; };
+    const auto linea = [&w](const QString& t) { w << base::Cp1252::encode(imprimible(t)) + '\n'; };
     const auto vacias = [&w](int n) {
         for (int i = 0; i < n; ++i) { w << QByteArray("\n"); }
     };
@@ -77,30 +77,30 @@ QList<QByteArray> EscriturasComanda(const DatosComanda& d)
 
     if (marcado(r.ImprimeEncabezado1)) {
         w << kGrandeCentrado;
-        const QString e = vb::Trim(RegComandera::Texto(r.Encabezado1));
+        const QString e = base::Trim(RegComandera::Texto(r.Encabezado1));
         linea(e.isEmpty() ? d.Nombre : e);
     }
     if (marcado(r.ImprimeEncabezado2)) {
         w << kNormalCentrado;
-        const QString e = vb::Trim(RegComandera::Texto(r.Encabezado2));
+        const QString e = base::Trim(RegComandera::Texto(r.Encabezado2));
         linea(e.isEmpty() ? d.Calle + QLatin1Char(' ') + d.Numero + QStringLiteral(" - ") + d.Localidad : e);
     }
     w << kNormalDerecha;
     vacias(1);
-    const RegionalSettings& reg = Regional::current();
+    const RegionalSettings& reg = base::Regional::current();
     const QDate dia = d.Ahora.date();
     const QTime hora = d.Ahora.time();
     const auto dos = [](int n) { return QString::number(n % 100).rightJustified(2, QLatin1Char('0')); };
     linea(dos(dia.day()) + reg.dateSeparator + dos(dia.month()) + reg.dateSeparator + dos(dia.year()) + QLatin1Char(' ') +
           dos(hora.hour()) + reg.timeSeparator + dos(hora.minute()));
-    linea(QStringLiteral("MESA:") + vb::Trim(texto(d.Mesa)) + QStringLiteral("  Mozo:") + d.Mozo);
+    linea(QStringLiteral("MESA:") + base::Trim(texto(d.Mesa)) + QStringLiteral("  Mozo:") + d.Mozo);
     if (marcado(r.ImprimeComprobante)) {
         w << kNormalDerecha;
         linea(d.TC + QLatin1Char(' ') + d.IdComprobante);
     }
     if (marcado(r.ImprimeCliente)) {
         w << kNormalIzquierda;
-        linea(vb::Trim(texto(d.Cliente)));
+        linea(base::Trim(texto(d.Cliente)));
         vacias(2);
     }
 
@@ -148,7 +148,7 @@ QList<QByteArray> EscriturasComanda(const DatosComanda& d)
     vacias(2);
     if (marcado(r.ImprimePie) && !parcial) {
         w << kNormalCentrado;
-        linea(vb::Trim(RegComandera::Texto(r.Pie)));
+        linea(base::Trim(RegComandera::Texto(r.Pie)));
     }
     vacias(3);
     w << kCorte;
@@ -165,26 +165,26 @@ QString DispositivoPuerto(int numero)
 void ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const QString& TextoImpresora, bool Cocina, bool Barra)
 {
     // 1, 2. The station's kitchen printer.
-    const QString impresora = vb::Trim(QString(TextoImpresora).remove(QStringLiteral("Comandera :"), Qt::CaseInsensitive));
+    const QString impresora = base::Trim(QString(TextoImpresora).remove(QStringLiteral("Comandera :"), Qt::CaseInsensitive));
     bool existe = false;
     ExisteComanderaEstacion(existe, impresora);
     if (!existe) {
         Avisar(QStringLiteral("No se ha configurado una comandera en este equipo, verifiquelo y vuelva a intentarlo!!!"),
-               ui::vbCritical | ui::vbOKOnly, QStringLiteral("Aviso al operador!!! - 7"));
+               dialogs::vbCritical | dialogs::vbOKOnly, QStringLiteral("Aviso al operador!!! - 7"));
         return;
     }
     const RegComandera registro = ComanderaEstacion();
 
-    ui::ErrorSteps pasos(kRutina, Informador(kRutina));
+    dialogs::ErrorSteps pasos(kRutina, Informador(kRutina));
     PuertoSerie puerto;
     // 3. The port number.
     int numero = 0;
     pasos([&] {
-        const QString digitos = vb::Trim(QString(registro.Puerto).remove(QStringLiteral("COM"), Qt::CaseInsensitive).remove(QChar()));
+        const QString digitos = base::Trim(QString(registro.Puerto).remove(QStringLiteral("COM"), Qt::CaseInsensitive).remove(QChar()));
         bool ok = false;
         numero = digitos.toInt(&ok);
         if (!ok || numero < 1 || numero > 32767) {
-            throw RuntimeError(ErrNumber::InvalidPropertyValue,
+            throw RuntimeError(base::ErrNumber::InvalidPropertyValue,
                                QStringLiteral("El puerto de la comandera no es válido: «%1».").arg(registro.Puerto), kRutina);
         }
     });
@@ -193,7 +193,7 @@ void ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const Q
     if (!puerto.abrir(DispositivoPuerto(numero))) {
         Avisar(QStringLiteral("Error de Comunicacion con el Puerto seleccionado (") + QString(registro.Puerto).replace(QChar(), QLatin1Char(' ')) +
                    QStringLiteral(") verifiquelo y vuelva a intentarlo. EL COMPROBANTE NO SE HA IMPRESO"),
-               ui::vbCritical | ui::vbOKOnly, QStringLiteral("Aviso al operador!!"));
+               dialogs::vbCritical | dialogs::vbOKOnly, QStringLiteral("Aviso al operador!!"));
         return;
     }
 
@@ -212,7 +212,7 @@ void ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const Q
             QStringLiteral("SELECT * FROM V_MV_CPTE WITH(NOLOCK) WHERE TC = ? AND IDCOMPROBANTE = ?"), {TC, IdComprobante});
         if (rs.Eof()) {
             rs.Close();
-            throw RuntimeError(ErrNumber::NoCurrentRecord, QStringLiteral("No existe el comprobante %1 %2.").arg(TC, IdComprobante),
+            throw RuntimeError(base::ErrNumber::NoCurrentRecord, QStringLiteral("No existe el comprobante %1 %2.").arg(TC, IdComprobante),
                                kRutina);
         }
         d.Mesa = rs.Value(QStringLiteral("transporte"));
@@ -245,11 +245,11 @@ void ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const Q
     });
     pasos([&] {
         const suite::FuncionesComunes& u = suite::Utilidades();
-        const QString nombre = vb::Trim(
+        const QString nombre = base::Trim(
             u.Nz(suite::Conexion().ValorCampo(QStringLiteral("V_TA_VENDEDORES"), u.Nz(vendedor), QStringLiteral("NOMBRE"),
                                               QStringLiteral("IdVendedor"), ado::adBSTR, QString(), true, false))
                 .toString());
-        d.Mozo = vb::Trim(u.AjustarAncho(nombre, 15));
+        d.Mozo = base::Trim(u.AjustarAncho(nombre, 15));
     });
     pasos([&] {
         d.Nombre = startup::Cfg(QStringLiteral("NOMBRE"));
@@ -264,7 +264,7 @@ void ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const Q
         for (const QByteArray& escritura : EscriturasComanda(d)) {
             if (!pasos([&] {
                     if (!puerto.escribir(escritura)) {
-                        throw RuntimeError(ErrNumber::FileAccess,
+                        throw RuntimeError(base::ErrNumber::FileAccess,
                                            QStringLiteral("No se pudo escribir en el puerto de la comandera: %1").arg(puerto.error()),
                                            kRutina);
                     }

@@ -20,17 +20,17 @@ bool en(const QString& valor, std::initializer_list<const char*> lista)
 
 } // namespace
 
-bool EsReporteRetencion(const QString& reporte) { return en(vb::Trim(reporte), {"RETIGAN", "RETIBR", "RETIVA", "RETSUSS"}); }
+bool EsReporteRetencion(const QString& reporte) { return en(base::Trim(reporte), {"RETIGAN", "RETIBR", "RETIVA", "RETSUSS"}); }
 
 void AplicarReglasFamilia(const ComprobanteFamilia& c, ImpresionFamilia& i, ImpresorReportes& motor, const BuscadorReportes& buscar)
 {
-    const QString id = vb::Trim(c.IdComprobante);
+    const QString id = base::Trim(c.IdComprobante);
     const QString tc4 = suite::Utilidades().RellenarCodigo(c.TC, 4);
     const QString tipoLetra = c.TC + QLatin1Char('-') + c.Letra;
     const QString lit = LiteralFormula(id);
     const QString complemento = NumeroFormula(c.IdComplemento);
     const auto agregar = [&i](const QString& condicion) {
-        i.Seleccion += (vb::Trim(i.Seleccion).isEmpty() ? QString() : QStringLiteral(" AND ")) + condicion;
+        i.Seleccion += (base::Trim(i.Seleccion).isEmpty() ? QString() : QStringLiteral(" AND ")) + condicion;
     };
     const auto reporte = [&](const QString& clave, const QString& estacion = QString(), const QString& idCpte = QString()) {
         i.Reporte = buscar(clave, estacion, &i.formularios, idCpte);
@@ -44,7 +44,7 @@ void AplicarReglasFamilia(const ComprobanteFamilia& c, ImpresionFamilia& i, Impr
         reporte(QStringLiteral("STK5"));
     }
 
-    const QString tc = vb::Trim(c.TC);
+    const QString tc = base::Trim(c.TC);
     const bool retencion = EsReporteRetencion(i.Reporte);
     if (en(tc, {"OT", "PR", "RM", "FC", "FCE", "NC", "NCFP", "ND", "FP", "NP", "GF", "TK", "TKFC", "REC"})) {
         agregar(QStringLiteral(" {V_MV_CPTE.TC} = ") + LiteralFormula(tc4));
@@ -52,7 +52,7 @@ void AplicarReglasFamilia(const ComprobanteFamilia& c, ImpresionFamilia& i, Impr
             agregar(QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = ") + lit + QStringLiteral(" AND {V_MV_CPTE.IDCOMPLEMENTO} = ") +
                     complemento + QStringLiteral(" AND {Aux_MV_CPte.USUARIO} = ") + LiteralFormula(c.Estacion));
         }
-        const bool ot2 = vb::Trim(i.Reporte).compare(QLatin1String("OT2"), Qt::CaseInsensitive) == 0;
+        const bool ot2 = base::Trim(i.Reporte).compare(QLatin1String("OT2"), Qt::CaseInsensitive) == 0;
         reporte(tipoLetra, QString(), id);
         if (ot2) {
             const auto variante = [](const QString& f) { return f.left(f.size() - 4) + QStringLiteral("2.rpt"); };
@@ -74,7 +74,7 @@ void AplicarReglasFamilia(const ComprobanteFamilia& c, ImpresionFamilia& i, Impr
         reporte(QStringLiteral("IR-OC"));
     } else if (en(tc, {"PEC", "PECO", "PEBA", "PEBR"})) {
         if (en(tc, {"PEC"})) {
-            if (vb::Trim(c.DestinoDefault).compare(QLatin1String("Impresora"), Qt::CaseInsensitive) == 0) {
+            if (base::Trim(c.DestinoDefault).compare(QLatin1String("Impresora"), Qt::CaseInsensitive) == 0) {
                 i.CodigoDestino = std::int16_t(motor.DestinoImpresora());
                 motor.setDestino(motor.DestinoImpresora());
             } else {
@@ -96,7 +96,7 @@ void AplicarReglasFamilia(const ComprobanteFamilia& c, ImpresionFamilia& i, Impr
         i.Seleccion = QStringLiteral("{V_MV_CPTE.IDCOMPROBANTE} = ") + lit + QStringLiteral(" AND {V_MV_CPTE.TC} = 'OT'");
         reporte(QStringLiteral("RP_Liq_Com"), c.Estacion);
     } else if (en(tc, {"STK5", "STK7"})) {
-        if (vb::Trim(i.Reporte).compare(QLatin1String("STK5CLIENTE"), Qt::CaseInsensitive) != 0) { reporte(tipoLetra); }
+        if (base::Trim(i.Reporte).compare(QLatin1String("STK5CLIENTE"), Qt::CaseInsensitive) != 0) { reporte(tipoLetra); }
     } else if (en(tc, {"OPG"})) {
         i.Seleccion = QStringLiteral("{V_MV_CPTE.TC} = ") + LiteralFormula(tc4);
         if (!retencion) {

@@ -8,17 +8,17 @@ namespace printing {
 void Cuenta_Series_Y_Lotes(const QString& texto, QStringList& items)
 {
     items = QStringList{QString()};
-    QString s = vb::Trim(texto);
+    QString s = base::Trim(texto);
     if (s.startsWith(QLatin1Char('|'))) { s.remove(0, 1); }
     while (s.contains(QLatin1Char('|'))) {
         const qsizetype barra = s.indexOf(QLatin1Char('|'));
-        items.last() = vb::Trim(s.left(barra));
+        items.last() = base::Trim(s.left(barra));
         items << QString();
         s = s.mid(barra + 1);
-        if (vb::Trim(s).isEmpty()) { return; }
+        if (base::Trim(s).isEmpty()) { return; }
     }
     if (!s.isEmpty()) {
-        items.last() = vb::Trim(s);
+        items.last() = base::Trim(s);
         items << QString();
     }
 }

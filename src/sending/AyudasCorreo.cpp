@@ -56,11 +56,11 @@ QString ObtenerMailsContactos(const QString& TC, const QString& Cuenta)
         if (admitido) { lista += mail + QLatin1Char(';'); }
     }
     cn.CerrarRecordset(rs);
-    if (vb::Trim(lista).isEmpty()) {
+    if (base::Trim(lista).isEmpty()) {
         const QVariant propia = cn.ValorCampo(QStringLiteral("ma_cuentasadic"), Cuenta, QStringLiteral("mail"), QStringLiteral("Codigo"));
         lista = propia.isValid() ? propia.toString() : QString();
     }
-    const QString recortada = vb::Trim(lista);
+    const QString recortada = base::Trim(lista);
     if (!recortada.isEmpty() && recortada.endsWith(QLatin1Char(';'))) { return recortada.left(recortada.size() - 1); }
     return lista;
 }
@@ -68,7 +68,7 @@ QString ObtenerMailsContactos(const QString& TC, const QString& Cuenta)
 void CrearPiePagina(QString& Ruta)
 {
     const QString rutina = QStringLiteral("CrearPiePagina");
-    ui::ErrorSteps pasos(rutina, [&rutina](const ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
+    dialogs::ErrorSteps pasos(rutina, [&rutina](const ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
     QString ruta;
     pasos([&] { ruta = CarpetaTemporalCorreo() + QStringLiteral("PiePag.htm"); });
     QString nombre;
@@ -81,7 +81,7 @@ void CrearPiePagina(QString& Ruta)
                                      QStringLiteral("<BR>"), QStringLiteral("<BR>"), QStringLiteral("</BODY>"), QStringLiteral("</HTML>")}) {
             f.writeLine(linea);
         }
-        if (!f.close()) { throw RuntimeError(ErrNumber::FileAccess, f.errorString(), rutina); }
+        if (!f.close()) { throw RuntimeError(base::ErrNumber::FileAccess, f.errorString(), rutina); }
     });
     if (pasos.left()) { return; }
     Ruta = ruta;
@@ -111,7 +111,7 @@ QString ColorAHtml(const QString& Color)
     bool ok = false;
     const qint64 numero = Color.trimmed().toLongLong(&ok);
     if (!ok || numero < std::numeric_limits<qint32>::min() || numero > std::numeric_limits<qint32>::max()) {
-        throw RuntimeError(ErrNumber::TypeMismatch, QStringLiteral("El color no es un número: ") + Color);
+        throw RuntimeError(base::ErrNumber::TypeMismatch, QStringLiteral("El color no es un número: ") + Color);
     }
     const quint32 bits = static_cast<quint32>(static_cast<qint32>(numero));
     const QString hex = (QStringLiteral("00000") + QString::number(bits, 16).toUpper()).right(6);

@@ -7,9 +7,9 @@ namespace sending {
 
 std::optional<QString> DescifrarClaveFtp(const QString& almacenada, QString* error)
 {
-    const auto clave = secretos::LeerArchivoClave(startup::ajustesPrograma().ArchivoClaveFtp, error);
+    const auto clave = secrets::LeerArchivoClave(startup::ajustesPrograma().ArchivoClaveFtp, error);
     if (!clave) { return std::nullopt; }
-    return secretos::Desproteger(almacenada, *clave, error);
+    return secrets::Desproteger(almacenada, *clave, error);
 }
 
 } // namespace sending

@@ -18,11 +18,11 @@ namespace sending {
 
 namespace {
 
-// The steps of one export; ui::ErrorSteps decides what a failing one does.
-bool exportar(const QString& reporte, const QString& destino, int formato, ui::ErrorSteps& pasos)
+// The steps of one export; dialogs::ErrorSteps decides what a failing one does.
+bool exportar(const QString& reporte, const QString& destino, int formato, dialogs::ErrorSteps& pasos)
 {
     if (!startup::ExisteArchivo(reporte)) {
-        ui::MsgBox(QStringLiteral("No se encontró el Reporte: \r\n") + reporte, ui::vbInformation,
+        dialogs::MsgBox(QStringLiteral("No se encontró el Reporte: \r\n") + reporte, dialogs::vbInformation,
                    QStringLiteral("Aviso al Operador!!!"));
         return false;
     }
@@ -35,13 +35,13 @@ bool exportar(const QString& reporte, const QString& destino, int formato, ui::E
         motor->setCarpetaReportes(startup::MotorImpresion().CarpetaReportes());
     });
     pasos([&] {
-        if (!motor) { throw RuntimeError(ErrNumber::ObjectVariableNotSet, QStringLiteral("No hay un motor de reportes")); }
+        if (!motor) { throw RuntimeError(base::ErrNumber::ObjectVariableNotSet, QStringLiteral("No hay un motor de reportes")); }
         motor->setDestino(motor->DestinoArchivo());
         motor->OpcionExportacion(QStringLiteral("PrintFileType"), formato);
         motor->OpcionExportacion(QStringLiteral("PrintFileName"), destino);
     });
     pasos([&] {
-        if (!motor) { throw RuntimeError(ErrNumber::ObjectVariableNotSet, QStringLiteral("No hay un motor de reportes")); }
+        if (!motor) { throw RuntimeError(base::ErrNumber::ObjectVariableNotSet, QStringLiteral("No hay un motor de reportes")); }
         motor->Imprimir(reporte, {}, {}, startup::sesion().CadenaDSN);
         escrito = true;
     });
@@ -53,16 +53,16 @@ bool exportar(const QString& reporte, const QString& destino, int formato, ui::E
 bool ExportarReporte(const QString& Reporte, const QString& Destino, int Formato)
 {
     // Every failing step is passed over: the answer Ignore, without asking.
-    ui::ErrorSteps pasos(QStringLiteral("ExportarReporte"), [](const ErrObject&) { return static_cast<int>(ui::vbIgnore); });
+    dialogs::ErrorSteps pasos(QStringLiteral("ExportarReporte"), [](const ErrObject&) { return static_cast<int>(dialogs::vbIgnore); });
     return exportar(Reporte, Destino, Formato, pasos);
 }
 
 bool ExportarArchivo(const QString& Reporte, const QString& Destino, int Formato)
 {
-    ui::ErrorSteps pasos(QStringLiteral("ExportarArchivo"), [](const ErrObject& e) {
-        return ui::MsgBox(QStringLiteral("Ha ocurrido el siguiente error al intentar exportar el Archivo ") + QString::number(e.Number)
+    dialogs::ErrorSteps pasos(QStringLiteral("ExportarArchivo"), [](const ErrObject& e) {
+        return dialogs::MsgBox(QStringLiteral("Ha ocurrido el siguiente error al intentar exportar el Archivo ") + QString::number(e.Number)
                               + QLatin1Char(' ') + e.Description,
-                          ui::vbAbortRetryIgnore | ui::vbQuestion, QStringLiteral("ExportarArchivo"));
+                          dialogs::vbAbortRetryIgnore | dialogs::vbQuestion, QStringLiteral("ExportarArchivo"));
     });
     return exportar(Reporte, Destino, Formato, pasos);
 }
@@ -75,8 +75,8 @@ void EscribirEstiloCSS(const QString& Carpeta)
     QStringList filas;
     for (; !rs.Eof(); rs.MoveNext()) {
         if (rs.Fields(QStringLiteral("Color")).IsNull()) { continue; }
-        const QString codigo = vb::Trim(suite::Utilidades().Nz(rs.Fields(QStringLiteral("Codigo"))).toString());
-        const QString color = ColorAHtml(vb::Trim(rs.Fields(QStringLiteral("Color")).toString()));
+        const QString codigo = base::Trim(suite::Utilidades().Nz(rs.Fields(QStringLiteral("Codigo"))).toString());
+        const QString color = ColorAHtml(base::Trim(rs.Fields(QStringLiteral("Color")).toString()));
         filas << QStringLiteral(".TableRowClasificacion") + codigo + QStringLiteral("{ background: ") + color
                      + QStringLiteral("; font-size: 10; FONT-FAMILY: Verdana; font-color: black;}");
     }

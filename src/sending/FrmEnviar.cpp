@@ -325,7 +325,7 @@ void FrmEnviar::Form_Load()
     runIgnoringErrors([&] { CargaMensaje(); });
     runIgnoringErrors([&] { CargarCuentaMail(); });
     runIgnoringErrors([&] {
-        if (vb::Trim(Caja(QStringLiteral("De"))).isEmpty()) { setCaja(QStringLiteral("De"), m_cuenta.Remitente); }
+        if (base::Trim(Caja(QStringLiteral("De"))).isEmpty()) { setCaja(QStringLiteral("De"), m_cuenta.Remitente); }
     });
     txtfields[3]->setVisible(true);
 }
@@ -442,7 +442,7 @@ void FrmEnviar::closeEvent(QCloseEvent* event)
 void FrmEnviar::cmdBrowse_Click()
 {
     try {
-        const auto elegidos = ui::FileDialogService::instance().openFiles(
+        const auto elegidos = dialogs::FileDialogService::instance().openFiles(
             QStringLiteral("Select File Attachment(s)"),
             QStringLiteral("All Files (*);;HTML Files (*.htm *.html *.shtml);;Images (*.bmp *.jpg *.gif)"));
         // Cancelling is no error.
@@ -453,7 +453,7 @@ void FrmEnviar::cmdBrowse_Click()
         }
         txtAttach->setText(adjuntos);
     } catch (const std::exception& e) {
-        ui::MsgBox(errFromException(e).Description, ui::vbCritical, QStringLiteral("Error"));
+        dialogs::MsgBox(errFromException(e).Description, dialogs::vbCritical, QStringLiteral("Error"));
     }
 }
 
@@ -497,9 +497,9 @@ void FrmEnviar::EnviarMail_Especial(const QString& Cuenta, const QString& Arch)
     if (Arch.isEmpty()) { return; }
     QFile pagina(Arch);
     if (!pagina.open(QIODevice::ReadOnly)) {
-        throw RuntimeError(ErrNumber::FileNotFound, pagina.errorString() + QStringLiteral(": ") + Arch, QStringLiteral("EnviarMail_Especial"));
+        throw RuntimeError(base::ErrNumber::FileNotFound, pagina.errorString() + QStringLiteral(": ") + Arch, QStringLiteral("EnviarMail_Especial"));
     }
-    const QString texto = Cp1252::decode(pagina.readAll()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
+    const QString texto = base::Cp1252::decode(pagina.readAll()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     EscribirEstiloCSS(m_carpetaTemporal);
     Cargar();
     txtAttach->setText(Arch + QLatin1Char(';'));
@@ -540,8 +540,8 @@ void FrmEnviar::cmdSend_Click()
         EnvioManual = false;
         pSalir = true;
         if (MostrarAntes) {
-            const QString de = vb::Trim(Caja(QStringLiteral("De")));
-            if (!de.isEmpty() && vb::Trim(startup::Cfg(QStringLiteral("email_de"))).isEmpty()) {
+            const QString de = base::Trim(Caja(QStringLiteral("De")));
+            if (!de.isEmpty() && base::Trim(startup::Cfg(QStringLiteral("email_de"))).isEmpty()) {
                 startup::GrabaDfg(QStringLiteral("email_de"), Caja(QStringLiteral("De")), QString(), false, QStringLiteral("DATOS"), true);
             }
             Descargar();
@@ -574,7 +574,7 @@ void FrmEnviar::AlEnviar()
 
 void FrmEnviar::AlFallar(const QString& Razones, const QString& motivo)
 {
-    if (MostrarAntes) { ui::MsgBox(ConMotivo(QStringLiteral("El envío del Email falló por las posibles razones:: \r\n") + Razones, motivo)); }
+    if (MostrarAntes) { dialogs::MsgBox(ConMotivo(QStringLiteral("El envío del Email falló por las posibles razones:: \r\n") + Razones, motivo)); }
     lblProgress->clear();
     PunteroOcupado(false);
     cmdSend->setEnabled(true);

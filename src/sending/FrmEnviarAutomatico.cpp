@@ -68,7 +68,7 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
                               bool ForzarEnvio)
 {
     const QString rutina = QStringLiteral("Aceptar");
-    ui::ErrorSteps paso(rutina, [&rutina](const ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
+    dialogs::ErrorSteps paso(rutina, [&rutina](const ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
     const QString id = IdVoucher.toString();
     const QStringList orden{QString()};
     QStringList formulas{QString()};
@@ -96,18 +96,18 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
     }
 
     // --- preparation ---
-    if (vb::Trim(CuentaVoucher).isEmpty()) { CuentaVoucher = id; }
+    if (base::Trim(CuentaVoucher).isEmpty()) { CuentaVoucher = id; }
     const QString cuenta = CuentaVoucher;
     QString carpeta;
     paso([&] {
         const QDateTime ahora = startup::Ahora();
         carpeta = CarpetaTemporalCorreo();
         for (const QString& nivel : {QStringLiteral("E-MAILS"), QStringLiteral("ENVIOS"),
-                                     Regional::shortDate(ahora.date()).replace(QLatin1Char('/'), QLatin1Char('-')),
+                                     base::Regional::shortDate(ahora.date()).replace(QLatin1Char('/'), QLatin1Char('-')),
                                      ahora.time().toString(QStringLiteral("HH:mm:ss")).replace(QLatin1Char(':'), QLatin1Char('.'))}) {
             carpeta += nivel;
             if (!QFileInfo::exists(carpeta) && !QDir().mkdir(carpeta)) {
-                throw RuntimeError(ErrNumber::PathNotFound, QStringLiteral("No se pudo crear la carpeta ") + carpeta);
+                throw RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo crear la carpeta ") + carpeta);
             }
             carpeta += QLatin1Char('/');
         }
@@ -117,14 +117,14 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
     paso([&] { motor.setDestino(PorPantalla ? motor.DestinoPantalla() : motor.DestinoArchivo()); });
     QString seleccion;
     if (en(TCVoucher, {"FCC", "NCC", "LNCC", "NDC", "LNDC", "RMC", "FPC", "NCCP"})) {
-        seleccion = QStringLiteral("{C_MV_CPTE.CUENTA}= ") + suite::Utilidades().TextoParaSQL(vb::Trim(cuenta));
+        seleccion = QStringLiteral("{C_MV_CPTE.CUENTA}= ") + suite::Utilidades().TextoParaSQL(base::Trim(cuenta));
     }
     QString adjunto;
     int codigo = 0;
     const auto imprimir = [&](const QString& formulario) {
         ImpresionComprobanteCorreo* impresion = Servicio<ImpresionComprobanteCorreo>::Instalado();
         if (!impresion) {
-            throw RuntimeError(ErrNumber::ObjectVariableNotSet, QStringLiteral("La impresión de comprobantes no está disponible."));
+            throw RuntimeError(base::ErrNumber::ObjectVariableNotSet, QStringLiteral("La impresión de comprobantes no está disponible."));
         }
         impresion->ImprimirComprobante(TCVoucher, id, QStringLiteral("0"), TCVoucher, orden, seleccion, formulas, motor.Destino(),
                                        formulario);
@@ -133,14 +133,14 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
     // (the print engine writes PDF itself, so no intermediate report file).
     const auto imprimirAdjunto = [&](const QString& formulario) {
         paso([&] {
-            QString formato = vb::Trim(startup::Cfg(QStringLiteral("eMail_formatoadjunto")));
+            QString formato = base::Trim(startup::Cfg(QStringLiteral("eMail_formatoadjunto")));
             if (formato.isEmpty()) { formato = QStringLiteral("PDF"); }
             codigo = codigoFormato(formato, codigo);
             adjunto = carpeta + cuenta + QStringLiteral("1.") + formato;
             // A mail of the same second left its document in this folder: only what this
             // printing writes may go out.
             if (QFileInfo::exists(adjunto) && !QFile::remove(adjunto)) {
-                throw RuntimeError(ErrNumber::FileAccess, QStringLiteral("No se pudo reemplazar el documento ") + adjunto);
+                throw RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("No se pudo reemplazar el documento ") + adjunto);
             }
             if (!PorPantalla) {
                 motor.OpcionExportacion(QStringLiteral("PrintFileName"), adjunto);
@@ -151,12 +151,12 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
     };
     const auto revisarDatos = [&](const printing::ResultadoDatos& r) {
         if (r.estado == printing::EstadoDatos::Fallidos) {
-            throw RuntimeError(ErrNumber::InvalidProcedureCall, r.motivos.join(QStringLiteral("\r\n")));
+            throw RuntimeError(base::ErrNumber::InvalidProcedureCall, r.motivos.join(QStringLiteral("\r\n")));
         }
         // What is missing must be seen before the voucher goes out.
         if (r.estado == printing::EstadoDatos::Parciales) {
-            ui::MsgBox(QStringLiteral("Faltan datos para imprimir el comprobante:\r\n") + r.motivos.join(QStringLiteral("\r\n")),
-                       ui::vbExclamation, QStringLiteral("Aviso al operador"));
+            dialogs::MsgBox(QStringLiteral("Faltan datos para imprimir el comprobante:\r\n") + r.motivos.join(QStringLiteral("\r\n")),
+                       dialogs::vbExclamation, QStringLiteral("Aviso al operador"));
             directo = false;
         }
     };
@@ -197,9 +197,9 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
     Cuenta = cuenta;
     // The voucher's mail never goes without the voucher.
     if (!adjunto.isEmpty() && !QFileInfo::exists(adjunto)) {
-        ui::MsgBox(QStringLiteral("No se pudo generar el documento del comprobante ") + TCVoucher + QLatin1Char(' ') + id
+        dialogs::MsgBox(QStringLiteral("No se pudo generar el documento del comprobante ") + TCVoucher + QLatin1Char(' ') + id
                        + QStringLiteral(".\r\nEl correo no se envió."),
-                   ui::vbCritical, QStringLiteral("Aviso al operador"));
+                   dialogs::vbCritical, QStringLiteral("Aviso al operador"));
         if (!directo) { Descargar(); }
         return;
     }
@@ -213,7 +213,7 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
     Cargar();
     txtAttach->setText(adjunto);
     archAdjunto = adjunto;
-    if (!vb::Trim(cuenta).isEmpty()) {
+    if (!base::Trim(cuenta).isEmpty()) {
         paso([&] {
             const QVariant fax = suite::Conexion().ValorCampo(QStringLiteral("vt_clientes"), cuenta, QStringLiteral("fax"),
                                                              QStringLiteral("Codigo"));
@@ -226,19 +226,19 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
     paso([&] {
         if (ForzarEnvio) {
             setCaja(QStringLiteral("Mensaje"), QString());
-            if (vb::Trim(Caja(QStringLiteral("De"))).isEmpty()) {
-                setCaja(QStringLiteral("De"), vb::Trim(startup::Cfg(QStringLiteral("email_de"))));
+            if (base::Trim(Caja(QStringLiteral("De"))).isEmpty()) {
+                setCaja(QStringLiteral("De"), base::Trim(startup::Cfg(QStringLiteral("email_de"))));
             }
-            if (!vb::Trim(cuenta).isEmpty() && vb::Trim(Caja(QStringLiteral("Para"))).isEmpty()) {
+            if (!base::Trim(cuenta).isEmpty() && base::Trim(Caja(QStringLiteral("Para"))).isEmpty()) {
                 setCaja(QStringLiteral("Para"), ObtenerMailsContactos(TCVoucher, cuenta));
             }
-            if (vb::Trim(Caja(QStringLiteral("Asunto"))).isEmpty()) {
+            if (base::Trim(Caja(QStringLiteral("Asunto"))).isEmpty()) {
                 setCaja(QStringLiteral("Asunto"), TCVoucher + QLatin1Char(' ') + id);
             }
         } else {
             setCaja(QStringLiteral("De"), evento->de);
             QString para = ObtenerMailsContactos(TCVoucher, cuenta);
-            if (vb::Trim(para).isEmpty()) { para = evento->para; }
+            if (base::Trim(para).isEmpty()) { para = evento->para; }
             setCaja(QStringLiteral("Para"), para);
             setCaja(QStringLiteral("Asunto"), evento->asunto + QLatin1Char('(') + TCVoucher + QLatin1Char(' ') + id + QLatin1Char(')'));
             setCaja(QStringLiteral("Mensaje"), evento->mensaje);
@@ -295,7 +295,7 @@ void FrmEnviar::EnviarDirecto(const QString& TCVoucher, const QString& id, const
                               bool ForzarEnvio, const QString& de, const QString& para, const QString& asunto, const QString& mensaje)
 {
     const QString rutina = QStringLiteral("Aceptar");
-    ui::ErrorSteps paso(rutina, [&rutina](const ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
+    dialogs::ErrorSteps paso(rutina, [&rutina](const ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
     // What a later showing of the window starts from, as if it had been loaded for this mail.
     archAdjunto = adjunto;
     m_linkAdjunto.clear();
@@ -311,13 +311,13 @@ void FrmEnviar::EnviarDirecto(const QString& TCVoucher, const QString& id, const
     paso([&] {
         if (ForzarEnvio) {
             c.De = m_cuenta.Remitente;
-            if (vb::Trim(c.De).isEmpty()) { c.De = vb::Trim(startup::Cfg(QStringLiteral("email_de"))); }
-            if (!vb::Trim(cuenta).isEmpty()) { c.Para = ObtenerMailsContactos(TCVoucher, cuenta); }
+            if (base::Trim(c.De).isEmpty()) { c.De = base::Trim(startup::Cfg(QStringLiteral("email_de"))); }
+            if (!base::Trim(cuenta).isEmpty()) { c.Para = ObtenerMailsContactos(TCVoucher, cuenta); }
             c.Asunto = TCVoucher + QLatin1Char(' ') + id;
         } else {
             c.De = de;
             c.Para = ObtenerMailsContactos(TCVoucher, cuenta);
-            if (vb::Trim(c.Para).isEmpty()) { c.Para = para; }
+            if (base::Trim(c.Para).isEmpty()) { c.Para = para; }
             c.Asunto = asunto + QLatin1Char('(') + TCVoucher + QLatin1Char(' ') + id + QLatin1Char(')');
             c.Mensaje = TextoDeCaja(mensaje);
         }

@@ -60,7 +60,7 @@ void FrmEnviar::optMetodoEnvio_Click(int Index)
     AplicarModo(true);
     frmEspera->show();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    if (!vb::Trim(archAdjunto).isEmpty()) {
+    if (!base::Trim(archAdjunto).isEmpty()) {
         ServicioWhatsapp::DocumentoEnlace d = ServicioWhatsapp::Documento(archAdjunto, TC, IdComprobante, startup::Ahora());
         archAdjunto = d.archivo;
         // Only a link made now for this attachment may go into the message.
@@ -68,7 +68,7 @@ void FrmEnviar::optMetodoEnvio_Click(int Index)
         uploadAdjuntoWeb(archAdjunto, d.nombre, d.ext, false);
     }
     frmEspera->hide();
-    txtMensajeWhatsapp->setPlainText(ServicioWhatsapp::TextoConEnlace(vb::Trim(Caja(QStringLiteral("Asunto"))), m_linkAdjunto));
+    txtMensajeWhatsapp->setPlainText(ServicioWhatsapp::TextoConEnlace(base::Trim(Caja(QStringLiteral("Asunto"))), m_linkAdjunto));
 }
 
 QString FrmEnviar::GetStringFile(QString& Value, bool Force) { return ServicioWhatsapp::GetStringFile(Value, Force); }
@@ -145,7 +145,7 @@ void FrmEnviar::AsignarFoto(const QString& Imagen)
         }
         imglogo->update();
     } catch (const std::exception& e) {
-        ui::MsgBox(errFromException(e).Description, ui::vbCritical, QStringLiteral("Aviso al operador!!!"));
+        dialogs::MsgBox(errFromException(e).Description, dialogs::vbCritical, QStringLiteral("Aviso al operador!!!"));
         m_imagen = QImage();
     }
 }
@@ -168,7 +168,7 @@ void FrmEnviar::GeneraThumb(QString& Tmp, const QString& ID)
         }
     }
     frmEspera->hide();
-    ui::MsgBox(QStringLiteral("Error al subir la imagen. Intente nuevamente."), ui::vbInformation, kAviso);
+    dialogs::MsgBox(QStringLiteral("Error al subir la imagen. Intente nuevamente."), dialogs::vbInformation, kAviso);
 }
 
 void FrmEnviar::CmdBuscar_Click()
@@ -176,10 +176,10 @@ void FrmEnviar::CmdBuscar_Click()
     // The first failure ends the operation without a word; what was done stays.
     try {
         Cargar();
-        const auto elegido = ui::FileDialogService::instance().openFile(
+        const auto elegido = dialogs::FileDialogService::instance().openFile(
             QStringLiteral("Buscar Archivos"), QStringLiteral("Archivos de Imagenes (*.Bmp *.bmp *.Wmf *.wmf *.Jpg *.jpg *.Gif *.gif *.ico)"));
         if (!elegido || elegido->isEmpty()) { return; }
-        const QString ruta = vb::Trim(*elegido);
+        const QString ruta = base::Trim(*elegido);
         setCaja(QStringLiteral("RutaImagen"), ruta);
         AsignarFoto(ruta);
         const QString id = ServicioWhatsapp::Sello(startup::FechaServidor(), true);
@@ -200,10 +200,10 @@ void FrmEnviar::cmdPegar_Click()
 {
     Cargar();
     bool sinImagen = false;
-    ui::ErrorSteps pasos(QStringLiteral("cmdPegar_Click"), [&sinImagen](const ErrObject& e) {
-        if (e.Number == ErrNumber::InvalidPropertyValue) {
+    dialogs::ErrorSteps pasos(QStringLiteral("cmdPegar_Click"), [&sinImagen](const ErrObject& e) {
+        if (e.Number == base::ErrNumber::InvalidPropertyValue) {
             sinImagen = true;
-            return static_cast<int>(ui::vbAbort);
+            return static_cast<int>(dialogs::vbAbort);
         }
         return suite::Utilidades().MostrarError(e);
     });
@@ -216,11 +216,11 @@ void FrmEnviar::cmdPegar_Click()
     });
     pasos([&] {
         const QImage pegada = QGuiApplication::clipboard()->image();
-        if (pegada.isNull()) { throw RuntimeError(ErrNumber::InvalidPropertyValue, QStringLiteral("Valor de propiedad no válido")); }
+        if (pegada.isNull()) { throw RuntimeError(base::ErrNumber::InvalidPropertyValue, QStringLiteral("Valor de propiedad no válido")); }
         m_imagen = pegada;
     });
     pasos([&] {
-        if (!m_imagen.save(tmp, "BMP")) { throw RuntimeError(ErrNumber::PathNotFound, QStringLiteral("No se pudo guardar la imagen en ") + tmp); }
+        if (!m_imagen.save(tmp, "BMP")) { throw RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo guardar la imagen en ") + tmp); }
         m_imagen = ServicioWhatsapp::LeerImagen(tmp);
         Escalar_Imagen(m_imagen, *PicLogo);
     });
@@ -231,7 +231,7 @@ void FrmEnviar::cmdPegar_Click()
         }
     });
     frmEspera->hide();
-    if (sinImagen) { ui::MsgBox(QStringLiteral("Imagen no válida"), ui::vbCritical, kAviso); }
+    if (sinImagen) { dialogs::MsgBox(QStringLiteral("Imagen no válida"), dialogs::vbCritical, kAviso); }
 }
 
 void FrmEnviar::imglogo_DblClick()

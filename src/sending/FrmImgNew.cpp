@@ -24,7 +24,7 @@ void FrmImgNew::Escalar_Imagen(const QImage& Img1, sending::CajaImagen& Destino)
 void FrmImgNew::Form_Load()
 {
     m_cargado = true;
-    ui::ErrorSteps pasos(QString(), [](const ErrObject& e) { return suite::Utilidades().MostrarError(e); });
+    dialogs::ErrorSteps pasos(QString(), [](const ErrObject& e) { return suite::Utilidades().MostrarError(e); });
     pasos([&] { startup::ConfigurarFormulario(this); });
     pasos([&] { setWindowTitle(pImagen); });
     pasos([&] {
@@ -33,7 +33,7 @@ void FrmImgNew::Form_Load()
         lector.setDecideFormatFromContent(true);
         Image1 = lector.read();
         if (Image1.isNull()) {
-            if (!QFileInfo(ruta).isFile()) { throw RuntimeError(ErrNumber::FileNotFound, QStringLiteral("No se encontró el archivo ") + ruta); }
+            if (!QFileInfo(ruta).isFile()) { throw RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("No se encontró el archivo ") + ruta); }
             throw RuntimeError(481, QStringLiteral("Imagen no válida"));
         }
     });

@@ -61,7 +61,7 @@ bool ExisteCarpeta(const QString& carpeta) { return QFileInfo(carpeta).isDir(); 
 void CrearCarpeta(const QString& carpeta)
 {
     if (QFileInfo::exists(carpeta) || !QDir().mkdir(carpeta)) {
-        throw RuntimeError(ErrNumber::PathNotFound, QStringLiteral("No se pudo crear la carpeta ") + carpeta);
+        throw RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo crear la carpeta ") + carpeta);
     }
 }
 
@@ -70,7 +70,7 @@ QString RutaCompletaImagen(const QString& Ruta)
     if (Ruta.size() <= 2) { return {}; }
     const bool absoluta = Ruta.startsWith(QLatin1String("\\\\")) || Ruta.at(1) == QLatin1Char(':') || Ruta.startsWith(QLatin1Char('/'));
     const QString completa = absoluta ? Ruta : carpetaPrograma() + conBarrasNormales(Ruta);
-    if (Ruta.indexOf(QLatin1Char('.')) >= 1) { return absoluta ? completa : CarpetaPrograma::ParaLeer(completa); }
+    if (Ruta.indexOf(QLatin1Char('.')) >= 1) { return absoluta ? completa : base::CarpetaPrograma::ParaLeer(completa); }
     return suite::Utilidades().RutaConBarra(completa);
 }
 
@@ -79,7 +79,7 @@ bool CrearThumb(const QString& Carpeta, const QString& Archivo, const QString& I
 {
     const QString carpeta = conBarrasNormales(Carpeta);
     const QString extension = suite::Utilidades().SepararRuta(Archivo).extension;
-    NombreNuevo = carpeta + vb::Trim(ID);
+    NombreNuevo = carpeta + base::Trim(ID);
     if (Secuencia != 0) {
         NombreNuevo += QLatin1Char('_') + (Secuencia >= 0 ? QStringLiteral(" ") : QString()) + QString::number(Secuencia);
     }
@@ -96,7 +96,7 @@ bool CrearThumb(const QString& Carpeta, const QString& Archivo, const QString& I
         }
     }
     if (!enSuLugar && !startup::CopiarArchivo(Archivo, programa + NombreNuevo)) {
-        ui::MsgBox(QStringLiteral("No se pudo cargar la imagen ") + Archivo + QStringLiteral("\r\nen ") + NombreNuevo, ui::vbOKOnly);
+        dialogs::MsgBox(QStringLiteral("No se pudo cargar la imagen ") + Archivo + QStringLiteral("\r\nen ") + NombreNuevo, dialogs::vbOKOnly);
         return false;
     }
 
@@ -107,8 +107,8 @@ bool CrearThumb(const QString& Carpeta, const QString& Archivo, const QString& I
     float ancho = 0.0f;
     float alto = 0.0f;
     AjustarProporcion(static_cast<float>(imagen.width()), static_cast<float>(imagen.height()), Ancho, Alto, ancho, alto);
-    const int w = static_cast<int>(vb::RoundHalfEven(ancho));
-    const int h = static_cast<int>(vb::RoundHalfEven(alto));
+    const int w = static_cast<int>(base::RoundHalfEven(ancho));
+    const int h = static_cast<int>(base::RoundHalfEven(alto));
     if (w <= 0 || h <= 0) { return true; }
     const QImage miniatura = imagen.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB888);
     miniatura.save(programa + miniaturas + ID + QStringLiteral(".bmp"), "BMP");

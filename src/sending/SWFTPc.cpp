@@ -75,22 +75,22 @@ struct Contexto {
 int informar(const ErrObject& e, const Contexto& c)
 {
     const QString crlf = QStringLiteral("\r\n");
-    return ui::MsgBox(QStringLiteral("Error ") + e.Description + crlf + QStringLiteral("Archivo:") + c.archivo + crlf
+    return dialogs::MsgBox(QStringLiteral("Error ") + e.Description + crlf + QStringLiteral("Archivo:") + c.archivo + crlf
                           + QStringLiteral("Dest: ") + c.destino + crlf + QStringLiteral("imagen: ") + c.linea + crlf
                           + QStringLiteral("DirWeb ") + c.dirWeb,
-                      ui::vbAbortRetryIgnore, QStringLiteral("Atencion"));
+                      dialogs::vbAbortRetryIgnore, QStringLiteral("Atencion"));
 }
 
 class CorridaFtp {
 public:
-    CorridaFtp(const ParametrosFtp& p, bool& hayError, ui::ErrorSteps& pasos, Contexto& ctx)
+    CorridaFtp(const ParametrosFtp& p, bool& hayError, dialogs::ErrorSteps& pasos, Contexto& ctx)
         : m_p(p), m_hayError(hayError), m_pasos(pasos), m_ctx(ctx)
     {
     }
 
     void Correr()
     {
-        if (vb::Trim(m_p.Puerto).isEmpty()) { m_p.Puerto = QStringLiteral("21"); }
+        if (base::Trim(m_p.Puerto).isEmpty()) { m_p.Puerto = QStringLiteral("21"); }
         m_ctx.archivo = m_p.Archivo;
         m_ctx.destino = m_p.DirDestino;
         m_ctx.dirWeb = m_p.DirWeb;
@@ -145,11 +145,11 @@ private:
     {
         if (!m_ftp->OpenConnection(m_p.Server, m_p.Usuario, m_p.Password, m_p.Puerto)) {
             m_p.Server = startup::ajustesPrograma().ServidorRespaldoFtp;
-            if (vb::Trim(m_p.Server).isEmpty() || !m_ftp->OpenConnection(m_p.Server, m_p.Usuario, m_p.Password, m_p.Puerto)) {
+            if (base::Trim(m_p.Server).isEmpty() || !m_ftp->OpenConnection(m_p.Server, m_p.Usuario, m_p.Password, m_p.Puerto)) {
                 return false;
             }
         }
-        if (vb::Trim(m_p.DirWeb).isEmpty()) {
+        if (base::Trim(m_p.DirWeb).isEmpty()) {
             m_p.DirWeb = QStringLiteral("/");
         } else if (!m_p.DirWeb.startsWith(QLatin1Char('/'))) {
             m_p.DirWeb.prepend(QLatin1Char('/'));
@@ -162,7 +162,7 @@ private:
             const QString carpeta = m_p.DirDestino;
             if (!carpeta.isEmpty() && !QFileInfo::exists(carpeta)
                 && !QDir().mkdir(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
-                throw RuntimeError(ErrNumber::PathNotFound, QStringLiteral("No se pudo crear la carpeta ") + carpeta);
+                throw RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo crear la carpeta ") + carpeta);
             }
         });
         return true;
@@ -177,7 +177,7 @@ private:
         const QList<cDirItem> entradas(lista->begin(), lista->end());
         for (const cDirItem& e : entradas) {
             if (e.Directory) { continue; }
-            const QString nombre = vb::Trim(e.Filename);
+            const QString nombre = base::Trim(e.Filename);
             m_ctx.archivo = nombre;
             if (!nombreDesnudo(nombre)) {
                 // Unattended: passed over, and noted for whoever looks into the run.
@@ -198,7 +198,7 @@ private:
         QStringList nombres;
         m_pasos([&] {
             const QDir carpeta(m_p.DirDestino.isEmpty() ? QStringLiteral(".") : m_p.DirDestino);
-            if (!carpeta.exists()) { throw RuntimeError(ErrNumber::PathNotFound, QStringLiteral("No se encuentra la carpeta ") + m_p.DirDestino); }
+            if (!carpeta.exists()) { throw RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se encuentra la carpeta ") + m_p.DirDestino); }
             nombres = carpeta.entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
         });
         if (m_pasos.left()) { return; }
@@ -229,10 +229,10 @@ private:
         m_pasos([&] {
             QFile f(lista);
             if (!f.open(QIODevice::ReadOnly)) {
-                throw RuntimeError(ErrNumber::FileNotFound, QStringLiteral("No se puede abrir el archivo ") + lista);
+                throw RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("No se puede abrir el archivo ") + lista);
             }
             static const QRegularExpression finDeLinea(QStringLiteral("\r\n|\r|\n"));
-            lineas = Cp1252::decode(f.readAll()).split(finDeLinea);
+            lineas = base::Cp1252::decode(f.readAll()).split(finDeLinea);
             // A line end closes the last line; it does not open another.
             if (!lineas.isEmpty() && lineas.last().isEmpty()) { lineas.removeLast(); }
         });
@@ -273,7 +273,7 @@ private:
 
     ParametrosFtp m_p;
     bool& m_hayError;
-    ui::ErrorSteps& m_pasos;
+    dialogs::ErrorSteps& m_pasos;
     Contexto& m_ctx;
     std::unique_ptr<cFTP> m_ftp;
     // Between files the windows work as during a transfer, at most every few
@@ -296,7 +296,7 @@ LectorParametrosFtp::LectorParametrosFtp(const QString& texto)
         const QString& item = items[i];
         const qsizetype igual = item.indexOf(QLatin1Char('='));
         if (igual < 0) { continue; }
-        const QString clave = vb::Trim(item.left(igual)).toUpper();
+        const QString clave = base::Trim(item.left(igual)).toUpper();
         if (clave.isEmpty() || m_valores.contains(clave) || m_sinCerrar == clave) { continue; }
         // What follows the last ";" is an item that was never closed.
         if (i == items.size() - 1) {
@@ -312,7 +312,7 @@ QString LectorParametrosFtp::Valor(const QString& clave) const
     const QString k = clave.toUpper();
     if (const auto it = m_valores.constFind(k); it != m_valores.constEnd()) { return *it; }
     if (k == m_sinCerrar) {
-        throw RuntimeError(ErrNumber::InvalidProcedureCall, QStringLiteral("Falta el \";\" al final del valor de ") + k);
+        throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("Falta el \";\" al final del valor de ") + k);
     }
     return {};
 }
@@ -322,7 +322,7 @@ void EjecutarFTP(const QString& ParametrosFTP, bool& HayError)
     HayError = true;
     if (g_enCurso) { return; }
     globalesEnvio().FtpAutomatico = false;
-    if (vb::Trim(ParametrosFTP).isEmpty()) {
+    if (base::Trim(ParametrosFTP).isEmpty()) {
         frmMainFTP& ventana = DefaultInstance<frmMainFTP>::get();
         ventana.show();
         ventana.raise();
@@ -331,7 +331,7 @@ void EjecutarFTP(const QString& ParametrosFTP, bool& HayError)
     const EnCurso enCurso;
     globalesEnvio().FtpAutomatico = true;
     Contexto ctx;
-    ui::ErrorSteps pasos(QStringLiteral("EjecutarFTP"), [&ctx](const ErrObject& e) { return informar(e, ctx); });
+    dialogs::ErrorSteps pasos(QStringLiteral("EjecutarFTP"), [&ctx](const ErrObject& e) { return informar(e, ctx); });
     const LectorParametrosFtp lector(ParametrosFTP);
     ParametrosFtp p;
     const std::pair<const char*, QString*> claves[] = {
@@ -358,7 +358,7 @@ void EjecutarFTP(const ParametrosFtp& Parametros, bool& HayError)
     const EnCurso enCurso;
     globalesEnvio().FtpAutomatico = true;
     Contexto ctx;
-    ui::ErrorSteps pasos(QStringLiteral("EjecutarFTP"), [&ctx](const ErrObject& e) { return informar(e, ctx); });
+    dialogs::ErrorSteps pasos(QStringLiteral("EjecutarFTP"), [&ctx](const ErrObject& e) { return informar(e, ctx); });
     CorridaFtp(Parametros, HayError, pasos, ctx).Correr();
 }
 

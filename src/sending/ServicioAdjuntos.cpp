@@ -58,8 +58,8 @@ std::optional<QString> ServicioAdjuntos::SubirAdjuntoWeb(const QString& archivoO
 
     QString codigo;
     runIgnoringErrors([&] { codigo = startup::CfgQM(QStringLiteral("FTP_CODIGOCTA")); });
-    if (vb::Trim(codigo).isEmpty()) {
-        ui::MsgBox(QStringLiteral("Debe configurar el codigo de cliente!\r\nComuniquese con Brisca Plus."), ui::vbInformation,
+    if (base::Trim(codigo).isEmpty()) {
+        dialogs::MsgBox(QStringLiteral("Debe configurar el codigo de cliente!\r\nComuniquese con Brisca Plus."), dialogs::vbInformation,
                    QStringLiteral("Aviso"));
         return enlace;
     }
@@ -75,19 +75,19 @@ std::optional<QString> ServicioAdjuntos::SubirAdjuntoWeb(const QString& archivoO
     runIgnoringErrors([&] {
         p.Usuario = startup::CfgQM(QStringLiteral("FTP_USUARIO"));
         // The password exists in the clear only inside the job handed to the transfer.
-        p.Password = DescifrarClaveFtp(vb::Trim(startup::CfgQM(QStringLiteral("FTP_CLAVE")))).value_or(QString());
+        p.Password = DescifrarClaveFtp(base::Trim(startup::CfgQM(QStringLiteral("FTP_CLAVE")))).value_or(QString());
         const QString equipo = suite::Sistema().NombreEquipo().toUpper();
         bool local = false;
         for (const QString& nombreEquipo : startup::CfgQM(QStringLiteral("FTP_EQUIPOS_LOCALES")).split(QLatin1Char(';'))) {
-            if (!vb::Trim(nombreEquipo).isEmpty() && vb::Trim(nombreEquipo).compare(equipo, Qt::CaseInsensitive) == 0) { local = true; }
+            if (!base::Trim(nombreEquipo).isEmpty() && base::Trim(nombreEquipo).compare(equipo, Qt::CaseInsensitive) == 0) { local = true; }
         }
-        p.Server = vb::Trim(startup::CfgQM(local ? QStringLiteral("FTP_SERVIDOR_LOCAL") : QStringLiteral("FTP_SERVIDOR")));
+        p.Server = base::Trim(startup::CfgQM(local ? QStringLiteral("FTP_SERVIDOR_LOCAL") : QStringLiteral("FTP_SERVIDOR")));
         p.Puerto = QStringLiteral("21");
     });
 
     const QString cliente = startup::ajustesPrograma().ClienteFtp;
-    if (!cliente.isEmpty() && !startup::ExisteArchivo(CarpetaPrograma::ParaLeer(programa + cliente))) {
-        ui::MsgBox(QStringLiteral("No se encuentra el cliente FTP ZoVIV, comuniquelo a su proveedor de sistemas."), ui::vbInformation,
+    if (!cliente.isEmpty() && !startup::ExisteArchivo(base::CarpetaPrograma::ParaLeer(programa + cliente))) {
+        dialogs::MsgBox(QStringLiteral("No se encuentra el cliente FTP ZoVIV, comuniquelo a su proveedor de sistemas."), dialogs::vbInformation,
                    QStringLiteral("Aviso"));
     } else {
         const QString mes = startup::Ahora().toString(QStringLiteral("yyyyMM"));
@@ -111,7 +111,7 @@ std::optional<QString> ServicioAdjuntos::SubirAdjuntoWeb(const QString& archivoO
         } else {
             QFile::remove(copia);
             QString servidor;
-            runIgnoringErrors([&] { servidor = vb::Trim(startup::CfgQM(QStringLiteral("FTP_SERVIDOR"))); });
+            runIgnoringErrors([&] { servidor = base::Trim(startup::CfgQM(QStringLiteral("FTP_SERVIDOR"))); });
             enlace = startup::ajustesPrograma().EsquemaEnlaces + QStringLiteral("://") + servidor + QStringLiteral("/Clientes/") + codigo + QLatin1Char('/') + mes
                             + QLatin1Char('/') + nombre;
         }
@@ -125,7 +125,7 @@ QString ServicioAdjuntos::SubirComoEnlace(const QString& adjuntos)
 {
     // Only a link made now for these files may go into the message.
     QString enlace;
-    const QStringList items = vb::Trim(adjuntos).split(QLatin1Char(';'));
+    const QStringList items = base::Trim(adjuntos).split(QLatin1Char(';'));
     const auto subir = [this, &enlace](const QString& ruta, QString nombre, QString ext, bool mantener) {
         if (!startup::ExisteArchivo(ruta)) { return; }
         if (const std::optional<QString> hecho = SubirAdjuntoWeb(ruta, nombre, ext, mantener)) { enlace = *hecho; }
@@ -166,10 +166,10 @@ void ServicioAdjuntos::AbrirAdjunto(const QString& QueArchivo, const QVariant& M
 {
     // Each file of the list on its own; a program or script among them is never started.
     for (const QString& item : QueArchivo.split(QLatin1Char(';'))) {
-        const QString ruta = vb::Trim(item).remove(QLatin1Char('"'));
+        const QString ruta = base::Trim(item).remove(QLatin1Char('"'));
         if (ruta.isEmpty()) { continue; }
         if (!EsDocumentoAbrible(ruta)) {
-            ui::MsgBox(QStringLiteral("No se puede abrir ") + ruta + QStringLiteral(": no existe o no es un documento."), ui::vbExclamation,
+            dialogs::MsgBox(QStringLiteral("No se puede abrir ") + ruta + QStringLiteral(": no existe o no es un documento."), dialogs::vbExclamation,
                        QStringLiteral("Aviso"));
             continue;
         }

@@ -40,7 +40,7 @@ long numeroInicial(const QString& texto)
     return fin == 0 ? 0 : t.left(fin).toLong();
 }
 
-void avisar(const QString& texto, const QString& titulo = kAvisoOperador) { ui::MsgBox(texto, ui::vbCritical, titulo); }
+void avisar(const QString& texto, const QString& titulo = kAvisoOperador) { dialogs::MsgBox(texto, dialogs::vbCritical, titulo); }
 
 // The message for an error that escaped the send, by its number.
 void avisarError(const ErrObject& e)
@@ -131,7 +131,7 @@ bool ServicioCorreo::Enviar(const std::function<CorreoSaliente()>& correo, const
     } fin{m_enviando};
     const QString rutina = QStringLiteral("cmdSend_Click");
     // Retry sends again; the reason is told before the error dialog asks.
-    ui::ErrorSteps paso(rutina, [this, &avisos, &rutina](const ErrObject& e) {
+    dialogs::ErrorSteps paso(rutina, [this, &avisos, &rutina](const ErrObject& e) {
         runIgnoringErrors([] { startup::CartelGlobal().CartelCerrar(); });
         avisarError(e);
         avisos.AlDetenerse();
@@ -147,7 +147,7 @@ bool ServicioCorreo::EnviarXelMail(const CorreoSaliente& correo, const CuentaEnv
     m_huboFallo = false;
 
     // The last message, before anything can fail.
-    startup::GrabaDfg(QStringLiteral("UM_") + vb::Trim(suite::Conexion().Usuario()) + vb::Trim(startup::NombreEjecutable()),
+    startup::GrabaDfg(QStringLiteral("UM_") + base::Trim(suite::Conexion().Usuario()) + base::Trim(startup::NombreEjecutable()),
                       QString(), correo.Mensaje, false, QStringLiteral("DATOS"), true);
 
     const long p = numeroInicial(cuenta.Puerto);
@@ -177,7 +177,7 @@ bool ServicioCorreo::EnviarXelMail(const CorreoSaliente& correo, const CuentaEnv
                              mail->UltimoError()));
             return false;
         }
-        const QString r = vb::Trim(correo.Para);
+        const QString r = base::Trim(correo.Para);
         const bool multiple = iguales(r, "Seleccion Multiple");
         QStringList destinos;
         bool unaSola = false;
@@ -195,7 +195,7 @@ bool ServicioCorreo::EnviarXelMail(const CorreoSaliente& correo, const CuentaEnv
             for (const QString& destino : std::as_const(destinos)) {
                 uno.Para = destino;
                 avisos.AlDestino(destino);
-                if (vb::Trim(destino).isEmpty()) { continue; }
+                if (base::Trim(destino).isEmpty()) { continue; }
                 if (EnviarUno(*mail, uno, cuenta, avisos) == Resultado::Terminar) { return false; }
             }
         }
@@ -222,8 +222,8 @@ ServicioCorreo::Resultado ServicioCorreo::EnviarUno(XelEmail& mail, const Correo
     mail.ResponderA = de;
 
     const QString para = correo.Para;
-    if (vb::Trim(para).contains(QLatin1Char(';'))) {
-        for (const QString& d : vb::Trim(para).split(QLatin1Char(';'))) { mail.AgregarDestinatario(d); }
+    if (base::Trim(para).contains(QLatin1Char(';'))) {
+        for (const QString& d : base::Trim(para).split(QLatin1Char(';'))) { mail.AgregarDestinatario(d); }
     } else if (!mail.AgregarDestinatario(para)) {
         avisar(ConMotivo(QStringLiteral("No se ha podido agregar los destinatarios el correo con los parametros indicados, verifiquelo y "
                                         "vuelva a intentarlo"),
@@ -253,7 +253,7 @@ ServicioCorreo::Resultado ServicioCorreo::EnviarUno(XelEmail& mail, const Correo
         mail.MensajeHTML = QStringLiteral("Adjunto link con la informacion: ") + enlace;
         mail.MensajeTexto = mail.MensajeHTML;
     }
-    const QString adjuntos = vb::Trim(correo.Adjuntos);
+    const QString adjuntos = base::Trim(correo.Adjuntos);
     if (!adjuntos.isEmpty()) {
         const QStringList rutas = adjuntos.contains(QLatin1Char(';')) ? adjuntos.split(QLatin1Char(';')) : QStringList{correo.Adjuntos};
         for (const QString& ruta : rutas) {
@@ -314,7 +314,7 @@ bool ServicioCorreo::LeerCuenta(CuentaEnvio& c) const
                 c.Puerto = QStringLiteral("25");
             } else if (c.Proveedor.compare(QLatin1String("Gmail"), Qt::CaseInsensitive) == 0) {
                 c.Puerto = QStringLiteral("465");
-            } else if (vb::Trim(c.Proveedor).compare(QLatin1String("Hotmail"), Qt::CaseInsensitive) == 0) {
+            } else if (base::Trim(c.Proveedor).compare(QLatin1String("Hotmail"), Qt::CaseInsensitive) == 0) {
                 c.Puerto = QStringLiteral("25");
             }
         }
@@ -324,16 +324,16 @@ bool ServicioCorreo::LeerCuenta(CuentaEnvio& c) const
             {&c.ServidorOtro, "eMail_OtroServer"}, {&c.Puerto, "email_puerto"},
         };
         for (const auto& [campo, clave] : ajustes) {
-            if (vb::Trim(*campo).isEmpty()) { *campo = vb::Trim(startup::Cfg(QString::fromLatin1(clave))); }
+            if (base::Trim(*campo).isEmpty()) { *campo = base::Trim(startup::Cfg(QString::fromLatin1(clave))); }
         }
-        if (vb::Trim(c.Usuario).isEmpty()) {
-            c.Usuario = vb::Trim(startup::Cfg(QStringLiteral("email_respaldo_usuario")));
+        if (base::Trim(c.Usuario).isEmpty()) {
+            c.Usuario = base::Trim(startup::Cfg(QStringLiteral("email_respaldo_usuario")));
             c.Proveedor = QStringLiteral("Otro");
-            c.Clave = vb::Trim(startup::Cfg(QStringLiteral("email_respaldo_password")));
-            c.ServidorOtro = vb::Trim(startup::Cfg(QStringLiteral("email_respaldo_server")));
+            c.Clave = base::Trim(startup::Cfg(QStringLiteral("email_respaldo_password")));
+            c.ServidorOtro = base::Trim(startup::Cfg(QStringLiteral("email_respaldo_server")));
             c.Puerto = QStringLiteral("25");
         }
-        if (vb::Trim(c.Remitente).isEmpty()) { c.Remitente = vb::Trim(startup::Cfg(QStringLiteral("eMail_De"))); }
+        if (base::Trim(c.Remitente).isEmpty()) { c.Remitente = base::Trim(startup::Cfg(QStringLiteral("eMail_De"))); }
     } catch (const std::exception&) {
         return false;
     }
@@ -343,10 +343,10 @@ bool ServicioCorreo::LeerCuenta(CuentaEnvio& c) const
 QString ServicioCorreo::MensajeInicial(const QString& mensaje)
 {
     QString m = mensaje;
-    if (vb::Trim(m).isEmpty()) {
-        startup::Cfg(QStringLiteral("UM_") + vb::Trim(suite::Conexion().Usuario()) + vb::Trim(startup::NombreEjecutable()), m);
+    if (base::Trim(m).isEmpty()) {
+        startup::Cfg(QStringLiteral("UM_") + base::Trim(suite::Conexion().Usuario()) + base::Trim(startup::NombreEjecutable()), m);
     }
-    if (vb::Trim(m).isEmpty()) { m = QStringLiteral("\r\n\r\n") + vb::Trim(startup::Cfg(QStringLiteral("Nombre"))); }
+    if (base::Trim(m).isEmpty()) { m = QStringLiteral("\r\n\r\n") + base::Trim(startup::Cfg(QStringLiteral("Nombre"))); }
     return m;
 }
 
@@ -375,7 +375,7 @@ RegistroEnvio ServicioCorreo::RegistroDe(const CorreoSaliente& correo, const Cue
 void ServicioCorreo::Registrar(const RegistroEnvio& registro, bool HayError, const QString& TextoError, const QString& CodigoActivador)
 {
     const QString rutina = QStringLiteral("RegistrarEnvio");
-    ui::ErrorSteps pasos(rutina, [&rutina](const ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
+    dialogs::ErrorSteps pasos(rutina, [&rutina](const ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
     suite::ConexionBaseDatos& cn = suite::Conexion();
     ado::Recordset rs;
     pasos([&] { cn.AbrirRecordset(QStringLiteral("select top 1 * from v_ma_emailmov"), rs, nullptr, ado::adOpenDynamic, ado::adLockOptimistic); });
@@ -420,10 +420,10 @@ void ServicioCorreo::Registrar(const RegistroEnvio& registro, bool HayError, con
 void ServicioCorreo::ActualizaContestado(const QString& Usuario, const QString& UIDL, const QString& CuentaEmail)
 {
     Q_UNUSED(CuentaEmail)
-    if (vb::Trim(UIDL).isEmpty()) { return; }
+    if (base::Trim(UIDL).isEmpty()) { return; }
     suite::Conexion().ConexionAdo().ExecuteBound(
         QStringLiteral("UPDATE V_MA_EMAILMOV SET STATUS = 'HTML', contestadopor = ? WHERE uidl = ?"),
-        QVariantList{vb::Trim(Usuario), UIDL});
+        QVariantList{base::Trim(Usuario), UIDL});
 }
 
 } // namespace sending

@@ -28,7 +28,7 @@ ServicioWhatsapp::DocumentoEnlace ServicioWhatsapp::Documento(const QString& arc
     if (!TC.isEmpty()) {
         d.nombre = TC + IdComprobante;
         d.ext = QStringLiteral("PDF");
-    } else if (!vb::Trim(archAdjunto).contains(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
+    } else if (!base::Trim(archAdjunto).contains(QLatin1String(".pdf"), Qt::CaseInsensitive)) {
         if (archAdjunto.contains(QLatin1Char(';'))) { d.archivo = archAdjunto.section(QLatin1Char(';'), 0, 0); }
         d.nombre = hoy.toString(QStringLiteral("yyyyMMdd"));
         d.ext = QStringLiteral("HTML");
@@ -46,12 +46,12 @@ QString ServicioWhatsapp::TextoConEnlace(const QString& texto, const QString& en
 
 bool ServicioWhatsapp::Enviar(QString numero, QString texto)
 {
-    if (vb::Trim(numero).isEmpty()) {
-        ui::MsgBox(QStringLiteral("Debe informar el número de contacto"), ui::vbInformation, kAviso);
+    if (base::Trim(numero).isEmpty()) {
+        dialogs::MsgBox(QStringLiteral("Debe informar el número de contacto"), dialogs::vbInformation, kAviso);
         return false;
     }
-    if (vb::Trim(texto).isEmpty()) {
-        ui::MsgBox(QStringLiteral("Debe informar el mensaje a enviar"), ui::vbInformation, kAviso);
+    if (base::Trim(texto).isEmpty()) {
+        dialogs::MsgBox(QStringLiteral("Debe informar el mensaje a enviar"), dialogs::vbInformation, kAviso);
         return false;
     }
     for (const char* c : {" ", "-", "/", "+"}) { numero.remove(QLatin1String(c)); }
@@ -66,7 +66,7 @@ bool ServicioWhatsapp::Enviar(QString numero, QString texto)
     const long abierto = suite::Sistema().AbrirConPrograma(0, QStringLiteral("open"), QString::fromLatin1(direccion), QString(), QString(), 1);
     // A message the browser never got was not sent: say so and log nothing.
     if (abierto <= 32) {
-        ui::MsgBox(QStringLiteral("No se pudo abrir el navegador para enviar el mensaje de WhatsApp."), ui::vbExclamation, kAviso);
+        dialogs::MsgBox(QStringLiteral("No se pudo abrir el navegador para enviar el mensaje de WhatsApp."), dialogs::vbExclamation, kAviso);
         return false;
     }
     return true;
@@ -88,9 +88,9 @@ QString ServicioWhatsapp::GetStringFile(QString& Value, bool Force)
         bool ok = hex.size() == 2;
         const int codigo = ok ? hex.toInt(&ok, 16) : 0;
         if (!ok) {
-            throw RuntimeError(ErrNumber::TypeMismatch, QStringLiteral("Escape no válido en el nombre: ") + Value.mid(i, 3));
+            throw RuntimeError(base::ErrNumber::TypeMismatch, QStringLiteral("Escape no válido en el nombre: ") + Value.mid(i, 3));
         }
-        Value.replace(QLatin1Char('%') + hex, Cp1252::decode(QByteArray(1, static_cast<char>(codigo))), Qt::CaseInsensitive);
+        Value.replace(QLatin1Char('%') + hex, base::Cp1252::decode(QByteArray(1, static_cast<char>(codigo))), Qt::CaseInsensitive);
     }
     Value.replace(QChar(0), QLatin1Char('%'));
     Value.replace(QLatin1Char('/'), QLatin1Char('\\'));
@@ -103,7 +103,7 @@ QImage ServicioWhatsapp::LeerImagen(const QString& ruta)
     lector.setDecideFormatFromContent(true);
     QImage imagen = lector.read();
     if (imagen.isNull()) {
-        throw RuntimeError(ErrNumber::InvalidPropertyValue, QStringLiteral("No es una imagen válida: ") + ruta);
+        throw RuntimeError(base::ErrNumber::InvalidPropertyValue, QStringLiteral("No es una imagen válida: ") + ruta);
     }
     return imagen;
 }

@@ -30,12 +30,12 @@ bool XelEmail::Conectar(const QString& servidor, const QString& usuario, const Q
 {
     m_error.clear();
     const startup::AjustesPrograma& ajustes = startup::ajustesPrograma();
-    correo::Transporte t;
+    mail::Transporte t;
     t.tlsObligatorio = ajustes.TlsObligatorioCorreo;
     t.claveSinTls = ajustes.ClaveSinTlsCorreo;
     t.tlsImplicito = puerto == kPuertoTlsImplicito;
     t.archivoCA = ajustes.ArchivoCACorreo;
-    m_conexion = std::make_unique<correo::ConexionSmtp>(t);
+    m_conexion = std::make_unique<mail::ConexionSmtp>(t);
     // Windows repaint while the server answers; what the user types waits.
     m_conexion->setBombeo([] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); });
     if (puerto <= 0 || puerto > 65535) {
@@ -43,7 +43,7 @@ bool XelEmail::Conectar(const QString& servidor, const QString& usuario, const Q
         m_conexion.reset();
         return false;
     }
-    const correo::Acceso acceso{servidor.trimmed(), static_cast<quint16>(puerto), usuario.trimmed(), clave};
+    const mail::Acceso acceso{servidor.trimmed(), static_cast<quint16>(puerto), usuario.trimmed(), clave};
     if (!m_conexion->abrir(acceso)) {
         m_error = m_conexion->ultimoFallo().texto;
         m_conexion.reset();
@@ -69,7 +69,7 @@ bool XelEmail::Crear()
 
 bool XelEmail::AgregarDestinatario(const QString& direccion)
 {
-    const auto d = correo::DireccionDe(direccion);
+    const auto d = mail::DireccionDe(direccion);
     if (!m_creado || !d) {
         m_error = QStringLiteral("La dirección «%1» no es válida").arg(direccion);
         return false;
@@ -92,7 +92,7 @@ bool XelEmail::Adjuntar(const QString& ruta)
 bool XelEmail::Enviar()
 {
     m_error.clear();
-    const auto remitente = correo::DireccionDe(Remitente);
+    const auto remitente = mail::DireccionDe(Remitente);
     if (!m_creado || !m_conexion) {
         m_error = QStringLiteral("No hay un mensaje creado");
         return false;
@@ -101,7 +101,7 @@ bool XelEmail::Enviar()
         m_error = QStringLiteral("Faltan el remitente o los destinatarios del correo");
         return false;
     }
-    correo::Mensaje m;
+    mail::Mensaje m;
     m.remitente = *remitente;
     m.responderA = ResponderA;
     m.destinatarios = m_destinatarios;
@@ -111,7 +111,7 @@ bool XelEmail::Enviar()
     m.adjuntos = m_adjuntos;
     QByteArray datos;
     try {
-        datos = correo::ArmarMensaje(m, startup::Ahora());
+        datos = mail::ArmarMensaje(m, startup::Ahora());
     } catch (const RuntimeError& e) {
         m_error = e.err().Description;
         return false;

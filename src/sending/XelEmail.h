@@ -6,7 +6,7 @@
 #include <functional>
 #include <memory>
 
-namespace correo {
+namespace mail {
 class ConexionSmtp;
 }
 
@@ -50,7 +50,7 @@ protected:
     QString m_error;
 
 private:
-    std::unique_ptr<correo::ConexionSmtp> m_conexion;
+    std::unique_ptr<mail::ConexionSmtp> m_conexion;
     bool m_creado = false;
     QStringList m_destinatarios;
     QStringList m_adjuntos;

@@ -103,7 +103,7 @@ bool cFTP::OpenConnection(const QString& sServer, const QString& sUser, const QS
     CloseConnection();
     bool esNumero = false;
     const double numero = sPort.trimmed().toDouble(&esNumero);
-    const std::int64_t puerto = esNumero && std::isfinite(numero) && std::abs(numero) < 1e9 ? vb::RoundHalfEven(numero) : 0;
+    const std::int64_t puerto = esNumero && std::isfinite(numero) && std::abs(numero) < 1e9 ? base::RoundHalfEven(numero) : 0;
     if (puerto < 1 || puerto > 65535) {
         RegistrarErrorFTP(ftp::Codigo::ParametroInvalido, QStringLiteral("InternetConnect"),
                           QStringLiteral("El puerto \"%1\" no es válido (1 a 65535)").arg(sPort));
@@ -192,7 +192,7 @@ void cFTP::FtpCreaArbolDirectorios(const QString& sDir)
     QStringList niveles;
     QString p;
     for (const QString& pieza : sDir.split(QLatin1Char('/'))) {
-        const QString nombre = vb::Trim(pieza);
+        const QString nombre = base::Trim(pieza);
         if (nombre.isEmpty()) { continue; }
         p += QLatin1Char('/') + nombre;
         niveles.append(p);
@@ -200,7 +200,7 @@ void cFTP::FtpCreaArbolDirectorios(const QString& sDir)
     for (const QString& nivel : niveles) {
         SetFTPDirectory(nivel);
         if (existe) { continue; }
-        CreateFTPDirectory(vb::Trim(nivel));
+        CreateFTPDirectory(base::Trim(nivel));
         SetFTPDirectory(nivel);
     }
 }
@@ -231,16 +231,16 @@ cDirList* cFTP::GetDirectoryListing(const QString& sFilter)
 
 bool cFTP::FTPUploadFile(const QString& sLocal, const QString& sRemote)
 {
-    const QString local = vb::Trim(sLocal);
-    const QString remoto = vb::Trim(sRemote);
+    const QString local = base::Trim(sLocal);
+    const QString remoto = base::Trim(sRemote);
     if (local.isEmpty() || remoto.isEmpty()) { return false; }
     return subir(local, remoto, true, {});
 }
 
 bool cFTP::FTPDownloadFile(const QString& sLocal, const QString& sRemote)
 {
-    const QString local = vb::Trim(sLocal);
-    const QString remoto = vb::Trim(sRemote);
+    const QString local = base::Trim(sLocal);
+    const QString remoto = base::Trim(sRemote);
     if (local.isEmpty() || remoto.isEmpty()) { return false; }
     return bajar(local, remoto, true, {});
 }

@@ -228,7 +228,7 @@ void frmMainFTP::leerValoresRecordados()
         txtPassword->setText(s.value(QStringLiteral("Password")).toString());
         s.remove(QStringLiteral("Password"));
     } else {
-        txtPassword->setText(secretos::almacen().Leer(kServicio, kClaveSecreta).value_or(QString()));
+        txtPassword->setText(secrets::almacen().Leer(kServicio, kClaveSecreta).value_or(QString()));
     }
 }
 
@@ -240,9 +240,9 @@ void frmMainFTP::recordarValores()
     s.setValue(QStringLiteral("User"), txtUser->text());
     s.remove(QStringLiteral("Password"));
     if (txtPassword->text().isEmpty()) {
-        secretos::almacen().Borrar(kServicio, kClaveSecreta);
+        secrets::almacen().Borrar(kServicio, kClaveSecreta);
     } else {
-        secretos::almacen().Guardar(kServicio, kClaveSecreta, txtPassword->text());
+        secrets::almacen().Guardar(kServicio, kClaveSecreta, txtPassword->text());
     }
 }
 
@@ -264,7 +264,7 @@ const cDirItem* frmMainFTP::entradaDeFila(const QTreeWidgetItem* fila) const
 
 void frmMainFTP::CargarListaArchivos()
 {
-    TxtDir->setText(vb::Trim(mFTP->GetFTPDirectory()));
+    TxtDir->setText(base::Trim(mFTP->GetFTPDirectory()));
     mFTP->GetDirectoryListing(QStringLiteral("*.*"));
     lv->clear();
     const QIcon carpeta = style()->standardIcon(QStyle::SP_DirIcon);
@@ -276,7 +276,7 @@ void frmMainFTP::CargarListaArchivos()
     for (const cDirItem& e : mFTP->Directory()) {
         ++posicion;
         auto* fila = e.Directory ? new QTreeWidgetItem(lv, {e.Filename, QStringLiteral("< DIRECTORIO >"), QString(), QString()})
-                                 : new QTreeWidgetItem(lv, {e.Filename, QString::number(e.FileSize), vb::CStr(e.LastWriteTime),
+                                 : new QTreeWidgetItem(lv, {e.Filename, QString::number(e.FileSize), base::CStr(e.LastWriteTime),
                                                             TextoAtributos(e)});
         fila->setIcon(0, e.Directory ? carpeta : archivo);
         fila->setData(0, kPosicion, posicion);
@@ -287,12 +287,12 @@ void frmMainFTP::cmdConnect_Click()
 {
     const auto [servidor, puerto] = servidorYPuerto(txtServer->text());
     if (!mFTP->OpenConnection(servidor, txtUser->text(), txtPassword->text(), puerto)) {
-        ui::MsgBox(QStringLiteral("No se pudo conectar"), ui::vbCritical, QStringLiteral("Aviso al Operador"));
+        dialogs::MsgBox(QStringLiteral("No se pudo conectar"), dialogs::vbCritical, QStringLiteral("Aviso al Operador"));
         return;
     }
     mFTP->SetFTPDirectory(QStringLiteral("/"));
     setWindowTitle(QStringLiteral("Conectado a ") + txtServer->text() + QStringLiteral(" como ") + txtUser->text()
-                   + QStringLiteral(" a la hora: ") + vb::CStr(startup::Ahora()));
+                   + QStringLiteral(" a la hora: ") + base::CStr(startup::Ahora()));
     CargarListaArchivos();
     recordarValores();
 }
@@ -313,14 +313,14 @@ void frmMainFTP::cmdDownload_Click()
     const cDirItem* entrada = entradaDeFila(fila);
     if (!entrada || entrada->Directory) { return; }
     const QString remoto = fila->text(0);
-    const QString local = vb::Trim(ui::FileDialogService::instance().saveFile(QStringLiteral("Guardar el archivo como"), remoto).value_or(QString()));
+    const QString local = base::Trim(dialogs::FileDialogService::instance().saveFile(QStringLiteral("Guardar el archivo como"), remoto).value_or(QString()));
     pb->show();
     const QDateTime inicio = startup::Ahora();
     if (!local.isEmpty()) {
         if (!mFTP->FTPDownloadFile(local, remoto)) {
-            ui::MsgBox(mFTP->GetLastErrorMessage());
+            dialogs::MsgBox(mFTP->GetLastErrorMessage());
         } else {
-            ui::MsgBox(QStringLiteral("Bajada completada en ") + vb::Format(segundosDesde(inicio), QStringLiteral("###,##0.00"))
+            dialogs::MsgBox(QStringLiteral("Bajada completada en ") + base::Format(segundosDesde(inicio), QStringLiteral("###,##0.00"))
                        + QStringLiteral(" Segundos."));
         }
     }
@@ -330,16 +330,16 @@ void frmMainFTP::cmdDownload_Click()
 
 void frmMainFTP::cmdUpload_Click()
 {
-    const QString local = ui::FileDialogService::instance().openFile(QStringLiteral("Elegir el archivo a subir")).value_or(QString());
-    const QString remoto = vb::Trim(QFileInfo(local).fileName());
+    const QString local = dialogs::FileDialogService::instance().openFile(QStringLiteral("Elegir el archivo a subir")).value_or(QString());
+    const QString remoto = base::Trim(QFileInfo(local).fileName());
     pb->show();
     const QDateTime inicio = startup::Ahora();
     if (!remoto.isEmpty()) {
         if (!mFTP->FTPUploadFile(local, remoto)) {
-            ui::MsgBox(mFTP->GetLastErrorMessage());
+            dialogs::MsgBox(mFTP->GetLastErrorMessage());
         } else {
-            ui::MsgBox(QStringLiteral("Subida de archivos completa en ")
-                       + vb::Format(segundosDesde(inicio), QStringLiteral("###,##0.00")) + QStringLiteral(" segundos."));
+            dialogs::MsgBox(QStringLiteral("Subida de archivos completa en ")
+                       + base::Format(segundosDesde(inicio), QStringLiteral("###,##0.00")) + QStringLiteral(" segundos."));
         }
     }
     pb->hide();
@@ -352,13 +352,13 @@ void frmMainFTP::cmdRename_Click()
     if (!fila || fila->text(0) == QLatin1String("..")) { return; }
     const cDirItem* entrada = entradaDeFila(fila);
     if (!entrada || entrada->Directory) { return; }
-    const QString nuevo = vb::Trim(ui::InputBox(QStringLiteral("Por favor ingrese un nuevo nombre para este archivo:")));
+    const QString nuevo = base::Trim(dialogs::InputBox(QStringLiteral("Por favor ingrese un nuevo nombre para este archivo:")));
     if (nuevo.isEmpty()) { return; }
     if (mFTP->RenameFTPFile(fila->text(0), nuevo)) {
-        ui::MsgBox(QStringLiteral("Se ha renombrado al archivo correctamente"));
+        dialogs::MsgBox(QStringLiteral("Se ha renombrado al archivo correctamente"));
         CargarListaArchivos();
     } else {
-        ui::MsgBox(mFTP->GetLastErrorMessage());
+        dialogs::MsgBox(mFTP->GetLastErrorMessage());
     }
 }
 
@@ -367,36 +367,36 @@ void frmMainFTP::cmdDelete_Click()
     QTreeWidgetItem* fila = filaElegida();
     if (!fila || fila->text(0) == QLatin1String("..")) { return; }
     const QString nombre = fila->text(0);
-    if (ui::MsgBox(QStringLiteral("Esta usted seguro que desea eliminar") + nombre + QLatin1Char('?'), ui::vbQuestion | ui::vbYesNo,
+    if (dialogs::MsgBox(QStringLiteral("Esta usted seguro que desea eliminar") + nombre + QLatin1Char('?'), dialogs::vbQuestion | dialogs::vbYesNo,
                    QStringLiteral("Delete?"))
-        != ui::vbYes) {
+        != dialogs::vbYes) {
         return;
     }
     const cDirItem* entrada = entradaDeFila(fila);
     bool ok = false;
     if (entrada && entrada->Directory) {
         ok = mFTP->RemoveFTPDirectory(nombre);
-        if (ok) { ui::MsgBox(QStringLiteral("El directorio ") + nombre + QStringLiteral(" fue eliminado correctamente"), ui::vbInformation); }
+        if (ok) { dialogs::MsgBox(QStringLiteral("El directorio ") + nombre + QStringLiteral(" fue eliminado correctamente"), dialogs::vbInformation); }
     } else {
         ok = mFTP->DeleteFTPFile(nombre);
-        if (ok) { ui::MsgBox(QStringLiteral("El Archivo ") + nombre + QStringLiteral(" fue eliminado correctamente."), ui::vbInformation); }
+        if (ok) { dialogs::MsgBox(QStringLiteral("El Archivo ") + nombre + QStringLiteral(" fue eliminado correctamente."), dialogs::vbInformation); }
     }
     if (ok) {
         CargarListaArchivos();
     } else {
-        ui::MsgBox(mFTP->GetLastErrorMessage());
+        dialogs::MsgBox(mFTP->GetLastErrorMessage());
     }
 }
 
 void frmMainFTP::cmdCreateDir_Click()
 {
-    const QString nombre = vb::Trim(ui::InputBox(QStringLiteral("Por Favor ingrese el nombre para el directorio:")));
+    const QString nombre = base::Trim(dialogs::InputBox(QStringLiteral("Por Favor ingrese el nombre para el directorio:")));
     if (nombre.isEmpty()) { return; }
     if (mFTP->CreateFTPDirectory(nombre)) {
-        ui::MsgBox(QStringLiteral("El Directorio ") + nombre + QStringLiteral(" fue creado correctamente"), ui::vbInformation);
+        dialogs::MsgBox(QStringLiteral("El Directorio ") + nombre + QStringLiteral(" fue creado correctamente"), dialogs::vbInformation);
         CargarListaArchivos();
     } else {
-        ui::MsgBox(mFTP->GetLastErrorMessage());
+        dialogs::MsgBox(mFTP->GetLastErrorMessage());
     }
 }
 

@@ -93,7 +93,7 @@ void AplicarSkin(QWidget* form)
         + suite::Conexion().BaseDatos().toUpper() + QStringLiteral("Styles");
     const QString valor = suite::ArchivoIni().LeerClave(QStringLiteral("tq812vb.ini"), seccion, QStringLiteral("Styles"),
                                                         QStringLiteral("4"));
-    sesion().Estilo = static_cast<int>(vb::RoundHalfEven(vb::Val(valor)));
+    sesion().Estilo = static_cast<int>(base::RoundHalfEven(base::Val(valor)));
     const Skin& skin = SkinDeEstilo(sesion().Estilo);
     if (!form) { return; }
     form->setStyleSheet(skin.hojaEstilo);
@@ -178,10 +178,10 @@ void ActualizarBarraEstado(QStatusBar* barra, const QString& mensaje)
     QString descripcion;
     runIgnoringErrors([&] { descripcion = descripcionCaja(QStringLiteral("@Admin_V_TA_Cajas"), s.Caja); });
     runIgnoringErrors([&] {
-        if (!vb::Trim(descripcion).isEmpty()) { return; }
+        if (!base::Trim(descripcion).isEmpty()) { return; }
         suite::FuncionesComunes& u = suite::Utilidades();
         conexion.Ejecutar(QStringLiteral("INSERT INTO @Admin_V_TA_Cajas (IDCAJAS, DESCRIPCION) VALUES (")
-                          + u.TextoParaSQL(u.RellenarCodigo(vb::Trim(s.Caja), 4)) + QStringLiteral(", ")
+                          + u.TextoParaSQL(u.RellenarCodigo(base::Trim(s.Caja), 4)) + QStringLiteral(", ")
                           + u.TextoParaSQL(QStringLiteral("CAJA ") + s.Caja) + QLatin1Char(')'));
     });
     runIgnoringErrors([&] {

@@ -64,14 +64,14 @@ bool TextoABooleano(const QString& texto, const QVariant& predeterminado)
 
 QString ObtenerCampo(const QString& texto, long indice, const QString& separador)
 {
-    QString resto = vb::Trim(texto);
+    QString resto = base::Trim(texto);
     if (indice <= 0 || resto.isEmpty()) { return {}; }
     if (separador.isEmpty()) { return indice == 1 ? resto : QString(); }
     long numero = 0;
     qsizetype pos;
     while ((pos = resto.indexOf(separador, 0, Qt::CaseInsensitive)) >= 0) {
-        const QString campo = vb::Trim(resto.left(pos));
-        resto = vb::Trim(resto.mid(pos + separador.size()));
+        const QString campo = base::Trim(resto.left(pos));
+        resto = base::Trim(resto.mid(pos + separador.size()));
         if (++numero == indice) { return campo; }
     }
     if (!resto.isEmpty() && ++numero == indice) { return resto; }
@@ -82,24 +82,24 @@ QString FmtMoneda(const QString& importe, int decimales, bool miles)
 {
     if (decimales == -3) { return importe; }
     int cantidad = decimales;
-    if (decimales == -1) { cantidad = static_cast<int>(vb::Val(sesion().CantidadDecimales)); }
-    if (cantidad == 0) { cantidad = Regional::current().currencyDigits; }
+    if (decimales == -1) { cantidad = static_cast<int>(base::Val(sesion().CantidadDecimales)); }
+    if (cantidad == 0) { cantidad = base::Regional::current().currencyDigits; }
     if (cantidad == -2) { cantidad = 0; }
     if (cantidad < 0) {
-        throw RuntimeError(ErrNumber::InvalidProcedureCall, QStringLiteral("Llamada a procedimiento o argumento no válido"),
+        throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("Llamada a procedimiento o argumento no válido"),
                            QStringLiteral("FmtMoneda"));
     }
     QString mascara = miles ? QStringLiteral("###,###,###,###0.") : QStringLiteral("############0.");
     mascara += QString(cantidad, QLatin1Char('0'));
     const Currency monto = suite::Utilidades().TextoAMoneda(importe).rounded(std::min(cantidad, 4));
-    QString texto = vb::Format(monto.toDouble(), mascara);
+    QString texto = base::Format(monto.toDouble(), mascara);
     if (cantidad == 0 && (texto.endsWith(QLatin1Char('.')) || texto.endsWith(QLatin1Char(',')))) { texto.chop(1); }
     return texto;
 }
 
 QString SeparadorDecimal()
 {
-    return Regional::current().decimalSeparator == QLatin1Char(',') ? QStringLiteral(",") : QStringLiteral(".");
+    return base::Regional::current().decimalSeparator == QLatin1Char(',') ? QStringLiteral(",") : QStringLiteral(".");
 }
 
 QDateTime FechaServidor()
@@ -122,7 +122,7 @@ QDateTime FechaServidor()
     if (!resultado.isValid()) {
         try {
             if (sesion().UtilizarFechaDia) {
-                if (const auto fecha = Regional::parseDateTime(vb::Trim(Cfg(QStringLiteral("FECHAOPERHASTA"))))) {
+                if (const auto fecha = base::Regional::parseDateTime(base::Trim(Cfg(QStringLiteral("FECHAOPERHASTA"))))) {
                     resultado = *fecha;
                 }
             }
@@ -154,7 +154,7 @@ struct Temporal {
     {
         std::unique_ptr<AnsiTextFile> abierto = std::move(archivo);
         if (abierto && !abierto->close()) {
-            throw RuntimeError(ErrNumber::FileAccess, abierto->errorString(), QStringLiteral("ArchivoTemporal"));
+            throw RuntimeError(base::ErrNumber::FileAccess, abierto->errorString(), QStringLiteral("ArchivoTemporal"));
         }
     }
 };
@@ -182,13 +182,13 @@ void escribirLinea(const QString& texto)
 {
     Temporal& t = temporal();
     if (!t.archivo) {
-        throw RuntimeError(ErrNumber::BadFileNameOrNumber, QStringLiteral("Nombre o número de archivo incorrecto"), QStringLiteral("ArchivoTemporal"));
+        throw RuntimeError(base::ErrNumber::BadFileNameOrNumber, QStringLiteral("Nombre o número de archivo incorrecto"), QStringLiteral("ArchivoTemporal"));
     }
     const QString fin = t.ruta.endsWith(QStringLiteral("xls"), Qt::CaseInsensitive) ? QStringLiteral("\r\n")
                                                                                       : QStringLiteral("\r\r\n");
     t.archivo->write(texto + fin);
     if (!t.archivo->ok()) {
-        throw RuntimeError(ErrNumber::FileAccess, QStringLiteral("Error de acceso a la ruta o el archivo: ") + t.ruta,
+        throw RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("Error de acceso a la ruta o el archivo: ") + t.ruta,
                            QStringLiteral("ArchivoTemporal"));
     }
 }
@@ -198,8 +198,8 @@ void escribirLinea(const QString& texto)
 void ArchivoTemporal(int accion, const QString& texto, QString& extension, QString& archivo)
 {
     Temporal& t = temporal();
-    ui::ErrorSteps pasos(QStringLiteral("ArchivoTemporal"), [](const ErrObject& e) {
-        if (e.Number == ErrNumber::BadFileNameOrNumber) { return int(ui::vbAbort); }   // no file open: leave quietly
+    dialogs::ErrorSteps pasos(QStringLiteral("ArchivoTemporal"), [](const ErrObject& e) {
+        if (e.Number == base::ErrNumber::BadFileNameOrNumber) { return int(dialogs::vbAbort); }   // no file open: leave quietly
         return InformarError(e);
     });
     switch (accion) {
@@ -213,13 +213,13 @@ void ArchivoTemporal(int accion, const QString& texto, QString& extension, QStri
         pasos([&] {
             auto f = std::make_unique<AnsiTextFile>(t.ruta);
             if (!f->ok()) {
-                throw RuntimeError(ErrNumber::PathNotFound, QStringLiteral("No se puede crear el archivo: ") + t.ruta,
+                throw RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se puede crear el archivo: ") + t.ruta,
                                    QStringLiteral("ArchivoTemporal"));
             }
             t.archivo = std::move(f);
         });
         pasos([&] {
-            if (!vb::Trim(texto).isEmpty()) { escribirLinea(texto); }
+            if (!base::Trim(texto).isEmpty()) { escribirLinea(texto); }
         });
         break;
     case ArchivoEscribir:
@@ -233,7 +233,7 @@ void ArchivoTemporal(int accion, const QString& texto, QString& extension, QStri
         pasos([&] { t.cerrar(); });
         pasos([&] {
             if (!QFile::remove(t.ruta)) {
-                throw RuntimeError(ErrNumber::FileNotFound, QStringLiteral("No se puede borrar el archivo: ") + t.ruta,
+                throw RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("No se puede borrar el archivo: ") + t.ruta,
                                    QStringLiteral("ArchivoTemporal"));
             }
         });

@@ -18,7 +18,7 @@ namespace startup {
 int ObtenerSeleccionados(QListWidget* lista, QStringList& items, int ancho, bool recortar)
 {
     if (ancho < -1) {
-        throw RuntimeError(ErrNumber::InvalidProcedureCall, QStringLiteral("Llamada a procedimiento o argumento no válido"),
+        throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("Llamada a procedimiento o argumento no válido"),
                            QStringLiteral("ObtenerSeleccionados"));
     }
     QStringList elegidos;
@@ -26,10 +26,10 @@ int ObtenerSeleccionados(QListWidget* lista, QStringList& items, int ancho, bool
         const QListWidgetItem* item = lista->item(i);
         if (!item->isSelected()) { continue; }
         const QString texto = item->text();
-        if (ancho == -1) { elegidos << vb::Trim(texto); }
+        if (ancho == -1) { elegidos << base::Trim(texto); }
         else {
-            const QString ultimos = vb::Right(texto, ancho);
-            elegidos << (recortar ? vb::Trim(ultimos) : ultimos);
+            const QString ultimos = base::Right(texto, ancho);
+            elegidos << (recortar ? base::Trim(ultimos) : ultimos);
         }
     }
     if (!elegidos.isEmpty()) { items = elegidos; }
@@ -79,7 +79,7 @@ void CargarPlantillas(const QString& nombreVentana, QWidget* ventana)
             const QString marca = QLatin1Char('@') + nombreVentana + QLatin1Char('@');
             while (!rs.Eof()) {
                 runIgnoringErrors([&] {
-                    const QString formulario = vb::Trim(rs.Fields(QStringLiteral("Formulario")).toString());
+                    const QString formulario = base::Trim(rs.Fields(QStringLiteral("Formulario")).toString());
                     const qsizetype pos = formulario.indexOf(marca, 0, Qt::CaseInsensitive);
                     if (combo && pos >= 0) { combo->addItem(formulario.mid(pos + marca.size())); }
                 });
@@ -98,7 +98,7 @@ void CargarPlantillas(const QString& nombreVentana, QWidget* ventana)
 
 QString LeyendaProgreso(const QString& leyenda, double porcentaje)
 {
-    return leyenda + QLatin1Char(' ') + vb::Format(porcentaje, QStringLiteral("###")) + QLatin1Char('%');
+    return leyenda + QLatin1Char(' ') + base::Format(porcentaje, QStringLiteral("###")) + QLatin1Char('%');
 }
 
 void DibujarProgreso(QLabel* imagen, double porcentaje, std::uint32_t color, const QString& leyenda)

@@ -9,7 +9,7 @@ namespace startup {
 
 QString FormaFecha()
 {
-    const RegionalSettings& r = Regional::current();
+    const RegionalSettings& r = base::Regional::current();
     QStringList partes;
     for (const QChar c : r.dateOrder) {
         partes << (c == QLatin1Char('d') ? QStringLiteral("dd") : c == QLatin1Char('m') ? QStringLiteral("mm") : QStringLiteral("aaaa"));
@@ -22,12 +22,12 @@ bool FechasValidas(const QList<CajaFecha>& cajas)
     for (const CajaFecha& c : cajas) {
         const QString texto = c.caja->text().trimmed();
         if (texto.isEmpty()) { continue; }
-        if (const auto fecha = Regional::parseDate(texto)) {
-            c.caja->setText(Regional::shortDate(*fecha));
+        if (const auto fecha = base::Regional::parseDate(texto)) {
+            c.caja->setText(base::Regional::shortDate(*fecha));
             continue;
         }
-        ui::MsgBox(QStringLiteral("«%1» no es una fecha válida en «%2».\nEscriba la fecha como %3.").arg(texto, c.nombre, FormaFecha()),
-                   ui::vbExclamation, QStringLiteral("Aviso al operador"));
+        dialogs::MsgBox(QStringLiteral("«%1» no es una fecha válida en «%2».\nEscriba la fecha como %3.").arg(texto, c.nombre, FormaFecha()),
+                   dialogs::vbExclamation, QStringLiteral("Aviso al operador"));
         c.caja->setFocus(Qt::OtherFocusReason);
         c.caja->selectAll();
         return false;

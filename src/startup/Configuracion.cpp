@@ -19,16 +19,16 @@ QString leer(suite::ConexionBaseDatos& conexion, const QString& rutina, bool pro
     ado::Recordset rs;
     QString valor;
     // Retry would run the same query against the same fault: it leaves like Abort.
-    ui::ErrorSteps pasos(rutina, [&rutina](const ErrObject& e) {
+    dialogs::ErrorSteps pasos(rutina, [&rutina](const ErrObject& e) {
         const int respuesta = InformarError(e, std::nullopt, rutina);
-        return respuesta == ui::vbIgnore ? respuesta : int(ui::vbAbort);
+        return respuesta == dialogs::vbIgnore ? respuesta : int(dialogs::vbAbort);
     });
     QString sql;
     pasos([&] {
-        if (vb::Trim(sesion().TablaConfiguracion).isEmpty()) { sesion().TablaConfiguracion = QStringLiteral("TA_CONFIGURACION"); }
+        if (base::Trim(sesion().TablaConfiguracion).isEmpty()) { sesion().TablaConfiguracion = QStringLiteral("TA_CONFIGURACION"); }
     });
     pasos([&] {
-        const QString clave = vb::Trim(Clave);
+        const QString clave = base::Trim(Clave);
         sql = QStringLiteral("select VALOR, valoraux from ") + sesion().TablaConfiguracion
             + QStringLiteral(" with(nolock) where CLAVE = ") + suite::Utilidades().TextoParaSQL(clave);
         const QString mayus = clave.toUpper();
@@ -37,7 +37,7 @@ QString leer(suite::ConexionBaseDatos& conexion, const QString& rutina, bool pro
     pasos([&] { conexion.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, true, true); });
     pasos([&] {
         if (!rs.IsOpen()) {
-            throw RuntimeError(ErrNumber::ConnectionClosed, QStringLiteral("La operación no está permitida si el objeto está cerrado."),
+            throw RuntimeError(base::ErrNumber::ConnectionClosed, QStringLiteral("La operación no está permitida si el objeto está cerrado."),
                                rutina);
         }
         if (rs.Bof()) {
@@ -50,7 +50,7 @@ QString leer(suite::ConexionBaseDatos& conexion, const QString& rutina, bool pro
     });
     runIgnoringErrors([&] { conexion.CerrarRecordset(rs); });
     if (pasos.left()) { return {}; }
-    if (Clave.toUpper() == QLatin1String("THEME") && vb::Trim(valor).isEmpty()) { valor = QStringLiteral("1"); }
+    if (Clave.toUpper() == QLatin1String("THEME") && base::Trim(valor).isEmpty()) { valor = QStringLiteral("1"); }
     return valor;
 }
 
@@ -61,12 +61,12 @@ bool grabar(suite::ConexionBaseDatos& conexion, const QString& Clave, const QVar
     if (Motivo) { Motivo->clear(); }
     ado::Recordset rs;
     // A write before any read would otherwise go to a table without a name and be lost.
-    if (vb::Trim(sesion().TablaConfiguracion).isEmpty()) { sesion().TablaConfiguracion = QStringLiteral("TA_CONFIGURACION"); }
+    if (base::Trim(sesion().TablaConfiguracion).isEmpty()) { sesion().TablaConfiguracion = QStringLiteral("TA_CONFIGURACION"); }
     // The key is looked up in the form it is stored in, so that a key written
     // with blanks around it finds its row instead of adding a second one.
     runIgnoringErrors([&] {
         const QString sql = QStringLiteral("select * from ") + sesion().TablaConfiguracion
-            + QStringLiteral(" with(nolock) where CLAVE = ") + suite::Utilidades().TextoParaSQL(vb::Trim(Clave));
+            + QStringLiteral(" with(nolock) where CLAVE = ") + suite::Utilidades().TextoParaSQL(base::Trim(Clave));
         conexion.AbrirRecordset(sql, rs, &conexion.ConexionAdo(), ado::adOpenDynamic, ado::adLockOptimistic, true, true);
     }, Motivo);
     runIgnoringErrors([&] {
@@ -74,14 +74,14 @@ bool grabar(suite::ConexionBaseDatos& conexion, const QString& Clave, const QVar
         else { rs.MoveFirst(); }
     }, Motivo);
     runIgnoringErrors([&] { rs.Fields(QStringLiteral("Grupo")) = Grupo; }, Motivo);
-    runIgnoringErrors([&] { rs.Fields(QStringLiteral("Clave")) = vb::Trim(Clave).toUpper(); }, Motivo);
+    runIgnoringErrors([&] { rs.Fields(QStringLiteral("Clave")) = base::Trim(Clave).toUpper(); }, Motivo);
     runIgnoringErrors([&] {
-        const QString texto = vb::CStr(Valor);
-        rs.Fields(QStringLiteral("Valor")) = RecortarValor ? vb::Trim(texto) : texto;
+        const QString texto = base::CStr(Valor);
+        rs.Fields(QStringLiteral("Valor")) = RecortarValor ? base::Trim(texto) : texto;
     }, Motivo);
     runIgnoringErrors([&] { rs.Fields(QStringLiteral("PoliticaNegocio")) = PoliticaNegocio; }, Motivo);
     runIgnoringErrors([&] {
-        if (!ValorAux.isEmpty()) { rs.Fields(QStringLiteral("ValorAux")) = vb::Trim(ValorAux); }
+        if (!ValorAux.isEmpty()) { rs.Fields(QStringLiteral("ValorAux")) = base::Trim(ValorAux); }
     }, Motivo);
     const bool escrito = runIgnoringErrors([&] { rs.Update(); }, Motivo);
     if (escrito && Motivo) { Motivo->clear(); }

@@ -17,17 +17,17 @@ bool esNo(const QString& v) { return v.compare(QLatin1String("NO"), Qt::CaseInse
 // True for any value but an empty one and "NO".
 bool salvoVacioONo(const QString& v)
 {
-    const QString t = vb::Trim(v);
+    const QString t = base::Trim(v);
     return !t.isEmpty() && !esNo(t);
 }
 
 std::uint32_t color(const QString& v)
 {
     const Currency c = suite::Utilidades().TextoAMoneda(v);
-    return static_cast<std::uint32_t>(vb::CLng(c.toDouble()));
+    return static_cast<std::uint32_t>(base::CLng(c.toDouble()));
 }
 
-std::int16_t entero16(const QString& v) { return static_cast<std::int16_t>(vb::CInt(vb::Val(v))); }
+std::int16_t entero16(const QString& v) { return static_cast<std::int16_t>(base::CInt(base::Val(v))); }
 
 } // namespace
 
@@ -46,13 +46,13 @@ void CargarConfiguracion(const QString& carpetaPrograma)
     Sesion& s = sesion();
     auto si = [](const char* clave, bool& destino) { runIgnoringErrors([&] { destino = esSi(Cfg(QString::fromLatin1(clave))); }); };
     auto siRecortado = [](const char* clave, bool& destino) {
-        runIgnoringErrors([&] { destino = esSi(vb::Trim(Cfg(QString::fromLatin1(clave)))); });
+        runIgnoringErrors([&] { destino = esSi(base::Trim(Cfg(QString::fromLatin1(clave)))); });
     };
     auto salvoNo = [](const char* clave, bool& destino) {
         runIgnoringErrors([&] { destino = salvoVacioONo(Cfg(QString::fromLatin1(clave))); });
     };
     auto texto = [](const char* clave, QString& destino) {
-        runIgnoringErrors([&] { destino = vb::Trim(Cfg(QString::fromLatin1(clave))); });
+        runIgnoringErrors([&] { destino = base::Trim(Cfg(QString::fromLatin1(clave))); });
     };
 
     // Step 1, seeding the random generator, has no counterpart: Qt's generator
@@ -71,7 +71,7 @@ void CargarConfiguracion(const QString& carpetaPrograma)
     runIgnoringErrors([&] {
         if (!ProgramasDeVenta().contains(NombreEjecutable(), Qt::CaseInsensitive)) { return; }
         const QString ventas = Cfg(QStringLiteral("CantidadDecimalesVentas"));
-        if (vb::Val(ventas) > 0) { s.CantidadDecimales = ventas; }
+        if (base::Val(ventas) > 0) { s.CantidadDecimales = ventas; }
     });
 
     si("UsaMultilesMonedas", s.UsaMultiplesMonedas);
@@ -106,7 +106,7 @@ void CargarConfiguracion(const QString& carpetaPrograma)
     runIgnoringErrors([&] { s.ColorLetra = color(Cfg(QStringLiteral("CLetra"))); });
     if (s.ColorFondo == 0) { s.ColorFondo = 0xFFFF00; }
 
-    runIgnoringErrors([&] { s.ModuloOrdenDeTrabajo = !esNo(vb::Trim(Cfg(QStringLiteral("ModuloOrdenDeTrabajo")))); });
+    runIgnoringErrors([&] { s.ModuloOrdenDeTrabajo = !esNo(base::Trim(Cfg(QStringLiteral("ModuloOrdenDeTrabajo")))); });
     salvoNo("V_ModificaCPrecio", s.V_ModificaCPrecio);
     salvoNo("C_ModificaCPrecio", s.C_ModificaCPrecio);
     salvoNo("MADERERA", s.EsMaderera);
@@ -119,8 +119,8 @@ void CargarConfiguracion(const QString& carpetaPrograma)
     texto("MAD_M2_P2", s.MAD_M2_P2);
     texto("MAD_ML_M2", s.MAD_ML_M2);
     texto("CuentaCtroDist", s.CuentaCtroDist);
-    runIgnoringErrors([&] { s.MaxDto = suite::Utilidades().TextoAMoneda(vb::Trim(Cfg(QStringLiteral("MaxDto")))); });
-    runIgnoringErrors([&] { s.MaxDtoProforma = suite::Utilidades().TextoAMoneda(vb::Trim(Cfg(QStringLiteral("MaxDtoProforma")))); });
+    runIgnoringErrors([&] { s.MaxDto = suite::Utilidades().TextoAMoneda(base::Trim(Cfg(QStringLiteral("MaxDto")))); });
+    runIgnoringErrors([&] { s.MaxDtoProforma = suite::Utilidades().TextoAMoneda(base::Trim(Cfg(QStringLiteral("MaxDtoProforma")))); });
     salvoNo("PideClave_StockNeg", s.PideClave_StockNeg);
     salvoNo("PideClave_MarkUpBase", s.PideClave_MarkUpBase);
     salvoNo("PideClave_LimiteCredito", s.PideClave_LimiteCredito);
@@ -137,7 +137,7 @@ void CargarConfiguracion(const QString& carpetaPrograma)
     });
     runIgnoringErrors([&] {
         QString tope = Cfg(QStringLiteral("Top_Default"));
-        if (vb::Trim(tope).isEmpty()) { tope = QStringLiteral("1000"); }
+        if (base::Trim(tope).isEmpty()) { tope = QStringLiteral("1000"); }
         s.Top_Default = tope;
     });
 }

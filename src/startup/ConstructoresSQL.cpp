@@ -21,7 +21,7 @@ QString AdaptarTextoOracle(const QString& sql, int respuestaAdaptarOracle)
         const QString resto = sql.mid(top + 3);
         const qsizetype asterisco = resto.indexOf(QLatin1Char('*'));
         if (asterisco < 0) {
-            throw RuntimeError(ErrNumber::InvalidProcedureCall, QStringLiteral("Llamada a procedimiento o argumento no válido"),
+            throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("Llamada a procedimiento o argumento no válido"),
                                QStringLiteral("AdaptarSQLOracle"));
         }
         const QString filas = resto.left(asterisco);
@@ -97,7 +97,7 @@ QString ArmarCondicion(const QString& Campo, const QString& Operador, const std:
     QString texto = Campo + Operador + Delimitador + Valores->at(0) + Delimitador;
     for (qsizetype i = 1; i < Valores->size(); ++i) {
         const QString& v = Valores->at(i);
-        if (!OmitirVacios || !vb::Trim(v).isEmpty()) {
+        if (!OmitirVacios || !base::Trim(v).isEmpty()) {
             texto += Conector + Campo + Operador + Delimitador + v + Delimitador;
         }
     }

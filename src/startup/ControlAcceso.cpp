@@ -17,7 +17,7 @@ namespace startup {
 
 namespace {
 
-QString fechaHora() { return vb::FormatDate(Ahora(), FormatoFechaHora()); }
+QString fechaHora() { return base::FormatDate(Ahora(), FormatoFechaHora()); }
 
 } // namespace
 
@@ -79,10 +79,10 @@ void RegistrarAcceso(const QString& NombreProceso)
     bool hayError = false;
     runIgnoringErrors([&] {
         auto valor = [](const QString& campo, QString v, bool nueva) { ValorSQL(campo, v, QStringLiteral("'"), nueva); };
-        valor(QStringLiteral("Maquina"), vb::Trim(suite::Sistema().NombreEquipo()).toUpper(), true);
-        valor(QStringLiteral("Usuario"), vb::Trim(s.UsuarioLogeado).toUpper(), false);
-        valor(QStringLiteral("Formulario"), vb::Trim(programa).toUpper(), false);
-        valor(QStringLiteral("Tarea"), vb::Trim(tarea).toUpper(), false);
+        valor(QStringLiteral("Maquina"), base::Trim(suite::Sistema().NombreEquipo()).toUpper(), true);
+        valor(QStringLiteral("Usuario"), base::Trim(s.UsuarioLogeado).toUpper(), false);
+        valor(QStringLiteral("Formulario"), base::Trim(programa).toUpper(), false);
+        valor(QStringLiteral("Tarea"), base::Trim(tarea).toUpper(), false);
         valor(QStringLiteral("Ingreso"), fechaHora(), false);
         valor(QStringLiteral("NombreUsuario"), s.UsuarioLogeado, false);
         QString condicion;
@@ -105,9 +105,9 @@ void RegistrarEgreso()
                           + QStringLiteral(" AND EGRESO IS NULL"));
         // An engine error is a failure like any other: the operator learns the logout was not recorded.
         const ado::Errors& errores = conexion.ConexionAdo().errors();
-        if (errores.Count() > 0) { ui::MsgBox(errores.Item(0).Description, ui::vbOKOnly); }
+        if (errores.Count() > 0) { dialogs::MsgBox(errores.Item(0).Description, dialogs::vbOKOnly); }
     } catch (const std::exception& e) {
-        ui::MsgBox(errFromException(e).Description, ui::vbOKOnly);
+        dialogs::MsgBox(errFromException(e).Description, dialogs::vbOKOnly);
     }
 }
 

@@ -26,7 +26,7 @@ QString Dll_Display::Texto(const QVariant& valor)
 {
     if (!valor.isValid() || valor.isNull()) { return {}; }
     if (!valor.canConvert<QString>()) { return {}; }
-    return vb::CStr(valor);
+    return base::CStr(valor);
 }
 
 void Dll_Display::CartelInicio(const QString& Titulo, bool PermiteCancelar)

@@ -12,7 +12,7 @@ namespace {
 
 QString numero(const QString& valor)
 {
-    const double n = vb::Val(valor);
+    const double n = base::Val(valor);
     return QString::number(n, 'g', QLocale::FloatingPointShortest);
 }
 
@@ -23,8 +23,8 @@ bool ExisteRegistro(const QString& Tabla, const QString& Valor, const QString& C
 {
     bool resultado = false;
     QString sql;
-    ui::ErrorSteps pasos(QStringLiteral("ExisteRegistro"), [](const ErrObject& e) {
-        return ui::MsgBox(e.Description, ui::vbAbortRetryIgnore | ui::vbCritical, QStringLiteral("Aviso al Operador"));
+    dialogs::ErrorSteps pasos(QStringLiteral("ExisteRegistro"), [](const ErrObject& e) {
+        return dialogs::MsgBox(e.Description, dialogs::vbAbortRetryIgnore | dialogs::vbCritical, QStringLiteral("Aviso al Operador"));
     });
     pasos([&] {
         if (!Condicion.isEmpty()) {
@@ -41,7 +41,7 @@ bool ExisteRegistro(const QString& Tabla, const QString& Valor, const QString& C
                 + suite::Utilidades().TextoParaSQL(Valor);
             break;
         case ado::adDate:
-            condicion = Campo + QStringLiteral(" = ") + vb::Trim(Valor);
+            condicion = Campo + QStringLiteral(" = ") + base::Trim(Valor);
             break;
         case ado::adInteger: case ado::adDouble: case ado::adSingle:
             condicion = Campo + QStringLiteral(" = ") + numero(Valor);

@@ -29,7 +29,7 @@ Clase claseDe(std::int16_t tipo)
 // ("-1234.5"); whole-number columns round it half to even. nullopt when it is no number.
 std::optional<QString> numeroDe(const QString& texto, Clase clase)
 {
-    const std::optional<QString> sql = suite::LeerNumero(vb::Trim(texto));
+    const std::optional<QString> sql = suite::LeerNumero(base::Trim(texto));
     if (!sql) { return std::nullopt; }
     if (clase != Clase::Entero) { return sql; }
     const auto c = Currency::parse(*sql);
@@ -65,7 +65,7 @@ void ArmarWhereRangos(const QList<FiltroCampo>& Filtros, QString& Where, QString
 {
     QString resultado;
     auto agregar = [&resultado](const QString& condicion) {
-        if (vb::Trim(condicion).isEmpty()) { return; }
+        if (base::Trim(condicion).isEmpty()) { return; }
         resultado += resultado.isEmpty() ? condicion : QStringLiteral(" AND ") + condicion;
     };
     auto detener = [&](const QString& motivo, const FiltroCampo& f) {
@@ -75,8 +75,8 @@ void ArmarWhereRangos(const QList<FiltroCampo>& Filtros, QString& Where, QString
 
     for (const FiltroCampo& f : Filtros) {
         const Clase clase = claseDe(f.Tipo);
-        const bool hayDesde = !vb::Trim(f.Desde).isEmpty();
-        const bool hayHasta = !vb::Trim(f.Hasta).isEmpty();
+        const bool hayDesde = !base::Trim(f.Desde).isEmpty();
+        const bool hayHasta = !base::Trim(f.Hasta).isEmpty();
 
         QString prefijo, sufijo, delimitador;
         if (f.Tipo == TipoEnteroConvertido) {
@@ -95,11 +95,11 @@ void ArmarWhereRangos(const QList<FiltroCampo>& Filtros, QString& Where, QString
         case Clase::Fecha: {
             std::optional<QDateTime> desde, hasta;
             if (hayDesde) {
-                desde = Regional::parseDateTime(f.Desde);
+                desde = base::Regional::parseDateTime(f.Desde);
                 if (!desde) { detener(QStringLiteral("Fecha Desde Incorrecta , Campo : "), f); return; }
             }
             if (hayHasta) {
-                hasta = Regional::parseDateTime(f.Hasta);
+                hasta = base::Regional::parseDateTime(f.Hasta);
                 if (!hasta) { detener(QStringLiteral("Fecha Hasta Incorrecta , Campo : "), f); return; }
             }
             if (desde && hasta && *hasta < *desde) {
@@ -131,7 +131,7 @@ void ArmarWhereRangos(const QList<FiltroCampo>& Filtros, QString& Where, QString
         }
         case Clase::Texto: {
             if (hayDesde && hayHasta
-                && QString::compare(vb::Trim(f.Desde), vb::Trim(f.Hasta), Qt::CaseInsensitive) > 0) {
+                && QString::compare(base::Trim(f.Desde), base::Trim(f.Hasta), Qt::CaseInsensitive) > 0) {
                 detener(QStringLiteral("Desde Mayor que Hasta, Campo : "), f);
                 return;
             }
@@ -154,7 +154,7 @@ void ArmarWhereRangos(const QList<FiltroCampo>& Filtros, QString& Where, QString
         }
         agregar(condicion);
     }
-    Where = vb::Trim(resultado).isEmpty() ? QString() : QStringLiteral(" Where ") + resultado;
+    Where = base::Trim(resultado).isEmpty() ? QString() : QStringLiteral(" Where ") + resultado;
 }
 
 } // namespace startup

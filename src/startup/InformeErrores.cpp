@@ -21,12 +21,12 @@ namespace {
 QString nombreRespuesta(int respuesta)
 {
     switch (respuesta) {
-    case ui::vbRetry: return QStringLiteral("Reintentar");
-    case ui::vbIgnore: return QStringLiteral("Ignorar");
-    case ui::vbAbort: return QStringLiteral("Abortar");
-    case ui::vbCancel: return QStringLiteral("Cancelar");
-    case ui::vbYes: return QStringLiteral("Sí");
-    case ui::vbNo: return QStringLiteral("No");
+    case dialogs::vbRetry: return QStringLiteral("Reintentar");
+    case dialogs::vbIgnore: return QStringLiteral("Ignorar");
+    case dialogs::vbAbort: return QStringLiteral("Abortar");
+    case dialogs::vbCancel: return QStringLiteral("Cancelar");
+    case dialogs::vbYes: return QStringLiteral("Sí");
+    case dialogs::vbNo: return QStringLiteral("No");
     default: return {};
     }
 }
@@ -39,7 +39,7 @@ QString OcultarSecretos(const QString& texto)
     QString t = texto;
     const QString dsn = sesion().CadenaDSN;
     if (!dsn.isEmpty()) { t.replace(dsn, QStringLiteral("DSN=****")); }
-    const QString linea = vb::Trim(LineaComandos());
+    const QString linea = base::Trim(LineaComandos());
     if (linea.contains(QLatin1Char('@'))) { t.replace(linea, QStringLiteral("****")); }
     static const QRegularExpression pares(QStringLiteral(R"(\b(PWD|Password|UserPassWord)(\s*=\s*)[^;\r\n]*)"),
                                           QRegularExpression::CaseInsensitiveOption);
@@ -59,7 +59,7 @@ QString CarpetaRegistroErrores()
     // can write to. The log outlives the run, so it is not in the run's own
     // folder: the user's copies append their lines to it.
     QString carpeta;
-    if (!VariableEntorno(QStringLiteral("temp")).isEmpty()) { carpeta = vb::Trim(VariableEntorno(QStringLiteral("tmp"))); }
+    if (!VariableEntorno(QStringLiteral("temp")).isEmpty()) { carpeta = base::Trim(VariableEntorno(QStringLiteral("tmp"))); }
     if (!carpeta.isEmpty()) {
         const QFileInfo fi(carpeta);
         const bool propia = fi.isDir() && !fi.isSymLink() && fi.ownerId() == ::geteuid()
@@ -77,7 +77,7 @@ namespace {
 QString textoError(const ErrObject& ErrorOcurrido)
 {
     return OcultarSecretos(QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(ErrorOcurrido.Number)
-                           + QStringLiteral(") ") + vb::Trim(ErrorOcurrido.Description));
+                           + QStringLiteral(") ") + base::Trim(ErrorOcurrido.Description));
 }
 
 QString textoRutina(const QString& Rutina) { return Rutina.isEmpty() ? QString() : QStringLiteral(" - ") + Rutina; }
@@ -96,8 +96,8 @@ void escribirLinea(AnsiTextFile& registro, const QString& rutina, const QString&
     runIgnoringErrors([&] {
         const QDateTime ahora = Ahora();
         registro.writeLine(ahora.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ')
-                           + ahora.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") + vb::Trim(rutina)
-                           + QStringLiteral(" Mensaje ") + vb::Trim(mensaje)
+                           + ahora.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") + base::Trim(rutina)
+                           + QStringLiteral(" Mensaje ") + base::Trim(mensaje)
                            + (respuesta ? QStringLiteral(" Respondió : ") + *respuesta : QString()));
     });
 }
@@ -111,10 +111,10 @@ int InformarError(const ErrObject& ErrorOcurrido, std::optional<int> Botones, co
     abrirRegistro(registro);
     const QString mensaje = textoError(ErrorOcurrido);
     const QString titulo = ErrorOcurrido.Source + textoRutina(Rutina) + QStringLiteral(" Aviso al operador!!! - 2 ");
-    const int estilo = Botones.value_or(ui::vbAbortRetryIgnore | ui::vbCritical);
+    const int estilo = Botones.value_or(dialogs::vbAbortRetryIgnore | dialogs::vbCritical);
 
     if (ErrorOcurrido.Number != 0) {
-        runIgnoringErrors([&] { respuesta = ui::MsgBox(mensaje, estilo, titulo); });
+        runIgnoringErrors([&] { respuesta = dialogs::MsgBox(mensaje, estilo, titulo); });
         escribirLinea(registro, textoRutina(Rutina), mensaje, nombreRespuesta(respuesta));
     }
     runIgnoringErrors([&] { registro.close(); });

@@ -86,7 +86,7 @@ void ConectarEstadisticas()
         }
         runIgnoringErrors([&] { estadisticas.ConexionAdo().setDefaultDatabase(ajustesPrograma().BaseEstadisticas); });
         runIgnoringErrors([&] {
-            s.TimeOutComandos = static_cast<std::int16_t>(vb::CInt(vb::Val(CfgQM(QStringLiteral("TimeOut")))));
+            s.TimeOutComandos = static_cast<std::int16_t>(base::CInt(base::Val(CfgQM(QStringLiteral("TimeOut")))));
             if (s.TimeOutComandos == 0) {
                 GrabaCfgQM(QStringLiteral("TimeOut"), int(s.TimeOutComandos), QString(), false,
                            QStringLiteral("BaseDeDatos"), true);
@@ -107,9 +107,9 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
     Sesion& s = sesion();
     suite::ConexionBaseDatos& conexion = suite::Conexion();
     // An invalid argument skips its step; any other error ends the routine quietly.
-    ui::ErrorSteps pasos(QStringLiteral("InicializarConexion"), [](const ErrObject& e) {
+    dialogs::ErrorSteps pasos(QStringLiteral("InicializarConexion"), [](const ErrObject& e) {
         qCWarning(lcStartup) << "start-up step failed:" << e.Number << OcultarSecretos(e.Description);
-        return e.Number == ErrNumber::InvalidProcedureCall ? int(ui::vbIgnore) : int(ui::vbAbort);
+        return e.Number == base::ErrNumber::InvalidProcedureCall ? int(dialogs::vbIgnore) : int(dialogs::vbAbort);
     });
 
     QString parametros;
@@ -123,7 +123,7 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
     });
     pasos([&] { parametros = TextoParametros.isEmpty() ? LineaComandos() : TextoParametros; });
     pasos([&] {
-        if (!vb::Trim(parametros).isEmpty() || !UsarIni) { return; }
+        if (!base::Trim(parametros).isEmpty() || !UsarIni) { return; }
         suite::FuncionesComunes& u = suite::Utilidades();
         suite::LectorIni& ini = suite::ArchivoIni();
         const AjustesPrograma& a = ajustesPrograma();
@@ -144,7 +144,7 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
         s.Estacion = ArmarEstacion(suite::Sistema().NombreEquipo(), suite::Sistema().UsuarioSesion());
     });
     pasos([&] {
-        s.EstiloBarras = vb::Val(suite::ArchivoIni().LeerClave(ArchivoIniSuite, s.Estacion, QStringLiteral("FlatToolbars"),
+        s.EstiloBarras = base::Val(suite::ArchivoIni().LeerClave(ArchivoIniSuite, s.Estacion, QStringLiteral("FlatToolbars"),
                                                                QStringLiteral("1")));
     });
 
@@ -166,7 +166,7 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
         });
         pasos([&] {
             if (!EsServidorOracle(p.Servidor)) { return; }
-            p.Servidor = vb::Trim(p.Servidor).mid(1);
+            p.Servidor = base::Trim(p.Servidor).mid(1);
             if (TextoConexion.isEmpty()) { TextoConexion = TextoConexionOracle(p.BaseDatos, p.Usuario, p.Clave); }
         });
         pasos([&] {
@@ -176,7 +176,7 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
             conexion.setServidor(ObtenerNombreServidor(p.Servidor));
             conexion.setTablasRequeridas(TablasDelPrograma());
         });
-        const bool mostrarLogin = vb::Trim(p.Servidor).isEmpty() || vb::Trim(p.Usuario).isEmpty();
+        const bool mostrarLogin = base::Trim(p.Servidor).isEmpty() || base::Trim(p.Usuario).isEmpty();
         pasos([&] { conexion.Conectar(mostrarLogin, TipoMotor, TextoConexion, true, mostrarLogin); });
 
         if (!conexion.Conectado()) {
@@ -189,7 +189,7 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
             if (!mostrarLogin) {
                 QString texto = QStringLiteral("No se pudo conectar con la base de datos.");
                 if (!motivo.Description.isEmpty()) { texto += QStringLiteral("\n\n") + OcultarSecretos(motivo.Description); }
-                ui::MsgBox(texto, ui::vbOKOnly | ui::vbCritical, QStringLiteral("Aviso al operador"));
+                dialogs::MsgBox(texto, dialogs::vbOKOnly | dialogs::vbCritical, QStringLiteral("Aviso al operador"));
             }
             finPrograma()(CodigoSinConexion);
             return ResultadoInicio::SinConexion;
@@ -221,7 +221,7 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
     });
     pasos([&] {
         // Definitions the installation ships become the user's own, which the lookups add to.
-        const QString archivo = CarpetaPrograma::ParaModificar(suite::Consultas().ArchivoConsultas());
+        const QString archivo = base::CarpetaPrograma::ParaModificar(suite::Consultas().ArchivoConsultas());
         ServiciosExternos* externos = Servicio<ServiciosExternos>::Instalado();
         if (!ExisteArchivo(archivo) && externos) { externos->CrearConsultasPredeterminadas(archivo); }
     });

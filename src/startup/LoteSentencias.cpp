@@ -32,7 +32,7 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HayError, long& 
     HayError = false;
     QString texto;
     for (const QString& s : Sentencias) {
-        if (!vb::Trim(s).isEmpty()) { texto += cr + s; }
+        if (!base::Trim(s).isEmpty()) { texto += cr + s; }
     }
     if (texto.isEmpty()) { return; }
     texto = QStringLiteral("BEGIN TRANSACTION ") + cr + cr + texto + cr;
@@ -42,7 +42,7 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HayError, long& 
     QString detalle;
     CierreLote cierre;
 
-    ui::ErrorSteps pasos(QStringLiteral("GActualizarDatoScript"), [](const ErrObject& e) {
+    dialogs::ErrorSteps pasos(QStringLiteral("GActualizarDatoScript"), [](const ErrObject& e) {
         return InformarError(e, std::nullopt, QStringLiteral("GActualizarDatoScript"));
     });
 
@@ -77,8 +77,8 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HayError, long& 
             }
         }
         RegistrarErrorSQL(texto, NombreEjecutable(), nativo, detalle);
-        if (!vb::Trim(detalle).isEmpty() && MostrarAviso) {
-            ui::MsgBox(OcultarSecretos(detalle), ui::vbOKOnly | ui::vbCritical, QStringLiteral("Aviso al Operador!"));
+        if (!base::Trim(detalle).isEmpty() && MostrarAviso) {
+            dialogs::MsgBox(OcultarSecretos(detalle), dialogs::vbOKOnly | dialogs::vbCritical, QStringLiteral("Aviso al Operador!"));
         }
     });
     if (!pasos.left()) { ErrorNativo = nativo; }

@@ -34,7 +34,7 @@ qint64 lanzar(const QString& programa, const QStringList& argumentos, const QStr
 
 [[noreturn]] void noEncontrado(const QString& nombre)
 {
-    throw RuntimeError(ErrNumber::FileNotFound, QStringLiteral("Archivo no encontrado: ") + nombre, QStringLiteral("MenuExes"));
+    throw RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("Archivo no encontrado: ") + nombre, QStringLiteral("MenuExes"));
 }
 
 // The executable a name stands for inside the program folder: a bare name is
@@ -89,7 +89,7 @@ void setLanzadorProgramas(LanzadorProgramas l) { lanzador() = std::move(l); }
 
 void MenuExes(const QString& Programa, QString& ParametroExtra, long& IdTarea)
 {
-    ui::ErrorSteps pasos(QStringLiteral("MenuExes"), [](const ErrObject& e) {
+    dialogs::ErrorSteps pasos(QStringLiteral("MenuExes"), [](const ErrObject& e) {
         return InformarError(e, std::nullopt, QStringLiteral("MenuExes"));
     });
     Sesion& s = sesion();
@@ -121,17 +121,17 @@ void MenuExes(const QString& Programa, QString& ParametroExtra, long& IdTarea)
         resto.replace(QLatin1Char('\\'), QLatin1Char('/'));
         const auto [nombre, propios] = separarPrograma(resto);
         // The suite's programs live beside this one.
-        programa = ubicarPrograma(nombre, CarpetaPrograma::Programas());
+        programa = ubicarPrograma(nombre, base::CarpetaPrograma::Programas());
         argumentos = propios;
-        IdTarea = static_cast<long>(lanzar(programa, {argumentos + parametros}, CarpetaPrograma::Programas()));
+        IdTarea = static_cast<long>(lanzar(programa, {argumentos + parametros}, base::CarpetaPrograma::Programas()));
         if (IdTarea == 0) {
-            throw RuntimeError(ErrNumber::FileAccess, QStringLiteral("No se pudo iniciar el programa: ") + QFileInfo(programa).fileName(),
+            throw RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("No se pudo iniciar el programa: ") + QFileInfo(programa).fileName(),
                                QStringLiteral("MenuExes"));
         }
     });
     if (pasos.left()) { return; }
     if (IdTarea == 0) {
-        ui::MsgBox(QStringLiteral("Opcion no Implementada!\rComuniquese con su proveedor de sistemas"), ui::vbOKOnly | ui::vbCritical,
+        dialogs::MsgBox(QStringLiteral("Opcion no Implementada!\rComuniquese con su proveedor de sistemas"), dialogs::vbOKOnly | dialogs::vbCritical,
                    QStringLiteral("Atención"));
     }
 }

@@ -13,7 +13,7 @@ QString LeerParametro(const QString& texto, const QString& nombre)
     const qsizetype fin = texto.indexOf(QLatin1Char(';'), desde);
     QString valor = fin < 0 ? texto.mid(desde) : texto.mid(desde, fin - desde);
     valor.remove(QLatin1Char('='));
-    return vb::Trim(valor);
+    return base::Trim(valor);
 }
 
 ParametrosInicio LeerParametros(const QString& texto)
@@ -41,7 +41,7 @@ QString ObtenerNombreServidor(const QString& servidor)
     return s;
 }
 
-bool EsServidorOracle(const QString& servidor) { return vb::Trim(servidor).startsWith(QLatin1Char('#')); }
+bool EsServidorOracle(const QString& servidor) { return base::Trim(servidor).startsWith(QLatin1Char('#')); }
 
 QString TextoConexionOracle(const QString& baseDatos, const QString& usuario, const QString& clave)
 {
@@ -52,7 +52,7 @@ QString TextoConexionOracle(const QString& baseDatos, const QString& usuario, co
 QString ArmarEstacion(const QString& maquina, const QString& usuario)
 {
     QString estacion = maquina.toUpper() + QLatin1Char('|') + usuario.toUpper();
-    if (vb::Trim(estacion).size() > 50) {
+    if (base::Trim(estacion).size() > 50) {
         // The print tables key their rows on these 50 characters: two stations that share
         // them share their print rows.
         qCWarning(lcStartup).noquote() << "La estación" << estacion << "se corta a 50 caracteres:" << estacion.left(50);

@@ -47,7 +47,7 @@ QString BuscarArchivo(const QString& ruta)
 {
     const QString r = RutaLocal(ruta);
     if (r.isEmpty()) { return {}; }
-    return CarpetaPrograma::Buscar(r);
+    return base::CarpetaPrograma::Buscar(r);
 }
 
 } // namespace startup

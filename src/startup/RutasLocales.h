@@ -15,7 +15,7 @@ QString RutaLocal(const QString& ruta);
 // The file that the path names, found in any letter case in every part of the
 // path (as Windows finds it): its real path, or empty when there is no such
 // file. The path passes through RutaLocal first; a file of the program folder
-// the user does not have is the installation's (CarpetaPrograma::Buscar).
+// the user does not have is the installation's (base::CarpetaPrograma::Buscar).
 QString BuscarArchivo(const QString& ruta);
 
 } // namespace startup

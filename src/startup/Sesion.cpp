@@ -49,9 +49,9 @@ void setLineaComandos(const QString& texto)
     proceso().linea = texto;
 }
 
-QString CarpetaDelPrograma() { return CarpetaPrograma::Usuario(); }
+QString CarpetaDelPrograma() { return base::CarpetaPrograma::Usuario(); }
 
-void setCarpetaDelPrograma(const QString& carpeta) { CarpetaPrograma::Fijar(carpeta); }
+void setCarpetaDelPrograma(const QString& carpeta) { base::CarpetaPrograma::Fijar(carpeta); }
 
 QString NombreEjecutable()
 {

@@ -108,7 +108,7 @@ void setLineaComandos(const QString& texto);
 
 // The program's folder as the routines build their paths (where its INI file and
 // lookup definitions live): the user's folder of CarpetaPrograma, whose reads fall
-// back on the installation's (CarpetaPrograma::Buscar). Tests point it elsewhere
+// back on the installation's (base::CarpetaPrograma::Buscar). Tests point it elsewhere
 // (all of CarpetaPrograma's folders at once).
 QString CarpetaDelPrograma();
 void setCarpetaDelPrograma(const QString& carpeta);

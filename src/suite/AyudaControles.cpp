@@ -52,7 +52,7 @@ int AyudaControles::IndiceControl(const QString& campo, const QList<QWidget*>& c
             }
         }
     }
-    throw RuntimeError(ErrNumber::SubscriptOutOfRange, QStringLiteral("No hay ningún control del campo \"%1\".").arg(campo));
+    throw RuntimeError(base::ErrNumber::SubscriptOutOfRange, QStringLiteral("No hay ningún control del campo \"%1\".").arg(campo));
 }
 
 bool AyudaControles::EsTeclaConfirmar(int codigoTecla) const
@@ -78,7 +78,7 @@ void AyudaControles::FiltrarTecla(QWidget* caja, int& caracter) const
 {
     if (caracter < 32 || !caja) { return; }
     const QChar c(caracter);
-    const RegionalSettings& reg = Regional::current();
+    const RegionalSettings& reg = base::Regional::current();
     if (PropiedadTexto(caja, "Tag").trimmed().compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0) {
         if (c.isDigit()) { return; }
         if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.')) {
@@ -133,6 +133,6 @@ void AyudaControles::LimpiarControles(QWidget* ventana, const QString& nombre) c
     }
 }
 
-QString AyudaControles::SeparadorDecimalTecla() const { return QString(Regional::current().decimalSeparator); }
+QString AyudaControles::SeparadorDecimalTecla() const { return QString(base::Regional::current().decimalSeparator); }
 
 } // namespace suite

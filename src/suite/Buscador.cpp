@@ -30,7 +30,7 @@ std::optional<DefinicionConsulta> leerDefinicion(const QString& archivo, const Q
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly)) { return std::nullopt; }
     const auto campo = [](const QByteArray& registro, int desde, int largoCampo) {
-        QString t = Cp1252::decode(registro.mid(desde, largoCampo));
+        QString t = base::Cp1252::decode(registro.mid(desde, largoCampo));
         t.remove(QChar(0));
         t.remove(QChar(255));
         return t.trimmed();

@@ -159,7 +159,7 @@ void BuscadorDialogo::buscarAhora()
         leer(texto);
     } catch (const std::exception& e) {
         m_ultimaBusqueda = texto;
-        ui::MsgBox(QStringLiteral("No se pudo buscar: ") + errFromException(e).Description, ui::vbOKOnly | ui::vbCritical,
+        dialogs::MsgBox(QStringLiteral("No se pudo buscar: ") + errFromException(e).Description, dialogs::vbOKOnly | dialogs::vbCritical,
                    windowTitle());
     }
 }

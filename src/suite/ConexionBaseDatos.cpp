@@ -87,27 +87,27 @@ QString sinClave(QString texto, const QString& clave)
 void comprobarArchivoSqlite(const QString& ruta)
 {
     if (ruta.trimmed().isEmpty()) {
-        throw RuntimeError(ErrNumber::FileNotFound,
+        throw RuntimeError(base::ErrNumber::FileNotFound,
                            QStringLiteral("No se indicó el archivo de la base de datos SQLite."));
     }
     const QFileInfo info(ruta);
     if (!info.exists()) {
-        throw RuntimeError(ErrNumber::FileNotFound,
+        throw RuntimeError(base::ErrNumber::FileNotFound,
                            QStringLiteral("No existe el archivo de la base de datos: %1").arg(ruta));
     }
     if (!info.isFile()) {
-        throw RuntimeError(ErrNumber::FileAccess,
+        throw RuntimeError(base::ErrNumber::FileAccess,
                            QStringLiteral("La ruta de la base de datos no es un archivo: %1").arg(ruta));
     }
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) {
-        throw RuntimeError(ErrNumber::FileAccess,
+        throw RuntimeError(base::ErrNumber::FileAccess,
                            QStringLiteral("No se puede leer el archivo de la base de datos: %1").arg(ruta));
     }
     static const QByteArray firma("SQLite format 3\0", 16);
     // An empty file is an empty database to SQLite: the missing tables are told then.
     if (info.size() > 0 && f.read(16) != firma) {
-        throw RuntimeError(ErrNumber::DatabaseError,
+        throw RuntimeError(base::ErrNumber::DatabaseError,
                            QStringLiteral("El archivo no es una base de datos SQLite: %1").arg(ruta));
     }
 }
@@ -175,8 +175,8 @@ QVariant valorLigado(const QVariant& valor, int tipo)
     if (!valor.isValid() || valor.isNull()) { return tipo == ado::adBSTR ? QVariant(QString()) : QVariant(); }
     switch (tipo) {
     case ado::adSmallInt: case ado::adInteger: case ado::adBigInt: case ado::adTinyInt: {
-        if (esNumerico(valor)) { return QVariant(qlonglong(vb::RoundHalfEven(numeroSql(valor)->toDouble()))); }
-        return QVariant(qlonglong(vb::RoundHalfEven(vb::Val(valor.toString()))));
+        if (esNumerico(valor)) { return QVariant(qlonglong(base::RoundHalfEven(numeroSql(valor)->toDouble()))); }
+        return QVariant(qlonglong(base::RoundHalfEven(base::Val(valor.toString()))));
     }
     case ado::adSingle: case ado::adDouble: case ado::adCurrency: case ado::adDecimal: case ado::adNumeric: {
         const auto n = numeroSql(valor);
@@ -184,7 +184,7 @@ QVariant valorLigado(const QVariant& valor, int tipo)
     }
     case ado::adDate: case ado::adDBDate: case ado::adDBTimeStamp: {
         if (esFecha(valor)) { return valor; }
-        if (auto dt = Regional::parseDateTime(valor.toString())) { return QVariant(*dt); }
+        if (auto dt = base::Regional::parseDateTime(valor.toString())) { return QVariant(*dt); }
         return QVariant(valor.toString());
     }
     case ado::adBoolean:
@@ -210,7 +210,7 @@ void ValidarIdentificador(const QString& nombre)
         QStringLiteral(R"(^\s*(?:\[[^\[\]]+\]|[\w@#$]+)(?:\.(?:\[[^\[\]]+\]|[\w@#$]+)){0,2}\s*$)"),
         QRegularExpression::UseUnicodePropertiesOption);
     if (!re.match(nombre).hasMatch()) {
-        throw RuntimeError(ErrNumber::InvalidProcedureCall,
+        throw RuntimeError(base::ErrNumber::InvalidProcedureCall,
                            QStringLiteral("Nombre de tabla o campo no válido: \"%1\"").arg(nombre));
     }
 }
@@ -285,12 +285,12 @@ bool ConexionBaseDatos::conectarUnaVez(const QString& textoConexion, bool avisar
     } catch (const std::exception& e) {
         ErrObject err = errFromException(e);
         err.Description = sinClave(err.Description, o.password.isEmpty() ? m_clave : o.password);
-        if (err.Number == 0) { err.Number = ErrNumber::DatabaseError; }
+        if (err.Number == 0) { err.Number = base::ErrNumber::DatabaseError; }
         m_errorConexion = err;
         qCWarning(lcSuite).noquote() << "no se pudo conectar:" << cadenaDe(o) << "-" << err.Description;
         if (avisarError) {
-            ui::MsgBox(QStringLiteral("No se pudo conectar con la base de datos.\n\n") + err.Description,
-                       ui::vbOKOnly | ui::vbCritical, QStringLiteral("Conexión a la base de datos"));
+            dialogs::MsgBox(QStringLiteral("No se pudo conectar con la base de datos.\n\n") + err.Description,
+                       dialogs::vbOKOnly | dialogs::vbCritical, QStringLiteral("Conexión a la base de datos"));
         }
         return false;
     }
@@ -352,7 +352,7 @@ void ConexionBaseDatos::AbrirRecordset(const QString& sql, ado::Recordset& rs, a
     if (rs.IsOpen()) { rs.Close(); }
     c.errors().Clear();
     if (!c.IsOpen()) {
-        throw RuntimeError(ErrNumber::ConnectionClosed, QStringLiteral("La conexión con la base de datos no está abierta."));
+        throw RuntimeError(base::ErrNumber::ConnectionClosed, QStringLiteral("La conexión con la base de datos no está abierta."));
     }
     qCDebug(lcSuite).noquote() << "programa: abrir" << sql;
     rs = c.OpenRecordset(sql, ado::CursorType(tipoCursor), ado::LockType(tipoBloqueo));
@@ -364,7 +364,7 @@ void ConexionBaseDatos::Ejecutar(const QString& sql, long* filasAfectadas, ado::
     m_conexion->errors().Clear();
     if (!m_conexion->IsOpen()) {
         ado::Error e;
-        e.NativeError = ErrNumber::ConnectionClosed;
+        e.NativeError = base::ErrNumber::ConnectionClosed;
         e.Description = QStringLiteral("La conexión con la base de datos no está abierta.");
         e.Statement = sql;
         m_conexion->errors().Add(e);
@@ -404,7 +404,7 @@ bool ConexionBaseDatos::BuscarClave(const QString& tabla, const QVariant& valor,
         + (soloLectura ? QStringLiteral(" with(nolock)") : QString()) + QStringLiteral(" WHERE ") + campo.trimmed()
         + QStringLiteral(" = ?") + condicionExtra(condicion);
     if (!m_conexion->IsOpen()) {
-        throw RuntimeError(ErrNumber::ConnectionClosed, QStringLiteral("La conexión con la base de datos no está abierta."));
+        throw RuntimeError(base::ErrNumber::ConnectionClosed, QStringLiteral("La conexión con la base de datos no está abierta."));
     }
     qCDebug(lcSuite).noquote() << "programa: buscar" << sql;
     // A row handed to the caller is read at once, so no statement stays open with it.
@@ -439,7 +439,7 @@ QVariant ConexionBaseDatos::ValorCampo(const QString& tabla, const QVariant& val
     const QString sql = QStringLiteral("SELECT ") + campoResultado.trimmed() + QStringLiteral(" FROM ") + tabla.trimmed()
         + QStringLiteral(" with(nolock) WHERE ") + campoClave.trimmed() + QStringLiteral(" = ?") + condicionExtra(condicion);
     if (!m_conexion->IsOpen()) {
-        throw RuntimeError(ErrNumber::ConnectionClosed, QStringLiteral("La conexión con la base de datos no está abierta."));
+        throw RuntimeError(base::ErrNumber::ConnectionClosed, QStringLiteral("La conexión con la base de datos no está abierta."));
     }
     qCDebug(lcSuite).noquote() << "programa: valor" << sql;
     ado::Recordset rs = m_conexion->OpenRecordset(sql, QVariantList{valorLigado(valor, tipo)});
@@ -456,11 +456,11 @@ QString ConexionBaseDatos::FormatoValor(const QVariant& valor, const QString& ti
     if (codigo == QLatin1String("@")) {
         if (!valor.isValid()) { return QStringLiteral("0"); }
         if (esFecha(valor)) {
-            throw RuntimeError(ErrNumber::TypeMismatch, QStringLiteral("Una fecha no es un importe: %1").arg(textoFecha(valor)));
+            throw RuntimeError(base::ErrNumber::TypeMismatch, QStringLiteral("Una fecha no es un importe: %1").arg(textoFecha(valor)));
         }
         const auto n = numeroSql(valor);
         if (!n) {
-            throw RuntimeError(ErrNumber::TypeMismatch,
+            throw RuntimeError(base::ErrNumber::TypeMismatch,
                                QStringLiteral("El valor \"%1\" no es un número.").arg(valor.toString()));
         }
         return *n;
@@ -476,12 +476,12 @@ QString ConexionBaseDatos::AdaptarSQL(const QString& sql) const { return sql; }
 
 int ConexionBaseDatos::MostrarErrorDatos(const ErrObject& err, const QString& rutina) const
 {
-    return ui::ShowErrorDialog(err, rutina);
+    return dialogs::ShowErrorDialog(err, rutina);
 }
 
 int ConexionBaseDatos::MostrarErrorDatos(const std::exception& e, const QString& rutina) const
 {
-    return ui::ShowErrorDialog(errFromException(e), rutina);
+    return dialogs::ShowErrorDialog(errFromException(e), rutina);
 }
 
 QString ConexionBaseDatos::BuscarEnTabla(const QString& tabla, QString& valor, QString& campoCodigo,

@@ -121,8 +121,8 @@ std::optional<QString> LeerNumero(const QString& texto)
     if (t.endsWith(QLatin1Char('-'))) { negativo = !negativo; t.chop(1); t = t.trimmed(); }
     if (t.isEmpty()) { return std::nullopt; }
 
-    const QChar dec = Regional::current().decimalSeparator;
-    const QChar mil = Regional::current().thousandsSeparator;
+    const QChar dec = base::Regional::current().decimalSeparator;
+    const QChar mil = base::Regional::current().thousandsSeparator;
     for (const QChar c : t) {
         if (!esDigito(c) && c != dec && c != mil) { return std::nullopt; }
     }
@@ -202,9 +202,9 @@ long FuncionesComunes::TextoAEntero(const QVariant& texto) const
         valor = n->toDouble();
     }
     try {
-        return vb::CLng(valor);
+        return base::CLng(valor);
     } catch (const std::overflow_error&) {
-        throw RuntimeError(ErrNumber::Overflow, QStringLiteral("Desbordamiento: %1 no cabe en un número entero.").arg(texto.toString()));
+        throw RuntimeError(base::ErrNumber::Overflow, QStringLiteral("Desbordamiento: %1 no cabe en un número entero.").arg(texto.toString()));
     }
 }
 
@@ -313,10 +313,10 @@ QString FuncionesComunes::ConvertirTexto(const QVariant& importe) const
 
 bool FuncionesComunes::ElegirFecha(QString& texto, QWidget* padre) const
 {
-    const std::optional<QDate> actual = Regional::parseDate(texto);
+    const std::optional<QDate> actual = base::Regional::parseDate(texto);
     DialogoFecha dlg(actual.value_or(QDate::currentDate()), padre ? padre : QApplication::activeWindow());
     if (dlg.exec() != QDialog::Accepted) { return false; }
-    texto = Regional::shortDate(dlg.fecha());
+    texto = base::Regional::shortDate(dlg.fecha());
     return true;
 }
 
@@ -343,12 +343,12 @@ void FuncionesComunes::PrepararFormulario(QWidget* formulario, int reservado) co
 
 int FuncionesComunes::MostrarError(const ErrObject& err, const QString& rutina) const
 {
-    return ui::ShowErrorDialog(err, rutina);
+    return dialogs::ShowErrorDialog(err, rutina);
 }
 
 int FuncionesComunes::MostrarError(const std::exception& e, const QString& rutina) const
 {
-    return ui::ShowErrorDialog(errFromException(e), rutina);
+    return dialogs::ShowErrorDialog(errFromException(e), rutina);
 }
 
 QString FuncionesComunes::Codificar(const QString& texto) const

@@ -23,14 +23,14 @@ QString sinComillas(const QString& valor)
 
 LectorIni::LectorIni() = default;
 
-QString LectorIni::CarpetaPrograma() const { return m_carpeta.isEmpty() ? ::CarpetaPrograma::Usuario() : m_carpeta; }
+QString LectorIni::CarpetaPrograma() const { return m_carpeta.isEmpty() ? ::base::CarpetaPrograma::Usuario() : m_carpeta; }
 
 QString LectorIni::UbicarArchivo(const QString& archivo) const
 {
     QString nombre = archivo.trimmed();
     nombre.replace(QLatin1Char('\\'), QLatin1Char('/'));
     if (nombre.isEmpty()) { return {}; }
-    return ::CarpetaPrograma::Buscar(nombre.contains(QLatin1Char('/')) ? nombre : QDir(CarpetaPrograma()).filePath(nombre));
+    return ::base::CarpetaPrograma::Buscar(nombre.contains(QLatin1Char('/')) ? nombre : QDir(CarpetaPrograma()).filePath(nombre));
 }
 
 QString LectorIni::LeerClave(const QString& archivo, const QString& seccion, const QString& clave,
@@ -45,7 +45,7 @@ QString LectorIni::LeerClave(const QString& archivo, const QString& seccion, con
     if (datos.startsWith("\xEF\xBB\xBF")) {
         texto = QString::fromUtf8(datos.mid(3));
     } else {
-        texto = Cp1252::decode(datos);
+        texto = base::Cp1252::decode(datos);
     }
 
     const QString buscada = seccion.trimmed();

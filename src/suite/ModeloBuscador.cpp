@@ -25,9 +25,9 @@ QString texto(const QVariant& v)
     if (!v.isValid() || v.isNull()) { return {}; }
     if (v.metaType().id() == QMetaType::QDateTime) {
         const QDateTime dt = v.toDateTime();
-        return dt.time() == QTime(0, 0) ? Regional::shortDate(dt.date()) : Regional::shortDateTime(dt);
+        return dt.time() == QTime(0, 0) ? base::Regional::shortDate(dt.date()) : base::Regional::shortDateTime(dt);
     }
-    return vb::CStr(v);
+    return base::CStr(v);
 }
 
 } // namespace

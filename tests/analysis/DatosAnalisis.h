@@ -51,7 +51,7 @@ inline QStringList lineas(const QString& ruta)
 {
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) { return {}; }
-    QString t = Cp1252::decode(f.readAll());
+    QString t = base::Cp1252::decode(f.readAll());
     if (t.endsWith(QLatin1String("\r\n"))) { t.chop(2); }
     return t.split(QStringLiteral("\r\n"));
 }

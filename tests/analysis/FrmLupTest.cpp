@@ -79,8 +79,8 @@ protected:
     {
         startup::reiniciarSesion();
         suite::LiberarInstancias();
-        ui::MessageService::instance().clearShown();
-        ui::MessageService::instance().clearAnswers();
+        dialogs::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearAnswers();
         startup::setCarpetaDelPrograma(programa.path());
         startup::setFinPrograma([](int) {});
         // The pages go to a folder of this test alone.
@@ -118,11 +118,11 @@ protected:
     }
 
     QVariant valor(const QString& sql) { return testdb::scalar(suite::Conexion().ConexionAdo(), sql); }
-    const QList<ui::ShownMessage>& mensajes() { return ui::MessageService::instance().shown(); }
+    const QList<dialogs::ShownMessage>& mensajes() { return dialogs::MessageService::instance().shown(); }
     bool huboErrorDeBase() const
     {
-        for (const ui::ShownMessage& m : ui::MessageService::instance().shown()) {
-            if (m.style & ui::vbAbortRetryIgnore) { return true; }
+        for (const dialogs::ShownMessage& m : dialogs::MessageService::instance().shown()) {
+            if (m.style & dialogs::vbAbortRetryIgnore) { return true; }
         }
         return false;
     }
@@ -261,7 +261,7 @@ TEST_F(Analisis, WorkOrdersWithTheirInvoicesAndTheDrillDown)
         const QString ruta = ventana->DirectorioTemp() + q("detalle-prueba.htm");
         QFile f(ruta);
         EXPECT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Cp1252::encode(q("<HTML><BODY><A HREF=") + enlace + q(">ver</A></BODY></HTML>")));
+        f.write(base::Cp1252::encode(q("<HTML><BODY><A HREF=") + enlace + q(">ver</A></BODY></HTML>")));
         f.close();
         ventana->wbExplorer->Navigate(ruta);
         EXPECT_TRUE(ventana->wbExplorer->waitForLoad());
@@ -463,7 +463,7 @@ TEST_F(Analisis, PrintsThePageToPdfAndHandsItToTheSendWindow)
     ASSERT_TRUE(abrir(q("PR")));
     buscar();
     const QString pdf = temporal.path() + q("/analisis.pdf");
-    ventana->wbExplorer->setPrintDialogs(ui::PrintDialogs::toPdf(pdf));
+    ventana->wbExplorer->setPrintDialogs(dialogs::PrintDialogs::toPdf(pdf));
     ventana->CmdImprimir->click();
     ASSERT_TRUE(ventana->wbExplorer->waitForPrint());
     QFile f(pdf);
@@ -661,7 +661,7 @@ TEST_F(Analisis, F2ChecksTheDateBoxesBeforeTheQuery)
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.caja);
         ASSERT_TRUE(abrir(q(c.modo)));
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
         ASSERT_TRUE(QFile::remove(ventana->ArchivoPagina()));
         QLineEdit* caja = ventana->Caja(q(c.caja));
         caja->setText(q(c.texto));

@@ -84,7 +84,7 @@ QString Copia::cargarLista(const QString& tecla)
     const QString pagina = orden({tecla}).value(q("pagina")).toString();
     QFile f(pagina);
     EXPECT_TRUE(f.open(QIODevice::ReadOnly)) << pagina.toStdString();
-    return Cp1252::decode(f.readAll());
+    return base::Cp1252::decode(f.readAll());
 }
 
 int Copia::fin(int ms)

@@ -41,11 +41,11 @@ public:
     explicit Momentos(browser::WebBrowser* clicado) : m_clicado(clicado)
     {
         qApp->installEventFilter(this);
-        ui::MessageService::instance().setObserver([this](const ui::ShownMessage& m) { anotar(m.text); });
+        dialogs::MessageService::instance().setObserver([this](const dialogs::ShownMessage& m) { anotar(m.text); });
     }
     ~Momentos() override
     {
-        ui::MessageService::instance().setObserver({});
+        dialogs::MessageService::instance().setObserver({});
         qApp->removeEventFilter(this);
     }
 
@@ -105,7 +105,7 @@ protected:
         const QString ruta = carpeta + q("/momento-enlace.htm");
         QFile f(ruta);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(Cp1252::encode(q("<HTML><BODY><A HREF=") + enlace + q(">seguir</A></BODY></HTML>")));
+        f.write(base::Cp1252::encode(q("<HTML><BODY><A HREF=") + enlace + q(">seguir</A></BODY></HTML>")));
         f.close();
         b->Navigate(ruta);
         ASSERT_TRUE(b->waitForLoad());

@@ -277,8 +277,8 @@ TEST_F(DistribucionAsiento, ARefusedPercentageNeverStaysAndWhatIsAcceptedIsStore
     };
     auto mensajes = [] {
         QStringList r;
-        for (const ui::ShownMessage& m : ui::MessageService::instance().shown()) { r << m.title + QStringLiteral(": ") + m.text; }
-        ui::MessageService::instance().clearShown();
+        for (const dialogs::ShownMessage& m : dialogs::MessageService::instance().shown()) { r << m.title + QStringLiteral(": ") + m.text; }
+        dialogs::MessageService::instance().clearShown();
         return r;
     };
     for (const auto& caso : casos) {
@@ -371,7 +371,7 @@ TEST_F(DistribucionAsiento, AnEntrySavedWithItsDistributionInOneTransaction)
 
     // When any statement of the entry fails, neither the entry nor its distribution is stored.
     ejecutar(QStringLiteral("DELETE FROM MV_ASIENTOSCCOSTO\nDELETE FROM MV_ASIENTOS"));
-    ui::MessageService::instance().clearShown();
+    dialogs::MessageService::instance().clearShown();
     startup::GActualizarDatoScript(QStringList(asiento) << distribucionTexto.split(kCrLf, Qt::SkipEmptyParts)
                                                         << QStringLiteral("INSERT INTO TABLA_QUE_NO_EXISTE (A) VALUES (1)"),
                                    hayError, nativo, false, false, lote, detalle, false);

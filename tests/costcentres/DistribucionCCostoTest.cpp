@@ -32,8 +32,8 @@ QStringList filas(const DistribucionCCosto& d)
 QStringList mensajes()
 {
     QStringList r;
-    for (const ui::ShownMessage& m : ui::MessageService::instance().shown()) { r << m.title + QStringLiteral(": ") + m.text; }
-    ui::MessageService::instance().clearShown();
+    for (const dialogs::ShownMessage& m : dialogs::MessageService::instance().shown()) { r << m.title + QStringLiteral(": ") + m.text; }
+    dialogs::MessageService::instance().clearShown();
     return r;
 }
 
@@ -202,7 +202,7 @@ TEST_F(Distribucion, WhetherTheUserIsAsked)
         ASSERT_TRUE(d.CargarCcostos(c.cuenta, c100)) << c.nombre;
         if (!c.filasEscritas.isEmpty()) { escribir(d, c.filasEscritas); }
         EXPECT_EQ(d.Pideconfirmacion(), c.pregunta) << c.nombre;
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
     }
 }
 

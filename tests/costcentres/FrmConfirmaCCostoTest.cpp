@@ -29,8 +29,8 @@ namespace {
 QStringList mensajes()
 {
     QStringList r;
-    for (const ui::ShownMessage& m : ui::MessageService::instance().shown()) { r << m.title + QStringLiteral(": ") + m.text; }
-    ui::MessageService::instance().clearShown();
+    for (const dialogs::ShownMessage& m : dialogs::MessageService::instance().shown()) { r << m.title + QStringLiteral(": ") + m.text; }
+    dialogs::MessageService::instance().clearShown();
     return r;
 }
 
@@ -265,7 +265,7 @@ TEST_F(DialogoCCosto, OneF2IsOneAcceptWhereverTheFocusIs)
                           static_cast<QWidget*>(d.cboTablasDist), static_cast<QWidget*>(d.CmdConsultar),
                           static_cast<QWidget*>(&d)}) {
         SCOPED_TRACE(foco->objectName().toStdString());
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
         QTest::keyClick(foco, Qt::Key_F2);
         EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Aviso al operador...: El Centro de Costo se repite en la línea 2")});
         EXPECT_TRUE(d.isVisible());
@@ -318,7 +318,7 @@ TEST_F(DialogoCCosto, EscapeAndTheCloseBoxCancel)
 TEST_F(DialogoCCosto, OnlyATableNameOpensAsATable)
 {
     FrmConfirmaCCosto& d = abrir();
-    ui::MessageService::instance().queueAnswer(ui::vbAbort);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbAbort);
     d.AbrirRecordset(QStringLiteral("TA_CCOSTO; DELETE FROM TA_CCOSTO"));
     const QStringList mostrados = mensajes();
     ASSERT_EQ(mostrados.size(), 1);

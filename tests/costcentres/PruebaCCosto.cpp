@@ -7,7 +7,7 @@
 void PruebaCCosto::SetUp()
 {
     PruebaBaseDatos::SetUp();
-    Regional::set(RegionalSettings{});
+    base::Regional::set(RegionalSettings{});
     startup::sesion().CantidadDecimales = QStringLiteral("2");
     startup::sesion().PeriodoActual = 2024;
     startup::sesion().UnidadNegocioUsuario = QStringLiteral("   1");
@@ -47,7 +47,7 @@ void PruebaCCosto::SetUp()
 
 void PruebaCCosto::TearDown()
 {
-    Regional::set(RegionalSettings{});
+    base::Regional::set(RegionalSettings{});
     PruebaBaseDatos::TearDown();
 }
 

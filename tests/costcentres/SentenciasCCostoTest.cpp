@@ -128,7 +128,7 @@ TEST(SentenciaCCosto, NumbersAndDatesOfSqlTextDoNotDependOnTheUsersSettings)
     usa.thousandsSeparator = QLatin1Char(',');
     usa.dateOrder = QStringLiteral("mdy");
     for (const RegionalSettings& ajustes : {RegionalSettings{}, usa}) {
-        Regional::set(ajustes);
+        base::Regional::set(ajustes);
         EXPECT_EQ(NumeroSQL(QStringLiteral("1.234")), Currency::fromRaw(12340));
         EXPECT_EQ(NumeroSQL(QStringLiteral("-1500.50")), Currency::fromRaw(-15005000));
         EXPECT_EQ(NumeroSQL(QStringLiteral("1,234")), std::nullopt);
@@ -138,7 +138,7 @@ TEST(SentenciaCCosto, NumbersAndDatesOfSqlTextDoNotDependOnTheUsersSettings)
         EXPECT_EQ(FechaSQL(QStringLiteral("2024-03-05 10:00:00")), QDate(2024, 3, 5));
         EXPECT_FALSE(FechaSQL(QStringLiteral("31/02/2024")).isValid());
     }
-    Regional::set(RegionalSettings{});
+    base::Regional::set(RegionalSettings{});
 }
 
 class LecturaAsiento : public PruebaCCosto {};

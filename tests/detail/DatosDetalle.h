@@ -88,7 +88,7 @@ inline QStringList lineas(const QString& ruta)
         ADD_FAILURE() << "cannot read " << ruta.toStdString();
         return {};
     }
-    const QString texto = Cp1252::decode(f.readAll());
+    const QString texto = base::Cp1252::decode(f.readAll());
     EXPECT_TRUE(texto.endsWith(QStringLiteral("\r\n"))) << "the last line has no CR LF";
     QStringList l = texto.split(QStringLiteral("\r\n"));
     l.removeLast();

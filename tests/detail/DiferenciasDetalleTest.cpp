@@ -99,5 +99,5 @@ TEST_F(DiferenciasDetalle, OriginAndEntryLinksOpenTheirWindowsWithTheirPages)
     int abiertas = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) { abiertas += (qobject_cast<FormularioDetalle*>(w) && w->isVisible()) ? 1 : 0; }
     EXPECT_LE(abiertas, 3);
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }

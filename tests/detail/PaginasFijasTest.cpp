@@ -121,11 +121,11 @@ protected:
 
     void TearDown() override
     {
-        ui::setPrintDialogs(ui::PrintDialogs{});
+        dialogs::setPrintDialogs(dialogs::PrintDialogs{});
         startup::LiberarMotorImpresion();
         suite::LiberarInstancias();
         EXPECT_TRUE(errores.isEmpty()) << errores.join(QLatin1Char('\n')).toStdString();
-        EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+        EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
     }
 
     static QString ruta(const QString& nombre) { return datosdetalle::Fixture::ruta(nombre); }
@@ -282,13 +282,13 @@ TEST_F(PaginasFijas, ThePrintedEntry)
     startup::LiberarMotorImpresion();
     startup::MotorImpresion().setCarpetaReportes(QStringLiteral(LUPARIO_SOURCE_DIR "/reports"));
     const QString pdf = ruta(QStringLiteral("asiento.pdf"));
-    ui::PrintDialogs dialogos;
+    dialogs::PrintDialogs dialogos;
     dialogos.choosePrinter = [&pdf](QPrinter& printer, QWidget*) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         return true;
     };
-    ui::setPrintDialogs(dialogos);
+    dialogs::setPrintDialogs(dialogos);
 
     ado::Recordset d = conexion->OpenRecordset(QStringLiteral(
         "SELECT SUCURSAL, NUMERO, LETRA, MES_OPERATIVO, [NUMERO ASIENTO], PERIODO FROM MV_ASIENTOS WHERE TC = 'NCPE' AND "

@@ -102,7 +102,7 @@ TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
         ASSERT_TRUE(nueva);
         ASSERT_TRUE(nueva->wbExplorer()->waitForLoad());
         EXPECT_TRUE(datosdetalle::lineas(nueva->RutaPagina()).join(QLatin1Char('\n')).contains(QStringLiteral("Sr/s.:")));
-        EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+        EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
     }
     if (pages::ServiciosDetalle* s = Servicio<pages::ServiciosDetalle>::Instalado()) { s->LiberarVentanas(); }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -64,7 +64,7 @@ protected:
             ASSERT_TRUE(QFile::copy(m_base, archivo)) << m_base.toStdString();
         }
         prueba::conectar(archivo);
-        ui::setPrintDialogs(ui::PrintDialogs::toPdf(prueba::carpetaNueva() + QStringLiteral("/impreso.pdf")));
+        dialogs::setPrintDialogs(dialogs::PrintDialogs::toPdf(prueba::carpetaNueva() + QStringLiteral("/impreso.pdf")));
     }
 
     void TearDown() override
@@ -76,7 +76,7 @@ protected:
         }
         for (const QPointer<detail::FormularioDetalle>& f : abiertas) { delete f.data(); }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ui::setPrintDialogs({});
+        dialogs::setPrintDialogs({});
         prueba::reiniciarTodo();
     }
 

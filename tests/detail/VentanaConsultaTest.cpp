@@ -85,7 +85,7 @@ TEST_F(VentanaConsulta, MostrarWritesAndLoadsThePageInTheSameWindow)
     w.EsSPNL = true;
     w.Mostrar(QStringLiteral("SP"), QStringLiteral("0001"), QStringLiteral("00000060"), QStringLiteral("X"), true);
     EXPECT_TRUE(datosdetalle::lineas(w.RutaPagina()).join(QString()).contains(QStringLiteral("Comprobante FINALIZADO")));
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(VentanaConsulta, ToolbarKeysAndLayout)
@@ -111,7 +111,7 @@ TEST_F(VentanaConsulta, ToolbarKeysAndLayout)
     w->Toolbar1_ButtonClick(QStringLiteral("MAIL"));
     w->Toolbar1_ButtonClick(QStringLiteral("CONSULTAR "));
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 
     // "salir" closes it and clears the shared instance; Ctrl+Break does the same.
     w->Toolbar1_ButtonClick(QStringLiteral("salir"));
@@ -138,7 +138,7 @@ TEST_F(VentanaConsulta, TheAnalysisWindowOpensTheSharedWindowThroughItsService)
     ASSERT_EQ(v.size(), 1);
     EXPECT_EQ(v.first()->windowTitle(), QStringLiteral("Detalle del Comprobante RM 000100000040R"));
     EXPECT_TRUE(datosdetalle::lineas(v.first()->RutaPagina()).join(QString()).contains(QStringLiteral("INFORMES DE RECEPCION")));
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(VentanaConsulta, ItsLinksOpenTheDetailWindows)
@@ -182,7 +182,7 @@ TEST_F(VentanaConsulta, ItsLinksOpenTheDetailWindows)
     EXPECT_TRUE(clic(w, QStringLiteral("_TC_XX_SUCURSAL_0001_NUMERO_00000030_LETRA_X")));
     EXPECT_EQ(int(QApplication::topLevelWidgets().size()), abiertas);
     EXPECT_FALSE(clic(w, QStringLiteral("FrmConsCpteVtasDetalle.htm")));
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 // The demo invoice in dollars in the window, and a click on the receipt that pays it.
@@ -208,5 +208,5 @@ TEST_F(VentanaConsultaDemo, ADemoVoucherAndAClickOnItsReceipt)
     ASSERT_TRUE(recibo->wbExplorer()->waitForLoad());
     EXPECT_TRUE(datosdetalle::lineas(recibo->RutaPagina()).join(QString()).contains(QStringLiteral("DETALLES DEL PAGO")));
     EXPECT_EQ(w.wbExplorer()->LocationURL(), QUrl::fromLocalFile(w.RutaPagina()));
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }

@@ -99,7 +99,7 @@ TEST_F(VentanasDetalle, CaptionsOfEveryClass)
                                    "FrmControlDiferenciasTCSTOCK.htm"}) {
         EXPECT_TRUE(QFileInfo::exists(carpeta() + QString::fromLatin1(archivo))) << archivo;
     }
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(VentanasDetalle, DefaultInstanceIsReusedAndNewInstancesAreNot)
@@ -186,7 +186,7 @@ TEST_F(VentanasDetalle, ToolbarButtonsAndKeys)
     w->Toolbar1_ButtonClick(QStringLiteral("buscar_texto"));
     EXPECT_TRUE(w->wbExplorer()->findBar()->isVisible());
     EXPECT_TRUE(w->isVisible());
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 // Every control of a detail window stays in view at every size the user can
@@ -276,7 +276,7 @@ TEST_F(VentanasDetalle, WalkFromAVoucherToItsReceiptEntryAndBack)
     ASSERT_EQ(ventanas<FrmControlDiferenciasCBTECTABLE>().size(), 1);
     EXPECT_EQ(ventanas<FrmControlDiferenciasCBTECTABLE>().first()->windowTitle(),
               QStringLiteral("Detalle del Comprobante Contable FC 000100000010A"));
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(VentanasDetalle, PurchaseOrderOpensItsReceptionReportInAStockWindow)
@@ -304,8 +304,8 @@ TEST_F(VentanasDetalle, AFailureInsideALinkIsShownAndTheWindowStays)
     QFile::remove(carpeta() + QStringLiteral("Style_ViviDIRI.css"));
     ASSERT_TRUE(QDir().mkdir(carpeta() + QStringLiteral("Style_ViviDIRI.css")));
     EXPECT_TRUE(clic(*factura, QStringLiteral("_TC_CB_SUCURSAL_0001_NUMERO_00000100_LETRA_X_CUENTA_C001")));
-    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
-    EXPECT_TRUE(ui::MessageService::instance().shown().first().text.contains(QStringLiteral("Style_ViviDIRI.css")));
+    ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().first().text.contains(QStringLiteral("Style_ViviDIRI.css")));
     EXPECT_TRUE(ventanas<FrmControlDiferenciasRECIBODetalle>().isEmpty());
     EXPECT_TRUE(factura->isVisible());
     QDir().rmdir(carpeta() + QStringLiteral("Style_ViviDIRI.css"));
@@ -402,7 +402,7 @@ TEST_F(VentanasDetalle, PopUpShowsOnlyItsOwnPageAndMailsIt)
     auto* pago = DefaultInstance<FrmControlDiferenciasRECIBODetalle>::peek();
     ASSERT_TRUE(pago);
     EXPECT_TRUE(datosdetalle::lineas(pago->RutaPagina()).join(QString()).contains(QStringLiteral("RETENCION GANACIAS   </B></td><td class=TableCABpIE>&nbsp5")));
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 
     popUp.Toolbar1_ButtonClick(QStringLiteral("SALIR"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

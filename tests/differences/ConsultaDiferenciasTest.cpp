@@ -27,7 +27,7 @@ TEST(ConsultaDiferencias, StatesCompareTheStoredStateWithNullAsZero)
         ConsultaDiferencias(f);
         FAIL() << "a state code that is no number was accepted";
     } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.err().Number, ErrNumber::TypeMismatch);
+        EXPECT_EQ(e.err().Number, base::ErrNumber::TypeMismatch);
     }
 }
 

@@ -53,8 +53,8 @@ class Enrutador : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::MessageService::instance().clearShown();
-        ui::MessageService::instance().clearAnswers();
+        dialogs::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearAnswers();
         Servicio<ServiciosDetalle>::Instalar(&detalle);
         Servicio<ServiciosAsientoPendiente>::Instalar(&formulario);
     }
@@ -76,7 +76,7 @@ protected:
         return EnrutadorDiferencias(a);
     }
 
-    const QList<ui::ShownMessage>& mensajes() { return ui::MessageService::instance().shown(); }
+    const QList<dialogs::ShownMessage>& mensajes() { return dialogs::MessageService::instance().shown(); }
 
     DetalleFalso detalle;
     pruebas::FormularioFalso formulario;
@@ -131,7 +131,7 @@ TEST_F(Enrutador, LinksThatDoNotFitTheirColumnsAreRefusedWithTheReason)
     auto e = enrutador();
     for (const QString& enlace : casos) {
         SCOPED_TRACE(enlace.toStdString());
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
         EXPECT_TRUE(e.AntesDeNavegar(enCarpeta(enlace)));
         ASSERT_EQ(mensajes().size(), 1);
         EXPECT_TRUE(mensajes()[0].text.startsWith(QStringLiteral("No se puede seguir el enlace: "))) << mensajes()[0].text.toStdString();
@@ -150,7 +150,7 @@ TEST_F(Enrutador, StateThreeIsRefusedAndOtherStatesOpenTheDialog)
     ASSERT_EQ(mensajes().size(), 1);
     EXPECT_EQ(mensajes()[0].text, QStringLiteral("No se puede cambiar el estado 3"));
     EXPECT_EQ(mensajes()[0].title, QStringLiteral("Atención"));
-    EXPECT_EQ(mensajes()[0].style & 0x70, ui::vbInformation);
+    EXPECT_EQ(mensajes()[0].style & 0x70, dialogs::vbInformation);
     EXPECT_TRUE(dialogos.isEmpty());
     EXPECT_EQ(recargas, 0);
 
@@ -345,7 +345,7 @@ TEST_F(Enrutador, AFailingBatchIsRolledBackShownAndNotPrinted)
         pruebas::BaseConectada db(pruebas::datosCambioEstado() +
                                   QStringLiteral("UPDATE MV_ASIENTOS SET TC_ORIGEN = '%1' WHERE TC = 'NCPE'\n")
                                       .arg(c.tipoOrigen));
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
         impresos.clear();
         recargas = 0;
         DatosDiferencia d = diferencia();
@@ -359,7 +359,7 @@ TEST_F(Enrutador, AFailingBatchIsRolledBackShownAndNotPrinted)
         EXPECT_TRUE(mensajes()[0].text.endsWith(QStringLiteral("\r\nNo se pudo realizar la modificacion")));
         EXPECT_TRUE(mensajes()[0].text.contains(QStringLiteral("NO_SUCH_COLUMN"), Qt::CaseInsensitive));
         EXPECT_EQ(mensajes()[0].title, QStringLiteral("QM - Aviso al Usuario"));
-        EXPECT_EQ(mensajes()[0].style & 0x70, ui::vbCritical);
+        EXPECT_EQ(mensajes()[0].style & 0x70, dialogs::vbCritical);
         // The old entry and its applications are as they were.
         EXPECT_EQ(db.valor(QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE TC='NCPE' AND ESTADO=0")).toInt(), 2);
         EXPECT_EQ(db.valor(QStringLiteral("SELECT COUNT(*) FROM MV_APLICACION")).toInt(), 3);

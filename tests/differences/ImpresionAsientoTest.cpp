@@ -32,21 +32,21 @@ class ImpresionAsientoPdf : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
         startup::reiniciarSesion();
         startup::LiberarMotorImpresion();
         startup::MotorImpresion().setCarpetaReportes(QStringLiteral(LUPARIO_SOURCE_DIR "/reports"));
     }
     void TearDown() override
     {
-        ui::setPrintDialogs(ui::PrintDialogs{});
+        dialogs::setPrintDialogs(dialogs::PrintDialogs{});
         startup::LiberarMotorImpresion();
     }
 
     // The printer dialog answers as the user would, choosing a PDF file.
     void dialogoImpresora(bool acepta)
     {
-        ui::PrintDialogs d;
+        dialogs::PrintDialogs d;
         d.choosePrinter = [this, acepta](QPrinter& printer, QWidget*) {
             ++dialogos;
             if (!acepta) { return false; }
@@ -54,7 +54,7 @@ protected:
             printer.setOutputFileName(pdf);
             return true;
         };
-        ui::setPrintDialogs(d);
+        dialogs::setPrintDialogs(d);
     }
 
     pruebas::BaseConectada db{pruebas::datosCambioEstado() +
@@ -72,7 +72,7 @@ TEST_F(ImpresionAsientoPdf, CancellingThePrinterDialogPrintsNothingAndSaysNothin
                     QStringLiteral("3"), QStringLiteral("125"), QStringLiteral("2024"));
     EXPECT_EQ(dialogos, 1);
     EXPECT_FALSE(QFileInfo::exists(pdf));
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(ImpresionAsientoPdf, TheEntryPrintsOnThePrinterChosenInTheDialog)
@@ -81,7 +81,7 @@ TEST_F(ImpresionAsientoPdf, TheEntryPrintsOnThePrinterChosenInTheDialog)
     ImprimirAsiento(QStringLiteral("NCPE"), QStringLiteral("0001"), QStringLiteral("00000042"), QStringLiteral("X"),
                     QStringLiteral("3"), QStringLiteral("125"), QStringLiteral("2024"));
     EXPECT_EQ(dialogos, 1);
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
     ASSERT_TRUE(QFileInfo::exists(pdf));
     const QString texto = pdfText(pdf);
     EXPECT_TRUE(texto.contains(QStringLiteral("Distribuidora O'Brien S.A."))) << texto.toStdString();
@@ -96,9 +96,9 @@ TEST_F(ImpresionAsientoPdf, AMissingReportIsShownNotThrown)
 {
     startup::MotorImpresion().setCarpetaReportes(carpeta.path());
     dialogoImpresora(true);
-    ui::MessageService::instance().queueAnswer(ui::vbAbort);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbAbort);
     ImprimirAsiento(QStringLiteral("NCPE"), QStringLiteral("0001"), QStringLiteral("00000042"), QStringLiteral("X"),
                     QStringLiteral("3"), QStringLiteral("125"), QStringLiteral("2024"));
-    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
-    EXPECT_TRUE(ui::MessageService::instance().shown()[0].text.contains(QStringLiteral("Asientos")));
+    ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
+    EXPECT_TRUE(dialogs::MessageService::instance().shown()[0].text.contains(QStringLiteral("Asientos")));
 }

@@ -24,7 +24,7 @@ QByteArray leer(const QString& path)
 // The file's lines (CR LF), decoded from Windows-1252.
 QStringList lineas(const QString& path)
 {
-    QString texto = Cp1252::decode(leer(path));
+    QString texto = base::Cp1252::decode(leer(path));
     if (texto.endsWith(QLatin1String("\r\n"))) { texto.chop(2); }
     return texto.split(QStringLiteral("\r\n"));
 }
@@ -48,8 +48,8 @@ class PaginaDiferencias : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::MessageService::instance().clearShown();
-        ui::MessageService::instance().clearAnswers();
+        dialogs::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearAnswers();
     }
     QTemporaryDir dir;
     QString archivo() const { return dir.filePath(QStringLiteral("ViviDIRI.htm")); }
@@ -179,7 +179,7 @@ TEST_F(PaginaDiferencias, NoMatchingEntryGivesHeadTitleBarAndClosedTable)
         QStringLiteral("</body></html>"),
     };
     EXPECT_EQ(lineas(archivo()), esperado);
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 namespace {
@@ -219,7 +219,7 @@ TEST_F(PaginaDiferencias, RowsMatchTheGoldenPage)
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(escrito);
     }
-    EXPECT_EQ(Cp1252::decode(escrito), Cp1252::decode(leer(golden)));
+    EXPECT_EQ(base::Cp1252::decode(escrito), base::Cp1252::decode(leer(golden)));
     // The row of the plain difference is exactly the page's documented form.
     EXPECT_TRUE(lineas(archivo()).contains(QStringLiteral(
         "<TD CLASS=TableRow>05/03/2024</TD><TD CLASS=TableRow>FC</TD><TD CLASS=TableRow><A "
@@ -243,7 +243,7 @@ TEST_F(PaginaDiferencias, DatabaseTextCannotBecomeMarkup)
     l.cabNombre = QStringLiteral("'<script>x</script> a>b'");
     auto conn = testdb::freshDatabase(pruebas::insertar(l));
     escritor(conn.get()).writeHTML(archivo(), kTitulo, QVariant(), {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
-    const QString pagina = Cp1252::decode(leer(archivo()));
+    const QString pagina = base::Cp1252::decode(leer(archivo()));
     EXPECT_FALSE(pagina.contains(QStringLiteral("<script>")));
     EXPECT_TRUE(pagina.contains(QStringLiteral("<TD CLASS=TableRow>&lt;script&gt;x&lt;/script&gt; a&gt;b</TD>")));
     EXPECT_TRUE(pagina.contains(QStringLiteral("_CabNombre_%3Cscript%3Ex%3C%2Fscript%3E%20a%3Eb>")));
@@ -261,22 +261,22 @@ TEST_F(PaginaDiferencias, WriteFailureIsReportedOnceAndEndsThePage)
     }
     sql += QStringLiteral("COMMIT TRANSACTION\n");
     auto conn = testdb::freshDatabase(sql);
-    for (int i = 0; i < 10; ++i) { ui::MessageService::instance().queueAnswer(ui::vbRetry); }
+    for (int i = 0; i < 10; ++i) { dialogs::MessageService::instance().queueAnswer(dialogs::vbRetry); }
     escritor(conn.get()).writeHTML(QStringLiteral("/dev/full"), kTitulo, QVariant(), {}, {}, {}, {}, {}, {}, {}, {},
                                    {}, {});
-    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
-    EXPECT_TRUE(ui::MessageService::instance().shown()[0].text.contains(QStringLiteral("Generar")));
+    ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
+    EXPECT_TRUE(dialogs::MessageService::instance().shown()[0].text.contains(QStringLiteral("Generar")));
     EXPECT_FALSE(QFileInfo(QStringLiteral("/dev/full")).isFile()) << "a device is written to, never replaced";
 }
 
 TEST_F(PaginaDiferencias, MissingFolderIsReportedAndNothingElseHappens)
 {
     auto conn = testdb::freshDatabase();
-    ui::MessageService::instance().queueAnswer(ui::vbIgnore);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbIgnore);
     escritor(conn.get()).writeHTML(QStringLiteral("/nonexistent-folder/ViviDIRI.htm"), kTitulo, QVariant(), {}, {},
                                    {}, {}, {}, {}, {}, {}, {}, {});
     // Without a file there is nothing an ignored failure could go on with.
-    EXPECT_EQ(ui::MessageService::instance().shown().size(), 1);
+    EXPECT_EQ(dialogs::MessageService::instance().shown().size(), 1);
 }
 
 TEST_F(PaginaDiferencias, QueryFailureOffersRetryIgnoreAndAbort)
@@ -288,17 +288,17 @@ TEST_F(PaginaDiferencias, QueryFailureOffersRetryIgnoreAndAbort)
         bool cerrada;   // the table and page closing lines were written
     };
     const Caso casos[] = {
-        {"ignore goes on without rows", {ui::vbIgnore}, 1, true},
-        {"retry runs the query again", {ui::vbRetry, ui::vbIgnore}, 2, true},
-        {"abort ends the page", {ui::vbAbort}, 1, false},
+        {"ignore goes on without rows", {dialogs::vbIgnore}, 1, true},
+        {"retry runs the query again", {dialogs::vbRetry, dialogs::vbIgnore}, 2, true},
+        {"abort ends the page", {dialogs::vbAbort}, 1, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
         auto conn = testdb::freshDatabase(QStringLiteral("DROP TABLE MV_ASIENTOS"));
-        ui::MessageService::instance().clearShown();
-        for (int r : c.respuestas) { ui::MessageService::instance().queueAnswer(r); }
+        dialogs::MessageService::instance().clearShown();
+        for (int r : c.respuestas) { dialogs::MessageService::instance().queueAnswer(r); }
         escritor(conn.get()).writeHTML(archivo(), kTitulo, QVariant(), {}, {}, {}, {}, {}, {}, {}, {}, {}, {});
-        EXPECT_EQ(ui::MessageService::instance().shown().size(), c.dialogos);
+        EXPECT_EQ(dialogs::MessageService::instance().shown().size(), c.dialogos);
         const QStringList l = lineas(archivo());
         EXPECT_EQ(l.size(), c.cerrada ? 18 : 16);
         EXPECT_EQ(l.last() == QStringLiteral("</body></html>"), c.cerrada);
@@ -341,7 +341,7 @@ QString filasEscritas(const QString& path)
 {
     static const QRegularExpression enlace(QStringLiteral("HREF=_CambioEstado_(\\d+)_TC_NCPE_SUCURSAL_0001_NUMERO_0000000(\\d)_"));
     QStringList filas;
-    for (auto m = enlace.globalMatch(Cp1252::decode(leer(path))); m.hasNext();) {
+    for (auto m = enlace.globalMatch(base::Cp1252::decode(leer(path))); m.hasNext();) {
         const auto r = m.next();
         filas << r.captured(2) + QLatin1Char(':') + r.captured(1);
     }
@@ -382,5 +382,5 @@ TEST_F(PaginaDiferencias, TheWindowsFiltersSelectTheRowsOfThePage)
     EXPECT_TRUE(lineas(archivo()).join(QString()).contains(QStringLiteral(
         "HREF=_VER_ASIENTOTC_NCPE_SUCURSAL_0001_NUMERO_00000002_LETRA_X_Cuenta_2110102>0001-00000002 X</TD><TD "
         "CLASS=TableRow> 0</TD>")));
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }

@@ -24,8 +24,8 @@ class CambioEstadoDialogo : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::MessageService::instance().clearShown();
-        ui::MessageService::instance().clearAnswers();
+        dialogs::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearAnswers();
     }
 
     // The dialog filled as the router fills it for the difference of the test data.
@@ -114,17 +114,17 @@ TEST_F(CambioEstadoDialogo, EnterChecksTheReasonAgainstTheReasonsOfNcpe)
         auto d = dialogo();
         d->Cargar();
         d->dpdEstadoNuevo->setCurrentIndex(3);
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
         d->cajaMotivo()->setText(QString::fromUtf8(c.codigo));
         QTest::keyClick(d->cajaMotivo(), Qt::Key_Return);
         EXPECT_EQ(d->lblMot->text(), QString::fromUtf8(c.descripcion));
         EXPECT_EQ(d->cajaMotivo()->text(), c.existe ? QString::fromUtf8(c.codigo) : QString());
-        const auto& mostrados = ui::MessageService::instance().shown();
+        const auto& mostrados = dialogs::MessageService::instance().shown();
         ASSERT_EQ(mostrados.size(), c.existe ? 0 : 1);
         if (!c.existe) {
             EXPECT_EQ(mostrados[0].text, QStringLiteral("El motivo ingresado es inexistente"));
             EXPECT_EQ(mostrados[0].title, QStringLiteral("QM - Aviso al Usuario"));
-            EXPECT_EQ(mostrados[0].style & 0x70, ui::vbInformation);
+            EXPECT_EQ(mostrados[0].style & 0x70, dialogs::vbInformation);
         }
     }
 }
@@ -155,7 +155,7 @@ TEST_F(CambioEstadoDialogo, EnterPressesTheFocusedButtonAndAcceptsFromTheList)
         SCOPED_TRACE(c.foco);
         db.reset();
         db = std::make_unique<pruebas::BaseConectada>(pruebas::datosCambioEstado());
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
         auto d = dialogo();
         bool abierto = false;
         const int r = mostrar(*d, [&](frmCambioEstado* f) {
@@ -176,7 +176,7 @@ TEST_F(CambioEstadoDialogo, EnterPressesTheFocusedButtonAndAcceptsFromTheList)
         if (c.resultado >= 0) { EXPECT_EQ(r, c.resultado); }
         EXPECT_EQ(d->Ok, c.resultado == QDialog::Accepted);
         EXPECT_EQ(estadoDiferencia(), QString::fromLatin1(c.estado));
-        EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+        EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
     }
 }
 
@@ -195,8 +195,8 @@ TEST_F(CambioEstadoDialogo, AnUnconfirmedReasonIsCheckedOnAccept)
     EXPECT_TRUE(abierto);
     EXPECT_FALSE(d->Ok);
     EXPECT_EQ(estadoDiferencia(), QStringLiteral("0"));
-    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
-    EXPECT_EQ(ui::MessageService::instance().shown()[0].text, QStringLiteral("El motivo ingresado es inexistente"));
+    ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
+    EXPECT_EQ(dialogs::MessageService::instance().shown()[0].text, QStringLiteral("El motivo ingresado es inexistente"));
 
     // A known code typed without Enter is written, widened to four characters.
     auto d2 = dialogo();
@@ -244,12 +244,12 @@ TEST_F(CambioEstadoDialogo, AFailedChangeIsShownAndNotReportedAsSuccess)
     mostrar(*d, [](frmCambioEstado* f) { f->CmdAceptar->click(); });
     EXPECT_FALSE(d->Ok);
     EXPECT_EQ(estadoDiferencia(), QStringLiteral("0"));
-    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
-    const ui::ShownMessage& m = ui::MessageService::instance().shown()[0];
+    ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
+    const dialogs::ShownMessage& m = dialogs::MessageService::instance().shown()[0];
     EXPECT_TRUE(m.text.startsWith(QStringLiteral("origen bloqueado")));
     EXPECT_TRUE(m.text.endsWith(QStringLiteral("\r\nNo se pudo realizar la modificacion")));
     EXPECT_EQ(m.title, QStringLiteral("QM - Aviso al Usuario"));
-    EXPECT_EQ(m.style & 0x70, ui::vbCritical);
+    EXPECT_EQ(m.style & 0x70, dialogs::vbCritical);
 }
 
 TEST_F(CambioEstadoDialogo, TheReasonLookupOffersTheReasonsOfNcpeAndFillsTheBox)
@@ -274,7 +274,7 @@ TEST_F(CambioEstadoDialogo, TheReasonLookupOffersTheReasonsOfNcpeAndFillsTheBox)
     guion::alAbrir<suite::BuscadorDialogo>([](suite::BuscadorDialogo* b) { b->reject(); });
     d->CmdConsultar->click();
     EXPECT_EQ(d->cajaMotivo()->text(), QString());
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(CambioEstadoDialogo, TheChangeIsOneTransactionClosedBeforeTheUserHearsOfIt)
@@ -315,7 +315,7 @@ TEST_F(CambioEstadoDialogo, TheChangeIsOneTransactionClosedBeforeTheUserHearsOfI
     bool motorSinTransaccion = false;
     QString estadoAlAvisar;
     bool otroEscribioAlAvisar = false;
-    ui::MessageService::instance().setObserver([&](const ui::ShownMessage&) {
+    dialogs::MessageService::instance().setObserver([&](const dialogs::ShownMessage&) {
         nivelAlAvisar = db->ado().TransactionLevel();
         motorSinTransaccion = sqlite3_get_autocommit(db->ado().sqliteHandle()) != 0;
         estadoAlAvisar = estadoDiferencia();
@@ -326,9 +326,9 @@ TEST_F(CambioEstadoDialogo, TheChangeIsOneTransactionClosedBeforeTheUserHearsOfI
         f->dpdEstadoNuevo->setCurrentIndex(0);
         f->CmdAceptar->click();
     });
-    ui::MessageService::instance().setObserver({});
+    dialogs::MessageService::instance().setObserver({});
     EXPECT_FALSE(d2->Ok);
-    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
+    ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
     EXPECT_EQ(nivelAlAvisar, 0);
     EXPECT_TRUE(motorSinTransaccion);
     EXPECT_EQ(estadoAlAvisar, QStringLiteral("2"));

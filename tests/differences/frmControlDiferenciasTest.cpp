@@ -47,7 +47,7 @@ QString leerPagina(const QString& ruta)
 {
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) { return {}; }
-    return Cp1252::decode(f.readAll());
+    return base::Cp1252::decode(f.readAll());
 }
 
 // The period, accounts with an optional code, and the differences of the state-change data.
@@ -107,7 +107,7 @@ protected:
     }
 
     QVariant valor(const QString& sql) { return testdb::scalar(suite::Conexion().ConexionAdo(), sql); }
-    const QList<ui::ShownMessage>& mensajes() { return ui::MessageService::instance().shown(); }
+    const QList<dialogs::ShownMessage>& mensajes() { return dialogs::MessageService::instance().shown(); }
 
     // The page of the last [F9], once the browser shows it.
     QString cargarLista()
@@ -173,8 +173,8 @@ TEST_F(Ventana, WithoutAConnectionTheLoadEndsTheProgram)
 
 TEST_F(Ventana, APeriodWithoutItsRowShowsTheErrorAndLeavesTheDates)
 {
-    ui::MessageService::instance().queueAnswer(ui::vbIgnore);
-    ui::MessageService::instance().queueAnswer(ui::vbIgnore);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbIgnore);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbIgnore);
     ASSERT_TRUE(abrir(datosVentana() + QStringLiteral("DELETE FROM MV_EJERCICIOS\n")));
     EXPECT_EQ(ventana->Caja(QStringLiteral("Fecha_Desde"))->text(), QString());
     ASSERT_GE(mensajes().size(), 1);
@@ -336,7 +336,7 @@ TEST_F(Ventana, F9ChecksTheDateBoxesBeforeLoading)
     ASSERT_TRUE(abrir());
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.tecleado);
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
         QFile::remove(ventana->ArchivoReporte());
         QLineEdit* caja = ventana->Caja(QString::fromLatin1(c.caja));
         caja->clear();
@@ -742,7 +742,7 @@ TEST_F(EnlacesHostiles, EachRowsStateChangeActsOnThatRowOrIsRefused)
     for (int i = 0; i < filas().size(); ++i) {
         const Fila& fila = filas()[i];
         SCOPED_TRACE(fila.nombre);
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
         dialogos.clear();
         const QString pagina = listar(i);
         ASSERT_EQ(pagina.count(QStringLiteral("Cambiar Estado")), 1);
@@ -776,7 +776,7 @@ TEST_F(EnlacesHostiles, EachRowsModificationActsOnThatRowOrIsRefused)
     for (int i = 0; i < filas().size(); ++i) {
         const Fila& fila = filas()[i];
         SCOPED_TRACE(fila.nombre);
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
         formulario.pedidos.clear();
         listar(i);
         const auto antes = lineas();

@@ -167,7 +167,7 @@ TEST_F(Exportacion, AnExistingFileIsReplacedOnlyByAFinishedWorkbook)
     // A query that fails is reported, and the old file stays.
     EXPECT_FALSE(ExportarExcel(Sql(q("SELECT Nada FROM MOVIMIENTOS")), false, QString(), QString(), destino));
     EXPECT_EQ(prueba::leerBytes(destino), QByteArray("anterior"));
-    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
+    ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
     // A finished workbook takes its place, and no temporary file is left beside it.
     EXPECT_TRUE(ExportarExcel(Sql(q("SELECT Codigo FROM MOVIMIENTOS")), false, QString(), QString(), q("\"") + destino + q("\"")));
     EXPECT_TRUE(prueba::leerBytes(destino).startsWith("PK"));
@@ -191,14 +191,14 @@ TEST_F(Exportacion, AFullDiskIsToldAndThePreviousWorkbookStays)
     };
     for (const Caso& c : {Caso{false, carpeta}, Caso{true, QDir::cleanPath(suite::Sistema().CarpetaTemporal())}}) {
         SCOPED_TRACE(c.vistaPrevia ? "vista previa" : "guardar");
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
         {
             LimiteArchivo limite(4 * 1024);
             ASSERT_TRUE(limite.Activo());
             EXPECT_FALSE(ExportarExcel(Sql(q("SELECT Codigo, Importe, Nota FROM MOVIMIENTOS")), c.vistaPrevia, QString(), QString(), destino));
         }
-        ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
-        const ui::ShownMessage& m = ui::MessageService::instance().shown().first();
+        ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
+        const dialogs::ShownMessage& m = dialogs::MessageService::instance().shown().first();
         EXPECT_EQ(m.title, q("Exportar a Excel"));
         EXPECT_TRUE(m.text.startsWith(q("No se pudo escribir el archivo ") + c.carpeta + q("/"))) << m.text.toStdString();
         EXPECT_TRUE(m.text.contains(q(": superó el tamaño máximo que se permite a un archivo en la carpeta ") + c.carpeta + q(".")))

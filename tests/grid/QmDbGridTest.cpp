@@ -64,7 +64,7 @@ protected:
     void TearDown() override
     {
         ventana.reset();
-        ui::InputBoxService::instance().clear();
+        dialogs::InputBoxService::instance().clear();
         PruebaBaseDatos::TearDown();
     }
 
@@ -188,7 +188,7 @@ TEST_F(Grilla, CountsThePagesAndShowsTheFirst)
     QTest::keyClick(registros->lineEdit(), Qt::Key_Return);
     EXPECT_EQ(g->PageSize(), 1);
     EXPECT_EQ(g->UltimaPagina(), 23);
-    const auto& avisos = ui::MessageService::instance().shown();
+    const auto& avisos = dialogs::MessageService::instance().shown();
     ASSERT_EQ(avisos.size(), 2);
     EXPECT_EQ(avisos[0].text, q("El tamaño de la página en registros no puede superar los 2000 por página."));
     EXPECT_EQ(avisos[1].text, q("El tamaño de la página en registos no puede ser menor a 1 por página."));
@@ -273,7 +273,7 @@ TEST_F(Grilla, EveryPageShowsTheRowsOfThePlainQueryAfterRefreshesAndSearches)
     // Refresh right after the load, and a cancelled search prompt, show the first page again.
     hijo<QToolButton>("ACTUALIZAR")->click();
     comprobarPagina(QString(), "after a refresh right after the load");
-    ui::InputBoxService::instance().queueAnswer(std::nullopt);
+    dialogs::InputBoxService::instance().queueAnswer(std::nullopt);
     hijo<QToolButton>("BUSCAR")->click();
     recorrerPaginas(QString(), "after a cancelled search prompt");
 
@@ -396,10 +396,10 @@ TEST_F(Grilla, SearchAllPagesNarrowsAndBindsTheText)
     hijo<QToolButton>("ACTUALIZAR")->click();
     hijo<QComboBox>("CboFiltroCampo")->setCurrentText(q("Alta"));
     buscar->setText(q("xyz"));
-    ui::MessageService::instance().clearShown();
+    dialogs::MessageService::instance().clearShown();
     QTest::keyClick(buscar, Qt::Key_Return);
-    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
-    EXPECT_EQ(ui::MessageService::instance().shown()[0].text, q("Debe Ingresar un Formato de Fecha Válido."));
+    ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
+    EXPECT_EQ(dialogs::MessageService::instance().shown()[0].text, q("Debe Ingresar un Formato de Fecha Válido."));
     EXPECT_EQ(buscar->text(), q("xyz"));
     buscar->setText(q("03/01/2024"));
     QTest::keyClick(buscar, Qt::Key_Return);
@@ -428,10 +428,10 @@ TEST_F(Grilla, SearchInThePageMarksCells)
     EXPECT_EQ(g->TotalRegistros(), 23);
     // A cancelled prompt marks nothing.
     cargar(q("SELECT ID, Codigo, Nombre FROM CLIENTES_GRILLA"));
-    ui::InputBoxService::instance().queueAnswer(std::nullopt);
+    dialogs::InputBoxService::instance().queueAnswer(std::nullopt);
     hijo<QToolButton>("BUSCAR")->click();
-    ASSERT_EQ(ui::InputBoxService::instance().prompts().size(), 1);
-    EXPECT_TRUE(ui::InputBoxService::instance().prompts()[0].startsWith(q("Campo seleccionado: Todos\r\nIngrese el texto")));
+    ASSERT_EQ(dialogs::InputBoxService::instance().prompts().size(), 1);
+    EXPECT_TRUE(dialogs::InputBoxService::instance().prompts()[0].startsWith(q("Campo seleccionado: Todos\r\nIngrese el texto")));
     EXPECT_FALSE(flex()->modelo()->fondo(1, c).isValid());
 }
 
@@ -669,10 +669,10 @@ TEST_F(Grilla, AChoiceThatCannotBeSavedKeepsTheOldOneAndIsReported)
     ejecutar(QStringLiteral("INSERT INTO TA_CONFIG_FORM (FORMULARIO, USUARIO, NOMBRE, VALOR) VALUES ('%1', 'demo', '@QMDBGRID', '[Codigo]|ID')")
                  .arg(QmDbGrid::ClaveFormulario()));
     ado().ExecuteNative(q("CREATE TRIGGER sin_altas BEFORE INSERT ON TA_CONFIG_FORM BEGIN SELECT RAISE(ABORT, 'sin altas'); END"));
-    ui::MessageService::instance().clearShown();
-    ui::MessageService::instance().queueAnswer(ui::vbRetry);   // once more, then the default: abort
+    dialogs::MessageService::instance().clearShown();
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbRetry);   // once more, then the default: abort
     g->GrabaCampos();
-    const auto& mostrados = ui::MessageService::instance().shown();
+    const auto& mostrados = dialogs::MessageService::instance().shown();
     ASSERT_EQ(mostrados.size(), 2);
     EXPECT_TRUE(mostrados[0].text.contains(q("sin altas")));
     EXPECT_EQ(escalar(q("SELECT VALOR FROM TA_CONFIG_FORM WHERE NOMBRE = '@QMDBGRID'")).toString(), q("[Codigo]|ID"))

@@ -44,7 +44,7 @@ TEST(AnalisisConsulta, AnAliasThatCannotBeCutIsReportedAndTheAnalysisEnds)
     int informes = 0;
     const auto lista = CargarEquivalencias(q("SELECT a as x, b FROM T as t"), [&](const ErrObject& e) {
         ++informes;
-        EXPECT_EQ(e.Number, ErrNumber::InvalidProcedureCall);
+        EXPECT_EQ(e.Number, base::ErrNumber::InvalidProcedureCall);
         return 5;   // ignore: go on after it
     });
     EXPECT_EQ(informes, 1);

@@ -231,7 +231,7 @@ TEST_F(ArchivoConsultas, AFailedCattleLotRecordIsSilentAndWritesNoWidths)
     QDir().mkpath(m_archivoConsultas);
     lookups::CrearConsultasTropa(QStringLiteral("V_MV_TROPA"));
     EXPECT_FALSE(QFileInfo::exists(m_carpeta + QStringLiteral("/CONSULTASLEN.QMX")));
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(ArchivoConsultas, SavingWidthsReplacesTheViewsLineAndMovesItLast)

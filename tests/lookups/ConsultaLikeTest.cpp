@@ -196,7 +196,7 @@ TEST_F(ArmarConsultaLike, AnArticleSearchMayRequireAText)
         EXPECT_TRUE(p.Sql.isEmpty());
         EXPECT_EQ(p.Aviso, q("Atención, por la gran cantidad de Artículos existentes al consultar se debe ingresar al menos "
                              "parte de la clave..."));
-        EXPECT_EQ(p.EstiloAviso, ui::vbOKOnly | ui::vbQuestion);
+        EXPECT_EQ(p.EstiloAviso, dialogs::vbOKOnly | dialogs::vbQuestion);
     }
     QString t = QStringLiteral("x");
     EXPECT_FALSE(armar("STK_MA_ARTICULOS", t).Sql.isEmpty());
@@ -242,7 +242,7 @@ TEST_F(SinDefiniciones, KindsWithoutFieldsWarnAndEnd)
         QString texto = QStringLiteral("x");
         const ConsultaLikePreparada p = armar(vista, texto);
         EXPECT_EQ(p.Aviso, q(aviso)) << vista;
-        EXPECT_EQ(p.EstiloAviso, ui::vbOKOnly | ui::vbCritical) << vista;
+        EXPECT_EQ(p.EstiloAviso, dialogs::vbOKOnly | dialogs::vbCritical) << vista;
         EXPECT_TRUE(p.Sql.isEmpty()) << vista;
     }
     // Clients: the warning, then every column of every client, and the choice is not read.
@@ -303,7 +303,7 @@ protected:
         lookups::SubConsultaLike(q(vista), s.texto, s.codigo, 0, soloActivos, q(condicion), s.sucursal, s.adicional, s.cliente);
         return s;
     }
-    static const QList<ui::ShownMessage>& cajas() { return ui::MessageService::instance().shown(); }
+    static const QList<dialogs::ShownMessage>& cajas() { return dialogs::MessageService::instance().shown(); }
 };
 
 TEST_F(SubConsultaLike, AClientFoundByNameOrDocument)
@@ -413,7 +413,7 @@ TEST_F(SubConsultaLike, WithoutDefinitionsTheClientsAreListedButTheChoiceIsNotRe
 TEST_F(SubConsultaLike, ABadDefinitionConditionGoesToTheErrorReporter)
 {
     prueba::escribirBytes(m_archivoConsultas, registro("CUENTAS", "MA_CUENTAS", "|DESCRIPCION|CODIGO|", "NO_HAY_TAL_COLUMNA = 1"));
-    ui::MessageService::instance().queueAnswer(ui::vbAbort);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbAbort);
     const Salidas s = buscar("MA_CUENTAS", "caja");
     ASSERT_EQ(cajas().size(), 1);
     EXPECT_TRUE(cajas().first().title.contains(QLatin1String("SubConsultaLike")));

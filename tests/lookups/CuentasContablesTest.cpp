@@ -75,7 +75,7 @@ TEST_F(CuentasContables, PurchaseVatAccountsByConditionAndReason)
     for (const Caso& c : casos) {
         EXPECT_EQ(compra(c.condicion, QString::fromLatin1(c.motivo)), c.cuentas) << c.condicion << " " << c.motivo;
     }
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(CuentasContables, WithoutTheGeneralTableOnlyTheReasonAnswers)

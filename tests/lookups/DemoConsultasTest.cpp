@@ -51,7 +51,7 @@ TEST_F(DemoConsultas, TheDifferenceEntryFormGetsAndValidatesItsNextNumber)
     EXPECT_EQ(letra, QStringLiteral("X"));
     EXPECT_TRUE(modifica);
     EXPECT_EQ(lookups::estado().TalonarioActual, 2);
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 
     QString mensaje;
     QString letraValidada;

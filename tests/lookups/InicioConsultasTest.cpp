@@ -69,7 +69,7 @@ TEST_F(InicioConsultas, AFreshProgramFolderGetsTheDefaultDefinitionsOnce)
     startup::reiniciarSesion();
     ASSERT_EQ(iniciar(), startup::ResultadoInicio::Conectado);
     EXPECT_EQ(QFileInfo(archivo).size(), 12 * 1202);
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 } // namespace

@@ -56,7 +56,7 @@ TEST_F(Numeracion, AnEmptyTypeDoesNothing)
     lookups::Obtener_Nro_Comprobante(tc, sucursal, numero, letra, modifica, true, QString(), QString(), false);
     EXPECT_EQ(sucursal + numero + letra, QStringLiteral("snl"));
     EXPECT_TRUE(modifica);
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(Numeracion, WithoutVerificationTheBookletsProposalStands)
@@ -131,7 +131,7 @@ TEST_F(Numeracion, WithoutAnEntryOtherTypesLoseTheirControlRow)
               QStringLiteral("FC00000030,NCPE00000013"));
     // No control row to delete: nothing goes wrong.
     EXPECT_EQ(proponer(QStringLiteral("NCPE")).numero, QStringLiteral("00000012"));
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(Numeracion, TheNumberingAliasChoosesTheBookletsButNotTheVerification)
@@ -154,10 +154,10 @@ TEST_F(Numeracion, AFailingReadAsksAndAbortLeavesTheProposal)
 {
     talonario(QStringLiteral("NCPE"), QStringLiteral("X"), 41);
     ejecutar(QStringLiteral("DROP TABLE MV_ASIENTOS"));
-    ui::MessageService::instance().queueAnswer(ui::vbAbort);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbAbort);
     const Propuesta p = proponer(QStringLiteral("NCPE"));
-    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
-    EXPECT_TRUE(ui::MessageService::instance().shown().first().text.contains(QLatin1String("Obtener_Nro_Comprobante")));
+    ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().first().text.contains(QLatin1String("Obtener_Nro_Comprobante")));
     EXPECT_EQ(p.numero, QStringLiteral("00000041"));
     EXPECT_EQ(p.tc, QStringLiteral("NCPE"));
 }

@@ -20,7 +20,7 @@ protected:
                                           "VALUES (?, ?, ?, ?)"),
                            {mes, periodo, tipo, numero});
     }
-    static const QList<ui::ShownMessage>& cajas() { return ui::MessageService::instance().shown(); }
+    static const QList<dialogs::ShownMessage>& cajas() { return dialogs::MessageService::instance().shown(); }
 };
 
 TEST_F(Registraciones, ThePeriodThatContainsADate)
@@ -55,11 +55,11 @@ TEST_F(Registraciones, TheRegisterTypeOfAVoucherType)
 TEST_F(Registraciones, ANullSubdiaryAsksAndLeavingReturnsTheEmptyText)
 {
     ejecutar(QStringLiteral("INSERT INTO MA_SUBDIARIOSCOMPROBANTES (TC, SUBDIARIO) VALUES ('ND', NULL);"));
-    ui::MessageService::instance().queueAnswer(ui::vbAbort);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbAbort);
     EXPECT_EQ(lookups::ObtieneTipoRegCont(QStringLiteral("ND")), QString());
     ASSERT_EQ(cajas().size(), 1);
     EXPECT_TRUE(cajas().first().text.contains(QLatin1String("ObtieneTipoRegCont$")));
-    ui::MessageService::instance().queueAnswer(ui::vbIgnore);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbIgnore);
     EXPECT_EQ(lookups::ObtieneTipoRegCont(QStringLiteral("ND")), QStringLiteral("    "));
 }
 
@@ -102,7 +102,7 @@ TEST_F(Registraciones, ABlankRegisterTypeCountsTheEntriesWithoutOne)
 TEST_F(Registraciones, AMonthThatIsNoNumberNeverReachesTheStatement)
 {
     asiento(3, 2024, QStringLiteral("CPRA"), 5);
-    ui::MessageService::instance().queueAnswer(ui::vbAbort);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbAbort);
     EXPECT_EQ(lookups::ValidaTCRegistraciones(QStringLiteral("3 OR 1=1"), 2024, QStringLiteral("CPRA")), 0);
     ASSERT_EQ(cajas().size(), 1);
     EXPECT_TRUE(cajas().first().text.contains(QLatin1String("ValidaTCRegistraciones")));
@@ -111,7 +111,7 @@ TEST_F(Registraciones, AMonthThatIsNoNumberNeverReachesTheStatement)
 TEST_F(Registraciones, AFailedReadReturnsZeroWhenLeft)
 {
     ejecutar(QStringLiteral("DROP TABLE MV_ASIENTOSCCOSTO"));
-    ui::MessageService::instance().queueAnswer(ui::vbAbort);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbAbort);
     EXPECT_EQ(lookups::ValidaTCRegistraciones(3, 2024, QStringLiteral("CPRA")), 0);
     EXPECT_EQ(cajas().size(), 1);
 }

@@ -59,7 +59,7 @@ protected:
         lookups::Obtener_Nro_Comprobante_Contable(tc, p.sucursal, p.numero, p.letra, p.modifica, fecha, unegocio, p.hasta);
         return p;
     }
-    static const QList<ui::ShownMessage>& cajas() { return ui::MessageService::instance().shown(); }
+    static const QList<dialogs::ShownMessage>& cajas() { return dialogs::MessageService::instance().shown(); }
 };
 
 TEST_F(Talonarios, ATypeWithoutBookletsGetsOneOneX)
@@ -97,7 +97,7 @@ TEST_F(Talonarios, AllBookletsUsedUpTellTheUser)
     EXPECT_EQ(cajas().first().text,
               QStringLiteral("Todos los talonarios del comprobante NCPE se encuentran utilizados, debe dar de alta un nuevo "
                              "talonario para el comprobante NCPE"));
-    EXPECT_EQ(cajas().first().style, ui::vbOKOnly);
+    EXPECT_EQ(cajas().first().style, dialogs::vbOKOnly);
     EXPECT_EQ(p.sucursal, QStringLiteral("0001"));
     EXPECT_EQ(p.numero, QStringLiteral("?"));
     EXPECT_EQ(p.letra, QStringLiteral("X"));

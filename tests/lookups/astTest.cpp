@@ -70,7 +70,7 @@ TEST_F(NivelesCuentas, ASumBeyondSixteenBitsStopsBeforeTheTotal)
         lookups::LeerDigitosCuentas();
         FAIL() << "no overflow";
     } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.err().Number, ErrNumber::Overflow);
+        EXPECT_EQ(e.err().Number, base::ErrNumber::Overflow);
     }
     EXPECT_EQ(lookups::estado().DigitosSubCuenta, 1);
     EXPECT_EQ(lookups::estado().DigitosTotal, 77);

@@ -15,7 +15,7 @@ class Registro : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
         registro.Registrar<QString>(
             QStringLiteral("_A_"),
             [](QStringView enlace) {
@@ -29,7 +29,7 @@ protected:
             QStringLiteral("_B_"), [](QStringView enlace) { return Lectura<int>{int(enlace.size()), {}}; },
             [this](int n) { hechos << QStringLiteral("B %1").arg(n); });
     }
-    const QList<ui::ShownMessage>& mensajes() { return ui::MessageService::instance().shown(); }
+    const QList<dialogs::ShownMessage>& mensajes() { return dialogs::MessageService::instance().shown(); }
 
     RegistroEnlaces registro;
     QStringList hechos;

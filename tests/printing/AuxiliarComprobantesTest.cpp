@@ -637,7 +637,7 @@ INSERT INTO V_MV_CPTEInsumos (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, DESC
     ado().ExecuteNative(q("CREATE TRIGGER rechazo BEFORE INSERT ON AUX_MV_CPTE WHEN new.COLUMNA1 = 'FALLA' "
                           "BEGIN SELECT RAISE(ABORT, 'fila rechazada por la prueba'); END;"));
     for (const Atencion atencion : {Atencion::Desatendida, Atencion::Interactiva}) {
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
         OpcionesComprobantes o;
         o.atencion = atencion;
         const ResultadoDatos r = uno(q("FC"), q("000100000042A"), o);
@@ -646,7 +646,7 @@ INSERT INTO V_MV_CPTEInsumos (TC, IDCOMPROBANTE, IDCOMPLEMENTO, IDARTICULO, DESC
         EXPECT_TRUE(r.motivos[0].startsWith(q("FC 0001-00000042 A: no se pudo escribir el insumo FALLA: "))) << r.motivos[0].toStdString();
         EXPECT_TRUE(r.motivos[0].contains(q("fila rechazada por la prueba")));
         EXPECT_EQ(filas(q("COLUMNA1"), q("PC-CAJA|ANA"), q("TIPO = 'IN'")), (QStringList{q("A1"), q("A3")}));
-        const auto& mostrados = ui::MessageService::instance().shown();
+        const auto& mostrados = dialogs::MessageService::instance().shown();
         if (atencion == Atencion::Desatendida) {
             EXPECT_TRUE(mostrados.isEmpty());
         } else {

@@ -262,7 +262,7 @@ TEST_F(AuxiliarReciboTest, FormulasOfTheTotals)
     RegionalSettings punto;
     punto.decimalSeparator = QLatin1Char('.');
     punto.thousandsSeparator = QLatin1Char(',');
-    Regional::set(punto);
+    base::Regional::set(punto);
     correr();
     EXPECT_EQ(formula("Prm_ImporteCpte"), q("1234.50"));
     EXPECT_EQ(formula("Prm_ImporteAplicado"), q("1234.50"));

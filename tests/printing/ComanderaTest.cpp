@@ -89,10 +89,10 @@ protected:
         RegionalSettings punto;
         punto.decimalSeparator = QLatin1Char('.');
         punto.thousandsSeparator = QLatin1Char(',');
-        Regional::set(punto);
+        base::Regional::set(punto);
         suite::Sistema().setIdentidad(q("pc01"), q("juan"));
         startup::setReloj([] { return QDateTime(QDate(2025, 3, 5), QTime(21, 7, 30)); });
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
     }
     void TearDown() override
     {
@@ -269,7 +269,7 @@ TEST(ComandaBytes, TheFullTicketIsTheExactByteStream)
 {
     RegionalSettings punto;
     punto.decimalSeparator = QLatin1Char('.');
-    Regional::set(punto);
+    base::Regional::set(punto);
     DatosComanda d = datosParrilla();
     d.Items << ItemComanda{q("PIZZA MUZZARELLA"), 2, 0, 0, 1500, q(""), false, {}};
     EXPECT_EQ(unido(EscriturasComanda(d)), ticketCompleto());
@@ -277,14 +277,14 @@ TEST(ComandaBytes, TheFullTicketIsTheExactByteStream)
     const QList<QByteArray> w = EscriturasComanda(d);
     EXPECT_EQ(w.first(), bloque(32, 1));
     EXPECT_EQ(w.last(), kCorte);
-    Regional::set(RegionalSettings{});
+    base::Regional::set(RegionalSettings{});
 }
 
 TEST(ComandaBytes, KitchenAndBarTicketsKeepTheirItemsOnly)
 {
     RegionalSettings punto;
     punto.decimalSeparator = QLatin1Char('.');
-    Regional::set(punto);
+    base::Regional::set(punto);
     DatosComanda d = datosParrilla();
     d.Items << ItemComanda{q("MILANESA NAPOLITANA CON PAPAS FRITAS"), 3, 1, 0, 2000, q("C"), false, {}}
             << ItemComanda{q("CERVEZA"), 2, 0, 1, 800, q("B"), false, {}}
@@ -302,12 +302,12 @@ TEST(ComandaBytes, KitchenAndBarTicketsKeepTheirItemsOnly)
     const QByteArray b = unido(EscriturasComanda(d));
     EXPECT_TRUE(b.contains("1.00  " + QByteArray(27, 'x') + "\n      " + QByteArray(27, 'x') + "\n      " + QByteArray(27, 'x') + "\n\n"));
     EXPECT_EQ(b.count('x'), 81);
-    Regional::set(RegionalSettings{});
+    base::Regional::set(RegionalSettings{});
 }
 
 TEST(ComandaBytes, AnAmountLineIsThirtyThreeColumns)
 {
-    Regional::set(RegionalSettings{});
+    base::Regional::set(RegionalSettings{});
     EXPECT_EQ(FormatearLineaImporte(q("PIZZA MUZZARELLA GRANDE CON EXTRA"), Currency::fromDouble(3000), 33),
               q("PIZZA MUZZARELLA GRANDE $ 3000,00"));
     EXPECT_EQ(FormatearLineaImporte(q("X"), Currency::fromDouble(-2.5), 33), q("X                       $   -2,50"));
@@ -324,7 +324,7 @@ TEST_F(Comandera, TicketsArriveByteForByteAtTheFarEndOfTheSerialLine)
         mapearPuerto(par.a);
         ImprimeEnComandera(q("PE"), q("000100000012X"), q("Comandera"), false, false);
         EXPECT_EQ(par.recibido(), ticketCompleto());
-        EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+        EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
     }
 
     ejecutar(q("DELETE FROM V_MV_CPTEInsumos"));
@@ -373,14 +373,14 @@ TEST_F(Comandera, NoRecordOrAPortThatDoesNotOpenIsToldAndNothingPrints)
 {
     pedido();
     escribirCfg({registroParrilla()});
-    ui::MessageService& m = ui::MessageService::instance();
+    dialogs::MessageService& m = dialogs::MessageService::instance();
 
     // "Comandera :" alone asks for any printer of the station; another name finds none.
     ImprimeEnComandera(q("PE"), q("000100000012X"), q("Comandera : Barra"), false, false);
     ASSERT_EQ(m.shown().size(), 1);
     EXPECT_EQ(m.shown()[0].text, q("No se ha configurado una comandera en este equipo, verifiquelo y vuelva a intentarlo!!!"));
     EXPECT_EQ(m.shown()[0].title, q("Aviso al operador!!! - 7"));
-    EXPECT_EQ(m.shown()[0].style, ui::vbCritical);
+    EXPECT_EQ(m.shown()[0].style, dialogs::vbCritical);
 
     m.clearShown();
     mapearPuerto(prueba::carpetaNueva() + q("/no-existe"));

@@ -66,10 +66,10 @@ TEST(ImporteEnLetras, WithoutCurrencyWordWithAWidthAndWithADecimalPoint)
     RegionalSettings punto;
     punto.decimalSeparator = QLatin1Char('.');
     punto.thousandsSeparator = QLatin1Char(',');
-    Regional::set(punto);
+    base::Regional::set(punto);
     EXPECT_EQ(ImporteEnLetras(QStringLiteral("1234.5"), std::nullopt, QStringLiteral("Pesos")),
               QStringLiteral("mil doscientos treinta y cuatro Pesos con 50/100"));
-    Regional::set(RegionalSettings{});
+    base::Regional::set(RegionalSettings{});
 }
 
 TEST(NombrePropio, EveryWordCapitalised)

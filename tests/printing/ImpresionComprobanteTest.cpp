@@ -41,7 +41,7 @@ protected:
         suite::Sistema().setIdentidad(q("PC01"), q("juan"));
         startup::sesion().Estacion = q("PC01|JUAN");
         startup::sesion().CadenaDSN = q("DSN=demo");
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
         ajuste(q("NOMBRE"), q("ACME SA"));
         ajuste(q("cuit"), q("30-12345678-9"));
     }
@@ -273,9 +273,9 @@ TEST_F(Impresion, AMissingFormIsToldAndThatCopyIsSkipped)
     forma(q("FC-A.rpt"));
     imprimir(q("FC"), q("000100000012A"), P(q("NoEsta.rpt")));
     EXPECT_TRUE(motor->llamadas.isEmpty());
-    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
-    EXPECT_EQ(ui::MessageService::instance().shown()[0].text, q("No se encuentra el Formulario ") + P(q("NoEsta.rpt")));
-    EXPECT_EQ(ui::MessageService::instance().shown()[0].title, q("Atención"));
+    ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
+    EXPECT_EQ(dialogs::MessageService::instance().shown()[0].text, q("No se encuentra el Formulario ") + P(q("NoEsta.rpt")));
+    EXPECT_EQ(dialogs::MessageService::instance().shown()[0].title, q("Atención"));
 
     // A named form prints once, whatever the copies, in any letter case.
     forma(q("UNO.RPT"));
@@ -420,7 +420,7 @@ TEST_F(Impresion, TheReportTableChoosesTheFormsOfACopy)
     ejecutar(q("DELETE FROM TA_REPORTES WHERE NOMBRE LIKE 'PC01|%'"));
     EXPECT_EQ(NombreReporte(q("FC-A"), QString(), &copias, QString()), general);
     EXPECT_EQ(copias, (Formularios{general, general, dos, dos}));
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 
     // A bare name is a file of the program folder.
     forma(q("FacturaB.rpt"));
@@ -434,13 +434,13 @@ TEST_F(Impresion, WithoutARowTheTypesFormAndWarningsForWhatIsMissing)
     Formularios copias;
     EXPECT_EQ(NombreReporte(q("NC-B"), QString(), &copias, QString()), nc);
     EXPECT_EQ(copias, (Formularios{nc, nc, nc, nc}));
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 
     EXPECT_EQ(VerificarArchivoReporte(QString(), q("OPG")), P(q("OPG.rpt")));
-    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
-    const ui::ShownMessage& m = ui::MessageService::instance().shown()[0];
+    ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
+    const dialogs::ShownMessage& m = dialogs::MessageService::instance().shown()[0];
     EXPECT_EQ(m.title, q("Aviso al Operador"));
-    EXPECT_EQ(m.style, ui::vbCritical);
+    EXPECT_EQ(m.style, dialogs::vbCritical);
     const QString carpeta = carpetaPrograma + QLatin1Char('/');
     EXPECT_EQ(m.text, q("No se encuentra el Archivo ") + carpeta + q(".rpt (OPG) por favor verifique la configuración de Reportes\r\n"
                                                                      " Se tomara en su lugar el formulario ") +
@@ -449,9 +449,9 @@ TEST_F(Impresion, WithoutARowTheTypesFormAndWarningsForWhatIsMissing)
     // A purchase type takes the purchase form.
     tipo(q("OPG"), q("Compras"));
     const QString compras = forma(q("CpteCompras.RPT"));
-    ui::MessageService::instance().clearShown();
+    dialogs::MessageService::instance().clearShown();
     EXPECT_EQ(VerificarArchivoReporte(QString(), q("OPG")), compras);
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(Impresion, ADeliveryNoteRTakesTheFormOfItsBusinessUnitsFolder)

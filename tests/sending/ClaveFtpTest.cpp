@@ -11,15 +11,15 @@ class ClaveFtpTest : public EntornoEnvio {};
 
 TEST_F(ClaveFtpTest, LaClaveGuardadaVuelveSoloConElArchivoDeClaveDelDespliegue)
 {
-    const QByteArray clave = secretos::NuevaClave();
-    EscribirLocal(QStringLiteral("ftp.key"), secretos::ClaveEnTexto(clave).toLatin1());
+    const QByteArray clave = secrets::NuevaClave();
+    EscribirLocal(QStringLiteral("ftp.key"), secrets::ClaveEnTexto(clave).toLatin1());
     const QString archivo = EnPrograma(QStringLiteral("ftp.key"));
     ::chmod(QFile::encodeName(archivo).constData(), 0600);
     startup::AjustesPrograma a;
     a.ArchivoClaveFtp = archivo;
     startup::setAjustesPrograma(a);
 
-    const QString guardada = secretos::Proteger(QStringLiteral("clave-ftp"), clave);
+    const QString guardada = secrets::Proteger(QStringLiteral("clave-ftp"), clave);
     EXPECT_EQ(sending::DescifrarClaveFtp(guardada), std::optional<QString>(QStringLiteral("clave-ftp")));
 
     QString error;

@@ -33,13 +33,13 @@ protected:
         startup::setReloj({});
         sending::reiniciarGlobalesEnvio();
         QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, m_usuario.path());
-        auto almacen = std::make_unique<secretos::AlmacenEnMemoria>();
+        auto almacen = std::make_unique<secrets::AlmacenEnMemoria>();
         m_secretos = almacen.get();
-        secretos::setAlmacen(std::move(almacen));
-        ui::MessageService::instance().clearAnswers();
-        ui::MessageService::instance().clearShown();
-        ui::InputBoxService::instance().clear();
-        ui::FileDialogService::instance().clear();
+        secrets::setAlmacen(std::move(almacen));
+        dialogs::MessageService::instance().clearAnswers();
+        dialogs::MessageService::instance().clearShown();
+        dialogs::InputBoxService::instance().clear();
+        dialogs::FileDialogService::instance().clear();
     }
 
     void TearDown() override
@@ -47,7 +47,7 @@ protected:
         DefaultInstance<frmMainFTP>::release();
         DefaultInstance<FrmNotificacionRecepcioon>::release();
         DefaultInstance<FrmMsg>::release();
-        secretos::setAlmacen(nullptr);
+        secrets::setAlmacen(nullptr);
         startup::setReloj({});
     }
 
@@ -70,11 +70,11 @@ protected:
     static QStringList Mensajes()
     {
         QStringList m;
-        for (const auto& s : ui::MessageService::instance().shown()) { m << s.title + QLatin1Char('|') + s.text; }
+        for (const auto& s : dialogs::MessageService::instance().shown()) { m << s.title + QLatin1Char('|') + s.text; }
         return m;
     }
 
     QTemporaryDir m_programa;
     QTemporaryDir m_usuario;
-    secretos::AlmacenEnMemoria* m_secretos = nullptr;
+    secrets::AlmacenEnMemoria* m_secretos = nullptr;
 };

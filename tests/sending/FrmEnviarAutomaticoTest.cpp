@@ -197,7 +197,7 @@ TEST_F(FrmEnviarAutomaticoTest, ElDocumentoDeOtroEnvioNoReemplazaAlQueNoSeEscrib
     ASSERT_EQ(sumidero.Mensajes().size(), 1) << mensajes().join(QLatin1Char('\n')).toStdString();
 
     impresion.escribe = false;
-    ui::MessageService::instance().clearShown();
+    dialogs::MessageService::instance().clearShown();
     DefaultInstance<FrmEnviar>::release();
     enviar(QStringLiteral("FC"));
     startup::setReloj({});
@@ -232,7 +232,7 @@ TEST_F(FrmEnviarAutomaticoTest, SinImpresionSinDocumentoOSinEventoNoSeEnvia)
         enSumidero(sumidero, true);
         impresion.llamadas.clear();
         impresion.escribe = c.escribe;
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
         DefaultInstance<FrmEnviar>::release();
         Servicio<sending::ImpresionComprobanteCorreo>::Instalacion instalada(c.instalada ? &impresion : nullptr);
         enviar(q(c.tc));

@@ -101,7 +101,7 @@ TEST_F(FrmEnviarTest, ElEnvioRecorreLosDestinatarios)
         registro = RegistroXelMail{};
         registro.crearFalla = c.crearFalla;
         if (*c.destinatarioFalla) { registro.destinatarioFalla << q(c.destinatarioFalla); }
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
         ejecutar(QStringLiteral("DELETE FROM ta_usuarios"));
         cuentaDemo(q(c.proveedor), QStringLiteral("u@x.com"), QStringLiteral("k"), QStringLiteral("smtp.otro.com"));
         DefaultInstance<FrmEnviar>::release();
@@ -233,7 +233,7 @@ TEST_F(FrmEnviarTest, LosRechazosSeInformanYNoEnvianNada)
         ejecutar(QStringLiteral("DELETE FROM ta_usuarios; DELETE FROM V_MA_EMAILMOV"));
         cuentaEnSumidero(sumidero, q(c.clave));
         if (c.detenido) { sumidero.Detener(); }
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
         QFile::remove(carpetaRegistro + QStringLiteral("/QMERR.LOG"));
         DefaultInstance<FrmEnviar>::release();
         FrmEnviar& v = ventana();
@@ -320,7 +320,7 @@ TEST_F(FrmEnviarTest, ElCorreoDeUnaCuentaLlevaSuPagina)
 {
     ejecutar(QStringLiteral("INSERT INTO MA_CUENTASADIC (CODIGO, MAIL) VALUES ('C1', 'cliente@x.com')"));
     cuentaDemo(QStringLiteral("Otro"), QStringLiteral("demo@empresa.com"), QString());
-    const QString pagina = archivo(QStringLiteral("cuenta.htm"), Cp1252::encode(q("<HTML>\r\n<BODY>Saldo año\r\n</BODY></HTML>\r\n")));
+    const QString pagina = archivo(QStringLiteral("cuenta.htm"), base::Cp1252::encode(q("<HTML>\r\n<BODY>Saldo año\r\n</BODY></HTML>\r\n")));
     FrmEnviar& v = ventana();
     v.EnviarMail_Especial(QStringLiteral("C1"), pagina);
     EXPECT_TRUE(v.isVisible());
@@ -346,7 +346,7 @@ TEST_F(FrmEnviarTest, ElDialogoDeAdjuntosAgregaYCancelarNoAvisa)
     FrmEnviar& v = ventana();
     v.Cargar();
     v.txtAttach->setText(QStringLiteral("/d/a.pdf"));
-    ui::FileDialogService::instance().queueAnswer(QStringLiteral("/d/b.pdf\n/d/c.pdf"));
+    dialogs::FileDialogService::instance().queueAnswer(QStringLiteral("/d/b.pdf\n/d/c.pdf"));
     v.cmdBrowse_Click();
     EXPECT_EQ(v.txtAttach->text(), QStringLiteral("/d/a.pdf;/d/b.pdf;/d/c.pdf"));
     v.cmdBrowse_Click();

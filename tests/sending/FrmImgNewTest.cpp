@@ -55,23 +55,23 @@ TEST_F(FrmImgNewTest, UnaImagenGrandeSeReduceYSigueAlTamanoDeLaVentana)
 
 TEST_F(FrmImgNewTest, UnArchivoQueFaltaVaAlDialogoDeErrorYConOmitirQuedaVacia)
 {
-    ui::MessageService::instance().queueAnswer(ui::vbRetry);
-    ui::MessageService::instance().queueAnswer(ui::vbIgnore);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbRetry);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbIgnore);
     auto v = Abrir(QStringLiteral("no-existe.png"));
-    const auto& cajas = ui::MessageService::instance().shown();
+    const auto& cajas = dialogs::MessageService::instance().shown();
     ASSERT_EQ(cajas.size(), 2);
-    EXPECT_EQ(cajas[0].style, ui::vbAbortRetryIgnore | ui::vbCritical);
+    EXPECT_EQ(cajas[0].style, dialogs::vbAbortRetryIgnore | dialogs::vbCritical);
     EXPECT_TRUE(cajas[0].text.startsWith(QStringLiteral("Error 53: No se encontró el archivo ")));
     EXPECT_TRUE(v->isVisible());
     EXPECT_EQ(v->windowTitle(), QStringLiteral("no-existe.png"));
     EXPECT_FALSE(v->Picture1->TieneDibujo());
 
-    ui::MessageService::instance().clearShown();
-    ui::MessageService::instance().queueAnswer(ui::vbAbort);
+    dialogs::MessageService::instance().clearShown();
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbAbort);
     EscribirLocal(QStringLiteral("dibujo.wmf"), QByteArray::fromHex("d7cdc69a0000") + QByteArray(100, '\0'));
     auto w = Abrir(QStringLiteral("dibujo.wmf"));
-    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
-    EXPECT_EQ(ui::MessageService::instance().shown()[0].text, QStringLiteral("Error 481: Imagen no válida"));
+    ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
+    EXPECT_EQ(dialogs::MessageService::instance().shown()[0].text, QStringLiteral("Error 481: Imagen no válida"));
     EXPECT_FALSE(w->Picture1->TieneDibujo());
 }
 

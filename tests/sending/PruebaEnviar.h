@@ -77,8 +77,8 @@ protected:
         PruebaImpresion::SetUp();
         startup::sesion().UsuarioLogeado = QStringLiteral("demo");
         startup::setAjustesPrograma(startup::AjustesPrograma{});
-        ui::FileDialogService::instance().setScripted(true);
-        ui::FileDialogService::instance().clear();
+        dialogs::FileDialogService::instance().setScripted(true);
+        dialogs::FileDialogService::instance().clear();
         suite::Sistema().setAbridor([this](const QUrl& url) {
             abiertas << url;
             return abrirResponde;
@@ -102,7 +102,7 @@ protected:
         DefaultInstance<sending::FrmEnviar>::release();
         sending::setFabricaXelMail({});
         startup::setAjustesPrograma(startup::AjustesPrograma{});
-        ui::FileDialogService::instance().clear();
+        dialogs::FileDialogService::instance().clear();
         PruebaImpresion::TearDown();
     }
 
@@ -164,7 +164,7 @@ protected:
     static QStringList mensajes()
     {
         QStringList m;
-        for (const auto& s : ui::MessageService::instance().shown()) { m << s.title + QLatin1Char('|') + s.text; }
+        for (const auto& s : dialogs::MessageService::instance().shown()) { m << s.title + QLatin1Char('|') + s.text; }
         return m;
     }
 

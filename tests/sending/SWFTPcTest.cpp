@@ -293,34 +293,34 @@ TEST_F(EjecutarFTPTest, SinNingunServidorNoSeTransfiereNadaNiSeMuestraNada)
 TEST_F(EjecutarFTPTest, UnValorSinPuntoYComaMuestraElAvisoYAnularTerminaLaCorrida)
 {
     EscribirLocal(QStringLiteral("a.pdf"), "a");
-    ui::MessageService::instance().queueAnswer(ui::vbAbort);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbAbort);
     EXPECT_TRUE(Ejecutar(QStringLiteral("DOWNLOAD=NO;ARCHIVO=a.pdf;DIRWEB=web;PUERTO=%1;SERVER=127.0.0.1;USUARIO=prueba;"
                                         "PASSWORD=secreta;DIRDESTINO=%2")
                              .arg(m_servidor.Puerto())
                              .arg(Programa())));
-    const auto& cajas = ui::MessageService::instance().shown();
+    const auto& cajas = dialogs::MessageService::instance().shown();
     ASSERT_EQ(cajas.size(), 1);
     EXPECT_EQ(cajas[0].title, QStringLiteral("Atencion"));
-    EXPECT_EQ(cajas[0].style, ui::vbAbortRetryIgnore);
+    EXPECT_EQ(cajas[0].style, dialogs::vbAbortRetryIgnore);
     EXPECT_EQ(cajas[0].text, QStringLiteral("Error Falta el \";\" al final del valor de DIRDESTINO\r\nArchivo:a.pdf\r\nDest: \r\n"
                                             "imagen: \r\nDirWeb web"));
     EXPECT_FALSE(cajas[0].text.contains(QStringLiteral("secreta")));
     EXPECT_FALSE(m_servidor.Existe(QStringLiteral("web")));
 
     // Ignore goes on with the value empty.
-    ui::MessageService::instance().clearShown();
-    ui::MessageService::instance().queueAnswer(ui::vbIgnore);
+    dialogs::MessageService::instance().clearShown();
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbIgnore);
     EXPECT_TRUE(Ejecutar(QStringLiteral("DOWNLOAD=QUIZAS;DIRWEB=web;PUERTO=%1;SERVER=127.0.0.1;USUARIO=prueba;PASSWORD=secreta;ARCHIVO=a")
                              .arg(m_servidor.Puerto())));
-    EXPECT_EQ(ui::MessageService::instance().shown().size(), 1);
+    EXPECT_EQ(dialogs::MessageService::instance().shown().size(), 1);
     EXPECT_TRUE(QFileInfo(m_servidor.Raiz() + QStringLiteral("/web")).isDir());
 }
 
 TEST_F(EjecutarFTPTest, UnaListaQueNoSePuedeAbrirMuestraElAvisoConSuRuta)
 {
-    ui::MessageService::instance().queueAnswer(ui::vbIgnore);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbIgnore);
     EXPECT_TRUE(Ejecutar(Parametros(QStringLiteral("DOWNLOAD=NO;ARCHIVO=ComandosI.txt;"))));
-    const auto& cajas = ui::MessageService::instance().shown();
+    const auto& cajas = dialogs::MessageService::instance().shown();
     ASSERT_EQ(cajas.size(), 1);
     EXPECT_TRUE(cajas[0].text.startsWith(QStringLiteral("Error No se puede abrir el archivo ") + Programa() + QStringLiteral("ComandosI.txt")));
     EXPECT_TRUE(cajas[0].text.contains(QStringLiteral("\r\nArchivo:") + Programa() + QStringLiteral("ComandosI.txt\r\nDest: ") + Programa()));

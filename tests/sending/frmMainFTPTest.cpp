@@ -111,7 +111,7 @@ TEST_F(frmMainFTPTest, UnaConexionFallidaAvisaYNoRecuerdaNada)
 {
     Conectar(QStringLiteral("otra"));
     EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("Aviso al Operador|No se pudo conectar")});
-    EXPECT_EQ(ui::MessageService::instance().shown().first().style, ui::vbCritical);
+    EXPECT_EQ(dialogs::MessageService::instance().shown().first().style, dialogs::vbCritical);
     EXPECT_EQ(Ventana().windowTitle(), QStringLiteral("No Conectado."));
     EXPECT_EQ(Recordado(QStringLiteral("Server")), QString());
     EXPECT_EQ(m_secretos->Cantidad(), 0);
@@ -123,7 +123,7 @@ TEST_F(frmMainFTPTest, ConectadaListaLaCarpetaYRecuerdaLaClaveSoloEnElAlmacenSeg
     frmMainFTP& v = Ventana();
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(v.windowTitle(), QStringLiteral("Conectado a ") + Servidor() + QStringLiteral(" como prueba a la hora: ")
-                                   + vb::CStr(kInicio));
+                                   + base::CStr(kInicio));
     EXPECT_EQ(v.TxtDir->text(), QStringLiteral("/"));
     EXPECT_EQ(Filas(), (QStringList{QStringLiteral("..||"), QStringLiteral("factura.pdf|600| -  -  -  -  N  -  -  -  - "),
                                     QStringLiteral("sub|< DIRECTORIO >|")}));
@@ -147,7 +147,7 @@ TEST_F(frmMainFTPTest, ConectadaListaLaCarpetaYRecuerdaLaClaveSoloEnElAlmacenSeg
 
 TEST_F(frmMainFTPTest, SinAlmacenSeguroLaClaveNoSeRecuerdaYUnaClaveEscritaEnClaroSeRetira)
 {
-    secretos::setAlmacen(std::make_unique<secretos::AlmacenEnMemoria>(false));
+    secrets::setAlmacen(std::make_unique<secrets::AlmacenEnMemoria>(false));
     {
         QSettings s(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Lupario"), QStringLiteral("VERUVCliente"));
         s.setValue(QStringLiteral("Settings/Password"), QStringLiteral("escrita-a-mano"));
@@ -188,11 +188,11 @@ TEST_F(frmMainFTPTest, DobleClicEntraEnCarpetasSubeConPuntoPuntoYBajaArchivos)
     DobleClic(QStringLiteral(".."));
     EXPECT_EQ(v.TxtDir->text(), QStringLiteral("/"));
 
-    ui::FileDialogService::instance().queueAnswer(EnPrograma(QStringLiteral("bajada.pdf")));
+    dialogs::FileDialogService::instance().queueAnswer(EnPrograma(QStringLiteral("bajada.pdf")));
     DobleClic(QStringLiteral("factura.pdf"));
-    ASSERT_EQ(ui::FileDialogService::instance().requests().size(), 1);
-    EXPECT_EQ(ui::FileDialogService::instance().requests().first().kind, ui::FileDialogRequest::Kind::Save);
-    EXPECT_EQ(ui::FileDialogService::instance().requests().first().proposed, QStringLiteral("factura.pdf"));
+    ASSERT_EQ(dialogs::FileDialogService::instance().requests().size(), 1);
+    EXPECT_EQ(dialogs::FileDialogService::instance().requests().first().kind, dialogs::FileDialogRequest::Kind::Save);
+    EXPECT_EQ(dialogs::FileDialogService::instance().requests().first().proposed, QStringLiteral("factura.pdf"));
     EXPECT_EQ(LeerLocal(QStringLiteral("bajada.pdf")), QByteArray(600, 'f'));
     EXPECT_EQ(Mensajes(), QStringList{QStringLiteral("Lupario|Bajada completada en 1,50 Segundos.")});
     EXPECT_TRUE(v.pb->isHidden());
@@ -212,8 +212,8 @@ TEST_F(frmMainFTPTest, SinFilaElegidaLosComandosNoHacenNadaYElDobleClicSoloRecar
     v.cmdDownload->click();
     v.cmdRename->click();
     v.cmdDelete->click();
-    EXPECT_TRUE(ui::FileDialogService::instance().requests().isEmpty());
-    EXPECT_TRUE(ui::InputBoxService::instance().prompts().isEmpty());
+    EXPECT_TRUE(dialogs::FileDialogService::instance().requests().isEmpty());
+    EXPECT_TRUE(dialogs::InputBoxService::instance().prompts().isEmpty());
     EXPECT_TRUE(Mensajes().isEmpty());
 
     v.lv->clearSelection();
@@ -228,37 +228,37 @@ TEST_F(frmMainFTPTest, SubeRenombraCreaYBorraConSusAvisos)
     Conectar();
     frmMainFTP& v = Ventana();
     EscribirLocal(QStringLiteral("carta.txt"), "querido cliente");
-    ui::FileDialogService::instance().queueAnswer(EnPrograma(QStringLiteral("carta.txt")));
+    dialogs::FileDialogService::instance().queueAnswer(EnPrograma(QStringLiteral("carta.txt")));
     v.cmdUpload->click();
     EXPECT_EQ(m_servidor.Leer(QStringLiteral("carta.txt")), "querido cliente");
     EXPECT_NE(Fila(QStringLiteral("carta.txt")), nullptr);
 
     Elegir(QStringLiteral("carta.txt"));
-    ui::InputBoxService::instance().queueAnswer(QStringLiteral("  renombrada.txt "));
+    dialogs::InputBoxService::instance().queueAnswer(QStringLiteral("  renombrada.txt "));
     v.cmdRename->click();
     EXPECT_TRUE(m_servidor.Existe(QStringLiteral("renombrada.txt")));
     EXPECT_NE(Fila(QStringLiteral("renombrada.txt")), nullptr);
 
-    ui::InputBoxService::instance().queueAnswer(QStringLiteral("nueva"));
+    dialogs::InputBoxService::instance().queueAnswer(QStringLiteral("nueva"));
     v.cmdCreateDir->click();
     EXPECT_TRUE(QFileInfo(m_servidor.Raiz() + QStringLiteral("/nueva")).isDir());
 
     Elegir(QStringLiteral("renombrada.txt"));
-    ui::MessageService::instance().queueAnswer(ui::vbYes);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbYes);
     v.cmdDelete->click();
     EXPECT_FALSE(m_servidor.Existe(QStringLiteral("renombrada.txt")));
 
     Elegir(QStringLiteral("nueva"));
-    ui::MessageService::instance().queueAnswer(ui::vbYes);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbYes);
     v.cmdDelete->click();
     EXPECT_FALSE(m_servidor.Existe(QStringLiteral("nueva")));
 
     // A folder that is not empty cannot go: the server's reply is shown.
     Elegir(QStringLiteral("sub"));
-    ui::MessageService::instance().queueAnswer(ui::vbNo);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbNo);
     v.cmdDelete->click();
     Elegir(QStringLiteral("sub"));
-    ui::MessageService::instance().queueAnswer(ui::vbYes);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbYes);
     v.cmdDelete->click();
     EXPECT_TRUE(m_servidor.Existe(QStringLiteral("sub")));
 
@@ -277,8 +277,8 @@ TEST_F(frmMainFTPTest, SubeRenombraCreaYBorraConSusAvisos)
     ASSERT_EQ(vistos.size(), esperados.size() + 1) << vistos.join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(vistos.mid(0, esperados.size()), esperados);
     EXPECT_TRUE(vistos.last().startsWith(QStringLiteral("Lupario|550 "))) << vistos.last().toStdString();
-    EXPECT_EQ(ui::MessageService::instance().shown()[2].style, ui::vbInformation);
-    EXPECT_EQ(ui::MessageService::instance().shown()[3].style, ui::vbQuestion | ui::vbYesNo);
+    EXPECT_EQ(dialogs::MessageService::instance().shown()[2].style, dialogs::vbInformation);
+    EXPECT_EQ(dialogs::MessageService::instance().shown()[3].style, dialogs::vbQuestion | dialogs::vbYesNo);
 }
 
 TEST_F(frmMainFTPTest, LaCarpetaEscritaSeAbreConEnterYDesconectarVaciaLaLista)

@@ -138,7 +138,7 @@ TEST_F(Aspecto, StatusBarPanelsAndTheCashRegister)
     ActualizarBarraEstado(&otra, QString());
     EXPECT_EQ(panel(otra, "CAJA"), q("3 CAJA 3"));
     EXPECT_EQ(contar(q("V_TA_Cajas")), 1);
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(Aspecto, AnEmptyCashRegisterIsOneAndMissingPanelsArePassedOver)

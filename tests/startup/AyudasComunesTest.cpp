@@ -36,11 +36,11 @@ protected:
     void SetUp() override
     {
         prueba::reiniciarTodo();
-        anterior = Regional::current();
+        anterior = base::Regional::current();
     }
     void TearDown() override
     {
-        Regional::set(anterior);
+        base::Regional::set(anterior);
         setReloj({});
         prueba::reiniciarTodo();
     }
@@ -50,7 +50,7 @@ protected:
         r.decimalSeparator = decimal;
         r.thousandsSeparator = miles;
         r.currencyDigits = digitos;
-        Regional::set(r);
+        base::Regional::set(r);
     }
     RegionalSettings anterior;
 };
@@ -230,7 +230,7 @@ TEST_F(AyudasComunes, ArchivoTemporalNeverWritesThroughALinkInItsPlace)
     ArchivoTemporal(ArchivoCrear, q("dato"), ext, mismo);   // named by the caller: the link is replaced
     ArchivoTemporal(ArchivoBorrar, QString(), ext, mismo);
     EXPECT_EQ(prueba::leerBytes(ajeno), QByteArray("intacto"));
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(AyudasComunes, FilesOpenWithTheirProgram)
@@ -265,16 +265,16 @@ TEST(FormatosFecha, MasksAndTheirRegionalSeparators)
     EXPECT_EQ(FormatoFecha(), q("dd/mm/yy"));
     EXPECT_EQ(FormatoHora(), q("hh:mm"));
     const QDateTime momento(QDate(2024, 3, 5), QTime(14, 7, 33));
-    const RegionalSettings antes = Regional::current();
+    const RegionalSettings antes = base::Regional::current();
     RegionalSettings r = antes;
     r.dateSeparator = QLatin1Char('/');
-    Regional::set(r);
-    EXPECT_EQ(vb::FormatDate(momento, FormatoFechaHora()), q("05/03/24 14:07"));
+    base::Regional::set(r);
+    EXPECT_EQ(base::FormatDate(momento, FormatoFechaHora()), q("05/03/24 14:07"));
     r.dateSeparator = QLatin1Char('-');
-    Regional::set(r);
-    EXPECT_EQ(vb::FormatDate(momento, FormatoFechaHora()), q("05-03-24 14:07"));
-    EXPECT_EQ(vb::FormatDate(momento, FormatoHora()), q("14:07"));
-    Regional::set(antes);
+    base::Regional::set(r);
+    EXPECT_EQ(base::FormatDate(momento, FormatoFechaHora()), q("05-03-24 14:07"));
+    EXPECT_EQ(base::FormatDate(momento, FormatoHora()), q("14:07"));
+    base::Regional::set(antes);
 }
 
 class FechaServidorTest : public PruebaBaseDatos {};

@@ -56,7 +56,7 @@ TEST_F(CargarConfiguracionTest, MissingKeysGiveTheDefaults)
     EXPECT_EQ(s.CondIvaEmpresa, 1);
     EXPECT_EQ(s.Top_Default, q("1000"));
     EXPECT_EQ(s.UnidadNegocioUsuario, q("   1"));
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(CargarConfiguracionTest, EachKindOfSettingHasItsRule)

@@ -45,7 +45,7 @@ TEST_F(Configuracion, ReadsTheStoredValueAsItIs)
     EXPECT_EQ(Cfg(q("[fecha desde]")), q("01/01/2024"));
     EXPECT_EQ(Cfg2(q("NOMBRE"), aux), q(" Empresa Demo "));
     EXPECT_EQ(sesion().TablaConfiguracion, q("TA_CONFIGURACION")) << "a blank table name is filled in";
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(Configuracion, ThemeReadsOneWhenMissingOrBlank)
@@ -64,24 +64,24 @@ TEST_F(Configuracion, ClosedConnectionGivesEmptyTextAndKeepsValorAux)
     QString aux = q("previo");
     EXPECT_EQ(Cfg(q("NOMBRE"), aux), QString());
     EXPECT_EQ(aux, q("previo"));
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(Configuracion, ReadErrorsGoToTheReporterAndGiveEmptyText)
 {
     sesion().TablaConfiguracion = q("NO_EXISTE_TABLA");
     QString aux = q("previo");
-    ui::MessageService::instance().queueAnswer(ui::vbRetry);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbRetry);
     EXPECT_EQ(Cfg(q("NOMBRE"), aux), QString()) << "Retry leaves the read like Abort";
-    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
-    EXPECT_TRUE(ui::MessageService::instance().shown().first().title.contains(q("- Cfg Aviso")));
+    ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().first().title.contains(q("- Cfg Aviso")));
     EXPECT_EQ(aux, q("previo"));
 
-    ui::MessageService::instance().clearShown();
-    ui::MessageService::instance().queueAnswer(ui::vbIgnore);
-    ui::MessageService::instance().queueAnswer(ui::vbAbort);
+    dialogs::MessageService::instance().clearShown();
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbIgnore);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbAbort);
     EXPECT_EQ(Cfg(q("NOMBRE"), aux), QString());
-    EXPECT_EQ(ui::MessageService::instance().shown().size(), 2) << "Ignore goes on and the next failing step asks again";
+    EXPECT_EQ(dialogs::MessageService::instance().shown().size(), 2) << "Ignore goes on and the next failing step asks again";
 }
 
 TEST_F(Configuracion, GrabaDfgAddsThenChangesTheRowOfTheKey)
@@ -113,5 +113,5 @@ TEST_F(Configuracion, GrabaDfgOnAClosedConnectionDoesNothingQuietly)
 {
     suite::Conexion().Desconectar();
     EXPECT_FALSE(GrabaDfg(q("X"), q("1"), QString(), false, q("G"), true));
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }

@@ -53,7 +53,7 @@ TEST_F(ControlAcceso, WritesTheRowWithTheUsersTask)
     EXPECT_EQ(campo("NOMBREUSUARIO").toString(), q("demo"));
     EXPECT_TRUE(campo("EGRESO").isNull());
     EXPECT_EQ(sesion().UsuarioLogeado, q("demo")) << "refreshed from the connection";
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(ControlAcceso, TaskIsEmptyUnlessTheUserIsTheSupervisorOrTheDatabase)
@@ -105,7 +105,7 @@ TEST_F(ControlAcceso, OnlyTheLastRowGetsTheExitTimeAndOnlyOnce)
     RegistrarEgreso();
     EXPECT_TRUE(campo("EGRESO", q("ID = ") + QString::number(primera)).isNull());
     EXPECT_EQ(campo("EGRESO", q("ID = ") + QString::number(segunda)).toDateTime(), QDateTime(QDate(2024, 3, 5), QTime(18, 30)));
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(ControlAcceso, AFailedInsertKeepsTheIdAndIsReported)
@@ -115,14 +115,14 @@ TEST_F(ControlAcceso, AFailedInsertKeepsTheIdAndIsReported)
     ado().ExecuteNative(q("DROP TABLE Control_Acceso"));
     RegistrarAcceso(QString());
     EXPECT_EQ(sesion().IdControlAcceso, id);
-    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
-    EXPECT_EQ(ui::MessageService::instance().shown().first().title, q("Aviso al Operador!"));
+    ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
+    EXPECT_EQ(dialogs::MessageService::instance().shown().first().title, q("Aviso al Operador!"));
     EXPECT_EQ(contar(q("AUX_ERR")), 1);
 
-    ui::MessageService::instance().clearShown();
+    dialogs::MessageService::instance().clearShown();
     RegistrarEgreso();
-    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1) << "the logout that could not be written is reported";
-    EXPECT_EQ(ui::MessageService::instance().shown().first().style, ui::vbOKOnly);
+    ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1) << "the logout that could not be written is reported";
+    EXPECT_EQ(dialogs::MessageService::instance().shown().first().style, dialogs::vbOKOnly);
 }
 
 TEST_F(ControlAcceso, WithoutARowTheLogoutChangesNothing)

@@ -46,7 +46,7 @@ TEST_F(Existencia, ByColumnAndValueKind)
     for (const Caso& c : casos) {
         EXPECT_EQ(ExisteRegistro(q("NUMEROS"), q(c.valor), q(c.campo), nullptr, c.tipo), c.existe) << c.valor;
     }
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(Existencia, ByCondition)
@@ -56,11 +56,11 @@ TEST_F(Existencia, ByCondition)
         << "a condition holding WHERE between blanks gets no second one";
     EXPECT_FALSE(ExisteRegistro(q("NUMEROS"), QString(), QString(), nullptr, std::nullopt, q("N = 99")));
     // "WHERE" at the very start has no blank before it: WHERE is put in front anyway, and the query fails.
-    ui::MessageService::instance().queueAnswer(ui::vbAbort);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbAbort);
     EXPECT_FALSE(ExisteRegistro(q("NUMEROS"), QString(), QString(), nullptr, std::nullopt, q("WHERE N = 12")));
-    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
-    EXPECT_EQ(ui::MessageService::instance().shown().first().title, q("Aviso al Operador"));
-    EXPECT_EQ(ui::MessageService::instance().shown().first().style, ui::vbAbortRetryIgnore | ui::vbCritical);
+    ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
+    EXPECT_EQ(dialogs::MessageService::instance().shown().first().title, q("Aviso al Operador"));
+    EXPECT_EQ(dialogs::MessageService::instance().shown().first().style, dialogs::vbAbortRetryIgnore | dialogs::vbCritical);
 }
 
 TEST_F(Existencia, AGivenRecordsetIsReopenedAndLeftOnItsRow)

@@ -47,17 +47,17 @@ ErrObject error(long numero, const char* texto, const char* fuente = "Lupario")
 
 TEST_F(InformarErrorTest, ShowsTheErrorAndAppendsItsLine)
 {
-    ui::MessageService::instance().queueAnswer(ui::vbIgnore);
-    EXPECT_EQ(InformarError(error(ErrNumber::FileNotFound, " File not found "), std::nullopt, q("MenuExes")), ui::vbIgnore);
-    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
-    const ui::ShownMessage& m = ui::MessageService::instance().shown().first();
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbIgnore);
+    EXPECT_EQ(InformarError(error(base::ErrNumber::FileNotFound, " File not found "), std::nullopt, q("MenuExes")), dialogs::vbIgnore);
+    ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
+    const dialogs::ShownMessage& m = dialogs::MessageService::instance().shown().first();
     EXPECT_EQ(m.text, q("Ha ocurrido el Siguiente Error (53) File not found"));
     EXPECT_EQ(m.title, q("Lupario - MenuExes Aviso al operador!!! - 2 "));
-    EXPECT_EQ(m.style, ui::vbAbortRetryIgnore | ui::vbCritical);
+    EXPECT_EQ(m.style, dialogs::vbAbortRetryIgnore | dialogs::vbCritical);
 
-    ui::MessageService::instance().queueAnswer(ui::vbRetry);
-    EXPECT_EQ(InformarError(error(-5, "Otro", "")), ui::vbRetry);
-    EXPECT_EQ(ui::MessageService::instance().shown().last().title, q(" Aviso al operador!!! - 2 "));
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbRetry);
+    EXPECT_EQ(InformarError(error(-5, "Otro", "")), dialogs::vbRetry);
+    EXPECT_EQ(dialogs::MessageService::instance().shown().last().title, q(" Aviso al operador!!! - 2 "));
 
     EXPECT_EQ(prueba::leerBytes(carpeta + q("/QMERR.LOG")),
               QByteArray("03-05-2024 14:07:09 Rutina: - MenuExes Mensaje Ha ocurrido el Siguiente Error (53) File not found "
@@ -68,20 +68,20 @@ TEST_F(InformarErrorTest, ShowsTheErrorAndAppendsItsLine)
 TEST_F(InformarErrorTest, EveryAnswerIsLoggedByName)
 {
     const std::pair<int, const char*> respuestas[] = {
-        {ui::vbAbort, "Abortar"}, {ui::vbCancel, "Cancelar"}, {ui::vbYes, "Sí"}, {ui::vbNo, "No"}, {ui::vbOK, ""},
+        {dialogs::vbAbort, "Abortar"}, {dialogs::vbCancel, "Cancelar"}, {dialogs::vbYes, "Sí"}, {dialogs::vbNo, "No"}, {dialogs::vbOK, ""},
     };
     for (const auto& [respuesta, nombre] : respuestas) {
-        ui::MessageService::instance().queueAnswer(respuesta);
-        EXPECT_EQ(InformarError(error(1, "x"), ui::vbOKCancel, q("R")), respuesta);
+        dialogs::MessageService::instance().queueAnswer(respuesta);
+        EXPECT_EQ(InformarError(error(1, "x"), dialogs::vbOKCancel, q("R")), respuesta);
         EXPECT_TRUE(log().endsWith(q("Respondió : ") + q(nombre) + q("\r\n"))) << nombre;
-        EXPECT_EQ(ui::MessageService::instance().shown().last().style, ui::vbOKCancel);
+        EXPECT_EQ(dialogs::MessageService::instance().shown().last().style, dialogs::vbOKCancel);
     }
 }
 
 TEST_F(InformarErrorTest, ErrorZeroShowsNothingButTheLogExists)
 {
     EXPECT_EQ(InformarError(error(0, "nada")), 0);
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
     EXPECT_TRUE(QFile::exists(carpeta + q("/QMERR.LOG")));
     EXPECT_TRUE(log().isEmpty());
 }
@@ -111,10 +111,10 @@ TEST_F(InformarErrorTest, SecretsNeverReachTheLogOrTheScreen)
     setLineaComandos(parametros);
     suite::Conexion().setClave(q("Tr0ub4dor"));
     sesion().CadenaDSN = q("DSN=x.db; UID=ana; PWD=Tr0ub4dor");
-    ErrObject e = error(ErrNumber::InvalidProcedureCall, "");
+    ErrObject e = error(base::ErrNumber::InvalidProcedureCall, "");
     e.Description = q("fallo con ") + sesion().CadenaDSN + q(" y ") + parametros + q(" clave Tr0ub4dor; Password=otra;");
     InformarError(e, std::nullopt, q("Prueba"));
-    const QString mostrado = ui::MessageService::instance().shown().last().text;
+    const QString mostrado = dialogs::MessageService::instance().shown().last().text;
     for (const QString& texto : {mostrado, log()}) {
         EXPECT_FALSE(texto.contains(q("Tr0ub4dor"))) << texto.toStdString();
         EXPECT_FALSE(texto.contains(q("otra"))) << texto.toStdString();
@@ -153,5 +153,5 @@ TEST_F(RegistrarErrorSQLTest, ClosedConnectionIsPassedOver)
 {
     suite::Conexion().Desconectar();
     RegistrarErrorSQL(q("X"), q("P"), 1, q("d"));
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }

@@ -131,7 +131,7 @@ TEST_F(Inicio, StartsOnTheEmbeddedDatabaseLoadsTheSettingsAndLogsTheAccess)
     EXPECT_EQ(s.IdControlAcceso, testdb::scalar(c.ConexionAdo(), q("SELECT ID FROM Control_Acceso")).toInt());
     EXPECT_EQ(testdb::scalar(c.ConexionAdo(), q("SELECT FORMULARIO FROM Control_Acceso")).toString(), q("LUPARIO"));
     EXPECT_TRUE(testdb::scalar(c.ConexionAdo(), q("SELECT EGRESO FROM Control_Acceso")).isNull());
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 
     // A second window load neither reads the parameter text nor reconnects, and logs again.
     EXPECT_EQ(iniciar(parametros(q("/otra/base.db"))), ResultadoInicio::Conectado);
@@ -146,7 +146,7 @@ TEST_F(Inicio, StartsOnTheEmbeddedDatabaseLoadsTheSettingsAndLogsTheAccess)
     prueba::conectar(base);
     EXPECT_EQ(contar(q("Control_Acceso"), q("EGRESO IS NOT NULL")), 1);
     EXPECT_EQ(contar(q("Control_Acceso"), q("EGRESO IS NOT NULL AND ID = ") + QString::number(segunda)), 1);
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(Inicio, CommandTimeOutComesFromTheStatisticsDatabase)
@@ -177,8 +177,8 @@ TEST_F(Inicio, AnUnreachableDatabaseIsReportedWithoutSecretsAndEndsTheProgram)
     EXPECT_EQ(iniciar(QString()), ResultadoInicio::SinConexion);
     setLineaComandos(QString());
     EXPECT_EQ(codigoFin, CodigoSinConexion);
-    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
-    const ui::ShownMessage& m = ui::MessageService::instance().shown().first();
+    ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
+    const dialogs::ShownMessage& m = dialogs::MessageService::instance().shown().first();
     EXPECT_TRUE(m.text.startsWith(q("No se pudo conectar con la base de datos."))) << m.text.toStdString();
     EXPECT_TRUE(m.text.contains(q("/no/existe/empresa.db"))) << "the reason names what was not found";
     EXPECT_FALSE(m.text.contains(q("Zz9-secreto")));
@@ -219,8 +219,8 @@ TEST_F(Inicio, ADatabaseWithoutTheProgramsTablesIsToldOnceAndEndsTheProgramUntou
         EXPECT_EQ(iniciar(parametros(caso.archivo)), ResultadoInicio::SinConexion);
         EXPECT_EQ(codigoFin, CodigoSinConexion);
         EXPECT_FALSE(suite::Conexion().Conectado());
-        ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
-        const QString texto = ui::MessageService::instance().shown().first().text;
+        ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
+        const QString texto = dialogs::MessageService::instance().shown().first().text;
         EXPECT_TRUE(texto.contains(q("no tiene las tablas del programa: ") + caso.faltan.join(q(", ")) + q("."))) << texto.toStdString();
         ASSERT_TRUE(archivo.open(QIODevice::ReadOnly));
         EXPECT_EQ(archivo.readAll(), antes) << "another program's file is not changed (nor put in WAL mode)";
@@ -244,8 +244,8 @@ protected:
         qunsetenv("TEMP");
         EXPECT_EQ(r, ResultadoInicio::SinConexion);
         EXPECT_EQ(codigoFin, CodigoSinConexion);
-        ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
-        const QString m = ui::MessageService::instance().shown().first().text;
+        ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
+        const QString m = dialogs::MessageService::instance().shown().first().text;
         EXPECT_TRUE(m.startsWith(q("No se pudo conectar con la base de datos.\n\n"))) << m.toStdString();
         EXPECT_TRUE(m.contains(motivo)) << m.toStdString();
         EXPECT_FALSE(m.contains(q("Zz9-secreto"))) << m.toStdString();
@@ -319,7 +319,7 @@ TEST_F(Inicio, ACancelledLoginEndsSilently)
     EXPECT_EQ(iniciar(q("@server=sqlite; @dbname=") + base + q("; @usuario= ; @Password=x;")), ResultadoInicio::LoginCancelado);
     EXPECT_TRUE(pedido);
     EXPECT_EQ(codigoFin, CodigoLoginCancelado);
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(Inicio, AnOracleServerGetsItsConnectionText)
@@ -330,8 +330,8 @@ TEST_F(Inicio, AnOracleServerGetsItsConnectionText)
     EXPECT_EQ(suite::Conexion().Servidor(), q("ORCL"));
     if (r != ResultadoInicio::Conectado) {
         EXPECT_EQ(codigoFin, CodigoSinConexion) << "no Oracle driver here: the operator is told";
-        EXPECT_FALSE(ui::MessageService::instance().shown().isEmpty());
-        EXPECT_FALSE(ui::MessageService::instance().shown().first().text.contains(q("Password=p")));
+        EXPECT_FALSE(dialogs::MessageService::instance().shown().isEmpty());
+        EXPECT_FALSE(dialogs::MessageService::instance().shown().first().text.contains(q("Password=p")));
     }
 }
 

@@ -34,7 +34,7 @@ protected:
         return s;
     }
 
-    const QList<ui::ShownMessage>& mostrados() { return ui::MessageService::instance().shown(); }
+    const QList<dialogs::ShownMessage>& mostrados() { return dialogs::MessageService::instance().shown(); }
 };
 
 } // namespace
@@ -85,7 +85,7 @@ TEST_F(LoteSentencias, AFailingThirdStatementLeavesNothingOfTheBatchAndIsLogged)
 
     ASSERT_EQ(mostrados().size(), 1);
     EXPECT_EQ(mostrados().first().title, q("Aviso al Operador!"));
-    EXPECT_EQ(mostrados().first().style, ui::vbOKOnly | ui::vbCritical);
+    EXPECT_EQ(mostrados().first().style, dialogs::vbOKOnly | dialogs::vbCritical);
     EXPECT_EQ(mostrados().first().text, s.detalle);
 }
 

@@ -101,7 +101,7 @@ TEST_F(MenuExesTest, StartsTheProgramFromTheProgramFolderWithTheParameterText)
     EXPECT_EQ(p.ParametroAdicional, q("B"));
     EXPECT_EQ(p.Caja, q("3"));
     EXPECT_EQ(LeerParametro(argumento, q("@idarticulo")), q("ART-1"));
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(MenuExesTest, ProgramsByNameOrByAPathInsideTheFolder)
@@ -126,33 +126,33 @@ TEST_F(MenuExesTest, WhatIsNotAProgramOfTheFolderIsNeverStarted)
     const QString casos[] = {q("shell:/bin/sh -c 'rm -rf ~'"), q("shell:../fuera"), q("no-existe"), q("noejecutable"),
                              q("shell:sub/../../fuera")};
     for (const QString& programa : casos) {
-        ui::MessageService::instance().clearShown();
-        ui::MessageService::instance().queueAnswer(ui::vbIgnore);
+        dialogs::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().queueAnswer(dialogs::vbIgnore);
         EXPECT_EQ(lanzar(programa), 0) << programa.toStdString();
-        const auto& mostrados = ui::MessageService::instance().shown();
+        const auto& mostrados = dialogs::MessageService::instance().shown();
         ASSERT_EQ(mostrados.size(), 2) << programa.toStdString();
         EXPECT_TRUE(mostrados[0].title.contains(q("MenuExes"))) << "the error reporter first";
         EXPECT_EQ(mostrados[1].text, q("Opcion no Implementada!\rComuniquese con su proveedor de sistemas"));
         EXPECT_EQ(mostrados[1].title, q("Atención"));
-        EXPECT_EQ(mostrados[1].style, ui::vbOKOnly | ui::vbCritical);
+        EXPECT_EQ(mostrados[1].style, dialogs::vbOKOnly | dialogs::vbCritical);
     }
     EXPECT_TRUE(lanzados.isEmpty());
 }
 
 TEST_F(MenuExesTest, AbortLeavesWithoutTheMessageAndAFailedStartIsReported)
 {
-    ui::MessageService::instance().queueAnswer(ui::vbAbort);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbAbort);
     EXPECT_EQ(lanzar(q("no-existe")), 0);
-    EXPECT_EQ(ui::MessageService::instance().shown().size(), 1);
+    EXPECT_EQ(dialogs::MessageService::instance().shown().size(), 1);
 
-    ui::MessageService::instance().clearShown();
+    dialogs::MessageService::instance().clearShown();
     respuesta = 0;
-    ui::MessageService::instance().queueAnswer(ui::vbRetry);
-    ui::MessageService::instance().queueAnswer(ui::vbIgnore);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbRetry);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbIgnore);
     EXPECT_EQ(lanzar(q("tarvelo")), 0);
     EXPECT_EQ(lanzados.size(), 2) << "Retry starts it again";
-    EXPECT_EQ(ui::MessageService::instance().shown().size(), 3);
-    EXPECT_FALSE(ui::MessageService::instance().shown()[0].text.contains(q("clave"))) << "no parameter text in the report";
+    EXPECT_EQ(dialogs::MessageService::instance().shown().size(), 3);
+    EXPECT_FALSE(dialogs::MessageService::instance().shown()[0].text.contains(q("clave"))) << "no parameter text in the report";
 }
 
 TEST_F(MenuExesTest, TheProgramReallyStartsWithoutAShell)

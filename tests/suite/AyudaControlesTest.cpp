@@ -30,7 +30,7 @@ class AyudaControlesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Regional::set(RegionalSettings{});
+        base::Regional::set(RegionalSettings{});
         ventana.setLayout(new QVBoxLayout);
         txtfields << caja(&ventana, "txtfields_0", "Fecha_DESDE", "FECHA") << caja(&ventana, "txtfields_1", "Fecha_HASTA", "FECHA")
                   << caja(&ventana, "txtfields_2", "CUENTA_Desde", "Ma_cuentas")

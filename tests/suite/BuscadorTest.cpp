@@ -156,7 +156,7 @@ class BuscadorDialogoTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
         conexion.setServidor(QStringLiteral("sqlite"));
         conexion.setBaseDatos(testdb::sqliteFile(QString::fromUtf8(testsuite::kCuentas), QStringLiteral("suite.db")));
         ASSERT_TRUE(conexion.Conectar(false)) << conexion.ErrorConexion().Description.toStdString();
@@ -222,7 +222,7 @@ TEST_F(BuscadorDialogoTest, WildcardsAndQuotesInTheSearchAreText)
     buscador.Mostrar(QStringLiteral("MA_CUENTAS"));
     EXPECT_EQ(porcentaje, QStringList{QStringLiteral("1102")});   // not "CAJA 500"
     EXPECT_EQ(inyeccion, 0);
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(BuscadorDialogoTest, BigResultsAreLimitedAndSaySo)

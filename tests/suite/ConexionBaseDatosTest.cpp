@@ -84,7 +84,7 @@ TEST(ConexionBaseDatos, IdentifiersAreChecked)
 
 TEST(ConexionBaseDatos, FormatoValorWritesLiterals)
 {
-    Regional::set(RegionalSettings{});
+    base::Regional::set(RegionalSettings{});
     ConexionBaseDatos c;
     const std::tuple<QVariant, const char*, const char*> cases[] = {
         {QVariant(QStringLiteral("O'Brien")), "'", "'O''Brien'"},
@@ -133,12 +133,12 @@ TEST(ConexionBaseDatos, ClosedConnection)
 
 TEST(ConexionBaseDatos, MostrarErrorDatosAnswers)
 {
-    auto& svc = ui::MessageService::instance();
+    auto& svc = dialogs::MessageService::instance();
     svc.clearShown();
-    svc.queueAnswer(ui::vbIgnore);
+    svc.queueAnswer(dialogs::vbIgnore);
     ConexionBaseDatos c;
     EXPECT_EQ(c.MostrarErrorDatos(RuntimeError(ado::NativeError::InvalidObject, QStringLiteral("no such table: X")), QStringLiteral("ObtieneTipoRegCont$")),
-              int(ui::vbIgnore));
+              int(dialogs::vbIgnore));
     ASSERT_EQ(svc.shown().size(), 1);
     EXPECT_TRUE(svc.shown()[0].text.contains(QStringLiteral("ObtieneTipoRegCont$")));
 }
@@ -149,8 +149,8 @@ class ConexionSqliteTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ui::MessageService::instance().clearShown();
-        ui::MessageService::instance().clearAnswers();
+        dialogs::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearAnswers();
         ruta = testdb::sqliteFile(QString::fromUtf8(testsuite::kCuentas), QStringLiteral("suite.db"));
         c.setServidor(QStringLiteral("SQLite"));
         c.setBaseDatos(ruta);
@@ -173,7 +173,7 @@ TEST_F(ConexionSqliteTest, ConnectsToAGoodFile)
     EXPECT_FALSE(c.CadenaConexion().contains(QStringLiteral("oracle"), Qt::CaseInsensitive));
     EXPECT_EQ(texto, c.CadenaConexion());
     EXPECT_EQ(c.ErrorConexion().Number, 0);
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 
     // Connecting again without closing keeps the open connection.
     c.setBaseDatos(QStringLiteral("/no/existe.db"));
@@ -191,16 +191,16 @@ TEST_F(ConexionSqliteTest, AMissingFileIsAClearErrorWithoutThePassword)
     EXPECT_FALSE(c.Conectado());
     EXPECT_NE(c.ErrorConexion().Number, 0);
     EXPECT_TRUE(c.ErrorConexion().Description.contains(falta));
-    const auto& shown = ui::MessageService::instance().shown();
+    const auto& shown = dialogs::MessageService::instance().shown();
     ASSERT_EQ(shown.size(), 1);
     EXPECT_TRUE(shown[0].text.contains(falta));
     EXPECT_FALSE(shown[0].text.contains(QStringLiteral("ClaveSecreta1")));
     EXPECT_EQ(texto, QString());
 
     // Without the warning flag nothing is shown.
-    ui::MessageService::instance().clearShown();
+    dialogs::MessageService::instance().clearShown();
     EXPECT_FALSE(c.Conectar(false, suite::MotorAutomatico, texto, true, false));
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 
 TEST_F(ConexionSqliteTest, AFileThatIsNoDatabaseIsRefused)
@@ -250,7 +250,7 @@ TEST_F(ConexionSqliteTest, TheLoginDialogAsksUntilItConnectsOrIsCancelled)
     EXPECT_EQ(c.Usuario(), QStringLiteral("jose"));
     EXPECT_EQ(c.Clave(), QStringLiteral("OtraClave99"));
     EXPECT_TRUE(c.Conectado());
-    EXPECT_TRUE(ui::MessageService::instance().shown().isEmpty());   // the reason went into the dialog
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());   // the reason went into the dialog
 
     // Cancelled: not connected, no error to report.
     guion::alAbrir<suite::DialogoConexion>([](suite::DialogoConexion* d) { d->reject(); });

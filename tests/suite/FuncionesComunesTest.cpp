@@ -27,8 +27,8 @@ QString u16(const char16_t (&s)[N])
 
 class FuncionesComunesTest : public ::testing::Test {
 protected:
-    void SetUp() override { Regional::set(RegionalSettings{}); }   // ',' decimal, '.' thousands, dmy
-    void TearDown() override { Regional::set(RegionalSettings{}); }
+    void SetUp() override { base::Regional::set(RegionalSettings{}); }   // ',' decimal, '.' thousands, dmy
+    void TearDown() override { base::Regional::set(RegionalSettings{}); }
     FuncionesComunes u;
 };
 
@@ -112,7 +112,7 @@ TEST_F(FuncionesComunesTest, TextoAMonedaReadsRegionalSeparators)
     RegionalSettings en;
     en.decimalSeparator = QLatin1Char('.');
     en.thousandsSeparator = QLatin1Char(',');
-    Regional::set(en);
+    base::Regional::set(en);
     EXPECT_EQ(u.TextoAMoneda(QStringLiteral("1,234.56")).raw(), 12345600);
     EXPECT_EQ(u.TextoAMoneda(QStringLiteral("1234,5")).raw(), 12345000);
 }
@@ -293,16 +293,16 @@ TEST_F(FuncionesComunesTest, PrepararFormularioCentresAWindow)
 
 TEST_F(FuncionesComunesTest, MostrarErrorAnswersRetryIgnoreAbort)
 {
-    auto& svc = ui::MessageService::instance();
+    auto& svc = dialogs::MessageService::instance();
     svc.clearShown();
-    for (int answer : {int(ui::vbRetry), int(ui::vbIgnore), int(ui::vbAbort)}) {
+    for (int answer : {int(dialogs::vbRetry), int(dialogs::vbIgnore), int(dialogs::vbAbort)}) {
         svc.queueAnswer(answer);
-        EXPECT_EQ(u.MostrarError(ErrObject{ErrNumber::FileNotFound, QStringLiteral("Archivo no encontrado"), {}}, QStringLiteral("Generar")), answer);
+        EXPECT_EQ(u.MostrarError(ErrObject{base::ErrNumber::FileNotFound, QStringLiteral("Archivo no encontrado"), {}}, QStringLiteral("Generar")), answer);
     }
     ASSERT_EQ(svc.shown().size(), 3);
     EXPECT_TRUE(svc.shown()[0].text.contains(QStringLiteral("Generar")));
     EXPECT_TRUE(svc.shown()[0].text.contains(QStringLiteral("Archivo no encontrado")));
-    EXPECT_EQ(svc.shown()[0].style & 7, int(ui::vbAbortRetryIgnore));
+    EXPECT_EQ(svc.shown()[0].style & 7, int(dialogs::vbAbortRetryIgnore));
 }
 
 } // namespace

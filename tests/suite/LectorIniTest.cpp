@@ -72,12 +72,12 @@ TEST_F(LectorIniTest, AnInstallationsFileIsReadWhenTheUserHasNone)
     // The user's program folder has no INI file; the installation's has the suite's.
     const QString usuario = testdb::scratchDir() + QStringLiteral("/ini-usuario");
     QDir().mkpath(usuario);
-    CarpetaPrograma::Fijar(usuario, fixtures(), fixtures());
+    base::CarpetaPrograma::Fijar(usuario, fixtures(), fixtures());
     suite::LectorIni instalado;
     EXPECT_EQ(instalado.LeerClave(QStringLiteral("TQ812VB.INI"), QStringLiteral("JUAN-PC|ANA"), QStringLiteral("FlatToolbars"),
                                   QStringLiteral("1")),
               QStringLiteral("0"));
-    CarpetaPrograma::Fijar(QString());
+    base::CarpetaPrograma::Fijar(QString());
 }
 
 TEST_F(LectorIniTest, Utf8FileWithByteOrderMark)

@@ -17,8 +17,8 @@ void reiniciarTodo()
 {
     startup::reiniciarSesion();
     suite::LiberarInstancias();
-    Regional::set(RegionalSettings{});
-    ui::MessageService& mensajes = ui::MessageService::instance();
+    base::Regional::set(RegionalSettings{});
+    dialogs::MessageService& mensajes = dialogs::MessageService::instance();
     mensajes.clearAnswers();
     mensajes.clearShown();
     mensajes.setObserver({});
@@ -62,7 +62,7 @@ QByteArray leerBytes(const QString& ruta)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-QString leerArchivo(const QString& ruta) { return Cp1252::decode(leerBytes(ruta)); }
+QString leerArchivo(const QString& ruta) { return base::Cp1252::decode(leerBytes(ruta)); }
 
 void escribirBytes(const QString& ruta, const QByteArray& bytes)
 {

@@ -35,12 +35,12 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Lupario"));
     skin::InstalarAspecto();   // the programs' letters and style
-    ui::MessageService::instance().setScripted(true);
-    ui::InputBoxService::instance().setScripted(true);
-    ui::FileDialogService::instance().setScripted(true);
+    dialogs::MessageService::instance().setScripted(true);
+    dialogs::InputBoxService::instance().setScripted(true);
+    dialogs::FileDialogService::instance().setScripted(true);
     // The keys work as in the programs.
-    ui::InstalarTeclado();
-    Regional::set(RegionalSettings{});
+    dialogs::InstalarTeclado();
+    base::Regional::set(RegionalSettings{});
     ::testing::InitGoogleTest(&argc, argv);
 
     // "--registro-sql=FILE": every statement handed to a connection, one JSON

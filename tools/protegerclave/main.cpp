@@ -35,7 +35,7 @@ int main(int argc, char** argv)
         const mode_t anterior = ::umask(027);
         QFile f(args[1]);
         const bool ok = f.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-            && f.write(secretos::ClaveEnTexto(secretos::NuevaClave()).toLatin1() + "\n") > 0 && f.flush();
+            && f.write(secrets::ClaveEnTexto(secrets::NuevaClave()).toLatin1() + "\n") > 0 && f.flush();
         ::umask(anterior);
         if (!ok) {
             std::fprintf(stderr, "lupario-protegerclave: cannot write %s: %s\n", qPrintable(args[1]), qPrintable(f.errorString()));
@@ -45,13 +45,13 @@ int main(int argc, char** argv)
     }
     if (args.size() != 1 || args[0].startsWith(QLatin1Char('-'))) { return uso(); }
     QString error;
-    const auto clave = secretos::LeerArchivoClave(args[0], &error);
+    const auto clave = secrets::LeerArchivoClave(args[0], &error);
     if (!clave) {
         std::fprintf(stderr, "lupario-protegerclave: %s\n", qPrintable(error));
         return 1;
     }
     QTextStream entrada(stdin);
     const QString secreto = entrada.readLine();
-    std::printf("%s\n", qPrintable(secretos::Proteger(secreto, *clave)));
+    std::printf("%s\n", qPrintable(secrets::Proteger(secreto, *clave)));
     return 0;
 }

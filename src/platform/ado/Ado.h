@@ -131,7 +131,7 @@ public:
     // Conversions for the common uses; NULL gives an empty text, 0 or an invalid date.
     // toString, toLongLong, toCurrency, toDate and IsNull read a forward-only
     // read-only recordset's row straight from the engine, without a QVariant.
-    QString toString() const;          // the text vb::CStr gives the value
+    QString toString() const;          // the text base::CStr gives the value
     Currency toCurrency() const;
     qint64 toLongLong() const;
     int toInt() const;

@@ -39,7 +39,7 @@ sqldialect::ColumnKind kindOf(DataType type);
 QVariant convertOut(const QVariant& raw, sqldialect::ColumnKind kind);
 
 // What Field's conversions make of a value as callers get it (convertOut).
-void textOf(const QVariant& v, QString& into);   // vb::CStr
+void textOf(const QVariant& v, QString& into);   // base::CStr
 qint64 integerOf(const QVariant& v);
 Currency amountOf(const QVariant& v);
 double numberOf(const QVariant& v);

@@ -12,7 +12,7 @@ namespace ado {
 
 RuntimeError closedError()
 {
-    return RuntimeError(ErrNumber::ConnectionClosed, QStringLiteral("La operación no se permite si el objeto está cerrado."),
+    return RuntimeError(base::ErrNumber::ConnectionClosed, QStringLiteral("La operación no se permite si el objeto está cerrado."),
                         QStringLiteral("ADO"));
 }
 
@@ -288,7 +288,7 @@ void Connection::Open(const ConnectionOptions& options)
     if (const QStringList missing = missingTables(*d); !missing.isEmpty()) {
         d->backend->close();
         d->open = false;
-        throw RuntimeError(ErrNumber::DatabaseError,
+        throw RuntimeError(base::ErrNumber::DatabaseError,
                            QStringLiteral("La base de datos %1 no tiene las tablas del programa: %2.")
                                .arg(options.database, missing.join(QStringLiteral(", "))),
                            QStringLiteral("ADO"));
@@ -373,7 +373,7 @@ Recordset bufferedFrom(const std::shared_ptr<ConnectionData>& cd, std::unique_pt
     }
     if (auto e = cursor->error()) {
         cd->errors.Add(*e);
-        throw RuntimeError(ErrNumber::DatabaseError, e->Description, e->Source);
+        throw RuntimeError(base::ErrNumber::DatabaseError, e->Description, e->Source);
     }
     d->pos = d->rows.empty() ? -1 : 0;
     d->open = true;
@@ -461,7 +461,7 @@ QString translatedOrThrow(ConnectionData& d, const QString& sql)
         return d.prepareText(sql);
     } catch (const RuntimeError& e) {
         d.addError(e.err().Number, e.err().Description, sql);
-        throw RuntimeError(ErrNumber::DatabaseError, e.err().Description, QStringLiteral("ADO"));
+        throw RuntimeError(base::ErrNumber::DatabaseError, e.err().Description, QStringLiteral("ADO"));
     }
 }
 
@@ -555,7 +555,7 @@ Recordset Connection::OpenRecordset(const QString& sql, const QVariantList& para
     if (!c) {
         if (d.errors.Count() > before) {
             const Error& e = d.errors.Item(d.errors.Count() - 1);
-            throw RuntimeError(ErrNumber::DatabaseError, e.Description, e.Source);
+            throw RuntimeError(base::ErrNumber::DatabaseError, e.Description, e.Source);
         }
         return Recordset();   // a statement that returns no rows gives a closed recordset
     }
@@ -600,7 +600,7 @@ long Connection::ExecuteBound(const QString& sql, const QVariantList& params)
     recordStatement(sql);
     if (d.transactionEnded != ConnectionData::Ended::No) {
         addEndedError(d, sql);
-        throw RuntimeError(ErrNumber::DatabaseError, d.errors.Item(0).Description, QStringLiteral("ADO"));
+        throw RuntimeError(base::ErrNumber::DatabaseError, d.errors.Item(0).Description, QStringLiteral("ADO"));
     }
     const QString text = translatedOrThrow(d, sql);
     const QVariantList bound = bindable(params);
@@ -609,7 +609,7 @@ long Connection::ExecuteBound(const QString& sql, const QVariantList& params)
     if (!d.errors.isEmpty()) {
         const Error e = d.errors.Item(d.errors.Count() - 1);
         noteEngineEnd(d);
-        throw RuntimeError(ErrNumber::DatabaseError, e.Description, e.Source);
+        throw RuntimeError(base::ErrNumber::DatabaseError, e.Description, e.Source);
     }
     d.lastInsertId = d.backend->lastInsertId();
     return affected;
@@ -630,7 +630,7 @@ void Connection::BeginTrans()
     ConnectionData& d = requireOpenConnection(m_data);
     startOperation(d);
     if (!beginTx(d)) {
-        throw RuntimeError(ErrNumber::DatabaseError, d.errors.Item(d.errors.Count() - 1).Description, QStringLiteral("ADO"));
+        throw RuntimeError(base::ErrNumber::DatabaseError, d.errors.Item(d.errors.Count() - 1).Description, QStringLiteral("ADO"));
     }
 }
 
@@ -639,7 +639,7 @@ void Connection::CommitTrans()
     ConnectionData& d = requireOpenConnection(m_data);
     d.errors.Clear();
     if (!commitTx(d, QStringLiteral("COMMIT TRANSACTION"))) {
-        throw RuntimeError(ErrNumber::DatabaseError, d.errors.Item(d.errors.Count() - 1).Description, QStringLiteral("ADO"));
+        throw RuntimeError(base::ErrNumber::DatabaseError, d.errors.Item(d.errors.Count() - 1).Description, QStringLiteral("ADO"));
     }
 }
 
@@ -648,7 +648,7 @@ void Connection::RollbackTrans()
     ConnectionData& d = requireOpenConnection(m_data);
     d.errors.Clear();
     if (!rollbackTx(d, QStringLiteral("ROLLBACK TRANSACTION"))) {
-        throw RuntimeError(ErrNumber::DatabaseError, d.errors.Item(d.errors.Count() - 1).Description, QStringLiteral("ADO"));
+        throw RuntimeError(base::ErrNumber::DatabaseError, d.errors.Item(d.errors.Count() - 1).Description, QStringLiteral("ADO"));
     }
 }
 

@@ -173,17 +173,17 @@ QVariant convertOut(const QVariant& raw, sqldialect::ColumnKind kind)
 void textOf(const QVariant& v, QString& into)
 {
     switch (v.metaType().id()) {
-    case QMetaType::QString: vb::CopyInto(into, *static_cast<const QString*>(v.constData())); return;
-    case QMetaType::Double: vb::CStrInto(into, v.toDouble()); return;
-    case QMetaType::LongLong: vb::CStrInto(into, qint64(v.toLongLong())); return;
-    default: vb::CopyInto(into, vb::CStr(v)); return;
+    case QMetaType::QString: base::CopyInto(into, *static_cast<const QString*>(v.constData())); return;
+    case QMetaType::Double: base::CStrInto(into, v.toDouble()); return;
+    case QMetaType::LongLong: base::CStrInto(into, qint64(v.toLongLong())); return;
+    default: base::CopyInto(into, base::CStr(v)); return;
     }
 }
 
 qint64 integerOf(const QVariant& v)
 {
-    if (v.metaType().id() == QMetaType::Double) { return vb::RoundHalfEven(v.toDouble()); }
-    if (v.metaType().id() == QMetaType::QString) { return vb::RoundHalfEven(vb::Val(v.toString())); }
+    if (v.metaType().id() == QMetaType::Double) { return base::RoundHalfEven(v.toDouble()); }
+    if (v.metaType().id() == QMetaType::QString) { return base::RoundHalfEven(base::Val(v.toString())); }
     return v.toLongLong();
 }
 
@@ -191,7 +191,7 @@ Currency amountOf(const QVariant& v) { return Currency::fromVariant(v); }
 
 double numberOf(const QVariant& v)
 {
-    if (v.metaType().id() == QMetaType::QString) { return vb::Val(v.toString()); }
+    if (v.metaType().id() == QMetaType::QString) { return base::Val(v.toString()); }
     return v.toDouble();
 }
 
@@ -234,7 +234,7 @@ QDateTime dateTimeOf(const QVariant& v)
     if (v.metaType().id() == QMetaType::QString) {
         const QDateTime iso = parseIso(v.toString());
         if (iso.isValid()) { return iso; }
-        if (auto dt = Regional::parseDateTime(v.toString())) { return *dt; }
+        if (auto dt = base::Regional::parseDateTime(v.toString())) { return *dt; }
     }
     return {};
 }
@@ -258,7 +258,7 @@ QVariant bindableValue(const QVariant& v, sqldialect::ColumnKind kind)
         if (s.isEmpty()) { return QVariant(); }
         // A date, not its text: SQL Server reads an ISO text day-first under DATEFORMAT dmy.
         if (parseIso(s).isValid()) { return parseIso(s); }
-        if (auto dt = Regional::parseDateTime(s)) { return *dt; }
+        if (auto dt = base::Regional::parseDateTime(s)) { return *dt; }
         return v;
     }
     if ((kind == K::Money || kind == K::Numeric || kind == K::Real) && v.metaType().id() == QMetaType::QString) {

@@ -137,11 +137,11 @@ void RecordsetData::commitPending()
     cd->backend->run(*cd, sql, sql, params, &affected, false);
     if (cd->errors.Count() > errorsBefore) {
         const Error& e = cd->errors.Item(cd->errors.Count() - 1);
-        throw RuntimeError(ErrNumber::DatabaseError, e.Description, e.Source);
+        throw RuntimeError(base::ErrNumber::DatabaseError, e.Description, e.Source);
     }
     if (!adding && affected == 0) {
         // Found again by its old values: another station changed or deleted it.
-        throw RuntimeError(ErrNumber::DatabaseError,
+        throw RuntimeError(base::ErrNumber::DatabaseError,
                            QStringLiteral("No se encontró la fila para actualizarla: otro usuario la cambió o la eliminó."),
                            QStringLiteral("ADO"));
     }
@@ -276,7 +276,7 @@ bool Field::toBool() const
     if (v.metaType().id() == QMetaType::QString) {
         const QString s = v.toString().trimmed();
         return s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0 || s.compare(QLatin1String("verdadero"), Qt::CaseInsensitive) == 0
-            || vb::Val(s) != 0;
+            || base::Val(s) != 0;
     }
     return v.toBool();
 }
@@ -318,7 +318,7 @@ void throwCursorError(RecordsetData& d)
 {
     if (auto e = d.cursor->error()) {
         if (auto cd = d.connection.lock()) { cd->errors.Add(*e); }
-        throw RuntimeError(ErrNumber::DatabaseError, e->Description, e->Source);
+        throw RuntimeError(base::ErrNumber::DatabaseError, e->Description, e->Source);
     }
 }
 
@@ -358,7 +358,7 @@ void Recordset::MoveFirst()
             if (!again) {
                 const QString why = cd->errors.Count() > before ? cd->errors.Item(cd->errors.Count() - 1).Description
                                                                 : QStringLiteral("La consulta ya no devuelve filas.");
-                throw RuntimeError(ErrNumber::DatabaseError, why, QStringLiteral("ADO"));
+                throw RuntimeError(base::ErrNumber::DatabaseError, why, QStringLiteral("ADO"));
             }
             d.cursor = std::move(again);
             d.parked = false;
@@ -532,7 +532,7 @@ void Recordset::Delete()
     const int before = cd->errors.Count();
     cd->backend->run(*cd, sql, sql, {d.rows[d.pos][d.rowidColumn]}, nullptr, false);
     if (cd->errors.Count() > before) {
-        throw RuntimeError(ErrNumber::DatabaseError, cd->errors.Item(cd->errors.Count() - 1).Description, QStringLiteral("ADO"));
+        throw RuntimeError(base::ErrNumber::DatabaseError, cd->errors.Item(cd->errors.Count() - 1).Description, QStringLiteral("ADO"));
     }
     d.rows.erase(d.rows.begin() + d.pos);
 }

@@ -186,13 +186,13 @@ void assignUtf8(QString& into, const char* p, qsizetype n)
         if (c >= 0xC2 && c <= 0xDF) { cp = c & 0x1F; extra = 1; least = 0x80; }
         else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; least = 0x800; }
         else if (c >= 0xF0 && c <= 0xF4) { cp = c & 0x07; extra = 3; least = 0x10000; }
-        else { return vb::CopyInto(into, QString::fromUtf8(p, n)); }
-        if (end - s <= extra) { return vb::CopyInto(into, QString::fromUtf8(p, n)); }
+        else { return base::CopyInto(into, QString::fromUtf8(p, n)); }
+        if (end - s <= extra) { return base::CopyInto(into, QString::fromUtf8(p, n)); }
         for (int i = 1; i <= extra; ++i) {
-            if ((s[i] & 0xC0) != 0x80) { return vb::CopyInto(into, QString::fromUtf8(p, n)); }
+            if ((s[i] & 0xC0) != 0x80) { return base::CopyInto(into, QString::fromUtf8(p, n)); }
             cp = (cp << 6) | (s[i] & 0x3F);
         }
-        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { return vb::CopyInto(into, QString::fromUtf8(p, n)); }
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) { return base::CopyInto(into, QString::fromUtf8(p, n)); }
         s += extra + 1;
         if (cp >= 0x10000) {
             *d++ = QChar::highSurrogate(cp);
@@ -270,23 +270,23 @@ public:
         case SQLITE_INTEGER: {
             const qint64 n = sqlite3_column_int64(m_st, index);
             if (kind == K::Boolean) {
-                vb::CopyInto(into, n != 0 ? u"Verdadero" : u"Falso");
+                base::CopyInto(into, n != 0 ? u"Verdadero" : u"Falso");
             } else if (kind == K::Money || kind == K::Numeric || kind == K::Real) {
-                vb::CStrInto(into, double(n));
+                base::CStrInto(into, double(n));
             } else {
-                vb::CStrInto(into, n);
+                base::CStrInto(into, n);
             }
             return;
         }
-        case SQLITE_FLOAT: vb::CStrInto(into, sqlite3_column_double(m_st, index)); return;
+        case SQLITE_FLOAT: base::CStrInto(into, sqlite3_column_double(m_st, index)); return;
         case SQLITE_TEXT: {
             IsoParts f;
             switch (isoDateOf(index, f)) {
             case Fecha::Si:
                 if (kind == K::Date || f.midnight()) {
-                    Regional::shortDateInto(into, f.year, f.month, f.day);
+                    base::Regional::shortDateInto(into, f.year, f.month, f.day);
                 } else {
-                    Regional::shortDateTimeInto(into, f.year, f.month, f.day, f.hour, f.minute, f.second);
+                    base::Regional::shortDateTimeInto(into, f.year, f.month, f.day, f.hour, f.minute, f.second);
                 }
                 return;
             case Fecha::No:
@@ -310,10 +310,10 @@ public:
             const qint64 n = sqlite3_column_int64(m_st, index);
             const K kind = m_columns[size_t(index)].kind;
             if (kind == K::Boolean) { return n != 0 ? 1 : 0; }
-            if (kind == K::Money || kind == K::Numeric || kind == K::Real) { return vb::RoundHalfEven(double(n)); }
+            if (kind == K::Money || kind == K::Numeric || kind == K::Real) { return base::RoundHalfEven(double(n)); }
             return n;
         }
-        case SQLITE_FLOAT: return vb::RoundHalfEven(sqlite3_column_double(m_st, index));
+        case SQLITE_FLOAT: return base::RoundHalfEven(sqlite3_column_double(m_st, index));
         default: return Cursor::integer(index);
         }
     }
@@ -506,7 +506,7 @@ public:
     {
         const ConnectionOptions& o = cd.options;
         if (o.database.trimmed().isEmpty()) {
-            throw RuntimeError(ErrNumber::FileNotFound, QStringLiteral("No se indicó el archivo de la base de datos."),
+            throw RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("No se indicó el archivo de la base de datos."),
                                QStringLiteral("SQLite"));
         }
         checkFile(o.database, o.createIfMissing);
@@ -517,7 +517,7 @@ public:
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
             if (!db.isValid()) {
                 QSqlDatabase::removeDatabase(m_name);
-                throw RuntimeError(ErrNumber::DatabaseError, QStringLiteral("El controlador de SQLite no está instalado (QSQLITE)."),
+                throw RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("El controlador de SQLite no está instalado (QSQLITE)."),
                                    QStringLiteral("SQLite"));
             }
             // A URI with mode=rw opens an existing file only, so a mistyped path
@@ -531,7 +531,7 @@ public:
                 db = QSqlDatabase();
                 QSqlDatabase::removeDatabase(m_name);
                 m_name.clear();
-                throw RuntimeError(ErrNumber::DatabaseError, QStringLiteral("No se pudo abrir la base de datos %1: %2").arg(o.database, why),
+                throw RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("No se pudo abrir la base de datos %1: %2").arg(o.database, why),
                                    QStringLiteral("SQLite"));
             }
             const QVariant h = db.driver()->handle();
@@ -539,7 +539,7 @@ public:
         }
         if (!m_db) {
             close();
-            throw RuntimeError(ErrNumber::DatabaseError, QStringLiteral("No se pudo obtener la conexión de SQLite."), QStringLiteral("SQLite"));
+            throw RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("No se pudo obtener la conexión de SQLite."), QStringLiteral("SQLite"));
         }
         sqlite3_extended_result_codes(m_db, 1);
         // Reading the schema fails at once on a file that is not a database.
@@ -550,16 +550,16 @@ public:
             sqlite3_free(err);
             close();
             if ((rc & 0xFF) == SQLITE_NOTADB) {
-                throw RuntimeError(ErrNumber::DatabaseError, QStringLiteral("El archivo %1 no es una base de datos SQLite.").arg(o.database),
+                throw RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("El archivo %1 no es una base de datos SQLite.").arg(o.database),
                                    QStringLiteral("SQLite"));
             }
-            throw RuntimeError(ErrNumber::DatabaseError, QStringLiteral("No se pudo leer la base de datos %1: %2").arg(o.database, msg),
+            throw RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("No se pudo leer la base de datos %1: %2").arg(o.database, msg),
                                QStringLiteral("SQLite"));
         }
         rc = lupario_register_sqlite(m_db);
         if (rc != SQLITE_OK) {
             close();
-            throw RuntimeError(ErrNumber::DatabaseError, QStringLiteral("No se pudieron registrar las funciones de SQLite (%1).").arg(rc),
+            throw RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("No se pudieron registrar las funciones de SQLite (%1).").arg(rc),
                                QStringLiteral("SQLite"));
         }
         sqlite3_exec(m_db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
@@ -573,7 +573,7 @@ public:
             if (rc != SQLITE_DONE) {
                 const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
                 close();
-                throw RuntimeError(ErrNumber::DatabaseError,
+                throw RuntimeError(base::ErrNumber::DatabaseError,
                                    QStringLiteral("No se pudo abrir la base administrativa %1: %2").arg(o.adminDatabase, msg),
                                    QStringLiteral("SQLite"));
             }
@@ -727,7 +727,7 @@ public:
         if (rc != SQLITE_OK) {
             const QString msg = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
             sqlite3_free(err);
-            throw RuntimeError(ErrNumber::DatabaseError, msg, QStringLiteral("SQLite"));
+            throw RuntimeError(base::ErrNumber::DatabaseError, msg, QStringLiteral("SQLite"));
         }
     }
 
@@ -770,14 +770,14 @@ private:
         const QFileInfo fi(path);
         if (!fi.exists()) {
             if (mayCreate) { return; }
-            throw RuntimeError(ErrNumber::FileNotFound, QStringLiteral("No existe el archivo de base de datos %1.").arg(path),
+            throw RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("No existe el archivo de base de datos %1.").arg(path),
                                QStringLiteral("SQLite"));
         }
         if (!fi.isFile()) {
-            throw RuntimeError(ErrNumber::FileAccess, QStringLiteral("%1 no es un archivo de base de datos.").arg(path), QStringLiteral("SQLite"));
+            throw RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("%1 no es un archivo de base de datos.").arg(path), QStringLiteral("SQLite"));
         }
         if (!fi.isReadable()) {
-            throw RuntimeError(ErrNumber::FileAccess, QStringLiteral("No se puede leer el archivo de base de datos %1.").arg(path),
+            throw RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("No se puede leer el archivo de base de datos %1.").arg(path),
                                QStringLiteral("SQLite"));
         }
     }

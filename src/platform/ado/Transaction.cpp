@@ -14,12 +14,12 @@ Transaction::Transaction(Connection& connection)
 {
     const std::shared_ptr<ConnectionData>& d = connection.m_data;
     if (!d || !d->open) {
-        throw RuntimeError(ErrNumber::ConnectionClosed,
+        throw RuntimeError(base::ErrNumber::ConnectionClosed,
                            QStringLiteral("La operación no se permite si el objeto está cerrado."), kSource);
     }
     startOperation(*d);
     if (!beginTx(*d)) {
-        throw RuntimeError(ErrNumber::DatabaseError, d->errors.Item(d->errors.Count() - 1).Description, kSource);
+        throw RuntimeError(base::ErrNumber::DatabaseError, d->errors.Item(d->errors.Count() - 1).Description, kSource);
     }
     m_data = d;
     m_serial = d->transactionSerial;
@@ -53,7 +53,7 @@ void Transaction::Commit()
     ConnectionData* d = openData();
     m_finished = true;
     if (!d) {
-        throw RuntimeError(ErrNumber::DatabaseError,
+        throw RuntimeError(base::ErrNumber::DatabaseError,
                            QStringLiteral("La transacción ya no está abierta; no se grabó nada."), kSource);
     }
     d->errors.Clear();
@@ -61,10 +61,10 @@ void Transaction::Commit()
         // Nothing of it will be written: say so now rather than at the outermost commit.
         --d->transactionLevel;
         addEndedError(*d, QStringLiteral("COMMIT TRANSACTION"));
-        throw RuntimeError(ErrNumber::DatabaseError, d->errors.Item(0).Description, kSource);
+        throw RuntimeError(base::ErrNumber::DatabaseError, d->errors.Item(0).Description, kSource);
     }
     if (!commitTx(*d, QStringLiteral("COMMIT TRANSACTION"))) {
-        throw RuntimeError(ErrNumber::DatabaseError, d->errors.Item(d->errors.Count() - 1).Description, kSource);
+        throw RuntimeError(base::ErrNumber::DatabaseError, d->errors.Item(d->errors.Count() - 1).Description, kSource);
     }
 }
 

@@ -92,7 +92,7 @@ void AnsiTextFile::write(QStringView text)
     if (m_encoding == Encoding::Utf8) {
         m_buffer.append(text.toUtf8());
     } else {
-        Cp1252::encodeAppend(m_buffer, text, m_missing);
+        base::Cp1252::encodeAppend(m_buffer, text, m_missing);
     }
     if (m_buffer.size() >= kFlushAt) { flushBuffer(); }
 }

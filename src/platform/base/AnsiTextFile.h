@@ -41,7 +41,7 @@ public:
     bool close();
 
     // How characters the code page lacks are written (default '?').
-    void setMissing(Cp1252::Missing missing) { m_missing = missing; }
+    void setMissing(base::Cp1252::Missing missing) { m_missing = missing; }
     // Windows-1252 unless told otherwise; set before the first write.
     void setEncoding(Encoding encoding) { m_encoding = encoding; }
 
@@ -66,7 +66,7 @@ private:
     QString m_newPath;    // the new file until it is renamed over m_path
     QString m_error;
     bool m_replacing = false;   // a file written whole over one that was there
-    Cp1252::Missing m_missing = Cp1252::Missing::Question;
+    base::Cp1252::Missing m_missing = base::Cp1252::Missing::Question;
     Encoding m_encoding = Encoding::Windows1252;
     std::unique_ptr<QCryptographicHash> m_hash;
     QByteArray m_digest;

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <optional>
 
-namespace CarpetaPrograma {
+namespace base::CarpetaPrograma {
 
 namespace {
 
@@ -169,4 +169,4 @@ void Fijar(const QString& usuario, const QString& instalacion, const QString& pr
     fijadas() = Carpetas{sinBarraFinal(usuario), sinBarraFinal(instalacion), sinBarraFinal(programas)};
 }
 
-} // namespace CarpetaPrograma
+} // namespace base::CarpetaPrograma

@@ -14,7 +14,7 @@
 // - the executable's folder (bin): the suite's sibling programs.
 // Run from the build tree (no shared folder beside the executable) all three
 // are the executable's folder; so are they when a folder is set by hand.
-namespace CarpetaPrograma {
+namespace base::CarpetaPrograma {
 
 // The user's folder, without a trailing separator; made (mode 0700, with its
 // missing parents) the first time it is asked for.
@@ -42,4 +42,4 @@ void Fijar(const QString& carpeta);
 // Sets each folder (tests of an installation).
 void Fijar(const QString& usuario, const QString& instalacion, const QString& programas);
 
-} // namespace CarpetaPrograma
+} // namespace base::CarpetaPrograma

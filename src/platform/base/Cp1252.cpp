@@ -33,7 +33,7 @@ char encodeOne(char32_t cp)
 
 } // namespace
 
-namespace Cp1252 {
+namespace base::Cp1252 {
 
 void encodeAppend(QByteArray& out, QStringView text, Missing missing)
 {
@@ -129,4 +129,4 @@ QString decode(const QByteArray& bytes)
     return out;
 }
 
-} // namespace Cp1252
+} // namespace base::Cp1252

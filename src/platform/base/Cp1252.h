@@ -4,7 +4,7 @@
 #include <QString>
 
 // Windows-1252, the single-byte code page the suite's files and pages are written in.
-namespace Cp1252 {
+namespace base::Cp1252 {
 // How a character the code page lacks is written: '?', or in HTML pages its
 // numeric character reference ("&#28450;"), so the page shows it as stored.
 enum class Missing { Question, HtmlReference };
@@ -12,4 +12,4 @@ QByteArray encode(QStringView text, Missing missing = Missing::Question);
 // The same, appended to out.
 void encodeAppend(QByteArray& out, QStringView text, Missing missing = Missing::Question);
 QString decode(const QByteArray& bytes);
-} // namespace Cp1252
+} // namespace base::Cp1252

@@ -7,13 +7,13 @@ namespace {
 
 RegionalSettings& storage()
 {
-    static RegionalSettings settings = Regional::fromSystem();
+    static RegionalSettings settings = base::Regional::fromSystem();
     return settings;
 }
 
 } // namespace
 
-namespace Regional {
+namespace base::Regional {
 
 const RegionalSettings& current() { return storage(); }
 
@@ -172,4 +172,4 @@ QString numberText(double value, int decimals)
     return s;
 }
 
-} // namespace Regional
+} // namespace base::Regional

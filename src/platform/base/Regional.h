@@ -19,7 +19,7 @@ struct RegionalSettings {
     int currencyDigits = 2;   // the locale's currency decimals
 };
 
-namespace Regional {
+namespace base::Regional {
 
 const RegionalSettings& current();
 // Replaces the settings for the whole program; tests use it.
@@ -43,4 +43,4 @@ bool isDate(const QString& text);
 // Amount text with the regional decimal separator, no thousands separator.
 QString numberText(double value, int decimals);
 
-} // namespace Regional
+} // namespace base::Regional

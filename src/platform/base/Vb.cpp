@@ -9,7 +9,7 @@
 #include <cmath>
 #include <stdexcept>
 
-namespace vb {
+namespace base {
 
 double Val(const QString& text)
 {
@@ -78,7 +78,7 @@ std::int32_t CLng(double value)
 // written here without the locale machinery (pages write one per row).
 void CStrInto(QString& into, double v)
 {
-    const QChar separador = Regional::current().decimalSeparator;
+    const QChar separador = base::Regional::current().decimalSeparator;
     const double a = std::fabs(v);
     if (a >= 1e-3 && a < 1e14) {
         char b[48];
@@ -130,11 +130,11 @@ QString CStr(const QVariant& value)
         return s;
     }
     case QMetaType::QDate:
-        return Regional::shortDate(value.toDate());
+        return base::Regional::shortDate(value.toDate());
     case QMetaType::QDateTime: {
         const QDateTime dt = value.toDateTime();
-        if (dt.time() == QTime(0, 0)) { return Regional::shortDate(dt.date()); }
-        return Regional::shortDateTime(dt);
+        if (dt.time() == QTime(0, 0)) { return base::Regional::shortDate(dt.date()); }
+        return base::Regional::shortDateTime(dt);
     }
     default:
         return value.toString();
@@ -145,7 +145,7 @@ namespace {
 
 QString formatSection(double value, const QString& mask)
 {
-    const RegionalSettings& reg = Regional::current();
+    const RegionalSettings& reg = base::Regional::current();
     // Split the mask into integer and fraction parts at the first '.'.
     const qsizetype dot = mask.indexOf(QLatin1Char('.'));
     const QString intMask = dot < 0 ? mask : mask.left(dot);
@@ -212,7 +212,7 @@ QString Format(double value, const QString& mask)
 QString FormatDate(const QDateTime& value, const QString& mask)
 {
     if (!value.isValid()) { return {}; }
-    const RegionalSettings& reg = Regional::current();
+    const RegionalSettings& reg = base::Regional::current();
     static const QStringList dayNames = {QStringLiteral("domingo"), QStringLiteral("lunes"), QStringLiteral("martes"),
                                          QStringLiteral("miércoles"), QStringLiteral("jueves"), QStringLiteral("viernes"),
                                          QStringLiteral("sábado")};
@@ -320,7 +320,7 @@ bool IsNumeric(const QVariant& value)
     }
     QString t = value.toString().trimmed();
     if (t.isEmpty()) { return false; }
-    const RegionalSettings& reg = Regional::current();
+    const RegionalSettings& reg = base::Regional::current();
     t.remove(reg.thousandsSeparator);
     t.replace(reg.decimalSeparator, QLatin1Char('.'));
     bool ok = false;
@@ -328,12 +328,12 @@ bool IsNumeric(const QVariant& value)
     return ok;
 }
 
-} // namespace vb
+} // namespace base
 
 #include "platform/base/VbError.h"
 
 ErrObject errFromException(const std::exception& e)
 {
     if (const auto* r = dynamic_cast<const RuntimeError*>(&e)) { return r->err(); }
-    return ErrObject{ErrNumber::InvalidProcedureCall, QString::fromLocal8Bit(e.what()), {}};
+    return ErrObject{base::ErrNumber::InvalidProcedureCall, QString::fromLocal8Bit(e.what()), {}};
 }

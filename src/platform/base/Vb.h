@@ -8,7 +8,7 @@
 
 // Conversions and formats of the runtime the suite's programs were written
 // for, where their results reach files, pages or SQL text.
-namespace vb {
+namespace base {
 
 // Leading number of a text: blanks skipped, stops at the first character that
 // cannot continue it, '.' is the decimal point, &H hex; 0 when there is none.
@@ -50,4 +50,4 @@ QString Space(qsizetype n);
 QString String(qsizetype n, QChar c);
 bool IsNumeric(const QVariant& value);
 
-} // namespace vb
+} // namespace base

@@ -26,7 +26,7 @@ private:
 };
 
 // Error numbers our layers raise.
-namespace ErrNumber {
+namespace base::ErrNumber {
 constexpr long Overflow = 6;
 constexpr long SubscriptOutOfRange = 9;
 constexpr long TypeMismatch = 13;
@@ -41,7 +41,7 @@ constexpr long InvalidProcedureCall = 5;
 constexpr long DatabaseError = -2147217900;   // what a failed statement raises
 constexpr long NoCurrentRecord = 3021;
 constexpr long ConnectionClosed = 3704;
-} // namespace ErrNumber
+} // namespace base::ErrNumber
 
 // The error object of any exception: ours keep their number, others get 5.
 ErrObject errFromException(const std::exception& e);

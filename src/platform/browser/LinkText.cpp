@@ -32,7 +32,7 @@ QString decodeBytes(const QByteArray& bytes)
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(bytes);
     if (!utf8.hasError()) { return text; }
-    return Cp1252::decode(bytes);
+    return base::Cp1252::decode(bytes);
 }
 
 // A run of escaped bytes: kept forms (0xC0 or 0xC1 and a continuation byte) are

@@ -187,11 +187,11 @@ void WebBrowser::rendererEnded(int status, int exitCode)
     if (waited) { emit navigateComplete(lost, false); }
     // Told after the engine's call has returned; the next page starts a new engine.
     QTimer::singleShot(0, this, [] {
-        ui::MsgBox(QStringLiteral("La página no se pudo mostrar: el proceso que la dibuja terminó de forma inesperada, "
+        dialogs::MsgBox(QStringLiteral("La página no se pudo mostrar: el proceso que la dibuja terminó de forma inesperada, "
                                   "por ejemplo por falta de memoria con una lista muy grande.\r\n"
                                   "El programa sigue funcionando: vuelva a cargarla, o acote los filtros para que "
                                   "la lista sea más corta."),
-                   ui::vbExclamation, QStringLiteral("Aviso al operador"));
+                   dialogs::vbExclamation, QStringLiteral("Aviso al operador"));
     });
 }
 
@@ -302,7 +302,7 @@ bool WebBrowser::waitForPrint(int timeoutMs)
     return waitUntil([this] { return !m_printing; }, timeoutMs);
 }
 
-ui::PrintDialogs WebBrowser::dialogs() const { return m_dialogs.over(ui::printDialogs()); }
+dialogs::PrintDialogs WebBrowser::dialogs() const { return m_dialogs.over(dialogs::printDialogs()); }
 
 QPrinter& WebBrowser::printer() { return *m_printer; }
 

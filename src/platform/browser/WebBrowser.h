@@ -87,8 +87,8 @@ public:
     static void setBusyIndication(bool on);
 
     // The print dialogs of this browser; empty members use the program's
-    // (ui::printDialogs).
-    void setPrintDialogs(ui::PrintDialogs dialogs) { m_dialogs = std::move(dialogs); }
+    // (dialogs::printDialogs).
+    void setPrintDialogs(dialogs::PrintDialogs dialogs) { m_dialogs = std::move(dialogs); }
 
     // What acts on the links of this browser's pages; not owned (a member of the
     // window that holds the browser). Without one every link is followed.
@@ -119,7 +119,7 @@ private:
     // The engine's process that draws the page ended (killed, out of memory):
     // the user is told, and the next page loads in a new one.
     void rendererEnded(int status, int exitCode);
-    ui::PrintDialogs dialogs() const;
+    dialogs::PrintDialogs dialogs() const;
     void find(const QString& text, bool backward);
     void renderAndWait(QPrinter* printer);
 
@@ -127,7 +127,7 @@ private:
     BrowserPage* m_page = nullptr;
     FindBar* m_findBar = nullptr;
     std::unique_ptr<QPrinter> m_printer;
-    ui::PrintDialogs m_dialogs;
+    dialogs::PrintDialogs m_dialogs;
     LinkDispatcher* m_dispatcher = nullptr;
     QUrl m_loadingUrl;
     QUrl m_cancelledUrl;

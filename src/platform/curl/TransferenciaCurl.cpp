@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <mutex>
 
-namespace curlx {
+namespace curl {
 
 void IniciarCurl()
 {
@@ -67,4 +67,4 @@ CURLcode CorrerTransferencia(CURLM* multi, CURL* easy, Bombeo& bombeo)
     return resultado;
 }
 
-} // namespace curlx
+} // namespace curl

@@ -13,7 +13,7 @@
 // What the FTP and mail layers share of libcurl: its one-time start, the
 // server's address in a URL, the reading of the server's replies and the run
 // of one transfer that keeps the caller's window alive while it waits.
-namespace curlx {
+namespace curl {
 
 // curl_global_init, once per process.
 void IniciarCurl();
@@ -51,4 +51,4 @@ private:
 // returning.
 CURLcode CorrerTransferencia(CURLM* multi, CURL* easy, Bombeo& bombeo);
 
-} // namespace curlx
+} // namespace curl

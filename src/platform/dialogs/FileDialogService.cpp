@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QFileDialog>
 
-namespace ui {
+namespace dialogs {
 
 FileDialogService& FileDialogService::instance()
 {
@@ -49,4 +49,4 @@ std::optional<QString> FileDialogService::saveFile(const QString& caption, const
     return path;
 }
 
-} // namespace ui
+} // namespace dialogs

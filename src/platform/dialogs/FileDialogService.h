@@ -9,7 +9,7 @@
 // The open and save file dialogs. Like MessageService and InputBoxService, a
 // test switches it to scripted mode: nothing is shown, answers come from a
 // queue (nullopt stands for Cancel) and every request is recorded.
-namespace ui {
+namespace dialogs {
 
 struct FileDialogRequest {
     enum class Kind { Open, Save, OpenMultiple };
@@ -49,4 +49,4 @@ private:
     QList<FileDialogRequest> m_requests;
 };
 
-} // namespace ui
+} // namespace dialogs

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QInputDialog>
 
-namespace ui {
+namespace dialogs {
 
 InputBoxService& InputBoxService::instance()
 {
@@ -26,4 +26,4 @@ QString InputBoxService::ask(const QString& prompt, const QString& title, const 
     return ok ? text : QString();
 }
 
-} // namespace ui
+} // namespace dialogs

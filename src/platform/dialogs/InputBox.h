@@ -9,7 +9,7 @@
 // The input box: a prompt and a line of text, OK or Cancel. Every input box of
 // the program goes through it, so a test can script the answers (a queued
 // answer, or nullopt for Cancel) and read the prompts shown.
-namespace ui {
+namespace dialogs {
 
 class InputBoxService {
 public:
@@ -42,4 +42,4 @@ inline QString InputBox(const QString& prompt, const QString& title = {}, const 
     return InputBoxService::instance().ask(prompt, title, initial);
 }
 
-} // namespace ui
+} // namespace dialogs

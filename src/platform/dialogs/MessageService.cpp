@@ -6,7 +6,7 @@
 
 #include <vector>
 
-namespace ui {
+namespace dialogs {
 
 MessageService& MessageService::instance()
 {
@@ -116,4 +116,4 @@ bool ErrorSteps::operator()(const std::function<void()>& step)
     return false;
 }
 
-} // namespace ui
+} // namespace dialogs

@@ -12,7 +12,7 @@
 // routines test. Every box of the program goes through MessageService, which a
 // test switches to scripted mode: nothing is shown, answers come from a queue
 // and every box is recorded.
-namespace ui {
+namespace dialogs {
 
 enum MsgStyle : int {
     vbOKOnly = 0, vbOKCancel = 1, vbAbortRetryIgnore = 2, vbYesNoCancel = 3, vbYesNo = 4, vbRetryCancel = 5,
@@ -92,4 +92,4 @@ private:
     bool m_left = false;
 };
 
-} // namespace ui
+} // namespace dialogs

@@ -7,7 +7,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
-namespace ui {
+namespace dialogs {
 
 namespace {
 
@@ -78,4 +78,4 @@ PrintDialogs printDialogs(PreviewWindow window) { return installed().over(PrintD
 
 void setPrintDialogs(PrintDialogs dialogs) { installed() = std::move(dialogs); }
 
-} // namespace ui
+} // namespace dialogs

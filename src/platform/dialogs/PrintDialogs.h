@@ -7,7 +7,7 @@
 class QPrinter;
 class QWidget;
 
-namespace ui {
+namespace dialogs {
 
 enum class PreviewWindow { Normal, Maximized };
 
@@ -39,4 +39,4 @@ PrintDialogs printDialogs(PreviewWindow window = PreviewWindow::Normal);
 // Installs the program's dialogs; PrintDialogs{} restores the standard ones.
 void setPrintDialogs(PrintDialogs dialogs);
 
-} // namespace ui
+} // namespace dialogs

@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QToolButton>
 
-namespace ui {
+namespace dialogs {
 
 namespace {
 
@@ -41,4 +41,4 @@ void InstalarTeclado()
     qApp->installEventFilter(instalado);
 }
 
-} // namespace ui
+} // namespace dialogs

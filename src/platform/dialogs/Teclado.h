@@ -7,8 +7,8 @@
 // filter of a window that turns Enter into Tab acts on its own boxes only, so a
 // focused button always gets its Enter. Installed once on the application, at
 // start; installing again changes nothing. UI thread only.
-namespace ui {
+namespace dialogs {
 
 void InstalarTeclado();
 
-} // namespace ui
+} // namespace dialogs

@@ -55,7 +55,7 @@ struct ConexionFtp::Datos {
     bool vioAuth = false;
 
     // The server's replies of the running operation.
-    curlx::LectorRespuestas respuestas;
+    curl::LectorRespuestas respuestas;
     QString ultimaRespuesta;
     int codigoRespuesta = 0;
 
@@ -74,7 +74,7 @@ struct ConexionFtp::Datos {
         if (easy) { curl_easy_cleanup(easy); }
     }
 
-    QByteArray urlBase() const { return curlx::UrlServidor("ftp", acceso.servidor, acceso.puerto); }
+    QByteArray urlBase() const { return curl::UrlServidor("ftp", acceso.servidor, acceso.puerto); }
     QByteArray urlArchivo(const QString& ruta) const { return urlBase() + rutaEnUrl(ruta); }
     QByteArray urlCarpeta(const QString& carpeta) const
     {
@@ -202,7 +202,7 @@ struct ConexionFtp::Datos {
     CURLcode correr()
     {
         ocupada = true;
-        const CURLcode resultado = curlx::CorrerTransferencia(multi, easy, bombeo);
+        const CURLcode resultado = curl::CorrerTransferencia(multi, easy, bombeo);
         ocupada = false;
         return resultado;
     }
@@ -372,7 +372,7 @@ struct ConexionFtp::Datos {
 ConexionFtp::ConexionFtp(Transporte transporte)
     : d(std::make_unique<Datos>())
 {
-    curlx::IniciarCurl();
+    curl::IniciarCurl();
     d->transporte = std::move(transporte);
     d->multi = curl_multi_init();
     d->easy = curl_easy_init();
@@ -401,7 +401,7 @@ bool ConexionFtp::abrir(const Acceso& acceso)
         return false;
     }
     const QString servidor = acceso.servidor.trimmed();
-    if (servidor.isEmpty() || !curlx::ServidorValido(servidor)) {
+    if (servidor.isEmpty() || !curl::ServidorValido(servidor)) {
         d->fallar(Codigo::ServidorInvalido, QStringLiteral("El nombre del servidor no es válido"));
         return false;
     }

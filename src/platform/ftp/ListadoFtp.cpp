@@ -117,7 +117,7 @@ QList<Entrada> LeerListado(const QByteArray& datos, const QDateTime& ahoraUtc)
 {
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString texto = utf8.decode(datos);
-    if (utf8.hasError()) { texto = Cp1252::decode(datos); }
+    if (utf8.hasError()) { texto = base::Cp1252::decode(datos); }
     // The text's own line ends (LF, or CR LF) end the lines; the end of the last line is no line.
     QStringList lineas = texto.split(QLatin1Char('\n'));
     if (!lineas.isEmpty() && sinFinDeLinea(lineas.last()).isEmpty()) { lineas.removeLast(); }

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-namespace correo {
+namespace mail {
 
 namespace {
 
@@ -30,7 +30,7 @@ struct ConexionSmtp::Datos {
     long conexiones = 0;
     char errorCurl[CURL_ERROR_SIZE] = {};
 
-    curlx::LectorRespuestas respuestas;
+    curl::LectorRespuestas respuestas;
     QString ultimaRespuesta;
     int codigoRespuesta = 0;
 
@@ -43,7 +43,7 @@ struct ConexionSmtp::Datos {
         if (easy) { curl_easy_cleanup(easy); }
     }
 
-    QByteArray url() const { return curlx::UrlServidor(transporte.tlsImplicito ? "smtps" : "smtp", acceso.servidor, acceso.puerto); }
+    QByteArray url() const { return curl::UrlServidor(transporte.tlsImplicito ? "smtps" : "smtp", acceso.servidor, acceso.puerto); }
 
     void fallar(long codigo, const QString& texto) { fallo = Fallo{codigo, texto}; }
 
@@ -120,7 +120,7 @@ struct ConexionSmtp::Datos {
     CURLcode correr()
     {
         ocupada = true;
-        const CURLcode resultado = curlx::CorrerTransferencia(multi, easy, bombeo);
+        const CURLcode resultado = curl::CorrerTransferencia(multi, easy, bombeo);
         long nuevas = 0;
         if (curl_easy_getinfo(easy, CURLINFO_NUM_CONNECTS, &nuevas) == CURLE_OK) { conexiones += nuevas; }
         ocupada = false;
@@ -193,7 +193,7 @@ struct ConexionSmtp::Datos {
 ConexionSmtp::ConexionSmtp(Transporte transporte)
     : d(std::make_unique<Datos>())
 {
-    curlx::IniciarCurl();
+    curl::IniciarCurl();
     d->transporte = std::move(transporte);
     d->multi = curl_multi_init();
     d->easy = curl_easy_init();
@@ -212,7 +212,7 @@ bool ConexionSmtp::abrir(const Acceso& acceso)
         d->fallar(Codigo::FaltanDatos, QStringLiteral("Falta el servidor de correo"));
         return false;
     }
-    if (!curlx::ServidorValido(acceso.servidor.trimmed()) || acceso.puerto == 0 || !sinSaltos(acceso.usuario)
+    if (!curl::ServidorValido(acceso.servidor.trimmed()) || acceso.puerto == 0 || !sinSaltos(acceso.usuario)
         || !sinSaltos(acceso.clave)) {
         d->fallar(Codigo::FaltanDatos, QStringLiteral("El servidor, el puerto o el usuario de correo no son válidos"));
         return false;
@@ -287,4 +287,4 @@ const Fallo& ConexionSmtp::ultimoFallo() const { return d->fallo; }
 
 long ConexionSmtp::conexionesAbiertas() const { return d->conexiones; }
 
-} // namespace correo
+} // namespace mail

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-namespace correo {
+namespace mail {
 
 // Failure numbers. Where the suite's mail component raised the same failure,
 // the number is the one it raised, so the program's messages for them hold.
@@ -81,4 +81,4 @@ private:
     std::unique_ptr<Datos> d;
 };
 
-} // namespace correo
+} // namespace mail

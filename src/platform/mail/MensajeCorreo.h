@@ -7,7 +7,7 @@
 
 #include <optional>
 
-namespace correo {
+namespace mail {
 
 // The address part of a mail address: "ana@x.com" or "Ana Pérez <ana@x.com>"
 // give "ana@x.com" (blanks around dropped). nullopt for an empty text, a text
@@ -39,4 +39,4 @@ struct Mensaje {
 // DireccionDe. Throws RuntimeError when an attachment cannot be read.
 QByteArray ArmarMensaje(const Mensaje& mensaje, const QDateTime& fecha);
 
-} // namespace correo
+} // namespace mail

@@ -49,7 +49,7 @@ void ImpresorReportes::Imprimir(const QString& reporte, const QStringList& orden
     Q_UNUSED(cadenaConexion);   // holds the password: never kept, logged or shown
     const QString file = report::findReportFile(m_carpeta, reporte);
     if (file.isEmpty()) {
-        fail(ErrNumber::FileNotFound, QStringLiteral("No se encuentra el reporte «%1» en %2.").arg(reporte, m_carpeta));
+        fail(base::ErrNumber::FileNotFound, QStringLiteral("No se encuentra el reporte «%1» en %2.").arg(reporte, m_carpeta));
     }
     if (report::isSavedReport(file)) {
         // A report saved before: its pages as they were, without the database.
@@ -67,7 +67,7 @@ void ImpresorReportes::Imprimir(const QString& reporte, const QStringList& orden
     // Checked before any query: a destination that cannot be served is an error.
     const std::unique_ptr<report::ReportOutput> salida = salidaDelDestino();
     salida->check();
-    if (!m_origen) { fail(ErrNumber::ConnectionClosed, QStringLiteral("El reporte %1 no tiene de dónde leer los datos.").arg(def.name)); }
+    if (!m_origen) { fail(base::ErrNumber::ConnectionClosed, QStringLiteral("El reporte %1 no tiene de dónde leer los datos.").arg(def.name)); }
 
     const auto rowsOf = [&](const report::ReportDefinition& d, const QStringList& sort) {
         const report::ReportQuery q = report::buildQuery(d, seleccion, sort, formulas);
@@ -77,7 +77,7 @@ void ImpresorReportes::Imprimir(const QString& reporte, const QStringList& orden
     const report::Dataset rows = rowsOf(def, orden);
     // A selection names what is to be printed: finding none of it is no print.
     if (rows.rows.isEmpty() && !seleccion.trimmed().isEmpty()) {
-        fail(ErrNumber::NoCurrentRecord,
+        fail(base::ErrNumber::NoCurrentRecord,
              QStringLiteral("La selección del reporte %1 no encontró filas: no se imprimió nada.").arg(def.name));
     }
 

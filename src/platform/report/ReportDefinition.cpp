@@ -22,7 +22,7 @@ public:
 
     [[noreturn]] void fail(const QString& where, const QString& what) const
     {
-        throw RuntimeError(ErrNumber::InvalidProcedureCall,
+        throw RuntimeError(base::ErrNumber::InvalidProcedureCall,
                            QStringLiteral("El reporte %1 no es válido: %2%3.")
                                .arg(m_origin, where.isEmpty() ? QString() : where + QStringLiteral(": "), what),
                            QStringLiteral("ImpresorReportes"));
@@ -286,14 +286,14 @@ QString ReportDefinition::columnSql(const QString& table, const QString& column)
         if (t.compare(table.trimmed(), Qt::CaseInsensitive) == 0) {
             const QString quoted = quoteName(column);
             if (quoted.isEmpty()) {
-                throw RuntimeError(ErrNumber::InvalidProcedureCall,
+                throw RuntimeError(base::ErrNumber::InvalidProcedureCall,
                                    QStringLiteral("Nombre de campo no válido en el reporte %1: «%2».").arg(name, column),
                                    QStringLiteral("ImpresorReportes"));
             }
             return t + QLatin1Char('.') + quoted;
         }
     }
-    throw RuntimeError(ErrNumber::InvalidProcedureCall,
+    throw RuntimeError(base::ErrNumber::InvalidProcedureCall,
                        QStringLiteral("El reporte %1 no lee la tabla «%2» (campo {%2.%3}).").arg(name, table, column),
                        QStringLiteral("ImpresorReportes"));
 }
@@ -314,7 +314,7 @@ QByteArray readDefinitionFile(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        throw RuntimeError(ErrNumber::FileNotFound,
+        throw RuntimeError(base::ErrNumber::FileNotFound,
                            QStringLiteral("No se puede leer el reporte %1: %2").arg(path, f.errorString()),
                            QStringLiteral("ImpresorReportes"));
     }
@@ -472,7 +472,7 @@ QString findReportFile(const QString& folder, const QString& nameOrPath)
     }
     // The program folder's reports: the user's own, else the installation's.
     for (const QString& wanted : candidates) {
-        const QString found = CarpetaPrograma::Buscar(dir.filePath(wanted));
+        const QString found = base::CarpetaPrograma::Buscar(dir.filePath(wanted));
         if (!found.isEmpty()) { return found; }
     }
     return {};

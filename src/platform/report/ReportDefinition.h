@@ -38,7 +38,7 @@ struct ReportItem {
     QRectF rect;                  // mm; a line runs from the top-left to the bottom-right corner
     QList<TextPart> parts;        // Text; Image: the path of its file (relative: to the report's folder)
     int field = -1;               // Field, Sum (index into ReportDefinition::fields); Image: the bytes of a picture
-    QString format;               // number or date mask of vb::Format / vb::FormatDate
+    QString format;               // number or date mask of base::Format / base::FormatDate
     bool blankWhenZero = false;
     Qt::Alignment align = Qt::AlignLeft;
     FontSpec font;
@@ -104,7 +104,7 @@ struct ReportDefinition {
 };
 
 // The file of a report given by name ("Asientos": Asientos.rpt in folder) or by
-// path (with or without ".rpt"), found in any letter case (CarpetaPrograma::Buscar:
+// path (with or without ".rpt"), found in any letter case (base::CarpetaPrograma::Buscar:
 // the program folder's reports are the user's, else the installation's); empty
 // when there is none.
 QString findReportFile(const QString& folder, const QString& nameOrPath);

@@ -110,9 +110,9 @@ void writeHtml(const LaidOutReport& report, const QString& path)
     out << QStringLiteral("</BODY>") << QStringLiteral("</HTML>");
 
     QSaveFile file(path);
-    QByteArray bytes = Cp1252::encode(out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), Cp1252::Missing::HtmlReference);
+    QByteArray bytes = base::Cp1252::encode(out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), base::Cp1252::Missing::HtmlReference);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw RuntimeError(ErrNumber::PathNotFound, QStringLiteral("No se pudo escribir el archivo %1.").arg(path),
+        throw RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo escribir el archivo %1.").arg(path),
                            QStringLiteral("ImpresorReportes"));
     }
 }

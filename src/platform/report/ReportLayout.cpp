@@ -42,14 +42,14 @@ double toDouble(const QVariant& v)
 QString numberText(double value, const QString& format, bool blankWhenZero)
 {
     if (blankWhenZero && value == 0) { return {}; }
-    return format.isEmpty() ? vb::CStr(value) : vb::Format(value, format);
+    return format.isEmpty() ? base::CStr(value) : base::Format(value, format);
 }
 
 // Group values compare as the database's text comparison does: letter case
 // and trailing blanks do not count.
 QVariant groupKey(const QVariant& v)
 {
-    if (v.typeId() == QMetaType::QString) { return vb::RTrim(v.toString()).toCaseFolded(); }
+    if (v.typeId() == QMetaType::QString) { return base::RTrim(v.toString()).toCaseFolded(); }
     return v;
 }
 
@@ -60,13 +60,13 @@ QString formatValue(const QVariant& value, const QString& format, bool blankWhen
     if (!value.isValid() || value.isNull()) { return {}; }
     switch (value.typeId()) {
     case QMetaType::QDateTime:
-        return format.isEmpty() ? Regional::shortDate(value.toDateTime().date()) : vb::FormatDate(value.toDateTime(), format);
+        return format.isEmpty() ? base::Regional::shortDate(value.toDateTime().date()) : base::FormatDate(value.toDateTime(), format);
     case QMetaType::QDate:
-        return format.isEmpty() ? Regional::shortDate(value.toDate()) : vb::FormatDate(value.toDate(), format);
+        return format.isEmpty() ? base::Regional::shortDate(value.toDate()) : base::FormatDate(value.toDate(), format);
     case QMetaType::Bool:
-        return vb::CStr(value);
+        return base::CStr(value);
     case QMetaType::QString:
-        return vb::RTrim(value.toString());
+        return base::RTrim(value.toString());
     default:
         break;
     }
@@ -197,7 +197,7 @@ QString ReportLayout::partsText(const QList<TextPart>& parts, const Scope& scope
         case TextPart::Kind::Formula: text += m_formulas.value(p.text).value_or(QString()); break;
         case TextPart::Kind::PageNumber: text += QString::number(m_out.pages.size()); break;
         case TextPart::Kind::TotalPages: text += kTotalPages; break;
-        case TextPart::Kind::PrintDate: text += Regional::shortDate(m_printedAt.date()); break;
+        case TextPart::Kind::PrintDate: text += base::Regional::shortDate(m_printedAt.date()); break;
         }
     }
     return text;
@@ -212,7 +212,7 @@ QImage ReportLayout::itemImage(const ReportItem& item, const Scope& scope)
         if (bytes.isEmpty()) { return {}; }
         QImage image = QImage::fromData(bytes);
         if (image.isNull()) {
-            throw RuntimeError(ErrNumber::InvalidProcedureCall,
+            throw RuntimeError(base::ErrNumber::InvalidProcedureCall,
                                QStringLiteral("El campo «%1» del reporte %2 no tiene una imagen que se pueda leer.")
                                    .arg(scope.def ? scope.def->fields.value(item.field).name : QString(), reportName),
                                QStringLiteral("ImpresorReportes"));
@@ -225,13 +225,13 @@ QImage ReportLayout::itemImage(const ReportItem& item, const Scope& scope)
     const QString path = QFileInfo(given).isRelative() && !folder.isEmpty() ? QDir(folder).filePath(given) : given;
     if (const auto cached = m_imageFiles.constFind(path); cached != m_imageFiles.constEnd()) { return *cached; }
     if (!QFileInfo(path).isFile()) {
-        throw RuntimeError(ErrNumber::FileNotFound,
+        throw RuntimeError(base::ErrNumber::FileNotFound,
                            QStringLiteral("No se encuentra la imagen «%1» del reporte %2.").arg(path, reportName),
                            QStringLiteral("ImpresorReportes"));
     }
     QImage image(path);
     if (image.isNull()) {
-        throw RuntimeError(ErrNumber::InvalidProcedureCall,
+        throw RuntimeError(base::ErrNumber::InvalidProcedureCall,
                            QStringLiteral("La imagen «%1» del reporte %2 no se puede leer.").arg(path, reportName),
                            QStringLiteral("ImpresorReportes"));
     }

@@ -14,7 +14,7 @@ namespace {
 
 [[noreturn]] void fail(const QString& text)
 {
-    throw RuntimeError(ErrNumber::InvalidProcedureCall, text, QStringLiteral("ImpresorReportes"));
+    throw RuntimeError(base::ErrNumber::InvalidProcedureCall, text, QStringLiteral("ImpresorReportes"));
 }
 
 } // namespace
@@ -39,7 +39,7 @@ void PrinterOutput::send(const LaidOutReport& pages, QWidget* parent)
         }
         m_printer.setPrinterName(m_station);
     }
-    if (m_ask && !ui::printDialogs().choosePrinter(m_printer, parent)) { return; }
+    if (m_ask && !dialogs::printDialogs().choosePrinter(m_printer, parent)) { return; }
     printReport(pages, m_printer);
 }
 
@@ -47,7 +47,7 @@ void PreviewOutput::send(const LaidOutReport& pages, QWidget* parent)
 {
     m_printer.setPageSize(pages.pageLayout.pageSize());
     m_printer.setPageOrientation(pages.pageLayout.orientation());
-    ui::printDialogs(ui::PreviewWindow::Maximized)
+    dialogs::printDialogs(dialogs::PreviewWindow::Maximized)
         .preview(m_printer, parent, [&pages](QPrinter* p) { printReport(pages, *p); });
 }
 

@@ -35,7 +35,7 @@ QByteArray rtfText(const QString& text)
         } else if (u < 0x80) {
             out += char(u);
         } else {
-            const QByteArray b = Cp1252::encode(QString(c));
+            const QByteArray b = base::Cp1252::encode(QString(c));
             if (b.size() == 1 && b[0] != '?') {
                 out += "\\'" + QByteArray::number(uchar(b[0]), 16).rightJustified(2, '0');
             } else {
@@ -152,7 +152,7 @@ void writeRtf(const LaidOutReport& report, const QString& path)
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(doc) != doc.size() || !file.commit()) {
-        throw RuntimeError(ErrNumber::PathNotFound, QStringLiteral("No se pudo escribir el archivo %1.").arg(path),
+        throw RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo escribir el archivo %1.").arg(path),
                            QStringLiteral("ImpresorReportes"));
     }
 }

@@ -7,5 +7,5 @@
 
 void SelectorImpresora::Mostrar(QWidget* parent)
 {
-    m_aceptado = ui::printDialogs().choosePrinter(report::currentPrinter(), parent ? parent : QApplication::activeWindow());
+    m_aceptado = dialogs::printDialogs().choosePrinter(report::currentPrinter(), parent ? parent : QApplication::activeWindow());
 }

@@ -4,7 +4,7 @@
 
 #include <qt6keychain/keychain.h>
 
-namespace secretos {
+namespace secrets {
 
 namespace {
 
@@ -85,4 +85,4 @@ AlmacenSecretos& almacen()
 
 void setAlmacen(std::unique_ptr<AlmacenSecretos> almacen) { actual() = std::move(almacen); }
 
-} // namespace secretos
+} // namespace secrets

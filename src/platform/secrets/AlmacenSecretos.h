@@ -6,7 +6,7 @@
 #include <memory>
 #include <optional>
 
-namespace secretos {
+namespace secrets {
 
 // Where the program keeps a secret a user asked it to remember. Nothing falls
 // back to a plain file: without a secret store nothing is remembered.
@@ -47,4 +47,4 @@ private:
 AlmacenSecretos& almacen();
 void setAlmacen(std::unique_ptr<AlmacenSecretos> almacen);
 
-} // namespace secretos
+} // namespace secrets

@@ -7,7 +7,7 @@
 
 #include <sys/stat.h>
 
-namespace secretos {
+namespace secrets {
 
 namespace {
 
@@ -109,4 +109,4 @@ std::optional<QString> Desproteger(const QString& protegido, const QByteArray& c
     return resultado;
 }
 
-} // namespace secretos
+} // namespace secrets

@@ -9,7 +9,7 @@
 // "SB1:" and the Base64 of a random nonce followed by the text (UTF-8)
 // encrypted and authenticated with a 32-byte deployment key (libsodium's
 // secretbox). The key lives in a file of the deployment, never in the program.
-namespace secretos {
+namespace secrets {
 
 constexpr int kLargoClave = 32;
 
@@ -27,4 +27,4 @@ QString Proteger(const QString& texto, const QByteArray& clave);
 // or was protected with another key (the reason in error).
 std::optional<QString> Desproteger(const QString& protegido, const QByteArray& clave, QString* error = nullptr);
 
-} // namespace secretos
+} // namespace secrets

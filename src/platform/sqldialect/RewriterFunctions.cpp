@@ -184,11 +184,11 @@ Ex Rewriter::datePartCall(Ex x, const QString& name, int open, int c, const Scop
     if (args.empty() || args[0].second - args[0].first != 1) { return x; }
     const int partPos = args[0].first;
     const QString partText = tk(partPos).value();
-    const sqldate::Part part = sqldate::partFromName(partText.toStdString());
-    if (part == sqldate::Part::Invalid) {
+    const sqldialect::sqldate::Part part = sqldialect::sqldate::partFromName(partText.toStdString());
+    if (part == sqldialect::sqldate::Part::Invalid) {
         unsupported(QStringLiteral("\"%1\" no es una parte de fecha válida").arg(partText), tk(partPos), m_text);
     }
-    const QString canonical = QString::fromLatin1(sqldate::partName(part));
+    const QString canonical = QString::fromLatin1(sqldialect::sqldate::partName(part));
     if (sqlite()) {
         replace(partPos, u'\'' + canonical + u'\'');
         return x;
@@ -200,18 +200,18 @@ Ex Rewriter::datePartCall(Ex x, const QString& name, int open, int c, const Scop
     for (std::size_t i = name == QLatin1String("DATEADD") ? 1 : 0; i < values.size(); ++i) { dateLiteral(values[i]); }
     if (name == QLatin1String("DATEADD") && values.size() == 2) {
         QString out;
-        if (part == sqldate::Part::Day) {
+        if (part == sqldialect::sqldate::Part::Day) {
             out = u'(' + text(1) + QStringLiteral(" + ") + text(0) + u')';
-        } else if (part == sqldate::Part::Month) {
+        } else if (part == sqldialect::sqldate::Part::Month) {
             out = QStringLiteral("ADD_MONTHS(") + text(1) + QStringLiteral(", ") + text(0) + u')';
-        } else if (part == sqldate::Part::Year) {
+        } else if (part == sqldialect::sqldate::Part::Year) {
             out = QStringLiteral("ADD_MONTHS(") + text(1) + QStringLiteral(", 12 * (") + text(0) + QStringLiteral("))");
         }
         if (!out.isEmpty()) { replaceRange(x.first, c, out); }
-    } else if (name == QLatin1String("DATEDIFF") && values.size() == 2 && part == sqldate::Part::Day) {
+    } else if (name == QLatin1String("DATEDIFF") && values.size() == 2 && part == sqldialect::sqldate::Part::Day) {
         replaceRange(x.first, c, QStringLiteral("(TRUNC(") + text(1) + QStringLiteral(") - TRUNC(") + text(0) + QStringLiteral("))"));
     } else if (name == QLatin1String("DATEPART") && values.size() == 1
-               && (part == sqldate::Part::Year || part == sqldate::Part::Month || part == sqldate::Part::Day)) {
+               && (part == sqldialect::sqldate::Part::Year || part == sqldialect::sqldate::Part::Month || part == sqldialect::sqldate::Part::Day)) {
         replaceRange(x.first, c, QStringLiteral("EXTRACT(") + canonical.toUpper() + QStringLiteral(" FROM ") + text(0) + u')');
     }
     return x;
@@ -324,14 +324,14 @@ void Rewriter::dateLiteral(const Ex& x)
     if (x.what != Ex::StringLit || x.first != x.last) { return; }
     const Token& t = tk(x.first);
     const QString value = t.value();
-    sqldate::DateTime dt;
-    if (!value.trimmed().isEmpty() && !sqldate::parse(value.toStdString(), sqldate::Order::DMY, dt)) {
+    sqldialect::sqldate::DateTime dt;
+    if (!value.trimmed().isEmpty() && !sqldialect::sqldate::parse(value.toStdString(), sqldialect::sqldate::Order::DMY, dt)) {
         throw RuntimeError(241, QStringLiteral("Error de conversión al convertir la cadena '%1' en una fecha "
                                                "(posición %2): no es una fecha válida.")
                                     .arg(value)
                                     .arg(t.pos + 1));
     }
-    const QString iso = QString::fromStdString(sqldate::iso(dt));
+    const QString iso = QString::fromStdString(sqldialect::sqldate::iso(dt));
     if (sqlite()) {
         replace(x.first, u'\'' + iso + u'\'');
     } else {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-namespace sqldate {
+namespace sqldialect::sqldate {
 
 namespace {
 
@@ -478,4 +478,4 @@ int part(Part p, const DateTime& dt)
     return 0;
 }
 
-} // namespace sqldate
+} // namespace sqldialect::sqldate

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace sqldate {
+namespace sqldialect::sqldate {
 
 struct DateTime {
     int year = 1900;
@@ -66,4 +66,4 @@ std::int64_t diff(Part part, const DateTime& a, const DateTime& b);
 // DATEPART, with weeks starting on Sunday (DATEFIRST 7).
 int part(Part part, const DateTime& dt);
 
-} // namespace sqldate
+} // namespace sqldialect::sqldate

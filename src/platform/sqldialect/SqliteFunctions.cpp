@@ -220,19 +220,19 @@ const char* const kDateTimeOverflow =
 const char* const kIntOverflow = "Error de desbordamiento aritmético al convertir una expresión al tipo de datos int.";
 
 // The storage form written by the program: 'YYYY-MM-DD[ HH:MM[:SS[.fff]]]'.
-bool parseStored(std::string_view s, sqldate::DateTime& dt)
+bool parseStored(std::string_view s, sqldialect::sqldate::DateTime& dt)
 {
     if (s.size() < 10 || s[4] != '-' || s[7] != '-') { return false; }
-    return sqldate::parse(s, sqldate::Order::YMD, dt);
+    return sqldialect::sqldate::parse(s, sqldialect::sqldate::Order::YMD, dt);
 }
 
 // A date argument as SQL Server converts it: a number counts days from
 // 1900-01-01, a text is read in the session's day-month-year order.
-bool dateArgument(sqlite3_context* ctx, sqlite3_value* v, int style, sqldate::DateTime& dt)
+bool dateArgument(sqlite3_context* ctx, sqlite3_value* v, int style, sqldialect::sqldate::DateTime& dt)
 {
     const int type = sqlite3_value_type(v);
     if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
-        if (sqldate::fromSqlServerDays(sqlite3_value_double(v), dt)) { return true; }
+        if (sqldialect::sqldate::fromSqlServerDays(sqlite3_value_double(v), dt)) { return true; }
         resultError(ctx, kDateTimeOverflow);
         return false;
     }
@@ -240,19 +240,19 @@ bool dateArgument(sqlite3_context* ctx, sqlite3_value* v, int style, sqldate::Da
     bool blank = true;
     for (char c : text) { if (c != ' ') { blank = false; break; } }
     if (blank) {
-        dt = sqldate::DateTime{};    // '' is 1900-01-01 for SQL Server
+        dt = sqldialect::sqldate::DateTime{};    // '' is 1900-01-01 for SQL Server
         return true;
     }
-    if (sqldate::parse(text, sqldate::orderOfStyle(style), dt)) { return true; }
+    if (sqldialect::sqldate::parse(text, sqldialect::sqldate::orderOfStyle(style), dt)) { return true; }
     resultError(ctx, kDateConversionError);
     return false;
 }
 
-bool partArgument(sqlite3_context* ctx, sqlite3_value* v, sqldate::Part& part)
+bool partArgument(sqlite3_context* ctx, sqlite3_value* v, sqldialect::sqldate::Part& part)
 {
     const std::string name = valueText(v);
-    part = sqldate::partFromName(name);
-    if (part == sqldate::Part::Invalid) {
+    part = sqldialect::sqldate::partFromName(name);
+    if (part == sqldialect::sqldate::Part::Invalid) {
         resultError(ctx, "Parte de fecha no reconocida: '" + name + "'.");
         return false;
     }
@@ -264,21 +264,21 @@ void fnGetDate(sqlite3_context* ctx, int, sqlite3_value**)
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     localtime_r(&now, &local);
-    sqldate::DateTime dt;
+    sqldialect::sqldate::DateTime dt;
     dt.year = local.tm_year + 1900;
     dt.month = local.tm_mon + 1;
     dt.day = local.tm_mday;
     dt.hour = local.tm_hour;
     dt.minute = local.tm_min;
     dt.second = local.tm_sec < 60 ? local.tm_sec : 59;
-    resultText(ctx, sqldate::iso(dt));
+    resultText(ctx, sqldialect::sqldate::iso(dt));
 }
 
 void fnDateAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv)) { sqlite3_result_null(ctx); return; }
-    sqldate::Part part;
-    sqldate::DateTime dt;
+    sqldialect::sqldate::Part part;
+    sqldialect::sqldate::DateTime dt;
     if (!partArgument(ctx, argv[0], part) || !dateArgument(ctx, argv[2], -1, dt)) { return; }
     // The amount is an int to SQL Server.
     const double amount = std::trunc(sqlite3_value_double(argv[1]));
@@ -286,42 +286,42 @@ void fnDateAdd(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         resultError(ctx, kIntOverflow);
         return;
     }
-    if (!sqldate::add(dt, part, std::int64_t(amount))) {
+    if (!sqldialect::sqldate::add(dt, part, std::int64_t(amount))) {
         resultError(ctx, "Se produjo un desbordamiento al sumar un valor a una fecha (DATEADD).");
         return;
     }
-    resultText(ctx, sqldate::iso(dt));
+    resultText(ctx, sqldialect::sqldate::iso(dt));
 }
 
 void fnDateDiff(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv)) { sqlite3_result_null(ctx); return; }
-    sqldate::Part part;
-    sqldate::DateTime a;
-    sqldate::DateTime b;
+    sqldialect::sqldate::Part part;
+    sqldialect::sqldate::DateTime a;
+    sqldialect::sqldate::DateTime b;
     if (!partArgument(ctx, argv[0], part) || !dateArgument(ctx, argv[1], -1, a) || !dateArgument(ctx, argv[2], -1, b)) {
         return;
     }
-    sqlite3_result_int64(ctx, sqldate::diff(part, a, b));
+    sqlite3_result_int64(ctx, sqldialect::sqldate::diff(part, a, b));
 }
 
 void fnDatePart(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv)) { sqlite3_result_null(ctx); return; }
-    sqldate::Part part;
-    sqldate::DateTime dt;
+    sqldialect::sqldate::Part part;
+    sqldialect::sqldate::DateTime dt;
     if (!partArgument(ctx, argv[0], part) || !dateArgument(ctx, argv[1], -1, dt)) { return; }
-    sqlite3_result_int(ctx, sqldate::part(part, dt));
+    sqlite3_result_int(ctx, sqldialect::sqldate::part(part, dt));
 }
 
 // YEAR, MONTH, DAY: the part is in the function's user data.
 void fnDateField(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (anyNull(argc, argv)) { sqlite3_result_null(ctx); return; }
-    sqldate::DateTime dt;
+    sqldialect::sqldate::DateTime dt;
     if (!dateArgument(ctx, argv[0], -1, dt)) { return; }
-    const auto part = static_cast<sqldate::Part>(reinterpret_cast<std::intptr_t>(sqlite3_user_data(ctx)));
-    sqlite3_result_int(ctx, sqldate::part(part, dt));
+    const auto part = static_cast<sqldialect::sqldate::Part>(reinterpret_cast<std::intptr_t>(sqlite3_user_data(ctx)));
+    sqlite3_result_int(ctx, sqldialect::sqldate::part(part, dt));
 }
 
 // tsql_todate(value, style[, date only]): CONVERT(datetime, value, style) in the storage form.
@@ -329,24 +329,24 @@ void fnToDate(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
     const int style = argc > 1 && sqlite3_value_type(argv[1]) != SQLITE_NULL ? sqlite3_value_int(argv[1]) : -1;
-    sqldate::DateTime dt;
+    sqldialect::sqldate::DateTime dt;
     const std::string text = isTextual(argv[0]) ? valueText(argv[0]) : std::string();
     if (!parseStored(text, dt) && !dateArgument(ctx, argv[0], style, dt)) { return; }
     if (argc > 2 && sqlite3_value_int(argv[2]) != 0) {
         dt.hour = dt.minute = dt.second = dt.millisecond = 0;
     }
-    resultText(ctx, sqldate::iso(dt));
+    resultText(ctx, sqldialect::sqldate::iso(dt));
 }
 
 // FN_SOLO_FECHA(date): the date at midnight (the suite's database function).
 void fnDateOnly(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
-    sqldate::DateTime dt;
+    sqldialect::sqldate::DateTime dt;
     const std::string text = isTextual(argv[0]) ? valueText(argv[0]) : std::string();
     if (!parseStored(text, dt) && !dateArgument(ctx, argv[0], -1, dt)) { return; }
     dt.hour = dt.minute = dt.second = dt.millisecond = 0;
-    resultText(ctx, sqldate::iso(dt));
+    resultText(ctx, sqldialect::sqldate::iso(dt));
 }
 
 // tsql_convert(value, style): CONVERT(varchar, value, style). Stored dates are
@@ -357,10 +357,10 @@ void fnConvert(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (type == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
     const int style = sqlite3_value_type(argv[1]) == SQLITE_NULL ? 0 : sqlite3_value_int(argv[1]);
     const std::string text = valueText(argv[0]);
-    sqldate::DateTime dt;
+    sqldialect::sqldate::DateTime dt;
     if (type == SQLITE_TEXT && parseStored(text, dt)) {
         std::string out;
-        if (!sqldate::format(dt, style, out)) {
+        if (!sqldialect::sqldate::format(dt, style, out)) {
             resultError(ctx, std::to_string(style) + " no es un estilo válido para convertir una fecha en texto.");
             return;
         }
@@ -440,7 +440,7 @@ bool dateArithmetic(sqlite3_context* ctx, sqlite3_value* date, sqlite3_value* da
     if (sqlite3_value_type(date) != SQLITE_TEXT) { return false; }
     const int t = sqlite3_value_type(days);
     if (t != SQLITE_INTEGER && t != SQLITE_FLOAT) { return false; }
-    sqldate::DateTime dt;
+    sqldialect::sqldate::DateTime dt;
     if (!parseStored(valueText(date), dt)) { return false; }
     double amount = sqlite3_value_double(days);
     if (subtract) { amount = -amount; }
@@ -449,11 +449,11 @@ bool dateArithmetic(sqlite3_context* ctx, sqlite3_value* date, sqlite3_value* da
         resultError(ctx, kDateTimeOverflow);
         return true;
     }
-    if (!sqldate::add(dt, sqldate::Part::Millisecond, std::llround(amount * 86400000.0))) {
+    if (!sqldialect::sqldate::add(dt, sqldialect::sqldate::Part::Millisecond, std::llround(amount * 86400000.0))) {
         resultError(ctx, "Se produjo un desbordamiento al sumar un valor a una fecha.");
         return true;
     }
-    resultText(ctx, sqldate::iso(dt));
+    resultText(ctx, sqldialect::sqldate::iso(dt));
     return true;
 }
 
@@ -763,9 +763,9 @@ const FunctionDef kFunctions[] = {
     {"dateadd", 3, true, fnDateAdd, 0},
     {"datediff", 3, true, fnDateDiff, 0},
     {"datepart", 2, true, fnDatePart, 0},
-    {"year", 1, true, fnDateField, std::intptr_t(sqldate::Part::Year)},
-    {"month", 1, true, fnDateField, std::intptr_t(sqldate::Part::Month)},
-    {"day", 1, true, fnDateField, std::intptr_t(sqldate::Part::Day)},
+    {"year", 1, true, fnDateField, std::intptr_t(sqldialect::sqldate::Part::Year)},
+    {"month", 1, true, fnDateField, std::intptr_t(sqldialect::sqldate::Part::Month)},
+    {"day", 1, true, fnDateField, std::intptr_t(sqldialect::sqldate::Part::Day)},
     {"tsql_convert", 2, true, fnConvert, 0},
     {"tsql_todate", 2, true, fnToDate, 0},
     {"tsql_todate", 3, true, fnToDate, 0},

@@ -28,7 +28,7 @@ QAction* Tesela::AgregarBoton(const QString& clave, const QString& texto, int te
                               const QString& ayuda)
 {
     if (clave.trimmed().isEmpty() || buscar(clave)) {
-        throw RuntimeError(ErrNumber::InvalidProcedureCall,
+        throw RuntimeError(base::ErrNumber::InvalidProcedureCall,
                            QStringLiteral("La barra ya tiene un botón \"%1\" o la clave está vacía.").arg(clave));
     }
     QAction* accion = addAction(icono, texto);
@@ -76,7 +76,7 @@ void Tesela::VincularBandera(std::uint32_t idMiembro, const QString& clave)
     const int i = indiceBandera(idMiembro);
     const BotonTesela* b = buscar(clave);
     if (!b) {
-        throw RuntimeError(ErrNumber::InvalidProcedureCall, QStringLiteral("La barra no tiene el botón \"%1\".").arg(clave));
+        throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("La barra no tiene el botón \"%1\".").arg(clave));
     }
     m_vinculos[i] = b->clave;
     b->accion->setEnabled(m_banderas[i]);

@@ -50,7 +50,7 @@ TEST(AsientoNCPE, TextsOfTheEntryNumberTheLimitAndTheState)
     EXPECT_EQ(TextoNumeroAsiento(125), QStringLiteral(" 125"));
     EXPECT_EQ(TextoNumeroAsiento(0), QStringLiteral(" 0"));
     EXPECT_EQ(TextoNumeroAsiento(-3), QStringLiteral("-3"));
-    Regional::set(RegionalSettings{});
+    base::Regional::set(RegionalSettings{});
     EXPECT_EQ(TextoTope(Currency::fromUnits(100)), QStringLiteral("100"));
     EXPECT_EQ(TextoTope(Currency::fromRaw(12105000)), QStringLiteral("1210,5"));
     EXPECT_EQ(MensajeAsiento::ImporteSuperaTope(Currency::fromUnits(100)),

@@ -22,9 +22,9 @@ using differences::ResultadoCarga;
 class CargaAsiento : public pruebaasiento::PruebaAsiento {
 protected:
     // Loads a voucher of the fixture; every failure is answered with respuesta and its number kept.
-    ResultadoCarga cargar(const QString& idCpte, AsientoCargado& a, int respuesta = ui::vbAbort)
+    ResultadoCarga cargar(const QString& idCpte, AsientoCargado& a, int respuesta = dialogs::vbAbort)
     {
-        ui::ErrorSteps pasos(QStringLiteral("prueba"), [this, respuesta](const ErrObject& e) {
+        dialogs::ErrorSteps pasos(QStringLiteral("prueba"), [this, respuesta](const ErrObject& e) {
             errores << e.Number;
             return respuesta;
         });
@@ -69,16 +69,16 @@ TEST_F(CargaAsiento, AHeaderWithoutNumberAsksAndAnEntryTheFormCannotHoldIsRefuse
 {
     ejecutarNativo(QStringLiteral("UPDATE MV_ASIENTOS SET [NUMERO ASIENTO] = NULL WHERE NUMERO = '00000042'"));
     AsientoCargado ignorado;
-    EXPECT_EQ(cargar(QStringLiteral("000100000042X"), ignorado, ui::vbIgnore), ResultadoCarga::Cargado);
-    EXPECT_EQ(errores, QList<long>{ErrNumber::InvalidUseOfNull});
+    EXPECT_EQ(cargar(QStringLiteral("000100000042X"), ignorado, dialogs::vbIgnore), ResultadoCarga::Cargado);
+    EXPECT_EQ(errores, QList<long>{base::ErrNumber::InvalidUseOfNull});
     EXPECT_TRUE(ignorado.AstNumero.isEmpty());
     EXPECT_EQ(ignorado.CabCuenta, QStringLiteral("2110001")) << "Ignore goes on with the next step";
     EXPECT_EQ(ignorado.renglones.size(), 3);
 
     errores.clear();
     AsientoCargado abandonado;
-    EXPECT_EQ(cargar(QStringLiteral("000100000042X"), abandonado, ui::vbAbort), ResultadoCarga::Abandonado);
-    EXPECT_EQ(errores, QList<long>{ErrNumber::InvalidUseOfNull});
+    EXPECT_EQ(cargar(QStringLiteral("000100000042X"), abandonado, dialogs::vbAbort), ResultadoCarga::Abandonado);
+    EXPECT_EQ(errores, QList<long>{base::ErrNumber::InvalidUseOfNull});
     EXPECT_TRUE(abandonado.CabCuenta.isEmpty());
 
     // A second VAT row has no line of its own: the loader says why and shows nothing.

@@ -51,7 +51,7 @@ using differences::FrmAsientoNDPRoNCPE;
 QString leerPagina(const QString& ruta)
 {
     QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? Cp1252::decode(f.readAll()) : QString();
+    return f.open(QIODevice::ReadOnly) ? base::Cp1252::decode(f.readAll()) : QString();
 }
 
 // The demo program started on a copy of the demo company, its window loaded, and
@@ -96,7 +96,7 @@ protected:
         suite::LiberarInstancias();
         startup::reiniciarSesion();
         lookups::reiniciarEstado();
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
     }
     void TearDown() override
     {
@@ -112,7 +112,7 @@ protected:
     QStringList mensajes() const
     {
         QStringList l;
-        for (const ui::ShownMessage& m : ui::MessageService::instance().shown()) { l << m.title + QLatin1Char('|') + m.text; }
+        for (const dialogs::ShownMessage& m : dialogs::MessageService::instance().shown()) { l << m.title + QLatin1Char('|') + m.text; }
         return l;
     }
 
@@ -158,7 +158,7 @@ protected:
     // Types the two amounts of the difference's lines and saves without the print.
     static void grabarConImportes(FrmAsientoNDPRoNCPE& f, Currency debe, Currency haber)
     {
-        auto regional = [](Currency c) { return c.toFixed(2).replace(QLatin1Char('.'), Regional::current().decimalSeparator); };
+        auto regional = [](Currency c) { return c.toFixed(2).replace(QLatin1Char('.'), base::Regional::current().decimalSeparator); };
         pruebaasiento::teclear(f.Caja(QStringLiteral("1D")), regional(debe));
         pruebaasiento::teclear(f.Caja(QStringLiteral("2H")), regional(haber));
         f.chkImprimir->setChecked(false);
@@ -193,7 +193,7 @@ TEST_F(ProgramaDemo, AModifyLinkOpensTheFormWithTheEntryAndAChangedAmountIsSaved
                                     + condicion)
                                   .toInt();
     const Currency diez = Currency::fromUnits(10);
-    auto regional = [](Currency c) { return c.toFixed(2).replace(QLatin1Char('.'), Regional::current().decimalSeparator); };
+    auto regional = [](Currency c) { return c.toFixed(2).replace(QLatin1Char('.'), base::Regional::current().decimalSeparator); };
     auto loteCerrado = [] { return suite::Conexion().ConexionAdo().TransactionLevel() == 0; };
 
     int mostrados = 0;
@@ -272,10 +272,10 @@ TEST_F(ProgramaDemo, ASaveThatFailsAtItsLastStatementLeavesTheOldEntryAndTellsWh
         valor(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE SECUENCIA = 1 AND ") + condicion));
     const Currency lineaDos = Currency::fromVariant(
         valor(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE SECUENCIA = 2 AND ") + condicion));
-    auto regional = [](Currency c) { return c.toFixed(2).replace(QLatin1Char('.'), Regional::current().decimalSeparator); };
+    auto regional = [](Currency c) { return c.toFixed(2).replace(QLatin1Char('.'), base::Regional::current().decimalSeparator); };
     int abiertasAlAvisar = -1;
-    ui::MessageService::instance().setObserver(
-        [&](const ui::ShownMessage&) { abiertasAlAvisar = suite::Conexion().ConexionAdo().TransactionLevel(); });
+    dialogs::MessageService::instance().setObserver(
+        [&](const dialogs::ShownMessage&) { abiertasAlAvisar = suite::Conexion().ConexionAdo().TransactionLevel(); });
     int mostrados = 0;
     pruebaasiento::alMostrarFormulario(
         [&](FrmAsientoNDPRoNCPE& f) {
@@ -288,7 +288,7 @@ TEST_F(ProgramaDemo, ASaveThatFailsAtItsLastStatementLeavesTheOldEntryAndTellsWh
         &mostrados);
     clicModificar(d);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !mensajes().isEmpty(); }, 30000));
-    ui::MessageService::instance().setObserver({});
+    dialogs::MessageService::instance().setObserver({});
     EXPECT_EQ(mostrados, 1);
     ASSERT_EQ(mensajes().size(), 1);
     EXPECT_TRUE(mensajes().at(0).startsWith(QStringLiteral("QM - Aviso al Usuario|")));

@@ -102,11 +102,11 @@ TEST_F(FormularioAsiento, ABadDecimalsSettingWhileTypingIsShownNotFatal)
 {
     f->CargarParaModificar(QStringLiteral("NCPE"), QStringLiteral("000100000042X"));
     startup::sesion().CantidadDecimales = QStringLiteral("-5");
-    ui::MessageService::instance().clearShown();
-    ui::MessageService::instance().queueAnswer(ui::vbIgnore);
+    dialogs::MessageService::instance().clearShown();
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbIgnore);
     caja(QStringLiteral("2H"))->setText(QStringLiteral("10"));   // runs the totals inside the change event
-    ASSERT_FALSE(ui::MessageService::instance().shown().isEmpty());
-    EXPECT_TRUE(ui::MessageService::instance().shown().constLast().text.contains(QStringLiteral("txtfields_Change")));
+    ASSERT_FALSE(dialogs::MessageService::instance().shown().isEmpty());
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().constLast().text.contains(QStringLiteral("txtfields_Change")));
 }
 
 TEST_F(FormularioAsiento, LoadingAnEntryPlacesEveryRowOnItsLine)
@@ -351,7 +351,7 @@ TEST_F(FormularioAsiento, CancelOnADebitSideEntryEmptiesTheBoxesAndSuggestsTheDe
     }
     EXPECT_TRUE(f->EsModificacion());
     // The emptied voucher boxes now stop every save.
-    ui::MessageService::instance().clearShown();
+    dialogs::MessageService::instance().clearShown();
     f->Tesela1_Click(QStringLiteral("GRABAR"));
     EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Aviso al operador...|Se requiere un valor numerico")});
     EXPECT_TRUE(f->SqlTemp.isEmpty());
@@ -379,7 +379,7 @@ TEST_F(FormularioAsiento, OneF10IsOneSaveWhereverTheFocusIs)
     const QList<QWidget*> focos = {caja(QStringLiteral("CONCEPTO")), f->CmbTC, f->chkImprimir, f->dpdEstadoNuevo, f.get()};
     for (QWidget* foco : focos) {
         SCOPED_TRACE(foco->objectName().toStdString());
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
         foco->setFocus();
         QTest::keyClick(foco, Qt::Key_F10);
         EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Aviso al operador...|Se requiere un valor numerico")});
@@ -387,7 +387,7 @@ TEST_F(FormularioAsiento, OneF10IsOneSaveWhereverTheFocusIs)
         EXPECT_TRUE(f->SqlTemp.isEmpty());
     }
     caja(QStringLiteral("SUCURSAL"))->setText(QStringLiteral("0001"));
-    ui::MessageService::instance().clearShown();
+    dialogs::MessageService::instance().clearShown();
     QTest::keyClick(caja(QStringLiteral("CONCEPTO")), Qt::Key_F10);
     EXPECT_EQ(mensajes(), QStringList{});
     EXPECT_FALSE(f->isVisible());

@@ -153,7 +153,7 @@ TEST_F(ModificacionAsiento, ASaveThatFailsAtItsLastStatementLeavesTheOldEntryUnt
     ASSERT_EQ(antes.size(), 4);
     int transaccionAlAvisar = -1;
     QStringList filasAlAvisar;
-    ui::MessageService::instance().setObserver([&](const ui::ShownMessage&) {
+    dialogs::MessageService::instance().setObserver([&](const dialogs::ShownMessage&) {
         transaccionAlAvisar = ado().TransactionLevel();
         filasAlAvisar = filas(QStringLiteral("00000042"));
     });
@@ -162,14 +162,14 @@ TEST_F(ModificacionAsiento, ASaveThatFailsAtItsLastStatementLeavesTheOldEntryUnt
         teclear(f.Caja(QStringLiteral("2H")), QStringLiteral("200"));
         pulsar(f, "GRABAR");
     });
-    ui::MessageService::instance().setObserver({});
+    dialogs::MessageService::instance().setObserver({});
     EXPECT_EQ(filas(QStringLiteral("00000042")), antes);
     EXPECT_TRUE(escalar(QStringLiteral("SELECT ESTADO FROM MV_ASIENTOS WHERE TC = 'FCC'")).isNull());
     ASSERT_EQ(mensajes().size(), 1);
     EXPECT_TRUE(mensajes().at(0).startsWith(QStringLiteral("QM - Aviso al Usuario|")));
     EXPECT_TRUE(mensajes().at(0).contains(QStringLiteral("estado del origen bloqueado")));
     EXPECT_TRUE(mensajes().at(0).endsWith(QStringLiteral("\r\nNo se pudo realizar la modificacion")));
-    EXPECT_EQ(ui::MessageService::instance().shown().at(0).style, int(ui::vbCritical));
+    EXPECT_EQ(dialogs::MessageService::instance().shown().at(0).style, int(dialogs::vbCritical));
     // Rolled back before the user was told, so no lock outlived the message.
     EXPECT_EQ(transaccionAlAvisar, 0);
     EXPECT_EQ(filasAlAvisar, antes);
@@ -209,7 +209,7 @@ TEST_F(ModificacionAsiento, ASaveWhileAnotherStationHoldsTheDatabaseStopsAfterOn
     EXPECT_TRUE(mensajes().at(0).startsWith(QStringLiteral("QM - Aviso al Usuario|"))) << mensajes().at(0).toStdString();
     EXPECT_TRUE(mensajes().at(0).contains(QStringLiteral("ocupada por otra conexión"))) << mensajes().at(0).toStdString();
     EXPECT_TRUE(mensajes().at(0).endsWith(QStringLiteral("\r\nNo se pudo realizar la modificacion")));
-    EXPECT_EQ(ui::MessageService::instance().shown().at(0).style, int(ui::vbCritical));
+    EXPECT_EQ(dialogs::MessageService::instance().shown().at(0).style, int(dialogs::vbCritical));
     EXPECT_TRUE(sigueAbierto);
     EXPECT_EQ(filas(QStringLiteral("00000042")), antes);
     EXPECT_EQ(escalar(ajustes), ajustesAntes) << "no setting of the form was written either";
@@ -241,7 +241,7 @@ TEST_F(ModificacionAsiento, AnEntryThatIsNotFoundOpensNoForm)
                               "Aviso al Usuario|Este comprobante fue cargado originariamente desde Registraciones Directas, "
                               "por lo tanto para su modificación debe dirigirse al menú: \r\nGestión Contable - "
                               "Registraciones Directas")});
-    EXPECT_EQ(ui::MessageService::instance().shown().at(0).style, int(ui::vbInformation));
+    EXPECT_EQ(dialogs::MessageService::instance().shown().at(0).style, int(dialogs::vbInformation));
     EXPECT_EQ(recargas, 0);
 }
 

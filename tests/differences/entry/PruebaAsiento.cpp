@@ -176,7 +176,7 @@ void PruebaAsiento::TearDown()
 QStringList PruebaAsiento::mensajes() const
 {
     QStringList l;
-    for (const ui::ShownMessage& m : ui::MessageService::instance().shown()) { l << m.title + QLatin1Char('|') + m.text; }
+    for (const dialogs::ShownMessage& m : dialogs::MessageService::instance().shown()) { l << m.title + QLatin1Char('|') + m.text; }
     return l;
 }
 

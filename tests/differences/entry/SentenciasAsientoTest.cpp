@@ -34,7 +34,7 @@ protected:
         f->CargarParaModificar(d.TC, d.Sucursal + d.Numero + d.Letra);
         f->Tc_O = d.TcOrigen;
         f->Cpte_O = d.CpteOrigen;
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
         return *f;
     }
     void grabar()
@@ -200,7 +200,7 @@ TEST_F(SentenciasAsiento, WithoutARegisterTypeNothingIsBuiltNorWrittenAndTheForm
     EXPECT_EQ(mensajes(), QStringList{QStringLiteral(
                               "Atención!!!|No se ha informado El Tipo de Registro que generará el Asiento, corrija esto "
                               "desde configuración y vuelva a intentarlo")});
-    EXPECT_EQ(ui::MessageService::instance().shown().last().style, int(ui::vbCritical));
+    EXPECT_EQ(dialogs::MessageService::instance().shown().last().style, int(dialogs::vbCritical));
     EXPECT_EQ(contar(QStringLiteral("TA_CONFIGURACION"), QStringLiteral("CLAVE = 'NCPE_3'")), 0);
     // Four blanks is a register type all the same.
     servicios.TipoRegistro = QStringLiteral("    ");

@@ -108,7 +108,7 @@ TEST_P(ValidacionAsiento, EachRuleShowsItsMessage)
     std::unique_ptr<FrmAsientoNDPRoNCPE> f(nuevoFormulario());
     if (c.cargarEntrada) { f->CargarParaModificar(QStringLiteral("NCPE"), QStringLiteral("000100000042X")); }
     if (c.preparar) { c.preparar(*f, servicios); }
-    ui::MessageService::instance().clearShown();
+    dialogs::MessageService::instance().clearShown();
     QLineEdit* caja = f->Caja(QString::fromLatin1(c.campo));
     caja->setText(QString::fromUtf8(c.valor));
     f->CampoValida(caja);
@@ -117,8 +117,8 @@ TEST_P(ValidacionAsiento, EachRuleShowsItsMessage)
         EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(QLatin1Char('\n')).toStdString();
     } else {
         EXPECT_EQ(mensajes(), QStringList{M::TituloAviso + QLatin1Char('|') + c.mensaje});
-        ASSERT_FALSE(ui::MessageService::instance().shown().isEmpty());
-        EXPECT_EQ(ui::MessageService::instance().shown().last().style, int(ui::vbCritical));
+        ASSERT_FALSE(dialogs::MessageService::instance().shown().isEmpty());
+        EXPECT_EQ(dialogs::MessageService::instance().shown().last().style, int(dialogs::vbCritical));
     }
     if (c.textoFinal) { EXPECT_EQ(caja->text(), QString::fromUtf8(c.textoFinal)); }
     if (c.comprobar) { c.comprobar(*f, servicios); }
@@ -141,11 +141,11 @@ TEST_F(GuardadoAsiento, SavingStopsAtTheFirstFailingBoxInIndexOrder)
     caja(*f, "LETRA", "Z");       // index 0
     caja(*f, "NUMERO", "");       // index 1
     caja(*f, "3", "9999");        // index 8
-    ui::MessageService::instance().clearShown();
+    dialogs::MessageService::instance().clearShown();
     EXPECT_FALSE(f->DatosValidos());
     EXPECT_EQ(mensajes(), QStringList{M::TituloAviso + QStringLiteral("|La letra Z no es válida.")});
     caja(*f, "LETRA", "X");
-    ui::MessageService::instance().clearShown();
+    dialogs::MessageService::instance().clearShown();
     f->Tesela1_Click(QStringLiteral("GRABAR"));
     EXPECT_EQ(mensajes(), QStringList{M::TituloAviso + QLatin1Char('|') + M::ValorNumerico});
     EXPECT_TRUE(f->SqlTemp.isEmpty());
@@ -168,15 +168,15 @@ TEST_F(GuardadoAsiento, ACheckAbandonedAfterAnErrorDoesNotLetTheSaveThrough)
     f->CargarParaModificar(QStringLiteral("NCPE"), QStringLiteral("000100000042X"));
     // The reasons cannot be read: the error dialog is answered with Abort.
     ejecutarNativo(QStringLiteral("DROP TABLE V_TA_MOTIVOCPRA"));
-    ui::MessageService::instance().clearShown();
-    ui::MessageService::instance().queueAnswer(ui::vbAbort);
+    dialogs::MessageService::instance().clearShown();
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbAbort);
     f->Tesela1_Click(QStringLiteral("GRABAR"));
     EXPECT_TRUE(f->HuboError());
     EXPECT_TRUE(f->SqlTemp.isEmpty());
-    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
-    EXPECT_TRUE(ui::MessageService::instance().shown().at(0).text.contains(QStringLiteral("CAMPO_VALIDA")));
+    ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().at(0).text.contains(QStringLiteral("CAMPO_VALIDA")));
     // Ignore goes on with the next step, as the routine always did.
-    ui::MessageService::instance().queueAnswer(ui::vbIgnore);
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbIgnore);
     f->Tesela1_Click(QStringLiteral("GRABAR"));
     EXPECT_FALSE(f->SqlTemp.isEmpty());
 }
@@ -189,7 +189,7 @@ protected:
         PruebaAsiento::SetUp();
         Servicio<differences::ServiciosAsiento>::Instalar(nullptr);
         f.reset(new FrmAsientoNDPRoNCPE);
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
     }
     void TearDown() override
     {
@@ -198,7 +198,7 @@ protected:
     }
     QString validar(const char* campo, const QString& valor)
     {
-        ui::MessageService::instance().clearShown();
+        dialogs::MessageService::instance().clearShown();
         QLineEdit* c = f->Caja(QString::fromLatin1(campo));
         c->setText(valor);
         f->CampoValida(c);

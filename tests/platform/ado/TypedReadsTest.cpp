@@ -53,13 +53,13 @@ QString referencia(const Field& f)
     const QVariant v = f.Value();
     qint64 entero = 0;
     if (v.metaType().id() == QMetaType::Double) {
-        entero = vb::RoundHalfEven(v.toDouble());
+        entero = base::RoundHalfEven(v.toDouble());
     } else if (v.metaType().id() == QMetaType::QString) {
-        entero = vb::RoundHalfEven(vb::Val(v.toString()));
+        entero = base::RoundHalfEven(base::Val(v.toString()));
     } else {
         entero = v.toLongLong();
     }
-    const double numero = v.metaType().id() == QMetaType::QString ? vb::Val(v.toString()) : v.toDouble();
+    const double numero = v.metaType().id() == QMetaType::QString ? base::Val(v.toString()) : v.toDouble();
     QString clase;
     QString fechaHora;
     switch (v.metaType().id()) {
@@ -81,7 +81,7 @@ QString referencia(const Field& f)
     }
     if (v.isNull() && v.isValid()) { clase = QStringLiteral("Null"); }
     return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-        .arg(vb::CStr(v), QString::number(entero), QString::number(Currency::fromVariant(v).raw()),
+        .arg(base::CStr(v), QString::number(entero), QString::number(Currency::fromVariant(v).raw()),
              (!v.isValid() || v.isNull()) ? QStringLiteral("nulo") : QStringLiteral("valor"), QString::number(numero, 'g', 17), clase,
              fechaHora);
 }
@@ -146,7 +146,7 @@ protected:
         o.database = archivoNuevo();
         conn.Open(o);
     }
-    void TearDown() override { Regional::set(RegionalSettings{}); }
+    void TearDown() override { base::Regional::set(RegionalSettings{}); }
 
     Connection conn;
 };
@@ -162,7 +162,7 @@ TEST_F(TypedReads, GiveWhatTheValuesConversionsGiveOnEveryStoredForm)
     anioPrimero.dateOrder = QStringLiteral("ymd");
     anioPrimero.timeSeparator = QLatin1Char('.');
     for (const RegionalSettings& r : {RegionalSettings{}, punto, anioPrimero}) {
-        Regional::set(r);
+        base::Regional::set(r);
         SCOPED_TRACE(r.dateOrder.toStdString());
         QStringList fechasEsperadas;
         const QStringList valores = esperado(conn, &fechasEsperadas);

@@ -37,9 +37,9 @@ protected:
         programas = dir.path() + q("/usr/bin");
         QDir().mkpath(instalacion);
         QDir().mkpath(programas);
-        CarpetaPrograma::Fijar(usuario, instalacion, programas);
+        base::CarpetaPrograma::Fijar(usuario, instalacion, programas);
     }
-    void TearDown() override { CarpetaPrograma::Fijar(QString()); }
+    void TearDown() override { base::CarpetaPrograma::Fijar(QString()); }
 
     QTemporaryDir dir;
     QString usuario;
@@ -50,18 +50,18 @@ protected:
 TEST_F(CarpetaProgramaTest, TheUsersFolderIsMadePrivateWithItsMissingParents)
 {
     ASSERT_FALSE(QFileInfo::exists(dir.path() + q("/casa")));
-    EXPECT_EQ(CarpetaPrograma::Usuario(), usuario);
+    EXPECT_EQ(base::CarpetaPrograma::Usuario(), usuario);
     for (const QString& c : {dir.path() + q("/casa"), dir.path() + q("/casa/.local/share"), usuario}) {
         EXPECT_TRUE(QFileInfo(c).isDir()) << c.toStdString();
         EXPECT_EQ(QFileInfo(c).permissions() & 0x0777, 0x0700) << c.toStdString();
     }
-    EXPECT_EQ(CarpetaPrograma::Instalacion(), instalacion);
-    EXPECT_EQ(CarpetaPrograma::Programas(), programas);
+    EXPECT_EQ(base::CarpetaPrograma::Instalacion(), instalacion);
+    EXPECT_EQ(base::CarpetaPrograma::Programas(), programas);
 }
 
 TEST_F(CarpetaProgramaTest, AFileIsReadFromTheUsersFolderElseFromTheInstallations)
 {
-    CarpetaPrograma::Usuario();
+    base::CarpetaPrograma::Usuario();
     escribir(usuario + q("/TQ812VB.INI"), "propio");
     escribir(instalacion + q("/TQ812VB.INI"), "instalado");
     escribir(instalacion + q("/Asientos.rpt"), "forma");
@@ -83,8 +83,8 @@ TEST_F(CarpetaProgramaTest, AFileIsReadFromTheUsersFolderElseFromTheInstallation
         {QString(), QString()},
     };
     for (const Caso& c : casos) {
-        EXPECT_EQ(CarpetaPrograma::Buscar(c.ruta), c.encontrada) << c.ruta.toStdString();
-        EXPECT_EQ(CarpetaPrograma::ParaLeer(c.ruta), c.encontrada.isEmpty() ? c.ruta : c.encontrada) << c.ruta.toStdString();
+        EXPECT_EQ(base::CarpetaPrograma::Buscar(c.ruta), c.encontrada) << c.ruta.toStdString();
+        EXPECT_EQ(base::CarpetaPrograma::ParaLeer(c.ruta), c.encontrada.isEmpty() ? c.ruta : c.encontrada) << c.ruta.toStdString();
     }
 }
 
@@ -95,7 +95,7 @@ TEST_F(CarpetaProgramaTest, AShippedFileTheUserChangesBecomesTheUsersCopy)
     QFile::setPermissions(instalada, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
 
     const QString propia = usuario + q("/consultas.qmx");
-    EXPECT_EQ(CarpetaPrograma::ParaModificar(propia), propia);
+    EXPECT_EQ(base::CarpetaPrograma::ParaModificar(propia), propia);
     EXPECT_EQ(leer(propia), QByteArray("once definiciones"));
     EXPECT_EQ(QFileInfo(propia).permissions() & 0x0777, 0x0600);
     EXPECT_EQ(QFileInfo(usuario).permissions() & 0x0777, 0x0700);
@@ -105,32 +105,32 @@ TEST_F(CarpetaProgramaTest, AShippedFileTheUserChangesBecomesTheUsersCopy)
         f.write(" y una");
     }
     // From then on the user's copy is the file; the installation's stays as it was.
-    EXPECT_EQ(CarpetaPrograma::ParaModificar(propia), propia);
-    EXPECT_EQ(CarpetaPrograma::Buscar(propia), propia);
+    EXPECT_EQ(base::CarpetaPrograma::ParaModificar(propia), propia);
+    EXPECT_EQ(base::CarpetaPrograma::Buscar(propia), propia);
     EXPECT_EQ(leer(propia), QByteArray("once definiciones y una"));
     EXPECT_EQ(leer(instalada), QByteArray("once definiciones"));
 
     // Neither has it: the path, and nothing made.
     const QString nueva = usuario + q("/CONSULTASLEN.QMX");
-    EXPECT_EQ(CarpetaPrograma::ParaModificar(nueva), nueva);
+    EXPECT_EQ(base::CarpetaPrograma::ParaModificar(nueva), nueva);
     EXPECT_FALSE(QFileInfo::exists(nueva));
 }
 
 TEST(CarpetaProgramaUna, InTheBuildTreeOrSetByHandAllThreeAreOneFolder)
 {
     // The build tree has no shared folder beside the executable.
-    CarpetaPrograma::Fijar(QString());
+    base::CarpetaPrograma::Fijar(QString());
     const QString bin = QCoreApplication::applicationDirPath();
-    EXPECT_EQ(CarpetaPrograma::Usuario(), bin);
-    EXPECT_EQ(CarpetaPrograma::Instalacion(), bin);
-    EXPECT_EQ(CarpetaPrograma::Programas(), bin);
+    EXPECT_EQ(base::CarpetaPrograma::Usuario(), bin);
+    EXPECT_EQ(base::CarpetaPrograma::Instalacion(), bin);
+    EXPECT_EQ(base::CarpetaPrograma::Programas(), bin);
 
     QTemporaryDir dir;
-    CarpetaPrograma::Fijar(dir.path() + q("/"));
-    EXPECT_EQ(CarpetaPrograma::Usuario(), dir.path());
-    EXPECT_EQ(CarpetaPrograma::Instalacion(), dir.path());
-    EXPECT_EQ(CarpetaPrograma::Programas(), dir.path());
-    CarpetaPrograma::Fijar(QString());
+    base::CarpetaPrograma::Fijar(dir.path() + q("/"));
+    EXPECT_EQ(base::CarpetaPrograma::Usuario(), dir.path());
+    EXPECT_EQ(base::CarpetaPrograma::Instalacion(), dir.path());
+    EXPECT_EQ(base::CarpetaPrograma::Programas(), dir.path());
+    base::CarpetaPrograma::Fijar(QString());
 }
 
 } // namespace

@@ -17,9 +17,9 @@ namespace {
 
 TEST(Cp1252, EncodesTheSpanishLettersAndTheEuroSign)
 {
-    const QByteArray bytes = Cp1252::encode(QStringLiteral("Año ñÑ áé € “x” ☃"));
+    const QByteArray bytes = base::Cp1252::encode(QStringLiteral("Año ñÑ áé € “x” ☃"));
     EXPECT_EQ(bytes, QByteArray("A\xf1o \xf1\xd1 \xe1\xe9 \x80 \x93x\x94 ?"));
-    EXPECT_EQ(Cp1252::decode(bytes.left(bytes.size() - 1)), QStringLiteral("Año ñÑ áé € “x” "));
+    EXPECT_EQ(base::Cp1252::decode(bytes.left(bytes.size() - 1)), QStringLiteral("Año ñÑ áé € “x” "));
 }
 
 TEST(Cp1252, AppendsInPlaceWhateverPositionTheWideCharactersTake)
@@ -34,9 +34,9 @@ TEST(Cp1252, AppendsInPlaceWhateverPositionTheWideCharactersTake)
             esperado += especial == QStringLiteral("ñ") ? QByteArray("\xf1") : especial == QStringLiteral("€") ? QByteArray("\x80") : QByteArray("?");
             esperado += texto.mid(at + especial.size()).toLatin1();
             QByteArray salida("xy");
-            Cp1252::encodeAppend(salida, texto);
+            base::Cp1252::encodeAppend(salida, texto);
             EXPECT_EQ(salida, QByteArray("xy") + esperado) << at;
-            EXPECT_EQ(Cp1252::encode(texto), esperado) << at;
+            EXPECT_EQ(base::Cp1252::encode(texto), esperado) << at;
         }
     }
 }
@@ -45,17 +45,17 @@ TEST(Cp1252, AppendsInPlaceWhateverPositionTheWideCharactersTake)
 // wherever it stands in the text; a lone half of a surrogate pair stands for U+FFFD.
 TEST(Cp1252, PagesGetCharacterReferencesForWhatTheCodePageLacks)
 {
-    const auto html = Cp1252::Missing::HtmlReference;
-    EXPECT_EQ(Cp1252::encode(QStringLiteral("Año € ☃"), html), QByteArray("A\xf1o \x80 &#9731;"));
+    const auto html = base::Cp1252::Missing::HtmlReference;
+    EXPECT_EQ(base::Cp1252::encode(QStringLiteral("Año € ☃"), html), QByteArray("A\xf1o \x80 &#9731;"));
     for (int at = 0; at < 9; ++at) {
         QString texto = QStringLiteral("abcdefghij");
         texto.insert(at, QStringLiteral("\U0001F600漢"));
         QByteArray salida("xy");
-        Cp1252::encodeAppend(salida, texto, html);
+        base::Cp1252::encodeAppend(salida, texto, html);
         EXPECT_EQ(salida, "xy" + texto.left(at).toLatin1() + "&#128512;&#28450;" + texto.mid(at + 3).toLatin1()) << at;
     }
-    EXPECT_EQ(Cp1252::encode(QString(QChar(0xD800)) + QLatin1Char('x'), html), QByteArray("&#65533;x"));
-    EXPECT_EQ(Cp1252::encode(QString(QChar(0xD800)) + QLatin1Char('x')), QByteArray("?x"));
+    EXPECT_EQ(base::Cp1252::encode(QString(QChar(0xD800)) + QLatin1Char('x'), html), QByteArray("&#65533;x"));
+    EXPECT_EQ(base::Cp1252::encode(QString(QChar(0xD800)) + QLatin1Char('x')), QByteArray("?x"));
 }
 
 TEST(AnsiTextFile, LongFilesKeepEveryLineAcrossItsBufferFlushes)

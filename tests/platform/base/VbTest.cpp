@@ -14,22 +14,22 @@ TEST(Vb, ValReadsTheLeadingNumber)
         {"&H1F", 31}, {"2024 ", 2024}, {"1e3", 1000}, {"4,5", 4},
     };
     for (const auto& [text, want] : cases) {
-        EXPECT_DOUBLE_EQ(vb::Val(QString::fromUtf8(text)), want) << text;
+        EXPECT_DOUBLE_EQ(base::Val(QString::fromUtf8(text)), want) << text;
     }
 }
 
 TEST(Vb, IntegerConversionsRoundHalfToEven)
 {
-    EXPECT_EQ(vb::CInt(2.5), 2);
-    EXPECT_EQ(vb::CInt(3.5), 4);
-    EXPECT_EQ(vb::CInt(-2.5), -2);
-    EXPECT_EQ(vb::CLng(1e6 + 0.5), 1000000);
-    EXPECT_THROW(vb::CInt(40000), std::overflow_error);
+    EXPECT_EQ(base::CInt(2.5), 2);
+    EXPECT_EQ(base::CInt(3.5), 4);
+    EXPECT_EQ(base::CInt(-2.5), -2);
+    EXPECT_EQ(base::CLng(1e6 + 0.5), 1000000);
+    EXPECT_THROW(base::CInt(40000), std::overflow_error);
 }
 
 TEST(Vb, NumberMasksUseTheRegionalSeparators)
 {
-    Regional::set(RegionalSettings{});   // ',' decimal, '.' thousands
+    base::Regional::set(RegionalSettings{});   // ',' decimal, '.' thousands
     const std::tuple<double, const char*, const char*> cases[] = {
         {7, "0000", "0007"},
         {123, "00000000", "00000123"},
@@ -41,7 +41,7 @@ TEST(Vb, NumberMasksUseTheRegionalSeparators)
         {3, "00", "03"},
     };
     for (const auto& [value, mask, want] : cases) {
-        EXPECT_EQ(vb::Format(value, QString::fromUtf8(mask)), QString::fromUtf8(want)) << mask << " " << value;
+        EXPECT_EQ(base::Format(value, QString::fromUtf8(mask)), QString::fromUtf8(want)) << mask << " " << value;
     }
 }
 
@@ -49,54 +49,54 @@ TEST(Vb, NumberMasksUseTheRegionalSeparators)
 // regional decimal separator; the exact binary halves, the tiny and the huge included.
 TEST(Vb, CStrOfANumberIsFifteenSignificantDigits)
 {
-    Regional::set(RegionalSettings{});
+    base::Regional::set(RegionalSettings{});
     const double cases[] = {25817.41, -8047.77, 0.1, 1.0 / 3, 100,      70367496618.65625, -24273699574.90625,
                             1e-7,     123456789012345.6, 1e20, 0.001,  99999999999999.99, 2.5e-4, 0};
     for (const double v : cases) {
         const QString want = QString::number(v, 'g', 15).replace(QLatin1Char('.'), QLatin1Char(','));
-        EXPECT_EQ(vb::CStr(QVariant(v)), want) << v;
+        EXPECT_EQ(base::CStr(QVariant(v)), want) << v;
     }
-    EXPECT_EQ(vb::CStr(QVariant(25817.41)), QStringLiteral("25817,41"));
+    EXPECT_EQ(base::CStr(QVariant(25817.41)), QStringLiteral("25817,41"));
 }
 
 TEST(Vb, DateMasks)
 {
-    Regional::set(RegionalSettings{});
+    base::Regional::set(RegionalSettings{});
     const QDateTime dt(QDate(2024, 3, 5), QTime(9, 7, 4));
-    EXPECT_EQ(vb::FormatDate(dt, QStringLiteral("dd/mm/yy hh:mm")), QStringLiteral("05/03/24 09:07"));
-    EXPECT_EQ(vb::FormatDate(dt, QStringLiteral("DD/MM/YYYY")), QStringLiteral("05/03/2024"));
-    EXPECT_EQ(vb::FormatDate(dt, QStringLiteral("mm-dd-yyyy")), QStringLiteral("03-05-2024"));
-    EXPECT_EQ(vb::FormatDate(dt, QStringLiteral("hhmmss")), QStringLiteral("090704"));
+    EXPECT_EQ(base::FormatDate(dt, QStringLiteral("dd/mm/yy hh:mm")), QStringLiteral("05/03/24 09:07"));
+    EXPECT_EQ(base::FormatDate(dt, QStringLiteral("DD/MM/YYYY")), QStringLiteral("05/03/2024"));
+    EXPECT_EQ(base::FormatDate(dt, QStringLiteral("mm-dd-yyyy")), QStringLiteral("03-05-2024"));
+    EXPECT_EQ(base::FormatDate(dt, QStringLiteral("hhmmss")), QStringLiteral("090704"));
     RegionalSettings dots;
     dots.dateSeparator = QLatin1Char('.');
-    Regional::set(dots);
-    EXPECT_EQ(vb::FormatDate(dt, QStringLiteral("dd/mm/yy")), QStringLiteral("05.03.24"));
-    Regional::set(RegionalSettings{});
+    base::Regional::set(dots);
+    EXPECT_EQ(base::FormatDate(dt, QStringLiteral("dd/mm/yy")), QStringLiteral("05.03.24"));
+    base::Regional::set(RegionalSettings{});
 }
 
 TEST(Vb, StringHelpersAreOneBased)
 {
-    EXPECT_EQ(vb::Mid(QStringLiteral("00010000123A"), 5, 8), QStringLiteral("0000123A"));
-    EXPECT_EQ(vb::InStr(QStringLiteral("abcabc"), QStringLiteral("c"), 4), 6);
-    EXPECT_EQ(vb::InStr(QStringLiteral("abc"), QStringLiteral("z")), 0);
-    EXPECT_EQ(vb::Trim(QStringLiteral("\t a \t")), QStringLiteral("\t a \t"));   // only blanks are trimmed
-    EXPECT_EQ(vb::Trim(QStringLiteral("  a  ")), QStringLiteral("a"));
+    EXPECT_EQ(base::Mid(QStringLiteral("00010000123A"), 5, 8), QStringLiteral("0000123A"));
+    EXPECT_EQ(base::InStr(QStringLiteral("abcabc"), QStringLiteral("c"), 4), 6);
+    EXPECT_EQ(base::InStr(QStringLiteral("abc"), QStringLiteral("z")), 0);
+    EXPECT_EQ(base::Trim(QStringLiteral("\t a \t")), QStringLiteral("\t a \t"));   // only blanks are trimmed
+    EXPECT_EQ(base::Trim(QStringLiteral("  a  ")), QStringLiteral("a"));
 }
 
 TEST(Regional, ParsesShortDatesInTheRegionalOrder)
 {
-    Regional::set(RegionalSettings{});
-    EXPECT_EQ(Regional::parseDate(QStringLiteral("15/03/2024")), QDate(2024, 3, 15));
-    EXPECT_EQ(Regional::parseDate(QStringLiteral("1-2-24")), QDate(2024, 2, 1));
-    EXPECT_EQ(Regional::parseDate(QStringLiteral("2024-03-15")), QDate(2024, 3, 15));
-    EXPECT_FALSE(Regional::parseDate(QStringLiteral("31/02/2024")).has_value());
-    EXPECT_FALSE(Regional::parseDate(QStringLiteral("hoy")).has_value());
-    EXPECT_EQ(Regional::shortDate(QDate(2024, 3, 5)), QStringLiteral("05/03/2024"));
+    base::Regional::set(RegionalSettings{});
+    EXPECT_EQ(base::Regional::parseDate(QStringLiteral("15/03/2024")), QDate(2024, 3, 15));
+    EXPECT_EQ(base::Regional::parseDate(QStringLiteral("1-2-24")), QDate(2024, 2, 1));
+    EXPECT_EQ(base::Regional::parseDate(QStringLiteral("2024-03-15")), QDate(2024, 3, 15));
+    EXPECT_FALSE(base::Regional::parseDate(QStringLiteral("31/02/2024")).has_value());
+    EXPECT_FALSE(base::Regional::parseDate(QStringLiteral("hoy")).has_value());
+    EXPECT_EQ(base::Regional::shortDate(QDate(2024, 3, 5)), QStringLiteral("05/03/2024"));
     RegionalSettings us;
     us.dateOrder = QStringLiteral("mdy");
-    Regional::set(us);
-    EXPECT_EQ(Regional::parseDate(QStringLiteral("03/15/2024")), QDate(2024, 3, 15));
-    Regional::set(RegionalSettings{});
+    base::Regional::set(us);
+    EXPECT_EQ(base::Regional::parseDate(QStringLiteral("03/15/2024")), QDate(2024, 3, 15));
+    base::Regional::set(RegionalSettings{});
 }
 
 } // namespace

@@ -35,7 +35,7 @@ void writePage(const QString& path, const QString& html)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
     QString text = html;
     text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    f.write(Cp1252::encode(text));
+    f.write(base::Cp1252::encode(text));
 }
 
 // A folder whose name holds a blank, a letter outside ASCII and a marker word.
@@ -321,16 +321,16 @@ TEST_F(Browser, APageTheEngineCannotShowIsToldAndTheBrowserGoesOn)
     const QString page = pageFolder() + QStringLiteral("/lista.htm");
     writePage(page, linkPage({QStringLiteral("_TC_FCC")}));
     ASSERT_TRUE(load(page));
-    ui::MessageService::instance().clearShown();
+    dialogs::MessageService::instance().clearShown();
     // The drawing process ends as it does when the system runs out of memory.
     const qint64 pid = browser.page()->renderProcessPid();
     ASSERT_GT(pid, 0);
     ASSERT_EQ(::kill(pid_t(pid), SIGKILL), 0);
-    ASSERT_TRUE(QTest::qWaitFor([] { return !ui::MessageService::instance().shown().isEmpty(); }, 15000));
-    ASSERT_EQ(ui::MessageService::instance().shown().size(), 1);
-    const ui::ShownMessage m = ui::MessageService::instance().shown().first();
+    ASSERT_TRUE(QTest::qWaitFor([] { return !dialogs::MessageService::instance().shown().isEmpty(); }, 15000));
+    ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
+    const dialogs::ShownMessage m = dialogs::MessageService::instance().shown().first();
     EXPECT_TRUE(m.text.startsWith(QStringLiteral("La página no se pudo mostrar"))) << m.text.toStdString();
-    EXPECT_EQ(m.style, int(ui::vbExclamation));
+    EXPECT_EQ(m.style, int(dialogs::vbExclamation));
     // The program goes on: the next page shows, and its links still reach the window.
     ASSERT_TRUE(load(page));
     EXPECT_NE(browser.page()->renderProcessPid(), pid);
@@ -357,7 +357,7 @@ TEST_F(Browser, PrintGoesThroughThePrinterDialogToAPdf)
     ASSERT_TRUE(load(page));
     const QString pdf = testdb::scratchDir() + QStringLiteral("/pagina.pdf");
     QFile::remove(pdf);
-    browser.setPrintDialogs(ui::PrintDialogs::toPdf(pdf));
+    browser.setPrintDialogs(dialogs::PrintDialogs::toPdf(pdf));
 
     bool finished = false;
     bool okSeen = false;
@@ -382,7 +382,7 @@ TEST_F(Browser, PageSetUpChangesWhatPrintAndPreviewUse)
     writePage(page, QStringLiteral("<HTML><BODY>hoja apaisada</BODY></HTML>"));
     ASSERT_TRUE(load(page));
     const QString pdf = testdb::scratchDir() + QStringLiteral("/apaisado.pdf");
-    ui::PrintDialogs dialogs = ui::PrintDialogs::toPdf(pdf);
+    dialogs::PrintDialogs dialogs = dialogs::PrintDialogs::toPdf(pdf);
     int setUps = 0;
     dialogs.pageSetup = [&](QPrinter& printer, QWidget*) {
         ++setUps;
@@ -408,7 +408,7 @@ TEST_F(Browser, PageSetUpChangesWhatPrintAndPreviewUse)
     // Printing to a PDF file keeps the text, on the same page set-up.
     const QString printed = testdb::scratchDir() + QStringLiteral("/apaisado-impreso.pdf");
     browser.setPrintDialogs([&] {
-        ui::PrintDialogs d = ui::PrintDialogs::toPdf(printed);
+        dialogs::PrintDialogs d = dialogs::PrintDialogs::toPdf(printed);
         d.pageSetup = dialogs.pageSetup;
         return d;
     }());
@@ -425,7 +425,7 @@ TEST_F(Browser, ScriptedRunsCancelTheStandardDialogsInsteadOfWaiting)
     const QString page = pageFolder() + QStringLiteral("/cancelar.htm");
     writePage(page, QStringLiteral("<HTML><BODY>x</BODY></HTML>"));
     ASSERT_TRUE(load(page));
-    browser.setPrintDialogs(ui::PrintDialogs::standard());
+    browser.setPrintDialogs(dialogs::PrintDialogs::standard());
     browser.ExecWB(WebBrowser::OLECMDID_PRINT, 0, 0, 0);
     EXPECT_FALSE(browser.isPrinting());
     browser.ExecWB(WebBrowser::OLECMDID_PRINTPREVIEW);

@@ -6,7 +6,7 @@
 
 namespace {
 
-using namespace ui;
+using namespace dialogs;
 
 TEST(MessageService, ScriptedAnswersAreRecorded)
 {
@@ -45,7 +45,7 @@ TEST(ErrorSteps, DialogShowsNumberTextAndRoutine)
     svc.clearShown();
     svc.queueAnswer(vbIgnore);
     ErrorSteps steps(QStringLiteral("CargarDatos"));
-    steps([] { throw RuntimeError(ErrNumber::FileNotFound, QStringLiteral("Archivo no encontrado")); });
+    steps([] { throw RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("Archivo no encontrado")); });
     ASSERT_EQ(svc.shown().size(), 1);
     EXPECT_TRUE(svc.shown()[0].text.contains(QStringLiteral("53")));
     EXPECT_TRUE(svc.shown()[0].text.contains(QStringLiteral("Archivo no encontrado")));
@@ -60,17 +60,17 @@ namespace {
 
 TEST(MessageService, TheObserverSeesEachBoxBeforeTheCallerGetsTheAnswer)
 {
-    auto& svc = ui::MessageService::instance();
+    auto& svc = dialogs::MessageService::instance();
     QStringList vistos;
     bool respondido = false;
-    svc.setObserver([&](const ui::ShownMessage& m) {
+    svc.setObserver([&](const dialogs::ShownMessage& m) {
         EXPECT_FALSE(respondido);
         vistos << m.title + QLatin1Char('|') + m.text;
     });
-    ui::MsgBox(QStringLiteral("Primero"), ui::vbCritical, QStringLiteral("A"));
+    dialogs::MsgBox(QStringLiteral("Primero"), dialogs::vbCritical, QStringLiteral("A"));
     respondido = true;
     svc.setObserver({});
-    ui::MsgBox(QStringLiteral("Segundo"));
+    dialogs::MsgBox(QStringLiteral("Segundo"));
     EXPECT_EQ(vistos, QStringList{QStringLiteral("A|Primero")});
 }
 

@@ -12,7 +12,7 @@ namespace {
 // starts with its code and a space; lines the library makes up are no reply.
 TEST(LectorRespuestas, PutsRepliesTogetherFromTheLibrarysLines)
 {
-    curlx::LectorRespuestas lector;
+    curl::LectorRespuestas lector;
     auto leer = [&lector](const char* linea) { return lector.leer(linea, std::strlen(linea)); };
 
     EXPECT_FALSE(leer("Content-Length: 4096\r\n")) << "made up by the library";
@@ -39,11 +39,11 @@ TEST(LectorRespuestas, PutsRepliesTogetherFromTheLibrarysLines)
 
 TEST(UrlServidor, PutsAnIpv6AddressInBrackets)
 {
-    EXPECT_EQ(curlx::UrlServidor("ftp", QStringLiteral(" ::1 "), 21), QByteArray("ftp://[::1]:21"));
-    EXPECT_EQ(curlx::UrlServidor("smtps", QStringLiteral("[::1]"), 465), QByteArray("smtps://[::1]:465"));
-    EXPECT_EQ(curlx::UrlServidor("ftp", QStringLiteral("servidor.ejemplo"), 2121), QByteArray("ftp://servidor.ejemplo:2121"));
-    EXPECT_TRUE(curlx::ServidorValido(QStringLiteral("127.0.0.1")));
-    EXPECT_FALSE(curlx::ServidorValido(QStringLiteral("a b")));
+    EXPECT_EQ(curl::UrlServidor("ftp", QStringLiteral(" ::1 "), 21), QByteArray("ftp://[::1]:21"));
+    EXPECT_EQ(curl::UrlServidor("smtps", QStringLiteral("[::1]"), 465), QByteArray("smtps://[::1]:465"));
+    EXPECT_EQ(curl::UrlServidor("ftp", QStringLiteral("servidor.ejemplo"), 2121), QByteArray("ftp://servidor.ejemplo:2121"));
+    EXPECT_TRUE(curl::ServidorValido(QStringLiteral("127.0.0.1")));
+    EXPECT_FALSE(curl::ServidorValido(QStringLiteral("a b")));
 }
 
 } // namespace

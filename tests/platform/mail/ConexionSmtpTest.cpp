@@ -16,15 +16,15 @@ namespace {
 
 const QDateTime kFecha(QDate(2025, 3, 5), QTime(9, 7, 3), QTimeZone(-3 * 3600));
 
-correo::Acceso acceso(const ServidorSmtp& s, bool conLogin, const QString& clave = ServidorSmtp::Clave())
+mail::Acceso acceso(const ServidorSmtp& s, bool conLogin, const QString& clave = ServidorSmtp::Clave())
 {
-    return correo::Acceso{QStringLiteral("127.0.0.1"), s.Puerto(), conLogin ? ServidorSmtp::Usuario() : QString(),
+    return mail::Acceso{QStringLiteral("127.0.0.1"), s.Puerto(), conLogin ? ServidorSmtp::Usuario() : QString(),
                           conLogin ? clave : QString()};
 }
 
-correo::Mensaje mensajeSimple(const QString& para, const QString& asunto = QStringLiteral("Prueba"))
+mail::Mensaje mensajeSimple(const QString& para, const QString& asunto = QStringLiteral("Prueba"))
 {
-    correo::Mensaje m;
+    mail::Mensaje m;
     m.remitente = QStringLiteral("ventas@lupario.test");
     m.responderA = m.remitente;
     m.destinatarios = {para};
@@ -33,11 +33,11 @@ correo::Mensaje mensajeSimple(const QString& para, const QString& asunto = QStri
     return m;
 }
 
-bool enviar(correo::ConexionSmtp& c, const correo::Mensaje& m)
+bool enviar(mail::ConexionSmtp& c, const mail::Mensaje& m)
 {
     QStringList para;
-    for (const QString& d : m.destinatarios) { para << *correo::DireccionDe(d); }
-    return c.enviar(*correo::DireccionDe(m.remitente), para, correo::ArmarMensaje(m, kFecha));
+    for (const QString& d : m.destinatarios) { para << *mail::DireccionDe(d); }
+    return c.enviar(*mail::DireccionDe(m.remitente), para, mail::ArmarMensaje(m, kFecha));
 }
 
 TEST(MensajeCorreo, DireccionesAceptadasYRechazadas)
@@ -59,7 +59,7 @@ TEST(MensajeCorreo, DireccionesAceptadasYRechazadas)
         {"ana@ejemplo.com>", nullptr},
     };
     for (const auto& c : casos) {
-        const auto d = correo::DireccionDe(QString::fromUtf8(c.texto));
+        const auto d = mail::DireccionDe(QString::fromUtf8(c.texto));
         if (c.direccion) {
             ASSERT_TRUE(d.has_value()) << c.texto;
             EXPECT_EQ(d->toStdString(), c.direccion);
@@ -71,9 +71,9 @@ TEST(MensajeCorreo, DireccionesAceptadasYRechazadas)
 
 TEST(MensajeCorreo, UnEncabezadoNoPuedeAbrirOtro)
 {
-    EXPECT_EQ(correo::EncabezadoCodificado(QStringLiteral("Factura FC 0001")), QByteArray("Factura FC 0001"));
-    EXPECT_EQ(correo::EncabezadoCodificado(QStringLiteral("Hola\r\nBcc: otro@x.com")), QByteArray("Hola Bcc: otro@x.com"));
-    const QByteArray codificado = correo::EncabezadoCodificado(QStringLiteral("Año 2025 – factura Nº 12 de la señora Müller con descripción larga"));
+    EXPECT_EQ(mail::EncabezadoCodificado(QStringLiteral("Factura FC 0001")), QByteArray("Factura FC 0001"));
+    EXPECT_EQ(mail::EncabezadoCodificado(QStringLiteral("Hola\r\nBcc: otro@x.com")), QByteArray("Hola Bcc: otro@x.com"));
+    const QByteArray codificado = mail::EncabezadoCodificado(QStringLiteral("Año 2025 – factura Nº 12 de la señora Müller con descripción larga"));
     EXPECT_TRUE(codificado.startsWith("=?UTF-8?B?"));
     for (const QByteArray& linea : codificado.split('\n')) { EXPECT_LE(linea.size(), 77) << linea.constData(); }
 }
@@ -101,9 +101,9 @@ TEST_F(ConexionSmtpTest, UnMensajeConCuerposYAdjuntosLlegaComoSeArmo)
     const QString pdf = archivo(QStringLiteral("Factura Nº 12.pdf"), binario);
     const QString htm = archivo(QStringLiteral("pagina.htm"), "<HTML><BODY>p\xe1gina</BODY></HTML>");
 
-    correo::ConexionSmtp c;
+    mail::ConexionSmtp c;
     ASSERT_TRUE(c.abrir(acceso(s, false))) << c.ultimoFallo().texto.toStdString();
-    correo::Mensaje m = mensajeSimple(QStringLiteral("cliente@ejemplo.com"), QStringLiteral("Factura Nº 12 – año 2025"));
+    mail::Mensaje m = mensajeSimple(QStringLiteral("cliente@ejemplo.com"), QStringLiteral("Factura Nº 12 – año 2025"));
     m.destinatarios << QStringLiteral("Contador <conta@ejemplo.com>");
     m.texto = QStringLiteral("Estimado cliente:\r\nadjuntamos la factura.");
     m.html = QStringLiteral("<HTML><BODY>Estimado cliente:<BR>\nadjuntamos la factura.</BODY></HTML>");
@@ -138,7 +138,7 @@ TEST_F(ConexionSmtpTest, LosMensajesDeUnaSesionVanPorUnaConexion)
 {
     ServidorSmtp s;
     ASSERT_TRUE(s.Activo()) << s.Error().toStdString();
-    correo::ConexionSmtp c;
+    mail::ConexionSmtp c;
     ASSERT_TRUE(c.abrir(acceso(s, false)));
     for (int i = 0; i < 3; ++i) { ASSERT_TRUE(enviar(c, mensajeSimple(QStringLiteral("c%1@ejemplo.com").arg(i)))); }
     const auto recibidos = s.Mensajes();
@@ -157,9 +157,9 @@ TEST_F(ConexionSmtpTest, StarttlsConLoginConfiandoEnElCertificadoDeLaPrueba)
     ServidorSmtp s(o);
     ASSERT_TRUE(s.Activo()) << s.Error().toStdString();
 
-    correo::Transporte t;
+    mail::Transporte t;
     t.archivoCA = s.Certificado();
-    correo::ConexionSmtp c(t);
+    mail::ConexionSmtp c(t);
     ASSERT_TRUE(c.abrir(acceso(s, true))) << c.ultimoFallo().texto.toStdString();
     ASSERT_TRUE(enviar(c, mensajeSimple(QStringLiteral("cliente@ejemplo.com"))));
     const auto recibidos = s.Mensajes();
@@ -168,15 +168,15 @@ TEST_F(ConexionSmtpTest, StarttlsConLoginConfiandoEnElCertificadoDeLaPrueba)
     EXPECT_EQ(recibidos[0].usuario, ServidorSmtp::Usuario());
 
     // A wrong password is refused by the server, and its text never shows the password.
-    correo::ConexionSmtp errada(t);
+    mail::ConexionSmtp errada(t);
     EXPECT_FALSE(errada.abrir(acceso(s, true, QStringLiteral("otra-clave"))));
-    EXPECT_EQ(errada.ultimoFallo().codigo, correo::Codigo::ClaveIncorrecta);
+    EXPECT_EQ(errada.ultimoFallo().codigo, mail::Codigo::ClaveIncorrecta);
     EXPECT_FALSE(errada.ultimoFallo().texto.contains(QStringLiteral("otra-clave")));
 
     // The certificate is checked: without the authority that signed it, no connection.
-    correo::ConexionSmtp sinCA;
+    mail::ConexionSmtp sinCA;
     EXPECT_FALSE(sinCA.abrir(acceso(s, true)));
-    EXPECT_EQ(sinCA.ultimoFallo().codigo, correo::Codigo::CanalSeguro);
+    EXPECT_EQ(sinCA.ultimoFallo().codigo, mail::Codigo::CanalSeguro);
     EXPECT_EQ(s.Mensajes().size(), 1);
 }
 
@@ -187,10 +187,10 @@ TEST_F(ConexionSmtpTest, TlsDesdeElPrimerByte)
     o.conLogin = true;
     ServidorSmtp s(o);
     ASSERT_TRUE(s.Activo()) << s.Error().toStdString();
-    correo::Transporte t;
+    mail::Transporte t;
     t.tlsImplicito = true;
     t.archivoCA = s.Certificado();
-    correo::ConexionSmtp c(t);
+    mail::ConexionSmtp c(t);
     ASSERT_TRUE(c.abrir(acceso(s, true))) << c.ultimoFallo().texto.toStdString();
     ASSERT_TRUE(enviar(c, mensajeSimple(QStringLiteral("cliente@ejemplo.com")))) << c.ultimoFallo().texto.toStdString();
     ASSERT_EQ(s.Mensajes().size(), 1);
@@ -205,13 +205,13 @@ TEST_F(ConexionSmtpTest, UnaClaveNoViajaSinTlsSalvoQueLaConfiguracionLoPermita)
     ServidorSmtp s(o);
     ASSERT_TRUE(s.Activo()) << s.Error().toStdString();
 
-    correo::ConexionSmtp segura;
+    mail::ConexionSmtp segura;
     EXPECT_FALSE(segura.abrir(acceso(s, true)));
-    EXPECT_EQ(segura.ultimoFallo().codigo, correo::Codigo::CanalSeguro);
+    EXPECT_EQ(segura.ultimoFallo().codigo, mail::Codigo::CanalSeguro);
 
-    correo::Transporte t;
+    mail::Transporte t;
     t.claveSinTls = true;
-    correo::ConexionSmtp permitida(t);
+    mail::ConexionSmtp permitida(t);
     ASSERT_TRUE(permitida.abrir(acceso(s, true))) << permitida.ultimoFallo().texto.toStdString();
     ASSERT_TRUE(enviar(permitida, mensajeSimple(QStringLiteral("cliente@ejemplo.com"))));
     ASSERT_EQ(s.Mensajes().size(), 1);
@@ -220,11 +220,11 @@ TEST_F(ConexionSmtpTest, UnaClaveNoViajaSinTlsSalvoQueLaConfiguracionLoPermita)
     // A relay without login takes the message without TLS, unless the settings require it.
     ServidorSmtp abierto;
     ASSERT_TRUE(abierto.Activo());
-    correo::Transporte exigente;
+    mail::Transporte exigente;
     exigente.tlsObligatorio = true;
-    correo::ConexionSmtp exige(exigente);
+    mail::ConexionSmtp exige(exigente);
     EXPECT_FALSE(exige.abrir(acceso(abierto, false)));
-    EXPECT_EQ(exige.ultimoFallo().codigo, correo::Codigo::CanalSeguro);
+    EXPECT_EQ(exige.ultimoFallo().codigo, mail::Codigo::CanalSeguro);
 }
 
 TEST_F(ConexionSmtpTest, DestinatarioRechazadoYServidorAusente)
@@ -233,10 +233,10 @@ TEST_F(ConexionSmtpTest, DestinatarioRechazadoYServidorAusente)
     o.rechazados = {QStringLiteral("nadie@ejemplo.com")};
     ServidorSmtp s(o);
     ASSERT_TRUE(s.Activo()) << s.Error().toStdString();
-    correo::ConexionSmtp c;
+    mail::ConexionSmtp c;
     ASSERT_TRUE(c.abrir(acceso(s, false)));
     EXPECT_FALSE(enviar(c, mensajeSimple(QStringLiteral("nadie@ejemplo.com"))));
-    EXPECT_EQ(c.ultimoFallo().codigo, correo::Codigo::RespuestaServidor);
+    EXPECT_EQ(c.ultimoFallo().codigo, mail::Codigo::RespuestaServidor);
     EXPECT_TRUE(c.ultimoFallo().texto.startsWith(QStringLiteral("550"))) << c.ultimoFallo().texto.toStdString();
     // The session goes on after a refused message.
     EXPECT_TRUE(enviar(c, mensajeSimple(QStringLiteral("alguien@ejemplo.com"))));
@@ -244,11 +244,11 @@ TEST_F(ConexionSmtpTest, DestinatarioRechazadoYServidorAusente)
 
     const quint16 puerto = s.Puerto();
     s.Detener();
-    correo::ConexionSmtp sinServidor;
-    EXPECT_FALSE(sinServidor.abrir(correo::Acceso{QStringLiteral("127.0.0.1"), puerto, {}, {}}));
-    EXPECT_EQ(sinServidor.ultimoFallo().codigo, correo::Codigo::SinConexion);
-    EXPECT_FALSE(sinServidor.abrir(correo::Acceso{QString(), 25, {}, {}}));
-    EXPECT_EQ(sinServidor.ultimoFallo().codigo, correo::Codigo::FaltanDatos);
+    mail::ConexionSmtp sinServidor;
+    EXPECT_FALSE(sinServidor.abrir(mail::Acceso{QStringLiteral("127.0.0.1"), puerto, {}, {}}));
+    EXPECT_EQ(sinServidor.ultimoFallo().codigo, mail::Codigo::SinConexion);
+    EXPECT_FALSE(sinServidor.abrir(mail::Acceso{QString(), 25, {}, {}}));
+    EXPECT_EQ(sinServidor.ultimoFallo().codigo, mail::Codigo::FaltanDatos);
 }
 
 } // namespace

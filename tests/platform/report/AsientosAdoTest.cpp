@@ -33,13 +33,13 @@ TEST(AsientosReport, PrintsAnEntryOfTheDatabaseOnTheChosenPrinter)
     auto conn = testdb::freshDatabase(QString::fromUtf8(kFixture));
     const QString pdf = testdb::scratchDir() + QStringLiteral("/asiento-ado.pdf");
     QFile::remove(pdf);
-    ui::PrintDialogs dialogs;
+    dialogs::PrintDialogs dialogs;
     dialogs.choosePrinter = [&](QPrinter& printer, QWidget*) {
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         return true;
     };
-    ui::setPrintDialogs(dialogs);
+    dialogs::setPrintDialogs(dialogs);
 
     ImpresorReportes motor;
     motor.setCarpetaReportes(QStringLiteral(LUPARIO_BINARY_DIR) + QStringLiteral("/bin"));   // the program folder
@@ -56,7 +56,7 @@ TEST(AsientosReport, PrintsAnEntryOfTheDatabaseOnTheChosenPrinter)
                                   "{MV_ASIENTOS.NUMERO ASIENTO} = 7"),
                    QStringLiteral("DSN=EMPRESA; UID=ana; PWD=x"), QStringLiteral("EMPRESA = 'Demo SA'"),
                    QStringLiteral("ENQUEMONEDA = '1'"));
-    ui::setPrintDialogs(ui::PrintDialogs{});
+    dialogs::setPrintDialogs(dialogs::PrintDialogs{});
 
     const QString text = pdfText(pdf, true);
     for (const QString& expected :

@@ -64,9 +64,9 @@ protected:
         source = std::make_shared<SqliteSource>(QString::fromUtf8(kEntries));
         motor.setCarpetaReportes(folder);
         motor.setOrigenDatos(source);
-        ui::setPrintDialogs(ui::PrintDialogs{});
+        dialogs::setPrintDialogs(dialogs::PrintDialogs{});
     }
-    void TearDown() override { ui::setPrintDialogs(ui::PrintDialogs{}); }
+    void TearDown() override { dialogs::setPrintDialogs(dialogs::PrintDialogs{}); }
 
     QString pdfPath(const QString& name) const { return folder + QLatin1Char('/') + name; }
 
@@ -87,7 +87,7 @@ protected:
     // Printer dialogs that send the printer to a PDF file and count their calls.
     void printersTo(const QString& pdf, bool accept = true)
     {
-        ui::PrintDialogs d;
+        dialogs::PrintDialogs d;
         d.choosePrinter = [this, pdf, accept](QPrinter& printer, QWidget*) {
             ++printerDialogs;
             if (!accept) { return false; }
@@ -95,7 +95,7 @@ protected:
             printer.setOutputFileName(pdf);
             return true;
         };
-        ui::setPrintDialogs(d);
+        dialogs::setPrintDialogs(d);
     }
 
     QString folder;
@@ -173,14 +173,14 @@ TEST_F(Impresor, TheScreenShowsAPreviewOfTheReport)
 {
     const QString pdf = pdfPath(QStringLiteral("pantalla.pdf"));
     int previews = 0;
-    ui::PrintDialogs d;
+    dialogs::PrintDialogs d;
     d.preview = [&](QPrinter& printer, QWidget*, const std::function<void(QPrinter*)>& render) {
         ++previews;
         printer.setOutputFormat(QPrinter::PdfFormat);
         printer.setOutputFileName(pdf);
         render(&printer);
     };
-    ui::setPrintDialogs(d);
+    dialogs::setPrintDialogs(d);
     motor.setDestino(motor.DestinoPantalla());
     printEntry42();
     EXPECT_EQ(previews, 1);
@@ -194,7 +194,7 @@ TEST_F(Impresor, TheScreenShowsAPreviewOfTheReport)
     expectEntry42(pdfText(pdf));
 
     // The standard preview of a scripted run shows nothing and returns.
-    ui::setPrintDialogs(ui::PrintDialogs{});
+    dialogs::setPrintDialogs(dialogs::PrintDialogs{});
     motor.setDestino(0);
     EXPECT_NO_THROW(printEntry42());
 }
@@ -290,7 +290,7 @@ QString rtfText(const QByteArray& rtf)
                 if (!skip.last()) { out += QLatin1Char(n); }
                 ++i;
             } else if (n == '\'') {
-                if (!skip.last()) { out += Cp1252::decode(QByteArray::fromHex(rtf.mid(i + 2, 2))); }
+                if (!skip.last()) { out += base::Cp1252::decode(QByteArray::fromHex(rtf.mid(i + 2, 2))); }
                 i += 3;
             } else {
                 qsizetype j = i + 1;
@@ -354,7 +354,7 @@ TEST_F(Impresor, TheExportFormatsCarryTheReport)
     };
 
     const QByteArray html = fileBytes(exportTo(QStringLiteral("asiento.htm"), 22));
-    const QString page = Cp1252::decode(html);
+    const QString page = base::Cp1252::decode(html);
     EXPECT_TRUE(html.contains("charset=windows-1252"));
     EXPECT_TRUE(html.contains("Acme SA &lt;b&gt;&#28450;&lt;/b&gt;")) << page.toStdString();
     EXPECT_TRUE(html.contains("Cr\xe9" "dito"));
@@ -443,28 +443,28 @@ const auto nothing = [](ImpresorReportes&) {};
 INSTANTIATE_TEST_SUITE_P(
     ImpresorReportes, ImpresorFailures,
     ::testing::Values(
-        Failure{"missing report", nothing, QStringLiteral("Balance"), kEntry42, ErrNumber::FileNotFound,
+        Failure{"missing report", nothing, QStringLiteral("Balance"), kEntry42, base::ErrNumber::FileNotFound,
                 QStringLiteral("No se encuentra el reporte «Balance»")},
         Failure{"formula", nothing, QStringLiteral("Asientos"), QStringLiteral("{MV_ASIENTOS.TC} = "),
-                ErrNumber::InvalidProcedureCall, QStringLiteral("Fórmula de selección no válida")},
+                base::ErrNumber::InvalidProcedureCall, QStringLiteral("Fórmula de selección no válida")},
         Failure{"unknown table", nothing, QStringLiteral("Asientos"), QStringLiteral("{MV_CPTE.TC} = 'FC'"),
-                ErrNumber::InvalidProcedureCall, QStringLiteral("no lee la tabla «MV_CPTE»")},
+                base::ErrNumber::InvalidProcedureCall, QStringLiteral("no lee la tabla «MV_CPTE»")},
         Failure{"a selection that finds no rows", nothing, QStringLiteral("Asientos"),
-                QStringLiteral("{MV_ASIENTOS.NUMERO ASIENTO} = 99"), ErrNumber::NoCurrentRecord,
+                QStringLiteral("{MV_ASIENTOS.NUMERO ASIENTO} = 99"), base::ErrNumber::NoCurrentRecord,
                 QStringLiteral("La selección del reporte Asientos no encontró filas")},
         Failure{"refused by the database", nothing, QStringLiteral("Asientos"), QStringLiteral("{MV_ASIENTOS.NOEXISTE} = 1"),
-                ErrNumber::DatabaseError, QStringLiteral("NOEXISTE")},
+                base::ErrNumber::DatabaseError, QStringLiteral("NOEXISTE")},
         Failure{"mail", [](ImpresorReportes& m) { m.setDestino(m.DestinoCorreo()); }, QStringLiteral("Asientos"), kEntry42,
-                ErrNumber::InvalidProcedureCall, QStringLiteral("correo no está disponible")},
+                base::ErrNumber::InvalidProcedureCall, QStringLiteral("correo no está disponible")},
         Failure{"unknown destination", [](ImpresorReportes& m) { m.setDestino(9); }, QStringLiteral("Asientos"), kEntry42,
-                ErrNumber::InvalidProcedureCall, QStringLiteral("Destino de impresión desconocido: 9")},
+                base::ErrNumber::InvalidProcedureCall, QStringLiteral("Destino de impresión desconocido: 9")},
         Failure{"unknown export format", [](ImpresorReportes& m) { m.OpcionExportacion(QStringLiteral("PrintFileType"), 99); },
-                QStringLiteral("Asientos"), kEntry42, ErrNumber::InvalidProcedureCall,
+                QStringLiteral("Asientos"), kEntry42, base::ErrNumber::InvalidProcedureCall,
                 QStringLiteral("formato de exportación 99 no está disponible")},
         Failure{"no file name", [](ImpresorReportes& m) { m.OpcionExportacion(QStringLiteral("PrintFileName"), QString()); },
-                QStringLiteral("Asientos"), kEntry42, ErrNumber::InvalidProcedureCall, QStringLiteral("Falta el nombre del archivo")},
+                QStringLiteral("Asientos"), kEntry42, base::ErrNumber::InvalidProcedureCall, QStringLiteral("Falta el nombre del archivo")},
         Failure{"no data source", [](ImpresorReportes& m) { m.setOrigenDatos(nullptr); }, QStringLiteral("Asientos"), kEntry42,
-                ErrNumber::ConnectionClosed, QStringLiteral("no tiene de dónde leer los datos")},
+                base::ErrNumber::ConnectionClosed, QStringLiteral("no tiene de dónde leer los datos")},
         Failure{"printer not installed",
                 [](ImpresorReportes& m) {
                     m.setDestino(m.DestinoImpresora());
@@ -472,12 +472,12 @@ INSTANTIATE_TEST_SUITE_P(
                     m.setImpresoraDispositivo(QStringLiteral("Comandera Cocina"));
                     m.setImpresoraPuerto(QStringLiteral("COM1"));
                 },
-                QStringLiteral("Asientos"), kEntry42, ErrNumber::InvalidProcedureCall,
+                QStringLiteral("Asientos"), kEntry42, base::ErrNumber::InvalidProcedureCall,
                 QStringLiteral("La impresora «Comandera Cocina» no está instalada")}));
 
 TEST(SelectorImpresoraScripted, TheStandardDialogAnswersCancelInTests)
 {
-    ui::setPrintDialogs(ui::PrintDialogs{});
+    dialogs::setPrintDialogs(dialogs::PrintDialogs{});
     SelectorImpresora selector;
     selector.Mostrar();
     EXPECT_FALSE(selector.Aceptado());

@@ -140,7 +140,7 @@ TEST(ReportDefinition, AMissingFileIsFileNotFound)
         ReportDefinition::load(testdb::scratchDir() + QStringLiteral("/no-existe.rpt"));
         FAIL() << "loaded";
     } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.err().Number, ErrNumber::FileNotFound);
+        EXPECT_EQ(e.err().Number, base::ErrNumber::FileNotFound);
         EXPECT_TRUE(e.err().Description.contains(QStringLiteral("no-existe.rpt")));
     }
 }

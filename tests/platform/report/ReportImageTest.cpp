@@ -142,12 +142,12 @@ TEST_F(ReportImage, WhatCannotBeShownIsAClearErrorAndNothingToShowIsNoError)
         QString message;
     };
     const Case cases[] = {
-        {"missing logo", QStringLiteral("no-existe.png"), QVariant(), ErrNumber::FileNotFound,
+        {"missing logo", QStringLiteral("no-existe.png"), QVariant(), base::ErrNumber::FileNotFound,
          QStringLiteral("No se encuentra la imagen")},
-        {"a file that is no picture", QStringLiteral("Imagenes.rpt"), QVariant(), ErrNumber::InvalidProcedureCall,
+        {"a file that is no picture", QStringLiteral("Imagenes.rpt"), QVariant(), base::ErrNumber::InvalidProcedureCall,
          QStringLiteral("no se puede leer")},
         {"bytes that are no picture", QStringLiteral("logo.png"), QByteArray("no es una imagen"),
-         ErrNumber::InvalidProcedureCall, QStringLiteral("El campo «T.QR» del reporte Imagenes no tiene una imagen")},
+         base::ErrNumber::InvalidProcedureCall, QStringLiteral("El campo «T.QR» del reporte Imagenes no tiene una imagen")},
         {"a formula without a logo, a Null field", QStringLiteral("{@LOGO}"), QVariant(QMetaType(QMetaType::QByteArray)), 0,
          QString()},
     };

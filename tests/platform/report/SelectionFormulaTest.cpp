@@ -113,7 +113,7 @@ TEST_P(BadSelection, IsAClearError)
         translate(r.formula);
         FAIL() << "accepted";
     } catch (const RuntimeError& e) {
-        EXPECT_EQ(e.err().Number, ErrNumber::InvalidProcedureCall);
+        EXPECT_EQ(e.err().Number, base::ErrNumber::InvalidProcedureCall);
         EXPECT_TRUE(e.err().Description.contains(r.message)) << e.err().Description.toStdString();
     }
 }
