@@ -2,6 +2,7 @@
 
 #include "platform/ado/Ado.h"
 #include "platform/base/Regional.h"
+#include "platform/dialogs/MessageService.h"
 #include "platform/sqldialect/Identifiers.h"
 
 #include <QDate>
@@ -88,8 +89,12 @@ QList<Equivalencia> CargarEquivalencias(const QString& sql, const InformeError& 
     QList<Equivalencia> lista;
     QString w = sql;
     const QString as = QStringLiteral(" as ");
+    // Retry reads the pair again, Ignore passes over it, any other answer ends the list.
+    dialogs::ErrorSteps paso(QStringLiteral("CargarEquivalencias"),
+                             [&informar](const ErrObject& e) { return informar ? informar(e) : int(dialogs::vbAbort); });
     for (qsizetype p = Posicion(w, as); p >= 0; p = Posicion(w, as)) {
-        try {
+        bool leido = false;
+        const bool seguir = paso([&] {
             const QString t = w.mid(p + as.size()).trimmed();
             QString aliasCrudo;
             if (t.startsWith(u'[')) {
@@ -128,15 +133,10 @@ QList<Equivalencia> CargarEquivalencias(const QString& sql, const InformeError& 
             w = ReemplazarTodo(w, exprCruda + as + aliasCrudo, QStringLiteral(" "));
             // A pair written with extra blanks is not found again: go on after it.
             if (w == antes) { w = w.mid(p + as.size()); }
-        } catch (const std::exception& e) {
-            const int respuesta = informar ? informar(errFromException(e)) : 3;
-            if (respuesta == 4) { continue; }
-            if (respuesta == 5) {
-                w = w.mid(p + as.size());
-                continue;
-            }
-            break;
-        }
+            leido = true;
+        });
+        if (!seguir) { break; }
+        if (!leido) { w = w.mid(p + as.size()); }
     }
     lista.append({QString(), QString()});
     return lista;
