@@ -11,6 +11,8 @@
 #include "platform/dialogs/MessageService.h"
 #include "suite/Instancias.h"
 
+#include <QPointer>
+
 namespace differences {
 
 using pages::DatosAsiento;
@@ -168,7 +170,10 @@ bool EnrutadorDiferencias::MostrarCambioEstado(const DatosDiferencia& d)
     f.CabCuenta = d.CabCuenta;
     f.CabNombre = d.CabNombre;
     f.EstadoAnterior = d.Estado;
+    // Closing the main window while the dialog waits releases the dialog.
+    const QPointer<frmCambioEstado> vivo(&f);
     f.exec();
+    if (!vivo) { return false; }
     const bool ok = f.Ok;
     DefaultInstance<frmCambioEstado>::release();
     return ok;
