@@ -89,8 +89,8 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent), m_printer(std::make_u
             }
             return;
         }
-        // A load replaced by a later Navigate stops too; only the awaited one counts.
-        if (!m_loadingUrl.isEmpty() && info.status() == QWebEngineLoadingInfo::LoadStoppedStatus &&
+        // A load replaced by a later Navigate stops or fails too; only the awaited one counts.
+        if (!m_loadingUrl.isEmpty() && info.status() != QWebEngineLoadingInfo::LoadSucceededStatus &&
             !info.url().matches(m_loadingUrl, QUrl::NormalizePathSegments)) {
             return;
         }
