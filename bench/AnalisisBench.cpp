@@ -141,7 +141,7 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) { return uso(); }
-    base::Regional::set(RegionalSettings{});
+    base::Regional::set(base::RegionalSettings{});
     QLoggingCategory::setFilterRules(QStringLiteral("lupario.*.debug=false"));
     if (args[1] == QLatin1String("--generate")) {
         if (args.size() != 4 && args.size() != 5) { return uso(); }
@@ -201,7 +201,7 @@ int main(int argc, char** argv)
     opciones.CamposAgrupar2 = c.CamposAgrupar2;
     opciones.CamposTotalizar = c.CamposTotalizar;
     opciones.otFacturadas = [facturadas] { return facturadas; };
-    opciones.informarError = [](const ErrObject& e) {
+    opciones.informarError = [](const base::ErrObject& e) {
         std::fprintf(stderr, "bench_analisis: %s\n", qPrintable(e.Description));
         return 3;
     };

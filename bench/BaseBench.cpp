@@ -35,7 +35,7 @@ std::optional<Argumentos> leerArgumentos(const char* programa, const QStringList
 bool prepararBase(const char* programa, const Argumentos& a, const QString& archivo,
                   const std::function<void(ado::Connection&)>& cargar)
 {
-    base::Regional::set(RegionalSettings{});
+    base::Regional::set(base::RegionalSettings{});
     QLoggingCategory::setFilterRules(QStringLiteral("lupario.*.debug=false\nlupario.*.info=false"));
     QDir().mkpath(a.carpeta);
     const QString base = a.carpeta + QLatin1Char('/') + archivo;

@@ -82,7 +82,7 @@ QStringList asiento()
                             "'%2','D',%3,'Gastos del mes, sucursal ''centro''','   1',1)")
                  .arg(i + 1)
                  .arg(cuenta(i % kCuentas))
-                 .arg(Currency::fromRaw(10000 * (i + 1) + 1234567).toSqlText());
+                 .arg(base::Currency::fromRaw(10000 * (i + 1) + 1234567).toSqlText());
     }
     return s;
 }
@@ -90,12 +90,12 @@ QStringList asiento()
 // Whether the rows of every line add up to its amount, read back from the statements.
 bool cuadra(const QStringList& lineas, const QString& texto)
 {
-    QHash<QString, Currency> porLinea;
+    QHash<QString, base::Currency> porLinea;
     for (const QString& s : texto.split(QStringLiteral("\r\n"), Qt::SkipEmptyParts)) {
         const auto ins = costcentres::LeerInsercion(s);
         if (!ins) { return false; }
         porLinea[ins->valor(0, QStringLiteral("SECUENCIA")).texto] +=
-            costcentres::NumeroSQL(ins->valor(0, QStringLiteral("Importe")).texto).value_or(Currency());
+            costcentres::NumeroSQL(ins->valor(0, QStringLiteral("Importe")).texto).value_or(base::Currency());
     }
     for (const QString& l : lineas) {
         const auto ins = costcentres::LeerInsercion(l);

@@ -82,7 +82,7 @@ int pagina(ado::Connection& conn, const QString& salida, int repeticiones)
     contexto.nombreEmpresa = QStringLiteral("Demo");
     contexto.hoy = QDate::currentDate();
     int fallas = 0;
-    contexto.informarError = [&fallas](const ErrObject& e) {
+    contexto.informarError = [&fallas](const base::ErrObject& e) {
         std::fprintf(stderr, "bench_consulta: error %ld: %s\n", e.Number, qPrintable(e.Description));
         ++fallas;
         return 3;
@@ -137,7 +137,7 @@ int listado(ado::Connection& conn, const QString& salida, bool detalle, const QS
     }
     detail::clsConsCptesVtas informe(&conn);
     int fallas = 0;
-    informe.setInformarError([&fallas](const ErrObject& e) {
+    informe.setInformarError([&fallas](const base::ErrObject& e) {
         std::fprintf(stderr, "bench_consulta: error %ld: %s\n", e.Number, qPrintable(e.Description));
         ++fallas;
         return 3;
@@ -190,7 +190,7 @@ int main(int argc, char** argv)
             return uso();
         }
     }
-    base::Regional::set(RegionalSettings{});
+    base::Regional::set(base::RegionalSettings{});
     QLoggingCategory::setFilterRules(QStringLiteral("lupario.*.debug=false"));
 
     ado::Connection conn;

@@ -69,7 +69,7 @@ int main(int argc, char** argv)
             return uso();
         }
     }
-    base::Regional::set(RegionalSettings{});
+    base::Regional::set(base::RegionalSettings{});
     QLoggingCategory::setFilterRules(QStringLiteral("lupario.*.debug=false"));
 
     ado::Connection conn;
@@ -93,9 +93,9 @@ int main(int argc, char** argv)
         f.write(";\n");
     }
 
-    clsViviDiri_HTM html(&conn);
+    differences::clsViviDiri_HTM html(&conn);
     int fallas = 0;
-    html.setMostrarError([&fallas](const ErrObject& e, const QString&) {
+    html.setMostrarError([&fallas](const base::ErrObject& e, const QString&) {
         std::fprintf(stderr, "bench_differences: error %ld: %s\n", e.Number, qPrintable(e.Description));
         ++fallas;
         return 3;

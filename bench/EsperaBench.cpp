@@ -160,7 +160,7 @@ double mediana(std::vector<double> v)
 }
 
 // The differences window loaded and shown, at the size the user's would have.
-bool abrir(frmControlDiferencias& ventana)
+bool abrir(differences::frmControlDiferencias& ventana)
 {
     if (!ventana.Cargar()) { return false; }
     ventana.resize(1200, 700);
@@ -172,7 +172,7 @@ bool abrir(frmControlDiferencias& ventana)
 // and without it, in turn so that a burst of load falls on both alike.
 int compararIndicacion(int repeticiones)
 {
-    frmControlDiferencias ventana;
+    differences::frmControlDiferencias ventana;
     if (!abrir(ventana)) { return 1; }
     for (const char* fecha : {"Fecha_desde", "Fecha_hasta"}) { ventana.Caja(QString::fromLatin1(fecha))->clear(); }
     double fin = 0;
@@ -257,7 +257,7 @@ int main(int argc, char** argv)
     QLoggingCategory::setFilterRules(QStringLiteral("lupario.*.debug=false\nqt.webenginecontext.debug=false"));
     dialogs::MessageService::instance().setScripted(true);
     const bool detallar = !qEnvironmentVariableIsEmpty("BENCH_DETAIL");
-    base::Regional::set(RegionalSettings{});
+    base::Regional::set(base::RegionalSettings{});
 
     QTemporaryDir programa, temporal;
     startup::setCarpetaDelPrograma(programa.path());
@@ -274,9 +274,9 @@ int main(int argc, char** argv)
     struct AlSalir {
         ~AlSalir()
         {
-            if (pages::ServiciosDetalle* s = Servicio<pages::ServiciosDetalle>::Instalado()) { s->LiberarVentanas(); }
+            if (pages::ServiciosDetalle* s = base::Servicio<pages::ServiciosDetalle>::Instalado()) { s->LiberarVentanas(); }
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            Servicio<pages::ServiciosDetalle>::Instalar(nullptr);
+            base::Servicio<pages::ServiciosDetalle>::Instalar(nullptr);
             suite::LiberarInstancias();
         }
     } alSalir;
@@ -285,7 +285,7 @@ int main(int argc, char** argv)
     if (indicacion) {
         codigo = compararIndicacion(repeticiones);
     } else {
-        frmControlDiferencias ventana;
+        differences::frmControlDiferencias ventana;
         if (!abrir(ventana)) { return 1; }
         const QSize tamanio = ventana.wbExplorer->view()->size();
 

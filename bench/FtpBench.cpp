@@ -92,14 +92,14 @@ int main(int argc, char** argv)
     const double mb = bytes / 1048576.0;
 
     secrets::setAlmacen(std::make_unique<secrets::AlmacenEnMemoria>(false));
-    frmMainFTP ventana;
+    sending::frmMainFTP ventana;
     // A session logged in, with the FTP window's own handler (bars of the window and of the status window).
     auto sesion = [&](bool conManejador) {
-        auto ftp = std::make_unique<cFTP>();
+        auto ftp = std::make_unique<sending::cFTP>();
         ftp->SetModePassive();
         ftp->SetTransferBinary();
         if (conManejador) {
-            QObject::connect(ftp.get(), &cFTP::FileTransferProgress, &ventana, &frmMainFTP::FileTransferProgress);
+            QObject::connect(ftp.get(), &sending::cFTP::FileTransferProgress, &ventana, &sending::frmMainFTP::FileTransferProgress);
         }
         if (!ftp->OpenConnection(QStringLiteral("127.0.0.1"), ServidorFtp::Usuario(), ServidorFtp::Clave(), QString::number(servidor.Puerto()))) {
             std::fprintf(stderr, "bench: %s\n", qPrintable(ftp->GetLastErrorMessage()));

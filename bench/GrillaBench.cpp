@@ -171,7 +171,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) { qputenv("QT_QPA_PLATFORM", "offscreen"); }
     if (qEnvironmentVariableIsEmpty("TZ")) { qputenv("TZ", ":/etc/localtime"); }
     QApplication app(argc, argv);
-    base::Regional::set(RegionalSettings{});
+    base::Regional::set(base::RegionalSettings{});
     QLoggingCategory::setFilterRules(QStringLiteral("lupario.*.debug=false"));
     dialogs::MessageService::instance().setScripted(true);
     const QStringList a = app.arguments();

@@ -238,13 +238,13 @@ int main(int argc, char** argv)
                 static_cast<long long>(QFileInfo(pdf).size()), paginas(pdf), ok ? "written" : "NOT written: ",
                 qPrintable(motivos.join(QStringLiteral("; "))));
 
-    ImpresorReportes& motor = startup::MotorImpresion();
+    report::ImpresorReportes& motor = startup::MotorImpresion();
     const QString asiento = carpeta + QStringLiteral("/asiento.pdf");
     const double asientoPdf = mejorMs(repeticiones, [&] {
         QFile::remove(asiento);
         motor.setDestino(motor.DestinoArchivo());
         motor.OpcionExportacion(QStringLiteral("PrintFileName"), asiento);
-        motor.OpcionExportacion(QStringLiteral("PrintFileType"), ImpresorReportes::FormatoPdf);
+        motor.OpcionExportacion(QStringLiteral("PrintFileType"), report::ImpresorReportes::FormatoPdf);
         printing::AsientoImpreso a{QStringLiteral("NCPE"), QStringLiteral("0099"), QStringLiteral("00000001"), QStringLiteral("A"),
                                    QStringLiteral("3"), QStringLiteral("7"), 2025};
         printing::ImprimirReporteAsiento(motor, QStringLiteral("Asientos"), printing::FormulaSeleccionAsiento(a, true));

@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QString translated;
     try {
         translated = fx.sqlite->translate(statement);
-    } catch (const RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         if (e.err().Number != 241) { std::fprintf(stderr, "fuzz: %s\n%s\n", qPrintable(statement.left(500)), e.what()); }
         FUZZ_CHECK(e.err().Number == 241);
         fx.sqlite->clearCache();

@@ -89,13 +89,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString statement = QString::fromUtf8(reinterpret_cast<const char*>(data), qsizetype(size));
     try {
         fx.oracle->translate(statement);
-    } catch (const RuntimeError&) {
+    } catch (const base::RuntimeError&) {
     }
     fx.oracle->clearCache();
     QString translated;
     try {
         translated = fx.sqlite->translate(statement);
-    } catch (const RuntimeError&) {
+    } catch (const base::RuntimeError&) {
         fx.sqlite->clearCache();
         return 0;
     }

@@ -108,12 +108,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         ado::Recordset rs = fx.conn.Execute(text);
         readAll(rs);
-    } catch (const RuntimeError&) {
+    } catch (const base::RuntimeError&) {
     }
     try {
         ado::Recordset rs = fx.conn.OpenRecordset(text);
         readAll(rs);
-    } catch (const RuntimeError&) {
+    } catch (const base::RuntimeError&) {
     }
     fx.guard(false);
     if (fx.conn.TransactionLevel() > 0) { fx.conn.RollbackTrans(); }

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const int marks = prepareCondition(f.sql, &error);
             FUZZ_CHECK(marks == f.params.size() || (marks < 0 && error.startsWith(QLatin1String("no such column"))));
         }
-    } catch (const RuntimeError&) {
+    } catch (const base::RuntimeError&) {
     }
 
     // Every valid field read as T.C: the condition must then prepare.
@@ -80,7 +80,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             if (marks < 0) { std::fprintf(stderr, "fuzz: %s\n%s\n", qPrintable(f.sql), qPrintable(error)); }
             FUZZ_CHECK(marks == f.params.size());
         }
-    } catch (const RuntimeError&) {
+    } catch (const base::RuntimeError&) {
     }
     return 0;
 }

@@ -80,15 +80,15 @@ private:
 
     // Each NOT and each parenthesis is one more call: the stored text may nest
     // deeper than the stack would bear.
-    void admitirNivel(const NivelAnidamiento& nivel) const
+    void admitirNivel(const base::NivelAnidamiento& nivel) const
     {
-        if (nivel.demasiado()) { throw QStringLiteral("la condición anida demasiados niveles (más de %1)").arg(kMaxAnidamiento); }
+        if (nivel.demasiado()) { throw QStringLiteral("la condición anida demasiados niveles (más de %1)").arg(base::kMaxAnidamiento); }
     }
 
     void negacion()
     {
         if (es("NOT")) {
-            const NivelAnidamiento nivel(m_nivel);
+            const base::NivelAnidamiento nivel(m_nivel);
             admitirNivel(nivel);
             avanzar();
             negacion();
@@ -100,7 +100,7 @@ private:
     void predicado()
     {
         if (esTipo(TokenKind::LParen)) {
-            const NivelAnidamiento nivel(m_nivel);
+            const base::NivelAnidamiento nivel(m_nivel);
             admitirNivel(nivel);
             avanzar();
             if (es("SELECT")) { throw QStringLiteral("no se admiten consultas dentro de la condición"); }

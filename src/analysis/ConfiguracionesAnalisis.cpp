@@ -69,11 +69,11 @@ QStringList ItemsColumnas(const QString& lista)
 void Guardar(const QString& nombre, const QStringList& columnas, const Textos& textos)
 {
     const QString n = base::Trim(nombre);
-    if (n.isEmpty()) { throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("La configuración no tiene nombre.")); }
+    if (n.isEmpty()) { throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("La configuración no tiene nombre.")); }
     ado::Transaction transaccion(suite::Conexion().ConexionAdo());
     auto grabar = [&n](const char* prefijo, const QString& valor, const QString& valorAux) {
         if (!startup::GrabaDfg(clave(prefijo, n), valor, valorAux, false, QStringLiteral("DATOS"), true)) {
-            throw RuntimeError(base::ErrNumber::DatabaseError,
+            throw base::RuntimeError(base::ErrNumber::DatabaseError,
                                QStringLiteral("No se pudo grabar la clave %1 de la configuración.").arg(clave(prefijo, n).toUpper()));
         }
     };
@@ -114,7 +114,7 @@ void Borrar(const QString& nombre)
     for (const QString& c : claves(n)) {
         cn.Ejecutar(QStringLiteral("DELETE FROM ta_configuracion WHERE CLAVE = ") + suite::Utilidades().TextoParaSQL(c));
         const ado::Errors& errores = cn.ConexionAdo().errors();
-        if (errores.Count() > 0) { throw RuntimeError(base::ErrNumber::DatabaseError, errores[0].Description); }
+        if (errores.Count() > 0) { throw base::RuntimeError(base::ErrNumber::DatabaseError, errores[0].Description); }
     }
     transaccion.Commit();
 }

@@ -39,8 +39,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-using namespace analysis;
-using namespace analysis::ventana;
+namespace analysis {
+
+using namespace ventana;
 
 namespace {
 
@@ -315,8 +316,8 @@ void FrmLup::crearBotones()
             [this] { wbExplorer->ExecWB(browser::WebBrowser::OLECMDID_PRINTPREVIEW, 0); });
     connect(CmdConfigIMPR, &QPushButton::clicked, this, [this] { wbExplorer->ExecWB(browser::WebBrowser::OLECMDID_PAGESETUP, 0); });
     connect(PushButton1, &QPushButton::clicked, this, [this] {
-        runIgnoringErrors([this] { wbExplorer->setFocus(Qt::OtherFocusReason); });
-        runIgnoringErrors([this] { wbExplorer->showFind(); });
+        base::runIgnoringErrors([this] { wbExplorer->setFocus(Qt::OtherFocusReason); });
+        base::runIgnoringErrors([this] { wbExplorer->showFind(); });
     });
     connect(CmdMail, &QPushButton::clicked, this, [this] { CmdMail_Click(); });
     connect(CmdCancelar, &QPushButton::clicked, this, [this] { close(); });
@@ -538,10 +539,10 @@ void FrmLup::closeEvent(QCloseEvent* event)
     }
     if (!m_descargada) {
         m_descargada = true;
-        runIgnoringErrors([this] { hide(); });
+        base::runIgnoringErrors([this] { hide(); });
         // The next use of the window makes a fresh one.
-        if (DefaultInstance<FrmLup>::peek() == this) {
-            QTimer::singleShot(0, [] { DefaultInstance<FrmLup>::release(); });
+        if (dialogs::DefaultInstance<FrmLup>::peek() == this) {
+            QTimer::singleShot(0, [] { dialogs::DefaultInstance<FrmLup>::release(); });
         }
     }
     event->accept();
@@ -549,8 +550,8 @@ void FrmLup::closeEvent(QCloseEvent* event)
 
 void FrmLup::pasosTecla(QLineEdit* caja, int& tecla)
 {
-    runIgnoringErrors([&] { suite::AyudaFormularios().PasarAlSiguiente(tecla, caja); });
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] { suite::AyudaFormularios().PasarAlSiguiente(tecla, caja); });
+    base::runIgnoringErrors([&] {
         const int i = indice(caja);
         if (!suite::AyudaFormularios().EsTeclaConfirmar(tecla) || (i != 0 && i != 4)) { return; }
         QLineEdit* hasta = cajaDeIndice(i + 1);
@@ -808,9 +809,9 @@ void FrmLup::CrearTemp()
 
 void FrmLup::MostrarHTML(const QString& ruta)
 {
-    runIgnoringErrors([this] { wbExplorer->setFullScreen(true); });
-    runIgnoringErrors([this, &ruta] { wbExplorer->Navigate(QStringLiteral("file://") + ruta); });
-    runIgnoringErrors([this] { wbExplorer->setTheaterMode(false); });
+    base::runIgnoringErrors([this] { wbExplorer->setFullScreen(true); });
+    base::runIgnoringErrors([this, &ruta] { wbExplorer->Navigate(QStringLiteral("file://") + ruta); });
+    base::runIgnoringErrors([this] { wbExplorer->setTheaterMode(false); });
 }
 
 // --- drill-down, one voucher, mail ------------------------------------------------------------
@@ -837,7 +838,7 @@ void FrmLup::CmdCpteVer_Click()
     const QString sucursal = codigo.mid(2, 4);
     const QString numero = codigo.mid(6, 8);
     const QString letra = codigo.right(1);
-    if (pages::ServiciosConsulta* consulta = Servicio<pages::ServiciosConsulta>::Instalado()) {
+    if (pages::ServiciosConsulta* consulta = base::Servicio<pages::ServiciosConsulta>::Instalado()) {
         if (!consulta->MostrarConsulta(tc, sucursal, numero, letra, true)) {
             dialogs::MsgBox(codigo.isEmpty() ? QStringLiteral("Escriba el código del comprobante que quiere ver.")
                                         : QStringLiteral("El comprobante «%1» no existe.").arg(codigo),
@@ -858,10 +859,12 @@ void FrmLup::CmdMail_Click()
         informarError(e, QStringLiteral("CmdMail_Click"));
         return;
     }
-    if (pages::ServiciosEnvio* envio = Servicio<pages::ServiciosEnvio>::Instalado()) {
+    if (pages::ServiciosEnvio* envio = base::Servicio<pages::ServiciosEnvio>::Instalado()) {
         envio->EnviarCorreo(correo);
     } else {
         dialogs::MsgBox(QStringLiteral("El envío por correo no está disponible: la ventana de envío no está instalada."),
                    dialogs::vbInformation, kAviso);
     }
 }
+
+} // namespace analysis

@@ -32,6 +32,8 @@ namespace ado {
 class Connection;
 }
 
+namespace analysis {
+
 // "Analisis de Comprobantes": the voucher analysis window. The user picks a
 // voucher type, fills range filters, a state and a row limit, and presses
 // "F2 Buscar": the search turns them into the conditions of a query over the
@@ -199,3 +201,5 @@ private:
     bool m_ocupado = false;
     bool m_descargada = false;
 };
+
+} // namespace analysis

@@ -16,8 +16,9 @@
 #include <QListWidget>
 #include <QPushButton>
 
-using namespace analysis;
-using namespace analysis::ventana;
+namespace analysis {
+
+using namespace ventana;
 
 namespace {
 
@@ -66,7 +67,7 @@ void FrmLup::CargarLstConfig()
         lstSeleccionado->clear();
         LstConfig->addItems(configuraciones::Nombres(suite::Conexion().ConexionAdo()));
     } catch (const std::exception& e) {
-        dialogs::MsgBox(QStringLiteral("No se pudieron leer las columnas y configuraciones: ") + errFromException(e).Description,
+        dialogs::MsgBox(QStringLiteral("No se pudieron leer las columnas y configuraciones: ") + base::errFromException(e).Description,
                    dialogs::vbExclamation, kAviso);
     }
 }
@@ -106,7 +107,7 @@ void FrmLup::CmdGuardaBorrador_Click()
             configuraciones::Guardar(nombre, columnas, t);
         } catch (const std::exception& e) {
             // Nothing was written; what the user typed stays for another try.
-            dialogs::MsgBox(QStringLiteral("No se pudo guardar la configuración: ") + errFromException(e).Description, dialogs::vbExclamation, kAviso);
+            dialogs::MsgBox(QStringLiteral("No se pudo guardar la configuración: ") + base::errFromException(e).Description, dialogs::vbExclamation, kAviso);
             return;
         }
     }
@@ -138,7 +139,7 @@ void FrmLup::LeerCampos()
         try {
             problema = ProblemaCondicion(l.textos.condicion, columnasVista(kVistaConfiguracion));
         } catch (const std::exception& e) {
-            problema = errFromException(e).Description;
+            problema = base::errFromException(e).Description;
         }
         // A condition that cannot run is shown for correction and never used.
         if (problema.isEmpty()) {
@@ -160,7 +161,7 @@ void FrmLup::CmdVaciar_Click()
     try {
         configuraciones::Borrar(TxtConfig->text());
     } catch (const std::exception& e) {
-        error = errFromException(e).Description;
+        error = base::errFromException(e).Description;
     }
     CargarLstConfig();
     llenarCmbConfig();
@@ -212,3 +213,5 @@ void FrmLup::cmdBajar_Click()
     lstSeleccionado->insertItem(i + 1, item);
     lstSeleccionado->setCurrentRow(i + 1);
 }
+
+} // namespace analysis

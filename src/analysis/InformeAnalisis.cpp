@@ -97,7 +97,7 @@ pages::CorreoPreparado InformeAnalisis::Correo() const
     }
     QFile pagina(m_ArchivoEnvio);
     if (!pagina.open(QIODevice::ReadOnly)) {
-        throw RuntimeError(base::ErrNumber::FileNotFound, pagina.errorString() + QStringLiteral(": ") + m_ArchivoEnvio);
+        throw base::RuntimeError(base::ErrNumber::FileNotFound, pagina.errorString() + QStringLiteral(": ") + m_ArchivoEnvio);
     }
     correo.mensaje = base::Cp1252::decode(pagina.readAll()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     correo.adjuntos = {m_ArchivoEnvio, m_ArchivoEstilo};

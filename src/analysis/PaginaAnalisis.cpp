@@ -43,7 +43,7 @@ QString NuevoArchivoPagina(const QString& carpeta, const QTime& hora)
 }
 
 void writeHTMLInicio(const QString& strNombreArchivo, const QString& Cual, const pages::MarcoPagina& marco,
-                     const QString& carpetaPrograma, const std::function<int(const ErrObject&)>& informarError)
+                     const QString& carpetaPrograma, const std::function<int(const base::ErrObject&)>& informarError)
 {
     QStringList imagenes;
     const QString cual = Cual.trimmed();
@@ -72,7 +72,7 @@ void writeHTMLInicio(const QString& strNombreArchivo, const QString& Cual, const
         QStringLiteral("<p align=\"center\"><strong><em><font color=\"#006600\">Analisis de Comprobantes</font></em></strong></td>"),
         QStringLiteral("</tr>"),
         QStringLiteral("</table>")} + imagenes + QStringList{QStringLiteral("</BODY>"), QStringLiteral("</HTML>")};
-    dialogs::ErrorSteps paso(QStringLiteral("Generar"), [&informarError](const ErrObject& e) {
+    dialogs::ErrorSteps paso(QStringLiteral("Generar"), [&informarError](const base::ErrObject& e) {
         qCWarning(lcAnalysis).noquote() << "welcome page failed:" << e.Description;
         return informarError ? informarError(e) : suite::Utilidades().MostrarError(e, QStringLiteral("Generar"));
     });
@@ -82,7 +82,7 @@ void writeHTMLInicio(const QString& strNombreArchivo, const QString& Cual, const
             for (const QString& l : lineas) { archivo.writeLine(l); }
             if (archivo.close()) { return; }
         }
-        throw RuntimeError(base::ErrNumber::FileAccess, archivo.errorString(), QStringLiteral("Generar"));
+        throw base::RuntimeError(base::ErrNumber::FileAccess, archivo.errorString(), QStringLiteral("Generar"));
     });
 }
 

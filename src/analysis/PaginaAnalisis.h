@@ -27,6 +27,6 @@ QString NuevoArchivoPagina(const QString& carpeta, const QTime& hora);
 // reported through informarError (4 writes the page again; default: the
 // run-time error dialog of "Generar"); never throws.
 void writeHTMLInicio(const QString& strNombreArchivo, const QString& Cual, const pages::MarcoPagina& marco,
-                     const QString& carpetaPrograma, const std::function<int(const ErrObject&)>& informarError = {});
+                     const QString& carpetaPrograma, const std::function<int(const base::ErrObject&)>& informarError = {});
 
 } // namespace analysis

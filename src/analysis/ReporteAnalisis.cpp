@@ -42,7 +42,7 @@ bool enLista(const QString& nombre, const QStringList& lista)
 }
 
 // A total as plain text: no thousands separator, at most four decimals, no trailing zeros.
-QString textoTotal(const Currency& total)
+QString textoTotal(const base::Currency& total)
 {
     QString s = total.toSqlText();
     const QChar decimal = base::Regional::current().decimalSeparator;
@@ -56,7 +56,7 @@ int indiceCampo(const QStringList& campos, const QString& nombre)
     for (int i = 0; i < campos.size(); ++i) {
         if (campos[i].compare(n, Qt::CaseInsensitive) == 0) { return i; }
     }
-    throw RuntimeError(ado::ErrItemNotFound, QStringLiteral("La columna «%1» no está en el resultado del reporte.").arg(n),
+    throw base::RuntimeError(ado::ErrItemNotFound, QStringLiteral("La columna «%1» no está en el resultado del reporte.").arg(n),
                        QStringLiteral("Generar"));
 }
 
@@ -65,7 +65,7 @@ struct Columna {
     QString nombre;         // trimmed
     QString alineacion;     // of Alinear
     bool totalizada = false;
-    Currency total;
+    base::Currency total;
 };
 
 // Where an invoice of "OT Facturadas" comes from: its delivery notes, work orders and their dates.
@@ -146,14 +146,14 @@ public:
 
     ResultadoReporte escribir(const QString& archivo, const QString& sql)
     {
-        dialogs::ErrorSteps pasos(QStringLiteral("Generar"), [this](const ErrObject& e) { return informar(e); });
+        dialogs::ErrorSteps pasos(QStringLiteral("Generar"), [this](const base::ErrObject& e) { return informar(e); });
         const QStringList totalizar = items(m_o.CamposTotalizar);
         pasos([&] { m_rs = m_cn.OpenRecordset(sql); });
         pasos([&] {
             if (m_rs.IsOpen()) { prepararColumnas(totalizar); }
         });
         pasos([&] {
-            if (!m_pagina.open(archivo)) { throw RuntimeError(base::ErrNumber::PathNotFound, m_pagina.errorString(), QStringLiteral("Generar")); }
+            if (!m_pagina.open(archivo)) { throw base::RuntimeError(base::ErrNumber::PathNotFound, m_pagina.errorString(), QStringLiteral("Generar")); }
             m_r.archivo = true;
         });
         pasos([&] {
@@ -171,7 +171,7 @@ public:
                     m_rs.MoveNext();
                 } catch (const std::exception& e) {
                     // A stream the engine broke off cannot be read on.
-                    if (informar(errFromException(e)) != dialogs::vbIgnore) { pasos.leave(); }
+                    if (informar(base::errFromException(e)) != dialogs::vbIgnore) { pasos.leave(); }
                     break;
                 }
             }
@@ -186,7 +186,7 @@ public:
         pasos([&] {
             estado(false);
             linea(QStringLiteral("</body></html>\r"));
-            if (!m_pagina.close()) { throw RuntimeError(base::ErrNumber::FileAccess, m_pagina.errorString(), QStringLiteral("Generar")); }
+            if (!m_pagina.close()) { throw base::RuntimeError(base::ErrNumber::FileAccess, m_pagina.errorString(), QStringLiteral("Generar")); }
         });
         m_pagina.close();
         m_r.completo = !pasos.left();
@@ -197,7 +197,7 @@ public:
     }
 
 private:
-    int informar(const ErrObject& e)
+    int informar(const base::ErrObject& e)
     {
         qCWarning(lcAnalysis).noquote() << "report page failed:" << e.Number << e.Description;
         return m_o.informarError ? m_o.informarError(e) : suite::Utilidades().MostrarError(e, QStringLiteral("Generar"));
@@ -219,7 +219,7 @@ private:
 
     void comprobar() const
     {
-        if (!m_pagina.ok()) { throw RuntimeError(base::ErrNumber::FileAccess, m_pagina.errorString(), QStringLiteral("Generar")); }
+        if (!m_pagina.ok()) { throw base::RuntimeError(base::ErrNumber::FileAccess, m_pagina.errorString(), QStringLiteral("Generar")); }
     }
 
     void prepararColumnas(const QStringList& totalizar)
@@ -422,7 +422,7 @@ private:
                                : QStringLiteral("<TD CLASS=TableSubcaption ALIGN=right>  </TD>"));
         }
         linea(QStringLiteral("</TR>"));
-        for (Columna& c : m_columnas) { c.total = Currency(); }
+        for (Columna& c : m_columnas) { c.total = base::Currency(); }
         linea(QStringLiteral("<TR>"));
         for (int d = 0; d < n; ++d) { linea(QStringLiteral("<TD CLASS=TableSubcaption> </TD>")); }
         linea(QStringLiteral("</TR>"));

@@ -38,7 +38,7 @@ struct OpcionesReporte {
     // Shows a failure and returns the answer: 4 runs the failing step again, 5
     // goes on with the next one, anything else ends the page where it is.
     // Default: the run-time error dialog with the routine "Generar".
-    std::function<int(const ErrObject&)> informarError;
+    std::function<int(const base::ErrObject&)> informarError;
 };
 
 struct ResultadoReporte {

@@ -26,7 +26,7 @@ QString ObtieneFecha(ado::Connection& conexion, const QString& sTC, const QStrin
 {
     // The table name goes into the statement: only the two that hold voucher dates.
     if (!igual(Tabla, "vt_v_mv_cpte") && !igual(Tabla, "v_mv_cpteacciones")) {
-        throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("La tabla «%1» no tiene fechas de comprobantes.").arg(Tabla));
+        throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("La tabla «%1» no tiene fechas de comprobantes.").arg(Tabla));
     }
     ado::Recordset rs = conexion.OpenRecordset(QStringLiteral("select fecha from  ") + Tabla +
                                                    QStringLiteral(" where tc=? and  idcomprobante=?"),
@@ -69,7 +69,7 @@ void writeHTMLOLD(ado::Connection& conexion, const pages::MarcoPagina& marco, co
                   const QString& Titulo, const QString& SQL, const QString& WH, const OpcionesReporteAnterior& opciones)
 {
     Q_UNUSED(WH);
-    dialogs::ErrorSteps pasos(QStringLiteral("Generar"), [&opciones](const ErrObject& e) {
+    dialogs::ErrorSteps pasos(QStringLiteral("Generar"), [&opciones](const base::ErrObject& e) {
         qCWarning(lcAnalysis).noquote() << "older report page failed:" << e.Number << e.Description;
         return opciones.informarError ? opciones.informarError(e) : suite::Utilidades().MostrarError(e, QStringLiteral("Generar"));
     });
@@ -79,11 +79,11 @@ void writeHTMLOLD(ado::Connection& conexion, const pages::MarcoPagina& marco, co
     bool suma = false;
     const bool modoPR = opciones.detalle && igual(opciones.TCBusqueda, "PR");
     auto comprobar = [&pagina] {
-        if (!pagina.ok()) { throw RuntimeError(base::ErrNumber::FileAccess, pagina.errorString(), QStringLiteral("Generar")); }
+        if (!pagina.ok()) { throw base::RuntimeError(base::ErrNumber::FileAccess, pagina.errorString(), QStringLiteral("Generar")); }
     };
 
     pasos([&] {
-        if (!pagina.open(strNombreArchivo)) { throw RuntimeError(base::ErrNumber::PathNotFound, pagina.errorString(), QStringLiteral("Generar")); }
+        if (!pagina.open(strNombreArchivo)) { throw base::RuntimeError(base::ErrNumber::PathNotFound, pagina.errorString(), QStringLiteral("Generar")); }
         pagina.writeLine(marco.getCabeceraHTML(QStringLiteral("ViviDiri"), false));
         pagina.writeLine(QStringLiteral("<TABLE Border=0 CellPadding=3 CellSpacing=0 WIDTH=100%><TR CLASS=TableTitulo><td ALIGN=center >") +
                          pages::TextoHTML(Titulo) + QStringLiteral("</td><TD ALIGN=center ></td></TR></TABLE>&nbsp"));
@@ -191,7 +191,7 @@ void writeHTMLOLD(ado::Connection& conexion, const pages::MarcoPagina& marco, co
     }
     pasos([&] {
         pagina.writeLine(QStringLiteral("</body></html>\r"));
-        if (!pagina.close()) { throw RuntimeError(base::ErrNumber::FileAccess, pagina.errorString(), QStringLiteral("Generar")); }
+        if (!pagina.close()) { throw base::RuntimeError(base::ErrNumber::FileAccess, pagina.errorString(), QStringLiteral("Generar")); }
     });
 }
 

@@ -23,7 +23,7 @@ struct OpcionesReporteAnterior {
     bool detalle = false;     // "Detalle" ticked
     QString TCBusqueda;       // the voucher type of the last search
     // As OpcionesReporte::informarError (default: the run-time error dialog of "Generar").
-    std::function<int(const ErrObject&)> informarError;
+    std::function<int(const base::ErrObject&)> informarError;
 };
 
 // The flat page of SQL's rows: every row starts with a drill-down link carrying

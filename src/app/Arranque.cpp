@@ -97,11 +97,11 @@ void atenderSenalesDeFin()
 // already; the analysis program, whose window keeps no such unload, does it here.
 void terminarPrograma()
 {
-    runIgnoringErrors([] {
+    base::runIgnoringErrors([] {
         if (startup::sesion().IdControlAcceso != 0 && suite::Conexion().Conectado()) { startup::TerminarAplicacion(); }
     });
     // The send window the program's service keeps goes while its web view can still be torn down.
-    runIgnoringErrors([] { DefaultInstance<sending::FrmEnviar>::release(); });
+    base::runIgnoringErrors([] { dialogs::DefaultInstance<sending::FrmEnviar>::release(); });
 }
 
 } // namespace
@@ -137,7 +137,7 @@ bool PrepararAplicacion(int& codigo)
     try {
         suite::Sistema().CarpetaTemporal();
     } catch (const std::exception& e) {
-        Avisar(QStringLiteral("El programa no puede empezar sin su carpeta temporal.\n\n") + errFromException(e).Description);
+        Avisar(QStringLiteral("El programa no puede empezar sin su carpeta temporal.\n\n") + base::errFromException(e).Description);
         codigo = startup::CodigoSinCarpetaTemporal;
         return false;
     }

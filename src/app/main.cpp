@@ -18,13 +18,13 @@ int main(int argc, char** argv)
     try {
         // The differences window is the start window: its load connects, and its
         // unload ends the program.
-        frmControlDiferencias ventana;
+        differences::frmControlDiferencias ventana;
         if (!ventana.Cargar()) { return codigo; }
         ventana.show();
         if (app::OrdenesPruebaActivas()) { app::AtenderOrdenesPrueba(&ventana); }
         return app.exec();
     } catch (const std::exception& e) {
-        app::Avisar(QStringLiteral("El programa se detuvo por un error inesperado.\n\n") + errFromException(e).Description);
+        app::Avisar(QStringLiteral("El programa se detuvo por un error inesperado.\n\n") + base::errFromException(e).Description);
         return app::CodigoFallaInesperada;
     }
 }

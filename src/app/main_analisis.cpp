@@ -17,13 +17,13 @@ int main(int argc, char** argv)
     if (!app::PrepararAplicacion(codigo)) { return codigo; }
 
     try {
-        FrmLup ventana;
+        analysis::FrmLup ventana;
         if (!ventana.Cargar()) { return codigo; }
         ventana.showMaximized();
         if (app::OrdenesPruebaActivas()) { app::AtenderOrdenesPrueba(&ventana); }
         return app.exec();
     } catch (const std::exception& e) {
-        app::Avisar(QStringLiteral("El programa se detuvo por un error inesperado.\n\n") + errFromException(e).Description);
+        app::Avisar(QStringLiteral("El programa se detuvo por un error inesperado.\n\n") + base::errFromException(e).Description);
         return app::CodigoFallaInesperada;
     }
 }

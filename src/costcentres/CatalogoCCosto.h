@@ -27,7 +27,7 @@ public:
     };
     struct Fila {
         QString ccosto;          // trimmed
-        Currency porcentaje;
+        base::Currency porcentaje;
     };
     struct Filas {
         QList<Fila> filas;

@@ -31,7 +31,7 @@ bool cuentaDistribuida(CatalogoCCosto& catalogo, const QString& cuenta)
 
 [[noreturn]] void noEsValor(const QString& que, const QString& valor, const QString& cuenta, const char* rutina)
 {
-    throw RuntimeError(base::ErrNumber::TypeMismatch,
+    throw base::RuntimeError(base::ErrNumber::TypeMismatch,
                        QStringLiteral("%1 \"%2\" de la línea de la cuenta %3 no es válido.").arg(que, valor, cuenta.trimmed()),
                        QLatin1String(rutina));
 }
@@ -150,7 +150,7 @@ QString ClsCCosto::SCriptCCosto2() const
     QString resultado;
     for (int i = 0; i < Lineas.size(); ++i) {
         const LineaCCosto& l = Lineas.at(i);
-        if (l.CCosto.trimmed().isEmpty() || !(l.Porcentaje > Currency())) { continue; }
+        if (l.CCosto.trimmed().isEmpty() || !(l.Porcentaje > base::Currency())) { continue; }
         resultado.prepend(SentenciaCCosto(renglonDe(l, QString::number(i + 1))) + kCrLf);
     }
     return resultado;
@@ -160,7 +160,7 @@ QString ClsCCosto::ActualizaHayCuentasCC2(QString& sTmp, const QString& Asiento)
 {
     const auto numero = EnteroSQL(Asiento);
     if (!numero) {
-        throw RuntimeError(base::ErrNumber::TypeMismatch,
+        throw base::RuntimeError(base::ErrNumber::TypeMismatch,
                            QStringLiteral("El número de asiento \"%1\" no es un número entero.").arg(Asiento),
                            QStringLiteral("ActualizaHayCuentasCC2"));
     }
@@ -177,7 +177,7 @@ bool ClsCCosto::HayCuentasCC2(QString& LineaVariables, QObject* /*Frm*/, const Q
     auto campo = [&LineaVariables]() {
         const qsizetype fin = LineaVariables.indexOf(QLatin1Char('|'));
         if (fin < 0) {
-            throw RuntimeError(base::ErrNumber::InvalidProcedureCall,
+            throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall,
                                QStringLiteral("Llamada a procedimiento o argumento no válido: falta el separador \"|\" en \"%1\".")
                                    .arg(LineaVariables),
                                QStringLiteral("HayCuentasCC2"));
@@ -226,7 +226,7 @@ QString ClsCCosto::LeeCCosto(const QString& Periodo, const QString& Mes, const Q
     auto entero = [](const QString& texto, const char* que) {
         const auto n = EnteroSQL(texto);
         if (!n) {
-            throw RuntimeError(base::ErrNumber::TypeMismatch,
+            throw base::RuntimeError(base::ErrNumber::TypeMismatch,
                                QStringLiteral("%1 \"%2\" no es un número entero.").arg(QLatin1String(que), texto),
                                QStringLiteral("LeeCCosto"));
         }
@@ -245,7 +245,7 @@ QString ClsCCosto::LeeCCosto(const QString& Periodo, const QString& Mes, const Q
             const ado::Field importe = rs.Fields(QStringLiteral("Importe"));
             const ado::Field fecha = rs.Fields(QStringLiteral("Fecha"));
             if (importe.IsNull() || fecha.IsNull()) {
-                throw RuntimeError(94, QStringLiteral("Uso no válido de Null: una fila guardada de la cuenta %1 no tiene "
+                throw base::RuntimeError(94, QStringLiteral("Uso no válido de Null: una fila guardada de la cuenta %1 no tiene "
                                                       "importe o fecha.").arg(Cuenta.trimmed()),
                                    QStringLiteral("LeeCCosto"));
             }

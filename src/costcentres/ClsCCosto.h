@@ -16,8 +16,8 @@ namespace costcentres {
 struct LineaCCosto {
     QString Cuenta;
     QString CCosto;           // empty in lines found in statements
-    Currency Porcentaje;      // 0 in lines found in statements
-    Currency Importe;
+    base::Currency Porcentaje;      // 0 in lines found in statements
+    base::Currency Importe;
     QString Periodo;
     QString NumeroAsiento;    // the entry number, or MarcaAsiento
     QString DebeHaber;

@@ -18,9 +18,9 @@ namespace costcentres {
 
 namespace {
 
-const Currency Cien = Currency::fromUnits(100);
+const base::Currency Cien = base::Currency::fromUnits(100);
 // A rounding difference the totals check lets the last row take up.
-const Currency ToleranciaRedondeo = Currency::fromRaw(Currency::Scale / 2);
+const base::Currency ToleranciaRedondeo = base::Currency::fromRaw(base::Currency::Scale / 2);
 
 QString nz(const ado::Field& f) { return suite::Utilidades().Nz(f).toString(); }
 
@@ -31,7 +31,7 @@ bool aviso(const QString& texto)
 }
 
 // A number as stored ("33.3333" with the regional decimal separator), without trailing zeros.
-QString comoEsta(Currency v)
+QString comoEsta(base::Currency v)
 {
     QString t = v.toSqlText();
     t.replace(QLatin1Char('.'), base::Regional::current().decimalSeparator);
@@ -40,7 +40,7 @@ QString comoEsta(Currency v)
 
 } // namespace
 
-Currency Participacion(Currency importe, Currency porcentaje)
+base::Currency Participacion(base::Currency importe, base::Currency porcentaje)
 {
     return ImporteRedondeado(importe * porcentaje / Cien);
 }
@@ -89,7 +89,7 @@ void DistribucionCCosto::quitarFila(int fila) { m_grilla->removeRow(fila); }
 
 void DistribucionCCosto::Inicializar() { m_grilla->setRowCount(0); }
 
-void DistribucionCCosto::setImporteLinea(Currency importe)
+void DistribucionCCosto::setImporteLinea(base::Currency importe)
 {
     m_importe = importe;
     EtiquetaImporte = TextoImporte(importe);
@@ -102,7 +102,7 @@ QString DistribucionCCosto::EntradaTabla(const QString& codigo, const QString& n
 
 QString DistribucionCCosto::descripcion(const QString& ccosto) const { return m_catalogo->centro(ccosto).descripcion; }
 
-void DistribucionCCosto::mostrarEtiquetas(const QString& cuenta, Currency importe)
+void DistribucionCCosto::mostrarEtiquetas(const QString& cuenta, base::Currency importe)
 {
     EtiquetaCuenta = cuenta + QLatin1Char(' ') + m_catalogo->cuenta(cuenta).descripcion;
     setImporteLinea(importe);
@@ -113,13 +113,13 @@ void DistribucionCCosto::mostrarEtiquetas(const QString& cuenta, Currency import
 // up to 100 %, the last of them takes what the rounding left over.
 void DistribucionCCosto::llenar(const QList<Origen>& origenes, const QList<int>& lineas, bool porcentajeComoEsta)
 {
-    QList<Currency> montos;
-    Currency porcentajes;
-    Currency repartido;
+    QList<base::Currency> montos;
+    base::Currency porcentajes;
+    base::Currency repartido;
     int ultima = -1;
     for (int i = 0; i < origenes.size(); ++i) {
         montos << Participacion(m_importe, origenes.at(i).porcentaje);
-        if (origenes.at(i).porcentaje > Currency() && !origenes.at(i).ccosto.isEmpty()) {
+        if (origenes.at(i).porcentaje > base::Currency() && !origenes.at(i).ccosto.isEmpty()) {
             porcentajes += origenes.at(i).porcentaje;
             repartido += montos.last();
             ultima = i;
@@ -137,7 +137,7 @@ void DistribucionCCosto::llenar(const QList<Origen>& origenes, const QList<int>&
     }
 }
 
-bool DistribucionCCosto::CargarCcostos(const QString& Cuenta, Currency Importe, const QString& Dist,
+bool DistribucionCCosto::CargarCcostos(const QString& Cuenta, base::Currency Importe, const QString& Dist,
                                        const QString& CCostoActual)
 {
     CuentaCC = Cuenta;
@@ -206,7 +206,7 @@ void DistribucionCCosto::cargarSentencias(const QString& sentencias)
         }
         for (int f = 0; f < insercion->filas.size(); ++f) {
             const QString cc = insercion->valor(f, QStringLiteral("CCosto")).texto.trimmed();
-            const Currency pct = NumeroSQL(insercion->valor(f, QStringLiteral("Porcentaje")).texto).value_or(Currency());
+            const base::Currency pct = NumeroSQL(insercion->valor(f, QStringLiteral("Porcentaje")).texto).value_or(base::Currency());
             origenes.append({cc, pct});
             lineas << i;
         }
@@ -245,23 +245,23 @@ bool DistribucionCCosto::Pideconfirmacion()
     if (!tabla.trimmed().isEmpty()) {
         if (!m_catalogo->tabla(tabla).noPreguntar.value_or(false)) { return true; }
         // Not asked, as long as the table's rows make the whole line.
-        Currency porc;
-        Currency importe;
+        base::Currency porc;
+        base::Currency importe;
         return ValidarFilas() >= 0 || !Validato(porc, importe);
     }
     if (!m_catalogo->propias(CuentaCC).noPreguntar.value_or(false)) { return true; }
     // Not asked, as long as the rows make a whole distribution.
     int total = 0;
     for (int r = 0; r < filas(); ++r) {
-        const Currency pct = suite::Utilidades().TextoAMoneda(texto(r, ColPorcentaje).trimmed());
-        if (pct > Currency() && !texto(r, ColCodigo).trimmed().isEmpty()) {
-            total = base::CInt((Currency::fromUnits(total) + pct).toDouble());
+        const base::Currency pct = suite::Utilidades().TextoAMoneda(texto(r, ColPorcentaje).trimmed());
+        if (pct > base::Currency() && !texto(r, ColCodigo).trimmed().isEmpty()) {
+            total = base::CInt((base::Currency::fromUnits(total) + pct).toDouble());
         }
     }
     if (total != 100) { return true; }
     if (ValidarFilas() >= 0) { return true; }
-    Currency porc;
-    Currency importe;
+    base::Currency porc;
+    base::Currency importe;
     return !Validato(porc, importe);
 }
 
@@ -274,9 +274,9 @@ DistribucionCCosto::Reparto DistribucionCCosto::reparto() const
         const QString porcentaje = texto(f, ColPorcentaje).trimmed();
         const QString importe = texto(f, ColImporte).trimmed();
         const bool numeros = (porcentaje.isEmpty() || util.EsNumero(porcentaje)) && (importe.isEmpty() || util.EsNumero(importe));
-        const Currency pct = util.TextoAMoneda(porcentaje);
-        const Currency monto = util.TextoAMoneda(importe);
-        if (numeros && !codigo.isEmpty() && pct > Currency()) {
+        const base::Currency pct = util.TextoAMoneda(porcentaje);
+        const base::Currency monto = util.TextoAMoneda(importe);
+        if (numeros && !codigo.isEmpty() && pct > base::Currency()) {
             r.filas << f;
             r.porcentajes << pct;
             r.importes << monto;
@@ -292,13 +292,13 @@ DistribucionCCosto::Reparto DistribucionCCosto::reparto() const
 
 bool DistribucionCCosto::completo(const Reparto& r)
 {
-    std::int64_t unidad = Currency::Scale;
+    std::int64_t unidad = base::Currency::Scale;
     for (int d = DecimalesConfigurados(); d > 0; --d) { unidad /= 10; }
-    const Currency tolerancia = Currency::fromRaw(std::int64_t(r.filas.size()) * unidad / 2);
+    const base::Currency tolerancia = base::Currency::fromRaw(std::int64_t(r.filas.size()) * unidad / 2);
     return (r.porcentaje - Cien).abs() <= tolerancia;
 }
 
-bool DistribucionCCosto::Validato(Currency& Porc, Currency& Importe) const
+bool DistribucionCCosto::Validato(base::Currency& Porc, base::Currency& Importe) const
 {
     for (int f = 0; f < filas(); ++f) {
         Importe += suite::Utilidades().TextoAMoneda(texto(f, ColImporte));
@@ -313,7 +313,7 @@ bool DistribucionCCosto::Validato(Currency& Porc, Currency& Importe) const
     return (r.importe - m_importe).abs() < ToleranciaRedondeo;
 }
 
-QString DistribucionCCosto::MensajeLimites(Currency Porc, Currency Importe) const
+QString DistribucionCCosto::MensajeLimites(base::Currency Porc, base::Currency Importe) const
 {
     const QString crlf = QStringLiteral("\r\n");
     return QStringLiteral("LOS DATOS ESTÁN FUERA DE LOS LÍMITES ESPERADOS!!!") + crlf + crlf +
@@ -328,14 +328,14 @@ bool DistribucionCCosto::CampoValida(int fila, const QString& campo, const QStri
     const QString v = valor.trimmed();
     const QString columna = campo.trimmed();
     suite::FuncionesComunes& util = suite::Utilidades();
-    const Currency total = m_importe;
+    const base::Currency total = m_importe;
     if (columna.compare(QLatin1String("Porcentaje"), Qt::CaseInsensitive) == 0) {
         if (v.isEmpty()) {
             return texto(fila, ColCodigo).trimmed().isEmpty() || aviso(QStringLiteral("Debe ingresar un porcentaje!!!"));
         }
         if (!util.EsNumero(v)) { return aviso(QStringLiteral("Debe ingresar un valor numérico!!!")); }
-        const Currency pct = util.TextoAMoneda(v);
-        if (pct < Currency() || pct > Cien) {
+        const base::Currency pct = util.TextoAMoneda(v);
+        if (pct < base::Currency() || pct > Cien) {
             return aviso(QStringLiteral("El porcentaje debe ser un valor entre 0 y 100!!!"));
         }
         setTexto(fila, ColImporte, TextoImporte(total * pct / Cien));
@@ -347,11 +347,11 @@ bool DistribucionCCosto::CampoValida(int fila, const QString& campo, const QStri
             return texto(fila, ColCodigo).trimmed().isEmpty() || aviso(QStringLiteral("Debe ingresar un importe!!!"));
         }
         if (!util.EsNumero(v)) { return aviso(QStringLiteral("Debe ingresar un valor numérico!!!")); }
-        const Currency importe = util.TextoAMoneda(v);
-        if (importe < Currency()) { return aviso(QStringLiteral("Debe ingresar un valor positivo!!!")); }
+        const base::Currency importe = util.TextoAMoneda(v);
+        if (importe < base::Currency()) { return aviso(QStringLiteral("Debe ingresar un valor positivo!!!")); }
         if (importe > total) { return aviso(QStringLiteral("El importe no puede ser mayor al importe total!!!")); }
         // A line of zero can only take zero, which is no share of it.
-        setTexto(fila, ColPorcentaje, TextoImporte(total.isZero() ? Currency() : importe * Cien / total));
+        setTexto(fila, ColPorcentaje, TextoImporte(total.isZero() ? base::Currency() : importe * Cien / total));
         textoEditor = TextoImporte(importe);
         return true;
     }
@@ -389,7 +389,7 @@ QString DistribucionCCosto::SCriptCCosto(const QString& Periodo, const QString& 
 {
     const Reparto reparto = this->reparto();
     if (reparto.sinGrabar >= 0) {
-        throw RuntimeError(base::ErrNumber::TypeMismatch,
+        throw base::RuntimeError(base::ErrNumber::TypeMismatch,
                            QStringLiteral("La línea %1 de la distribución no se puede grabar: necesita un centro de costo y "
                                           "un porcentaje mayor que 0.")
                                .arg(texto(reparto.sinGrabar, ColLinea).trimmed()),
@@ -412,7 +412,7 @@ QString DistribucionCCosto::SCriptCCosto(const QString& Periodo, const QString& 
         renglones.append(renglon);
     }
     // The rounding the totals check let through goes to the last row.
-    const Currency resto = m_importe - reparto.importe;
+    const base::Currency resto = m_importe - reparto.importe;
     if (!renglones.isEmpty() && !resto.isZero() && resto.abs() < ToleranciaRedondeo && completo(reparto)) {
         renglones.last().Importe += resto;
     }
@@ -421,7 +421,7 @@ QString DistribucionCCosto::SCriptCCosto(const QString& Periodo, const QString& 
     for (const RenglonCCosto& renglon : renglones) {
         if (contador != -1) {
             if (contador == INT16_MAX) {
-                throw RuntimeError(base::ErrNumber::Overflow, QStringLiteral("Desbordamiento"), QStringLiteral("SCriptCCosto"));
+                throw base::RuntimeError(base::ErrNumber::Overflow, QStringLiteral("Desbordamiento"), QStringLiteral("SCriptCCosto"));
             }
             ++contador;
         }

@@ -61,8 +61,8 @@ public:
     QString EtiquetaCuenta;
     QString EtiquetaImporte;
     // The amount to distribute; the reload by table, CargarCcostosEdit and the checks read it.
-    Currency ImporteLinea() const { return m_importe; }
-    void setImporteLinea(Currency importe);
+    base::Currency ImporteLinea() const { return m_importe; }
+    void setImporteLinea(base::Currency importe);
     // Code of the distribution table the last CargarCcostos loaded (empty when none).
     QString TablaEnUso;
 
@@ -75,7 +75,7 @@ public:
     // remainder, so the amounts add up to the line amount. True when there is
     // something to show: rows, or an account that uses cost centres without a
     // stored distribution. Throws RuntimeError when a query fails.
-    bool CargarCcostos(const QString& Cuenta, Currency Importe, const QString& Dist = {},
+    bool CargarCcostos(const QString& Cuenta, base::Currency Importe, const QString& Dist = {},
                        const QString& CCostoActual = {});
     // The rows of a distribution table, for the current line amount; an empty code
     // leaves the header only. Percentages are shown as stored.
@@ -94,9 +94,9 @@ public:
     // above 0), their percentages add up to 100 (within the rounding of the
     // percentages shown) and their amounts to the line amount (a difference below
     // 0.5, which the statements give to the last row).
-    bool Validato(Currency& Porc, Currency& Importe) const;
+    bool Validato(base::Currency& Porc, base::Currency& Importe) const;
     // The message shown when Validato refuses the totals.
-    QString MensajeLimites(Currency Porc, Currency Importe) const;
+    QString MensajeLimites(base::Currency Porc, base::Currency Importe) const;
 
     // Checks the value typed for a column of a row; campo is the editor's field
     // ("CCosto", "Porcentaje" or "Importe"; any other passes). A passing percentage
@@ -127,10 +127,10 @@ private:
     // The rows the statements write, read from the grid.
     struct Reparto {
         QList<int> filas;            // grid rows written, in order
-        QList<Currency> porcentajes;
-        QList<Currency> importes;
-        Currency porcentaje;         // totals of the rows written
-        Currency importe;
+        QList<base::Currency> porcentajes;
+        QList<base::Currency> importes;
+        base::Currency porcentaje;         // totals of the rows written
+        base::Currency importe;
         int sinGrabar = -1;          // first row that holds a share the statements cannot write
     };
     Reparto reparto() const;
@@ -139,15 +139,15 @@ private:
     using Origen = CatalogoCCosto::Fila;
     void llenar(const QList<Origen>& origenes, const QList<int>& lineas, bool porcentajeComoEsta);
     QString descripcion(const QString& ccosto) const;
-    void mostrarEtiquetas(const QString& cuenta, Currency importe);
+    void mostrarEtiquetas(const QString& cuenta, base::Currency importe);
     void cargarSentencias(const QString& sentencias);
 
     std::shared_ptr<CatalogoCCosto> m_catalogo;
     std::unique_ptr<QStandardItemModel> m_grilla;
-    Currency m_importe;
+    base::Currency m_importe;
 };
 
 // The share of a line amount for a percentage, rounded to the configured decimals.
-Currency Participacion(Currency importe, Currency porcentaje);
+base::Currency Participacion(base::Currency importe, base::Currency porcentaje);
 
 } // namespace costcentres

@@ -36,7 +36,7 @@ bool esEnter(int tecla) { return tecla == Qt::Key_Return || tecla == Qt::Key_Ent
 
 dialogs::ErrorSteps::Reporter informe(const QString& rutina, bool pasarLlamadaInvalida = false)
 {
-    return [rutina, pasarLlamadaInvalida](const ErrObject& err) {
+    return [rutina, pasarLlamadaInvalida](const base::ErrObject& err) {
         if (pasarLlamadaInvalida && err.Number == base::ErrNumber::InvalidProcedureCall) { return int(dialogs::vbIgnore); }
         return suite::Conexion().MostrarErrorDatos(err, rutina);
     };

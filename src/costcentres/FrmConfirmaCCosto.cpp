@@ -169,7 +169,7 @@ void FrmConfirmaCCosto::showEvent(QShowEvent* evento)
 void FrmConfirmaCCosto::Inicializa()
 {
     // An invalid call (a control not ready yet) is passed over; anything else is told.
-    dialogs::ErrorSteps pasos(QStringLiteral("Inicializa"), [](const ErrObject& err) {
+    dialogs::ErrorSteps pasos(QStringLiteral("Inicializa"), [](const base::ErrObject& err) {
         return err.Number == base::ErrNumber::InvalidProcedureCall ? int(dialogs::vbIgnore)
                                                              : suite::Conexion().MostrarErrorDatos(err, QStringLiteral("Inicializa"));
     });
@@ -213,7 +213,7 @@ void FrmConfirmaCCosto::CargarTablasDist()
 void FrmConfirmaCCosto::elegirTabla(int indice)
 {
     const QString codigo = cboTablasDist->itemData(indice).toString();
-    dialogs::ErrorSteps pasos(QStringLiteral("cboTablasDist_Click"), [](const ErrObject& err) {
+    dialogs::ErrorSteps pasos(QStringLiteral("cboTablasDist_Click"), [](const base::ErrObject& err) {
         return suite::Conexion().MostrarErrorDatos(err, QStringLiteral("cboTablasDist_Click"));
     });
     pasos([&] {
@@ -228,7 +228,7 @@ void FrmConfirmaCCosto::mostrarEtiquetas()
     lblImporte->setText(m_distribucion->EtiquetaImporte);
 }
 
-bool FrmConfirmaCCosto::CargarCcostos(const QString& Cuenta, Currency Importe, const QString& Dist,
+bool FrmConfirmaCCosto::CargarCcostos(const QString& Cuenta, base::Currency Importe, const QString& Dist,
                                       const QString& CCostoActual)
 {
     Cargar();
@@ -257,8 +257,8 @@ QString FrmConfirmaCCosto::SCriptCCosto(const QString& Periodo, const QString& N
 void FrmConfirmaCCosto::CmdAceptar_Click()
 {
     if (!ValidarFilas()) { return; }
-    Currency porc;
-    Currency importe;
+    base::Currency porc;
+    base::Currency importe;
     if (m_distribucion->Validato(porc, importe)) {
         gCancelar = false;
         accept();

@@ -48,7 +48,7 @@ public:
     void Cargar();
 
     void CmdAceptar_Click();
-    bool Validato(Currency& Porc, Currency& Importe) const { return m_distribucion->Validato(Porc, Importe); }
+    bool Validato(base::Currency& Porc, base::Currency& Importe) const { return m_distribucion->Validato(Porc, Importe); }
     void Inicializa();
     // Delete, End and Insert on the grid (Qt key codes, or the suite's 46, 35, 45).
     void MsflexKey(QTableView* MsFlexGrid, int KeyCode);
@@ -67,7 +67,7 @@ public:
     // The editor's field, length and lookup for a grid column.
     void TextPropiedades(QLineEdit* Texto, int Columna);
     bool Pideconfirmacion() { return m_distribucion->Pideconfirmacion(); }
-    bool CargarCcostos(const QString& Cuenta, Currency Importe, const QString& Dist = {},
+    bool CargarCcostos(const QString& Cuenta, base::Currency Importe, const QString& Dist = {},
                        const QString& CCostoActual = {});
     // The grid with its header only, columns sized.
     void MSFLEX_InicializaCC();

@@ -114,15 +114,15 @@ QString valorDesnudo(const QString& valor, const QString& marca, const char* col
     if (v.isEmpty()) { return QStringLiteral("NULL"); }
     if (v == marca) { return v; }
     if (const auto n = EnteroSQL(v)) { return QString::number(*n); }
-    throw RuntimeError(base::ErrNumber::TypeMismatch,
+    throw base::RuntimeError(base::ErrNumber::TypeMismatch,
                        QStringLiteral("El valor \"%1\" de la columna %2 no es un número entero.").arg(valor, QLatin1String(columna)),
                        QStringLiteral("SentenciaCCosto"));
 }
 
 // Decimals a value needs to be written without loss (0 to 4).
-int decimalesPropios(Currency v)
+int decimalesPropios(base::Currency v)
 {
-    std::int64_t resto = v.raw() % Currency::Scale;
+    std::int64_t resto = v.raw() % base::Currency::Scale;
     if (resto < 0) { resto = -resto; }
     int d = 4;
     while (d > 0 && resto % 10 == 0) {
@@ -132,7 +132,7 @@ int decimalesPropios(Currency v)
     return d;
 }
 
-QString numeroDesnudo(Currency v)
+QString numeroDesnudo(base::Currency v)
 {
     return v.toFixed(std::max(DecimalesConfigurados(), decimalesPropios(v)));
 }
@@ -195,7 +195,7 @@ std::optional<InsercionSQL> LeerInsercion(const QString& sentencia)
     return r;
 }
 
-std::optional<Currency> NumeroSQL(const QString& texto)
+std::optional<base::Currency> NumeroSQL(const QString& texto)
 {
     const QString v = texto.trimmed();
     if (v.isEmpty()) { return std::nullopt; }
@@ -216,7 +216,7 @@ std::optional<Currency> NumeroSQL(const QString& texto)
     if (!digito) { return std::nullopt; }
     QString limpio = v.mid(i);
     if (v[0] == QLatin1Char('-')) { limpio.prepend(QLatin1Char('-')); }
-    return Currency::parse(limpio, QLatin1Char('.'));
+    return base::Currency::parse(limpio, QLatin1Char('.'));
 }
 
 std::optional<qint64> EnteroSQL(const QString& texto)
@@ -240,7 +240,7 @@ QDate FechaSQL(const QString& texto)
 QString SentenciaCCosto(const RenglonCCosto& r)
 {
     if (!r.Fecha.isValid()) {
-        throw RuntimeError(base::ErrNumber::TypeMismatch,
+        throw base::RuntimeError(base::ErrNumber::TypeMismatch,
                            QStringLiteral("La línea de la cuenta %1 no tiene una fecha válida.").arg(r.Cuenta.trimmed()),
                            QStringLiteral("SentenciaCCosto"));
     }
@@ -280,12 +280,12 @@ int DecimalesConfigurados()
     return std::clamp(d, 0, 4);
 }
 
-Currency ImporteRedondeado(Currency importe)
+base::Currency ImporteRedondeado(base::Currency importe)
 {
     return importe.rounded(DecimalesConfigurados());
 }
 
-QString TextoImporte(Currency importe)
+QString TextoImporte(base::Currency importe)
 {
     QString texto = importe.toFixed(4);
     texto.replace(QLatin1Char('.'), base::Regional::current().decimalSeparator);

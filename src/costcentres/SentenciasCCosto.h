@@ -46,7 +46,7 @@ std::optional<InsercionSQL> LeerInsercion(const QString& sentencia);
 
 // A number of SQL text ("1500.50", "-3", "'25.5'" already unquoted); nothing when
 // the text is no number.
-std::optional<Currency> NumeroSQL(const QString& texto);
+std::optional<base::Currency> NumeroSQL(const QString& texto);
 // A date of SQL text as the session reads it (day first: "15/03/2024", also
 // "2024-03-15" and "20240315", with or without a time); invalid when it is none.
 QDate FechaSQL(const QString& texto);
@@ -62,8 +62,8 @@ struct RenglonCCosto {
     QString Cuenta;
     QString Secuencia;       // a whole number, MarcaSecuencia, or empty (NULL)
     QString CCosto;
-    Currency Porcentaje;
-    Currency Importe;
+    base::Currency Porcentaje;
+    base::Currency Importe;
 };
 
 // The INSERT of one distribution row, on one line:
@@ -87,8 +87,8 @@ std::optional<qint64> EnteroSQL(const QString& texto);
 int DecimalesConfigurados();
 // An amount as the distribution grid shows it: rounded to the configured
 // decimals, regional decimal separator, no thousands separator.
-QString TextoImporte(Currency importe);
+QString TextoImporte(base::Currency importe);
 // An amount rounded to the configured decimals.
-Currency ImporteRedondeado(Currency importe);
+base::Currency ImporteRedondeado(base::Currency importe);
 
 } // namespace costcentres

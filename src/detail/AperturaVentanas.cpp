@@ -34,7 +34,7 @@ W* abrir(Instancia instancia, F&& mostrar)
             throw;
         }
     } else {
-        w = &DefaultInstance<W>::get();
+        w = &dialogs::DefaultInstance<W>::get();
         browser::LoadingGuard cargando(w->wbExplorer());
         mostrar(*w);
     }
@@ -70,12 +70,12 @@ FormularioDetalle* AbrirVentanaDetalle(const Apertura& a)
 
 void LiberarVentanasDetalle()
 {
-    DefaultInstance<FrmControlDiferenciasCBTECTABLE>::release();
-    DefaultInstance<FrmControlDiferenciasCBTEDetalle>::release();
-    DefaultInstance<FrmControlDiferenciasRECIBODetalle>::release();
-    DefaultInstance<FrmControlDiferenciasPopUp>::release();
-    DefaultInstance<FrmConsCpteVtasDetalle>::release();
-    DefaultInstance<VentanaCorreoPagina>::release();
+    dialogs::DefaultInstance<FrmControlDiferenciasCBTECTABLE>::release();
+    dialogs::DefaultInstance<FrmControlDiferenciasCBTEDetalle>::release();
+    dialogs::DefaultInstance<FrmControlDiferenciasRECIBODetalle>::release();
+    dialogs::DefaultInstance<FrmControlDiferenciasPopUp>::release();
+    dialogs::DefaultInstance<FrmConsCpteVtasDetalle>::release();
+    dialogs::DefaultInstance<VentanaCorreoPagina>::release();
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (qobject_cast<FormularioDetalle*>(w)) { w->close(); }
     }
@@ -123,9 +123,9 @@ bool ServiciosVentanaConsulta::MostrarConsulta(const QString& tc, const QString&
 void InstalarServicios()
 {
     static ServiciosVentanasDetalle ventanas;
-    Servicio<pages::ServiciosDetalle>::Instalar(&ventanas);
+    base::Servicio<pages::ServiciosDetalle>::Instalar(&ventanas);
     static ServiciosVentanaConsulta consulta;
-    Servicio<pages::ServiciosConsulta>::Instalar(&consulta);
+    base::Servicio<pages::ServiciosConsulta>::Instalar(&consulta);
 }
 
 } // namespace detail

@@ -36,7 +36,7 @@ CorreoPagina PrepararCorreoPagina(const QString& cuenta, const QString& archivo)
     if (archivo.isEmpty()) { return c; }
     QFile f(archivo);
     if (!f.open(QIODevice::ReadOnly)) {
-        throw RuntimeError(base::ErrNumber::FileNotFound, f.errorString() + QStringLiteral(": ") + archivo, QStringLiteral("EnviarMail_Especial"));
+        throw base::RuntimeError(base::ErrNumber::FileNotFound, f.errorString() + QStringLiteral(": ") + archivo, QStringLiteral("EnviarMail_Especial"));
     }
     c.mensaje = base::Cp1252::decode(f.readAll()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     c.adjunto = archivo + QLatin1Char(';');
@@ -46,13 +46,13 @@ CorreoPagina PrepararCorreoPagina(const QString& cuenta, const QString& archivo)
 
 void EnviarMail_Especial(const QString& Cuenta, const QString& Arch)
 {
-    if (pages::ServiciosEnvio* envio = Servicio<pages::ServiciosEnvio>::Instalado()) {
+    if (pages::ServiciosEnvio* envio = base::Servicio<pages::ServiciosEnvio>::Instalado()) {
         envio->EnviarPagina(Cuenta, Arch);
         return;
     }
     const CorreoPagina correo = PrepararCorreoPagina(Cuenta, Arch);
     if (Arch.isEmpty()) { return; }
-    VentanaCorreoPagina& v = DefaultInstance<VentanaCorreoPagina>::get();
+    VentanaCorreoPagina& v = dialogs::DefaultInstance<VentanaCorreoPagina>::get();
     v.Mostrar(correo);
     v.show();
     v.raise();

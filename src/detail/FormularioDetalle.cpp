@@ -54,14 +54,14 @@ bool esClave(const QString& clave, const char* valor) { return clave.compare(QLa
 
 void ManejarErrores(const QString& rutina, const std::function<void()>& manejador)
 {
-    dialogs::ErrorSteps paso(rutina, [rutina](const ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
+    dialogs::ErrorSteps paso(rutina, [rutina](const base::ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
     paso([&] {
         try {
             manejador();
         } catch (const std::exception&) {
             throw;
         } catch (...) {
-            throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("Error inesperado"), rutina);
+            throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("Error inesperado"), rutina);
         }
     });
 }

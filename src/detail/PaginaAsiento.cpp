@@ -22,7 +22,7 @@ struct AsientoElegido {
     QVariant numeroAsiento;
 };
 
-QString textoImporte(const Currency& c)
+QString textoImporte(const base::Currency& c)
 {
     return c.toSqlText().replace(QLatin1Char('.'), base::Regional::current().decimalSeparator);
 }
@@ -87,8 +87,8 @@ void GenerarPaginaAsiento(const ContextoPagina& contexto, const QString& ruta, c
             "V_TA_BANCOS.IdBanco = MV_ASIENTOS.IdBanco Where TC=? and SUCURSAL=? and NUMERO=? and LETRA=?");
         if (elegido) { sqlLineas += QStringLiteral(" and Tipo_Reg = ? and Mes_Operativo = ? and [Numero Asiento] = ?"); }
         // The debit total stays empty when no line is written.
-        std::optional<Currency> debe;
-        Currency haber;
+        std::optional<base::Currency> debe;
+        base::Currency haber;
         const QString celda = QStringLiteral("<TD CLASS=TableRowdETALLE>");
         const QString fin = QStringLiteral("</TD>");
         p.lista(
@@ -103,13 +103,13 @@ void GenerarPaginaAsiento(const ContextoPagina& contexto, const QString& ruta, c
                 QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT >DEBE</TD>") +
                 QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT >HABER</TD>") + QStringLiteral("</TR>"),
             [&](const ado::Recordset& rs) {
-                if (!debe) { debe = Currency(); }
+                if (!debe) { debe = base::Currency(); }
                 const QString lado = base::CStr(rs.Value(QStringLiteral("DEBE-HABER")));
                 const bool esDebe = lado.compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
                 const bool esHaber = lado.compare(QLatin1String("H"), Qt::CaseInsensitive) == 0;
                 const QVariant importe = rs.Value(QStringLiteral("IMPORTE"));
                 // Any side but "D", an empty one included, counts as credit.
-                (esDebe ? *debe : haber) += Currency::fromVariant(importe);
+                (esDebe ? *debe : haber) += base::Currency::fromVariant(importe);
                 return celda + PaginaDetalle::html(rs, QStringLiteral("CUENTA")) + fin + celda +
                        PaginaDetalle::html(rs, QStringLiteral("DESCRIPCION")) + fin + celda +
                        PaginaDetalle::html(rs, QStringLiteral("NROCOMPROBANTEBANCARIO")) +

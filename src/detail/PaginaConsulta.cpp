@@ -46,11 +46,11 @@ QString nombreMoneda(PaginaDetalle& p, const ado::Recordset& cabeza, bool esVent
 QString impuestos(const ado::Recordset& cabeza, bool esVenta)
 {
     if (!esVenta) { return PaginaDetalle::html(cabeza, QStringLiteral("ImporteImpuestosInternos")); }
-    Currency suma;
+    base::Currency suma;
     for (const char* campo : {"ImporteImpuestosInternos", "RetIVA_importe", "RETIBR_Importe", "RetGan_Importe"}) {
         const QVariant v = cabeza.Value(QString::fromLatin1(campo));
         if (nulo(v)) { return {}; }
-        suma += Currency::fromVariant(v);
+        suma += base::Currency::fromVariant(v);
     }
     return PaginaDetalle::html(TextoImporte(suma));
 }
@@ -73,7 +73,7 @@ void mediosDePago(PaginaDetalle& p, const IdentidadComprobante& c)
         // A credit line shows its amount with the opposite sign, also when it is stored negative.
         const QVariant importe = rs.Value(QStringLiteral("importe"));
         const bool credito = base::CStr(rs.Value(QStringLiteral("DH"))).compare(QLatin1String("H"), Qt::CaseInsensitive) == 0;
-        const QString texto = (credito && !nulo(importe)) ? PaginaDetalle::html(TextoImporte(-Currency::fromVariant(importe)))
+        const QString texto = (credito && !nulo(importe)) ? PaginaDetalle::html(TextoImporte(-base::Currency::fromVariant(importe)))
                                                           : PaginaDetalle::html(importe);
         p.linea(QStringLiteral("<TR VALIGN=TOP>") + QStringLiteral("<TD CLASS=TableROWDetalle>  ") + recortado(rs, "descripcion") +
                 QStringLiteral(" </TD>") + QStringLiteral("<TD CLASS=TableROWDetalle>") +

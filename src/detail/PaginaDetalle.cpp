@@ -35,10 +35,10 @@ QString accion(const QVariant& tipo)
 }
 
 // Ends a page left incomplete with a line that says so, after what was written.
-void lineaDeError(const QString& ruta, const ErrObject& error)
+void lineaDeError(const QString& ruta, const base::ErrObject& error)
 {
     pages::ArchivoPagina archivo;
-    if (!archivo.open(ruta, AnsiTextFile::Mode::Append)) { return; }
+    if (!archivo.open(ruta, base::AnsiTextFile::Mode::Append)) { return; }
     archivo.writeLine(QStringLiteral("</TABLE></TABLE></TABLE><BR><FONT COLOR=red><B>La página está incompleta: error ") +
                       QString::number(error.Number) + QStringLiteral(", ") + pages::TextoHTML(error.Description) +
                       QStringLiteral("</B></FONT></body></html>"));
@@ -50,7 +50,7 @@ void lineaDeError(const QString& ruta, const ErrObject& error)
 PaginaDetalle::PaginaDetalle(const ContextoPagina& contexto, const QString& ruta) : m_contexto(contexto)
 {
     if (!m_archivo.open(ruta)) {
-        throw RuntimeError(base::ErrNumber::PathNotFound, m_archivo.errorString(), QStringLiteral("Generar"));
+        throw base::RuntimeError(base::ErrNumber::PathNotFound, m_archivo.errorString(), QStringLiteral("Generar"));
     }
     // The page is recorded by the digest of what was written, not read back.
     m_archivo.keepDigest();
@@ -65,18 +65,18 @@ PaginaDetalle::~PaginaDetalle()
 void PaginaDetalle::linea(QStringView texto)
 {
     m_archivo.writeLine(texto);
-    if (!m_archivo.ok()) { throw RuntimeError(base::ErrNumber::FileAccess, m_archivo.errorString(), QStringLiteral("Generar")); }
+    if (!m_archivo.ok()) { throw base::RuntimeError(base::ErrNumber::FileAccess, m_archivo.errorString(), QStringLiteral("Generar")); }
 }
 
 void PaginaDetalle::cerrar()
 {
-    if (!m_archivo.close()) { throw RuntimeError(base::ErrNumber::FileAccess, m_archivo.errorString(), QStringLiteral("Generar")); }
+    if (!m_archivo.close()) { throw base::RuntimeError(base::ErrNumber::FileAccess, m_archivo.errorString(), QStringLiteral("Generar")); }
 }
 
 ado::Recordset PaginaDetalle::consulta(const QString& sql, const QVariantList& valores)
 {
     if (!m_contexto.conexion) {
-        throw RuntimeError(base::ErrNumber::ConnectionClosed, QStringLiteral("No hay conexión con la base de datos"),
+        throw base::RuntimeError(base::ErrNumber::ConnectionClosed, QStringLiteral("No hay conexión con la base de datos"),
                            QStringLiteral("Generar"));
     }
     return m_contexto.conexion->OpenRecordset(sql, valores);
@@ -111,7 +111,7 @@ QString PaginaDetalle::rellenar(const QString& codigo, int ancho) { return suite
 void PaginaDetalle::encabezado(const QString& clavePagina)
 {
     if (!m_contexto.informe) {
-        throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("La página no tiene encabezado"),
+        throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("La página no tiene encabezado"),
                            QStringLiteral("Generar"));
     }
     linea(m_contexto.informe->getCabeceraHTML(clavePagina, false));
@@ -195,8 +195,8 @@ bool PaginaDetalle::lista(const QString& sql, const QVariantList& valores, const
 
 void EscribirPagina(const ContextoPagina& contexto, const QString& ruta, const std::function<void(PaginaDetalle&)>& pasos)
 {
-    ErrObject error;
-    dialogs::ErrorSteps paso(QStringLiteral("Generar"), [&](const ErrObject& e) {
+    base::ErrObject error;
+    dialogs::ErrorSteps paso(QStringLiteral("Generar"), [&](const base::ErrObject& e) {
         error = e;
         qCWarning(lcDetail).noquote() << "page" << ruta << "failed:" << e.Number << e.Description;
         return contexto.informarError ? contexto.informarError(e) : suite::Utilidades().MostrarError(e, QStringLiteral("Generar"));

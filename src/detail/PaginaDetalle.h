@@ -27,7 +27,7 @@ struct ContextoPagina {
     // Shows a failure of the writer and returns the user's answer (4 writes the
     // page again, anything else leaves it as far as it got). Default: the
     // run-time error dialog with the routine "Generar".
-    std::function<int(const ErrObject&)> informarError;
+    std::function<int(const base::ErrObject&)> informarError;
 };
 
 // Page keys handed to the page head (its TITLE).

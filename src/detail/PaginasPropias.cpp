@@ -25,7 +25,7 @@ std::optional<QByteArray> resumen(const QString& ruta)
 {
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) { return std::nullopt; }
-    QCryptographicHash h(AnsiTextFile::DigestAlgorithm);
+    QCryptographicHash h(base::AnsiTextFile::DigestAlgorithm);
     if (!h.addData(&f)) { return std::nullopt; }
     return h.result();
 }

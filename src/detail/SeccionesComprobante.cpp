@@ -92,7 +92,7 @@ QString HorasDeMinutos(const QVariant& minutos)
     return base::Format(base::Val(base::CStr(minutos)) / 60.0, QStringLiteral("0.00"));
 }
 
-QString TextoImporte(Currency importe) { return base::CStr(importe.toDouble()); }
+QString TextoImporte(base::Currency importe) { return base::CStr(importe.toDouble()); }
 
 QString LineaTitular(const QString& nombre, const QString& cuenta, const IdentidadComprobante& c)
 {

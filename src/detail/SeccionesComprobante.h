@@ -64,6 +64,6 @@ void EscribirHistorialComprobante(PaginaDetalle& p, const IdentidadComprobante& 
 // Task time is kept in minutes and shown in hours with two decimals; Null shows nothing.
 QString HorasDeMinutos(const QVariant& minutos);
 // An amount in its default text form (regional decimal separator, no trailing zeros).
-QString TextoImporte(Currency importe);
+QString TextoImporte(base::Currency importe);
 
 } // namespace detail

@@ -39,7 +39,7 @@ class clsConsCptesVtas : public pages::MarcoPagina {
 public:
     using LectorNiveles = std::function<lookups::LargosNivel()>;
     // Shows a failure of the listing and returns the answer (4 writes it again).
-    using InformarError = std::function<int(const ErrObject&)>;
+    using InformarError = std::function<int(const base::ErrObject&)>;
 
     // conexion: where the listing reads (the program's main connection).
     explicit clsConsCptesVtas(ado::Connection* conexion = nullptr);

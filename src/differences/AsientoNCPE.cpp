@@ -15,14 +15,14 @@ QString CuentaEnLineaUno(const QString& cuenta)
     return QStringLiteral("La Cuenta: ") + cuenta + QStringLiteral(" ya esta informada en la linea 1.");
 }
 
-QString ImporteSuperaTope(Currency tope)
+QString ImporteSuperaTope(base::Currency tope)
 {
     return QStringLiteral("El importe no puede superar el valor del comprobante origen: ") + TextoTope(tope);
 }
 
 } // namespace MensajeAsiento
 
-QString TextoTope(Currency tope)
+QString TextoTope(base::Currency tope)
 {
     QString texto = tope.toSqlText();
     return texto.replace(QLatin1Char('.'), base::Regional::current().decimalSeparator);

@@ -39,7 +39,7 @@ QString CuentaReservada(const QString& cuenta);
 // "La Cuenta: " cuenta " ya esta informada en la linea 1."
 QString CuentaEnLineaUno(const QString& cuenta);
 // "El importe no puede superar el valor del comprobante origen: " and the limit.
-QString ImporteSuperaTope(Currency tope);
+QString ImporteSuperaTope(base::Currency tope);
 
 inline const QString TituloTipoRegistro = QStringLiteral("Atención!!!");
 inline const QString FaltaTipoRegistro = QStringLiteral(
@@ -50,7 +50,7 @@ inline const QString TituloCargaRechazada = QStringLiteral("Aviso al Usuario");
 
 // The limit as plain text: the regional decimal separator, no thousands
 // separators, no trailing zeros ("100", "1210,5").
-QString TextoTope(Currency tope);
+QString TextoTope(base::Currency tope);
 
 // An entry number as the runtime's Str writes it: a leading blank for a number
 // that is not negative (" 125"), the sign otherwise; '.' before decimals.

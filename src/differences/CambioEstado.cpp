@@ -69,7 +69,7 @@ std::optional<QString> GrabarCambioEstado(suite::ConexionBaseDatos& conexion, co
         transaccion.Commit();
         return std::nullopt;
     } catch (const std::exception& e) {
-        const ErrObject err = errFromException(e);
+        const base::ErrObject err = base::errFromException(e);
         qCWarning(lcDifferences).noquote() << "state change rolled back:" << err.Description;
         return err.Description;
     }

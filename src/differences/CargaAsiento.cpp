@@ -76,14 +76,14 @@ ResultadoCarga CargarAsiento(const QString& TComp, const QString& IdCpte, dialog
     });
     pasos([&] {
         if (numeroAsiento.isNull()) {
-            throw RuntimeError(base::ErrNumber::InvalidUseOfNull, QStringLiteral("Uso no válido de Null: el asiento no tiene número."));
+            throw base::RuntimeError(base::ErrNumber::InvalidUseOfNull, QStringLiteral("Uso no válido de Null: el asiento no tiene número."));
         }
         a.AstNumero = base::CStr(numeroAsiento);
     });
     pasos([&] { a.LadoFijo = texto(lado); });
     pasos([&] {
         if (cabCuenta.isNull()) {
-            throw RuntimeError(base::ErrNumber::InvalidUseOfNull,
+            throw base::RuntimeError(base::ErrNumber::InvalidUseOfNull,
                                QStringLiteral("Uso no válido de Null: el asiento no tiene cuenta de cabecera."));
         }
         a.CabCuenta = base::CStr(cabCuenta);

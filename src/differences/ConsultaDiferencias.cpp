@@ -19,7 +19,7 @@ QString condicionEstados(const QStringList& estados)
         bool ok = false;
         const int codigo = estados[i].trimmed().toInt(&ok);
         if (!ok) {
-            throw RuntimeError(base::ErrNumber::TypeMismatch,
+            throw base::RuntimeError(base::ErrNumber::TypeMismatch,
                                QStringLiteral("Código de estado no válido: '%1'.").arg(estados[i]));
         }
         if (i > 0) { condicion += QStringLiteral(" OR "); }

@@ -160,7 +160,7 @@ bool EnrutadorDiferencias::AntesDeNavegar(const QString& enlace) { return m_enla
 
 bool EnrutadorDiferencias::MostrarCambioEstado(const DatosDiferencia& d)
 {
-    frmCambioEstado& f = DefaultInstance<frmCambioEstado>::get();
+    frmCambioEstado& f = dialogs::DefaultInstance<frmCambioEstado>::get();
     f.TC = d.TC;
     f.Suc = d.Sucursal;
     f.Numero = d.Numero;
@@ -175,7 +175,7 @@ bool EnrutadorDiferencias::MostrarCambioEstado(const DatosDiferencia& d)
     f.exec();
     if (!vivo) { return false; }
     const bool ok = f.Ok;
-    DefaultInstance<frmCambioEstado>::release();
+    dialogs::DefaultInstance<frmCambioEstado>::release();
     return ok;
 }
 
@@ -192,7 +192,7 @@ void EnrutadorDiferencias::abrirOrigen(const DatosOrigen& o)
 {
     const VentanaOrigen ventana = VentanaDeOrigen(o.TcOrigen);
     if (ventana == VentanaOrigen::Ninguna) { return; }
-    pages::ServiciosDetalle* detalle = Servicio<pages::ServiciosDetalle>::Instalado();
+    pages::ServiciosDetalle* detalle = base::Servicio<pages::ServiciosDetalle>::Instalado();
     if (!detalle) {
         qCDebug(lcDifferences) << "no drill-down windows installed";
         return;
@@ -221,7 +221,7 @@ void EnrutadorDiferencias::abrirOrigen(const DatosOrigen& o)
 
 void EnrutadorDiferencias::verAsiento(const DatosAsiento& a)
 {
-    pages::ServiciosDetalle* detalle = Servicio<pages::ServiciosDetalle>::Instalado();
+    pages::ServiciosDetalle* detalle = base::Servicio<pages::ServiciosDetalle>::Instalado();
     if (!detalle) {
         qCDebug(lcDifferences) << "no drill-down windows installed";
         return;
@@ -231,7 +231,7 @@ void EnrutadorDiferencias::verAsiento(const DatosAsiento& a)
 
 void EnrutadorDiferencias::modificar(const DatosDiferencia& d)
 {
-    ServiciosAsientoPendiente* formulario = Servicio<ServiciosAsientoPendiente>::Instalado();
+    ServiciosAsientoPendiente* formulario = base::Servicio<ServiciosAsientoPendiente>::Instalado();
     if (!formulario) {
         qCDebug(lcDifferences) << "no entry form installed";
         return;
@@ -251,7 +251,7 @@ void EnrutadorDiferencias::modificar(const DatosDiferencia& d)
     pedido.TComp = d.TC;
     pedido.IdCpte = d.Sucursal + d.Numero + d.Letra;
     const ado::Field cabImporte = rs.Fields(QStringLiteral("CabImporte"));
-    pedido.Tope = cabImporte.IsNull() ? Currency() : cabImporte.toCurrency();
+    pedido.Tope = cabImporte.IsNull() ? base::Currency() : cabImporte.toCurrency();
     pedido.Tc_O = d.TcOrigen;
     pedido.Cpte_O = d.CpteOrigen;
     if (busqueda.variante == BusquedaAsiento::Variante::SinOrigen) {

@@ -12,8 +12,8 @@ namespace differences {
 ResultadoAsientoPendiente FormularioAsientoPendiente::ModificarAsiento(const PedidoAsientoPendiente& pedido)
 {
     // Every modification works on a fresh form.
-    DefaultInstance<FrmAsientoNDPRoNCPE>::release();
-    FrmAsientoNDPRoNCPE& f = DefaultInstance<FrmAsientoNDPRoNCPE>::get();
+    dialogs::DefaultInstance<FrmAsientoNDPRoNCPE>::release();
+    FrmAsientoNDPRoNCPE& f = dialogs::DefaultInstance<FrmAsientoNDPRoNCPE>::get();
     ResultadoAsientoPendiente r;
     try {
         f.CargarParaModificar(pedido.TComp, pedido.IdCpte);
@@ -34,17 +34,17 @@ ResultadoAsientoPendiente FormularioAsientoPendiente::ModificarAsiento(const Ped
         r.Periodo = f.Periodo;
         r.SqlTemp = f.SqlTemp;
     } catch (...) {
-        DefaultInstance<FrmAsientoNDPRoNCPE>::release();
+        dialogs::DefaultInstance<FrmAsientoNDPRoNCPE>::release();
         throw;
     }
-    DefaultInstance<FrmAsientoNDPRoNCPE>::release();
+    dialogs::DefaultInstance<FrmAsientoNDPRoNCPE>::release();
     return r;
 }
 
 void InstalarServicios()
 {
     static FormularioAsientoPendiente formulario;
-    Servicio<ServiciosAsientoPendiente>::Instalar(&formulario);
+    base::Servicio<ServiciosAsientoPendiente>::Instalar(&formulario);
 }
 
 } // namespace differences

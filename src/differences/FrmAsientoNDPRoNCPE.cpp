@@ -64,7 +64,7 @@ int caracterDe(const QKeyEvent* e)
 }
 
 // An amount as text in the regional form, no thousands separators ("1234,5").
-QString textoRegional(Currency importe)
+QString textoRegional(base::Currency importe)
 {
     QString t = importe.toSqlText();
     return t.replace(QLatin1Char('.'), base::Regional::current().decimalSeparator);
@@ -77,7 +77,7 @@ bool terminaEnLado(const QString& campo)
 
 QString campoDe(const QObject* caja) { return suite::PropiedadTexto(caja, "DataField").trimmed(); }
 
-int reportarErrorDatos(const ErrObject& e, const QString& rutina) { return suite::Conexion().MostrarErrorDatos(e, rutina); }
+int reportarErrorDatos(const base::ErrObject& e, const QString& rutina) { return suite::Conexion().MostrarErrorDatos(e, rutina); }
 
 } // namespace
 
@@ -88,7 +88,7 @@ FrmAsientoNDPRoNCPE::FrmAsientoNDPRoNCPE(QWidget* parent, ServiciosAsiento* serv
     // Descriptions from the database ("<SIN USO> Caja") are text, never markup.
     for (QLabel* l : findChildren<QLabel*>()) { l->setTextFormat(Qt::PlainText); }
     // Form_Load
-    dialogs::ErrorSteps pasos(QString(), [](const ErrObject& e) { return reportarErrorDatos(e, QString()); });
+    dialogs::ErrorSteps pasos(QString(), [](const base::ErrObject& e) { return reportarErrorDatos(e, QString()); });
     pasos([&] { suite::Utilidades().PrepararFormulario(this, 0); });
     pasos([&] { this->servicios().ConfigurarFormulario(this); });
     pasos([&] { Inicializa(); });
@@ -324,7 +324,7 @@ QString FrmAsientoNDPRoNCPE::fmtMoneda(const QString& importe) const { return se
 void FrmAsientoNDPRoNCPE::Inicializa()
 {
     dialogs::ErrorSteps pasos(QStringLiteral("Inicializa"),
-                         [](const ErrObject& e) { return reportarErrorDatos(e, QStringLiteral("Inicializa")); });
+                         [](const base::ErrObject& e) { return reportarErrorDatos(e, QStringLiteral("Inicializa")); });
     pasos([&] { suite::AyudaFormularios().LimpiarControles(this, QStringLiteral("txtfields")); });
     pasos([&] { DetalleOn(false); });
     pasos([&] {
@@ -415,7 +415,7 @@ void FrmAsientoNDPRoNCPE::TextPropiedades(QLineEdit* Texto, int Columna)
 void FrmAsientoNDPRoNCPE::Tesela1_Click(const QString& Key)
 {
     const QString clave = Key.toUpper();
-    dialogs::ErrorSteps pasos(QStringLiteral("Tesela1_click"), [](const ErrObject& e) {
+    dialogs::ErrorSteps pasos(QStringLiteral("Tesela1_click"), [](const base::ErrObject& e) {
         // Error 5 is passed over silently.
         if (e.Number == base::ErrNumber::InvalidProcedureCall) { return int(dialogs::vbIgnore); }
         return reportarErrorDatos(e, QStringLiteral("Tesela1_click"));
@@ -528,15 +528,15 @@ void FrmAsientoNDPRoNCPE::txtfields_Change(int Index)
     try {
         recalcularTotales();
     } catch (const std::exception& e) {
-        dialogs::ShowErrorDialog(errFromException(e), QStringLiteral("txtfields_Change"));
+        dialogs::ShowErrorDialog(base::errFromException(e), QStringLiteral("txtfields_Change"));
     }
 }
 
 void FrmAsientoNDPRoNCPE::recalcularTotales()
 {
     suite::FuncionesComunes& u = suite::Utilidades();
-    Currency debe;
-    Currency haber;
+    base::Currency debe;
+    base::Currency haber;
     for (QLineEdit* caja : std::as_const(txtfields)) {
         const auto importe = LeerCampoImporte(campoDe(caja));
         if (!importe) { continue; }
@@ -548,7 +548,7 @@ void FrmAsientoNDPRoNCPE::recalcularTotales()
     LblTotalHaber->setText(fmtMoneda(textoRegional(haber)));
     Tesela1->setBandera(BanderaGrabar, LblTotalDebe->text().compare(LblTotalHaber->text(), Qt::CaseInsensitive) == 0);
     lblDif->setText(fmtMoneda(textoRegional(u.TextoAMoneda(LblTotalDebe->text()) - u.TextoAMoneda(LblTotalHaber->text()))));
-    const Currency dif = u.TextoAMoneda(lblDif->text());
+    const base::Currency dif = u.TextoAMoneda(lblDif->text());
     QPalette p = lblDif->palette();
     p.setColor(QPalette::WindowText, dif.isNegative() ? QColor(255, 0, 0) : dif.isZero() ? QColor(0, 0, 0) : QColor(0, 0, 255));
     lblDif->setPalette(p);
@@ -607,7 +607,7 @@ void FrmAsientoNDPRoNCPE::txtfields_LostFocus(int Index)
     auto diferencia = [&] {
         return fmtMoneda(textoRegional(u.TextoAMoneda(LblTotalDebe->text()) - u.TextoAMoneda(LblTotalHaber->text())));
     };
-    if (u.TextoAMoneda(diferencia()) <= Currency()) { return; }
+    if (u.TextoAMoneda(diferencia()) <= base::Currency()) { return; }
     QLineEdit* cuentaIva = Caja(QStringLiteral("12"));
     if (base::Trim(cuentaIva->text()).isEmpty()) {
         if (CondIVA.isEmpty()) { CondIVA = QStringLiteral("   1"); }
@@ -621,7 +621,7 @@ void FrmAsientoNDPRoNCPE::txtfields_LostFocus(int Index)
 void FrmAsientoNDPRoNCPE::CmdConsultar()
 {
     QLineEdit* activo = m_txtActivo;
-    if (!activo) { throw RuntimeError(base::ErrNumber::ObjectVariableNotSet, QStringLiteral("Ningún cuadro recibió el foco todavía.")); }
+    if (!activo) { throw base::RuntimeError(base::ErrNumber::ObjectVariableNotSet, QStringLiteral("Ningún cuadro recibió el foco todavía.")); }
     const QString tag = suite::PropiedadTexto(activo, "Tag").trimmed();
     if (tag.isEmpty()) { return; }
     if (tag.compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0) {
@@ -658,7 +658,7 @@ void FrmAsientoNDPRoNCPE::CampoValida(QLineEdit* Texto)
     m_huboError = false;
     QString mensaje;
     dialogs::ErrorSteps pasos(QStringLiteral("CAMPO_VALIDA"),
-                         [](const ErrObject& e) { return reportarErrorDatos(e, QStringLiteral("CAMPO_VALIDA")); });
+                         [](const base::ErrObject& e) { return reportarErrorDatos(e, QStringLiteral("CAMPO_VALIDA")); });
     const QString campo = campoDe(Texto);
     const QString valor = base::Trim(Texto->text());
     bool ok = true;

@@ -70,7 +70,7 @@ public:
     QString Mes;
     QString Periodo;
     QString SqlTemp;
-    Currency Tope;          // 0: no limit
+    base::Currency Tope;          // 0: no limit
     QString Tc_O;
     QString Cpte_O;
     QString AstNumero;
@@ -115,7 +115,7 @@ public:
     // The lookup of the box that last had the focus.
     void CmdConsultar();
     // Prepares a new pending entry from an invoice and its purchase order.
-    void GenerarNDPRoNCPE(bool NDPR, Currency ImporteFCC, Currency ImporteOC, const QString& Proveedor,
+    void GenerarNDPRoNCPE(bool NDPR, base::Currency ImporteFCC, base::Currency ImporteOC, const QString& Proveedor,
                           const QString& Concepto);
     // Fills the form with the existing entry of a voucher for modification.
     void CargarParaModificar(const QString& TComp, const QString& IdCpte);

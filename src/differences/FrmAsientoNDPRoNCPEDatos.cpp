@@ -23,7 +23,7 @@ namespace differences {
 
 void FrmAsientoNDPRoNCPE::CargarParaModificar(const QString& TComp, const QString& IdCpte)
 {
-    dialogs::ErrorSteps pasos(QString(), [](const ErrObject& e) { return suite::Conexion().MostrarErrorDatos(e, QString()); });
+    dialogs::ErrorSteps pasos(QString(), [](const base::ErrObject& e) { return suite::Conexion().MostrarErrorDatos(e, QString()); });
     pasos([&] { TC = QStringLiteral("NCPE"); });
     pasos([&] {
         CmbTC->addItem(QStringLiteral("NC Pendiente"));
@@ -69,7 +69,7 @@ void FrmAsientoNDPRoNCPE::CargarParaModificar(const QString& TComp, const QStrin
         pasos([&] {
             const int posicion = a.PosicionEstado();
             if (posicion < 0 || posicion >= dpdEstadoNuevo->count()) {
-                throw RuntimeError(base::ErrNumber::InvalidPropertyValue,
+                throw base::RuntimeError(base::ErrNumber::InvalidPropertyValue,
                                    QStringLiteral("Valor de propiedad no válido: estado %1.").arg(posicion));
             }
             dpdEstadoNuevo->setCurrentIndex(posicion);
@@ -115,7 +115,7 @@ void FrmAsientoNDPRoNCPE::bloquearLadoFijo()
 
 void FrmAsientoNDPRoNCPE::ActualizarDatos()
 {
-    dialogs::ErrorSteps pasos(QStringLiteral("ACTUALIZAR DATOS"), [](const ErrObject& e) {
+    dialogs::ErrorSteps pasos(QStringLiteral("ACTUALIZAR DATOS"), [](const base::ErrObject& e) {
         return suite::Utilidades().MostrarError(e, QStringLiteral("ACTUALIZAR DATOS"));
     });
     DatosGrabacion d;
@@ -169,7 +169,7 @@ void FrmAsientoNDPRoNCPE::ActualizarDatos()
 
 // --- a new pending entry ---------------------------------------------------------------
 
-void FrmAsientoNDPRoNCPE::GenerarNDPRoNCPE(bool NDPR, Currency ImporteFCC, Currency ImporteOC, const QString& Proveedor,
+void FrmAsientoNDPRoNCPE::GenerarNDPRoNCPE(bool NDPR, base::Currency ImporteFCC, base::Currency ImporteOC, const QString& Proveedor,
                                            const QString& Concepto)
 {
     suite::FuncionesComunes& u = suite::Utilidades();
@@ -203,10 +203,10 @@ void FrmAsientoNDPRoNCPE::GenerarNDPRoNCPE(bool NDPR, Currency ImporteFCC, Curre
         Etiqueta(1)->setText(QString());
     }
     Caja(QStringLiteral("FECHA"))->setText(FechaFac);
-    const Currency dif = ImporteFCC - ImporteOC;
+    const base::Currency dif = ImporteFCC - ImporteOC;
     const QString textoDif = fmtMoneda(base::CStr(dif.toDouble()));
     if (debe) {
-        const Currency tasa = u.TextoAMoneda(TasaIVA);
+        const base::Currency tasa = u.TextoAMoneda(TasaIVA);
         const double conIva = dif.toDouble() * (tasa.toDouble() / 100 + 1);
         Caja(QStringLiteral("1D"))->setText(fmtMoneda(base::CStr(conIva)));
         Caja(QStringLiteral("2H"))->setText(textoDif);

@@ -35,9 +35,9 @@ void ImprimirAsiento(const QString& TC, const QString& Sucursal, const QString& 
     try {
         const QString formula =
             FormulaSeleccionAsiento(TC, Sucursal, Numero, letra, Mes_Operativo, AsientoActual, Periodo);
-        ImpresorReportes& motor = startup::MotorImpresion();
+        report::ImpresorReportes& motor = startup::MotorImpresion();
         motor.setPedirImpresora(false);
-        SelectorImpresora selector;
+        report::SelectorImpresora selector;
         selector.Mostrar(padre);
         if (!selector.Aceptado()) { return; }
         motor.setDestino(motor.DestinoImpresora());

@@ -41,7 +41,7 @@ public:
 
 private:
     bool armarAsiento();
-    void armarRenglon(const QString& cuenta, const QString& lado, Currency importe, bool lineaIva);
+    void armarRenglon(const QString& cuenta, const QString& lado, base::Currency importe, bool lineaIva);
     void armarAplicacion();
     QString actualizacionOrigenModificacion(int estado) const;
 
@@ -55,9 +55,9 @@ private:
     int mes = 0;
     QString tipoRegistro;
     double numeroAsiento = 0;
-    Currency cabImporte;
+    base::Currency cabImporte;
     QString cabNombre;
-    Currency importeLineaUno;
+    base::Currency importeLineaUno;
     int secuencia = 0;
     bool noGrabado = false;
 };
@@ -82,7 +82,7 @@ bool Armado::armarAsiento()
     pasos([&] {
         const std::optional<QDate> leida = base::Regional::parseDate(d.Fecha);
         if (!leida) {
-            throw RuntimeError(base::ErrNumber::TypeMismatch, QStringLiteral("La fecha \"%1\" no es válida.").arg(d.Fecha));
+            throw base::RuntimeError(base::ErrNumber::TypeMismatch, QStringLiteral("La fecha \"%1\" no es válida.").arg(d.Fecha));
         }
         fechaAsiento = *leida;
     });
@@ -133,7 +133,7 @@ bool Armado::armarAsiento()
         });
         if (noGrabado) { return false; }
         pasos([&] {
-            const Currency debe = suite::Utilidades().TextoAMoneda(linea.debe);
+            const base::Currency debe = suite::Utilidades().TextoAMoneda(linea.debe);
             if (!debe.isZero()) {
                 armarRenglon(linea.cuenta, QStringLiteral("D"), debe, n == LineaIva);
             } else {
@@ -145,7 +145,7 @@ bool Armado::armarAsiento()
     return !pasos.left();
 }
 
-void Armado::armarRenglon(const QString& cuenta, const QString& lado, Currency importe, bool lineaIva)
+void Armado::armarRenglon(const QString& cuenta, const QString& lado, base::Currency importe, bool lineaIva)
 {
     if (base::Trim(cuenta).isEmpty() || importe.isZero()) { return; }
     ++secuencia;

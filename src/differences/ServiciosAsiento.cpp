@@ -8,7 +8,7 @@ namespace differences {
 ServiciosAsiento& ServiciosDelAsiento()
 {
     static ServiciosAsientoPrograma programa;
-    ServiciosAsiento* instalados = Servicio<ServiciosAsiento>::Instalado();
+    ServiciosAsiento* instalados = base::Servicio<ServiciosAsiento>::Instalado();
     return instalados ? *instalados : programa;
 }
 

@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace differences {
+
 // What the differences window's link router asks of the pending-difference
 // entry form (FrmAsientoNDPRoNCPE) to modify the accounting entry of a
 // difference. The program installs the form's implementation at start through
@@ -16,7 +18,7 @@
 struct PedidoAsientoPendiente {
     QString TComp;                     // voucher type of the entry
     QString IdCpte;                    // its 13-character id: branch 4, number 8, letter 1
-    Currency Tope;                     // the origin voucher's amount (CabImporte of the found row)
+    base::Currency Tope;                     // the origin voucher's amount (CabImporte of the found row)
     QString Tc_O;                      // origin voucher type (blank when the entry has none)
     QString Cpte_O;                    // origin voucher id
     std::optional<QString> AstNumero;  // entry number to keep; set only for an entry without origin type
@@ -46,3 +48,5 @@ public:
     // shows it modally, reads it back and releases the shared form.
     virtual ResultadoAsientoPendiente ModificarAsiento(const PedidoAsientoPendiente& pedido) = 0;
 };
+
+} // namespace differences

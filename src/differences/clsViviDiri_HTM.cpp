@@ -11,7 +11,8 @@
 
 #include <QCoreApplication>
 
-using namespace differences;
+namespace differences {
+
 using namespace pages;
 
 namespace {
@@ -19,16 +20,16 @@ namespace {
 const QString kRutina = QStringLiteral("Generar");
 
 // The error of a write failure of the page file.
-ErrObject errorEscritura(const ArchivoPagina& file)
+base::ErrObject errorEscritura(const ArchivoPagina& file)
 {
-    return ErrObject{base::ErrNumber::FileAccess, file.errorString(), QStringLiteral("clsViviDiri_HTM")};
+    return base::ErrObject{base::ErrNumber::FileAccess, file.errorString(), QStringLiteral("clsViviDiri_HTM")};
 }
 
 } // namespace
 
 clsViviDiri_HTM::clsViviDiri_HTM(ado::Connection* conexion) : m_conexion(conexion) {}
 
-int clsViviDiri_HTM::informar(const ErrObject& err) const
+int clsViviDiri_HTM::informar(const base::ErrObject& err) const
 {
     qCWarning(lcDifferences).noquote() << "differences page:" << err.Number << err.Description;
     if (m_mostrarError) { return m_mostrarError(err, kRutina); }
@@ -60,7 +61,7 @@ void clsViviDiri_HTM::writeHTML(const QString& strNombreArchivo, const QString& 
                                 const FiltrosDiferencias& filtros) const
 {
     ArchivoPagina file;
-    dialogs::ErrorSteps pasos(kRutina, [this](const ErrObject& e) { return informar(e); });
+    dialogs::ErrorSteps pasos(kRutina, [this](const base::ErrObject& e) { return informar(e); });
     bool escrituraFallida = false;
     // A failed write cannot be repeated: it is shown once and the page ends.
     auto revisarEscritura = [&] {
@@ -72,7 +73,7 @@ void clsViviDiri_HTM::writeHTML(const QString& strNombreArchivo, const QString& 
 
     pasos([&] {
         if (!file.open(strNombreArchivo)) {
-            throw RuntimeError(base::ErrNumber::PathNotFound, file.errorString(), QStringLiteral("clsViviDiri_HTM"));
+            throw base::RuntimeError(base::ErrNumber::PathNotFound, file.errorString(), QStringLiteral("clsViviDiri_HTM"));
         }
     });
     // Without a file there is nothing a later step could write.
@@ -102,7 +103,7 @@ void clsViviDiri_HTM::writeHTML(const QString& strNombreArchivo, const QString& 
     bool primeraFila = true;
     pasos([&] {
         if (!m_conexion) {
-            throw RuntimeError(base::ErrNumber::ConnectionClosed, QStringLiteral("No hay conexión con la base de datos."),
+            throw base::RuntimeError(base::ErrNumber::ConnectionClosed, QStringLiteral("No hay conexión con la base de datos."),
                                QStringLiteral("clsViviDiri_HTM"));
         }
         const QString sql = ConsultaDiferencias(filtros);
@@ -204,3 +205,5 @@ QString clsViviDiri_HTM::ObtenerColorNivel(const QString& Cuenta) const { return
 std::int16_t clsViviDiri_HTM::ObtenerProximaCuenta(const QString& Cuenta) const { return lookups::LargoNivelProximo(Cuenta, largos()); }
 
 std::int16_t clsViviDiri_HTM::ObtenerAnteriorCuenta(const QString& Cuenta) const { return lookups::LargoNivelAnterior(Cuenta, largos()); }
+
+} // namespace differences

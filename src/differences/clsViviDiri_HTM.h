@@ -16,6 +16,8 @@ namespace ado {
 class Connection;
 }
 
+namespace differences {
+
 // The report class of the differences control: the page frame every report page
 // shares (the page head and the style sheet "Style_ViviDIRI.css", see
 // pages::MarcoPagina), the differences page, and the account-level helpers. It
@@ -27,7 +29,7 @@ public:
     using LargosNivel = lookups::LargosNivel;
     using LectorNiveles = std::function<LargosNivel()>;
     // The error dialog of the page writer; returns the answer (4 retry, 5 ignore, other leaves).
-    using MostrarError = std::function<int(const ErrObject& err, const QString& rutina)>;
+    using MostrarError = std::function<int(const base::ErrObject& err, const QString& rutina)>;
 
     // conexion: where writeHTML reads the differences (the program's main connection).
     explicit clsViviDiri_HTM(ado::Connection* conexion = nullptr);
@@ -63,9 +65,11 @@ public:
 
 private:
     LargosNivel largos() const;
-    int informar(const ErrObject& err) const;
+    int informar(const base::ErrObject& err) const;
 
     ado::Connection* m_conexion = nullptr;
     MostrarError m_mostrarError;
     LectorNiveles m_lectorNiveles;
 };
+
+} // namespace differences

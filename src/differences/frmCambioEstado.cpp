@@ -17,7 +17,8 @@
 
 #include <cmath>
 
-using namespace differences;
+namespace differences {
+
 
 namespace {
 
@@ -230,3 +231,5 @@ void frmCambioEstado::aceptar()
     Ok = true;
     accept();
 }
+
+} // namespace differences

@@ -15,6 +15,8 @@ namespace suite {
 class ConexionBaseDatos;
 }
 
+namespace differences {
+
 // "Cambio de Estado": moves one difference to another state. The caller sets
 // the public values, shows the dialog modally, reads Ok and releases it; the
 // dialog loads the values when it is first shown. Aceptar writes the new state,
@@ -75,3 +77,5 @@ private:
     suite::ConexionBaseDatos* m_conexion;
     bool m_cargado = false;
 };
+
+} // namespace differences

@@ -32,7 +32,8 @@
 #include <QTimer>
 #include <QToolButton>
 
-using namespace differences;
+namespace differences {
+
 
 namespace {
 
@@ -70,7 +71,7 @@ QString colorHtml(std::uint32_t bgr)
     return c.name();
 }
 
-int informarError(const ErrObject& e, const QString& rutina) { return suite::Utilidades().MostrarError(e, rutina); }
+int informarError(const base::ErrObject& e, const QString& rutina) { return suite::Utilidades().MostrarError(e, rutina); }
 
 QString propiedad(const QObject* o, const char* nombre) { return o->property(nombre).toString(); }
 
@@ -219,7 +220,7 @@ QString frmControlDiferencias::determinarCarpetaTemporal() const
 
 void frmControlDiferencias::AbrirTabla(const QString& tabla)
 {
-    dialogs::ErrorSteps pasos(QStringLiteral("Generar"), [](const ErrObject& e) { return informarError(e, QStringLiteral("Generar")); });
+    dialogs::ErrorSteps pasos(QStringLiteral("Generar"), [](const base::ErrObject& e) { return informarError(e, QStringLiteral("Generar")); });
     pasos([&] {
         suite::ConexionBaseDatos& cn = suite::Conexion();
         cn.AbrirRecordset(QStringLiteral("SELECT top 1 * FROM ") + tabla, m_rs, &cn.ConexionAdo(), ado::adOpenDynamic,
@@ -233,7 +234,7 @@ void frmControlDiferencias::AbrirTabla(const QString& tabla)
 void frmControlDiferencias::AsignarDatos()
 {
     dialogs::ErrorSteps pasos(QStringLiteral("AsignarDatos"),
-                         [](const ErrObject& e) { return informarError(e, QStringLiteral("AsignarDatos")); });
+                         [](const base::ErrObject& e) { return informarError(e, QStringLiteral("AsignarDatos")); });
     pasos([&] {
         suite::Conexion().AbrirRecordset(
             QStringLiteral("select [FECHA DESDE] as FECHADESDE, [FECHA HASTA] as FECHAHASTA from MV_EJERCICIOS where periodo='") +
@@ -291,7 +292,7 @@ bool frmControlDiferencias::CampoValida(QLineEdit* caja)
             return true;
         }
     } catch (const std::exception& e) {
-        dialogs::MsgBox(errFromException(e).Description, dialogs::vbInformation, QStringLiteral("Aviso al operador..."));
+        dialogs::MsgBox(base::errFromException(e).Description, dialogs::vbInformation, QStringLiteral("Aviso al operador..."));
         return !m_validacionFallida;
     }
     m_validacionFallida = true;
@@ -476,9 +477,11 @@ void frmControlDiferencias::descargar()
     paso([] { startup::TerminarAplicacion(); });
     paso([this] { m_rs.Close(); });
     paso([this] { hide(); });
-    paso([] { DefaultInstance<frmCambioEstado>::release(); });
+    paso([] { dialogs::DefaultInstance<frmCambioEstado>::release(); });
     paso([] {
-        if (pages::ServiciosDetalle* detalle = Servicio<pages::ServiciosDetalle>::Instalado()) { detalle->LiberarVentanas(); }
+        if (pages::ServiciosDetalle* detalle = base::Servicio<pages::ServiciosDetalle>::Instalado()) { detalle->LiberarVentanas(); }
     });
     if (m_fin) { m_fin(); }
 }
+
+} // namespace differences

@@ -23,6 +23,8 @@ namespace browser {
 class WebBrowser;
 }
 
+namespace differences {
+
 // "Devuviv uv Ozizidazari": the program's start window. Filter boxes and a
 // state list; [F9] writes the differences page into the temporary folder and
 // shows it in the embedded browser, whose links go to the link router; F5 looks
@@ -115,3 +117,5 @@ private:
     bool m_descargada = false;
     std::function<void()> m_fin;
 };
+
+} // namespace differences

@@ -292,11 +292,11 @@ bool ExportarExcel(const Sql& TextoSql, bool VistaPrevia, const QString& Titulo,
                 };
                 // An amount other than zero: in whole-number and decimal columns a number, else a
                 // text. v is the value, or invalid when numero was read without it (those columns).
-                auto importe = [&](const QVariant& v, const Currency& monto, double numero) {
+                auto importe = [&](const QVariant& v, const base::Currency& monto, double numero) {
                     if (esEntero(tipo)) {
                         worksheet_write_number(hoja, r, col, v.isValid() ? v.toDouble() : numero, formatos.celda(kSinFormato, banda));
                     } else if (esDecimal(tipo)) {
-                        const double n = v.metaType() == QMetaType::fromType<Currency>() ? v.value<Currency>().toDouble()
+                        const double n = v.metaType() == QMetaType::fromType<base::Currency>() ? v.value<base::Currency>().toDouble()
                             : v.metaType().id() == QMetaType::QString                  ? monto.toDouble()
                             : v.isValid()                                              ? v.toDouble()
                                                                                        : numero;
@@ -312,7 +312,7 @@ bool ExportarExcel(const Sql& TextoSql, bool VistaPrevia, const QString& Titulo,
                     const int id = v.metaType().id();
                     const bool esFecha = id == QMetaType::QDateTime || id == QMetaType::QDate;
                     if (!esFecha) {
-                        const Currency monto = util.TextoAMoneda(v);
+                        const base::Currency monto = util.TextoAMoneda(v);
                         if (!monto.isZero()) {
                             importe(v, monto, 0);
                             return;
@@ -353,7 +353,7 @@ bool ExportarExcel(const Sql& TextoSql, bool VistaPrevia, const QString& Titulo,
                 case ado::ValueKind::Integer:
                 case ado::ValueKind::Number:
                     // An amount as a number, straight from the engine; a zero as it always went.
-                    if (const Currency monto = valor.toCurrency(); !monto.isZero() && (esEntero(tipo) || esDecimal(tipo))) {
+                    if (const base::Currency monto = valor.toCurrency(); !monto.isZero() && (esEntero(tipo) || esDecimal(tipo))) {
                         importe(QVariant(), monto, valor.toDouble());
                     } else {
                         general(valor.Value());
@@ -406,7 +406,7 @@ bool ExportarExcel(const Sql& TextoSql, bool VistaPrevia, const QString& Titulo,
     if (error != LXW_NO_ERROR) {
         QFile::remove(escritura);
         const QString libroEscrito = guardar ? destino : escritura;
-        QString texto = FaltaLugar(causa) ? TextoFallaEscritura(libroEscrito, causa)
+        QString texto = base::FaltaLugar(causa) ? base::TextoFallaEscritura(libroEscrito, causa)
                                           : QStringLiteral("No se pudo escribir el libro %1:\n%2").arg(libroEscrito, QString::fromUtf8(lxw_strerror(error)));
         // The new workbook was written beside the old one, which is never touched.
         if (guardar && QFileInfo::exists(destino)) { texto += QStringLiteral("\nEl libro anterior queda como estaba."); }

@@ -316,11 +316,11 @@ void QmDbGrid::enManejador(const std::function<void()>& trabajo)
         trabajo();
     } catch (const std::exception& e) {
         qCWarning(lcGrid).noquote() << "grilla:" << e.what();
-        informarError(errFromException(e));
+        informarError(base::errFromException(e));
     }
 }
 
-int QmDbGrid::informarError(const ErrObject& err) const { return suite::Utilidades().MostrarError(err); }
+int QmDbGrid::informarError(const base::ErrObject& err) const { return suite::Utilidades().MostrarError(err); }
 
 // Made on each use: the program's connection object may be replaced between uses.
 ServicioGrilla QmDbGrid::servicio() const { return ServicioGrilla(suite::Conexion().ConexionAdo()); }
@@ -416,7 +416,7 @@ void QmDbGrid::setConString(const QString& texto)
     if (!c.Conectado()) {
         QString t = texto;
         if (!c.Conectar(false, suite::MotorAutomatico, t, true, true)) {
-            throw RuntimeError(c.ErrorConexion().Number ? c.ErrorConexion().Number : base::ErrNumber::DatabaseError,
+            throw base::RuntimeError(c.ErrorConexion().Number ? c.ErrorConexion().Number : base::ErrNumber::DatabaseError,
                                c.ErrorConexion().Description, QStringLiteral("QmDbGrid"));
         }
     }
@@ -439,7 +439,7 @@ void QmDbGrid::marcarMenu(QMenu* menu, int valor)
 {
     const QList<QAction*> entradas = menu->actions();
     if (valor < 1 || valor > entradas.size()) {
-        throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("No hay una entrada %1 en el menú.").arg(valor),
+        throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("No hay una entrada %1 en el menú.").arg(valor),
                            QStringLiteral("QmDbGrid"));
     }
     auto limpia = [](const QString& t) { return QString(t.trimmed()).remove(QStringLiteral("» ")); };
@@ -525,7 +525,7 @@ void QmDbGrid::LoadQmDBGrid()
         setColumnas(false);
         setOcultarOrdenar(true);
     }
-    m_equivalencias = CargarEquivalencias(m_sql, [this](const ErrObject& e) { return informarError(e); });
+    m_equivalencias = CargarEquivalencias(m_sql, [this](const base::ErrObject& e) { return informarError(e); });
     setEnabled(true);
     cmdColumnas->setVisible(m_columnas);
     for (QWidget* w : {static_cast<QWidget*>(ImgOrdenN), static_cast<QWidget*>(ImgOrdenDesc),

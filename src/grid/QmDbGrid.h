@@ -156,7 +156,7 @@ private:
     void marcarMenu(QMenu* menu, int valor);
     void elegirMenu(QMenu* menu, int entrada);
     Dialecto dialecto() const;
-    int informarError(const ErrObject& err) const;
+    int informarError(const base::ErrObject& err) const;
     // Runs a handler's work; an error it raises is shown, never thrown into the event loop.
     void enManejador(const std::function<void()>& trabajo);
 

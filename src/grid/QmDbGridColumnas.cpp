@@ -45,7 +45,7 @@ QString sinSecretos(const QString& parametros)
 
 void QmDbGrid::CargarCampos()
 {
-    dialogs::ErrorSteps pasos(QStringLiteral("CargarCampos"), [this](const ErrObject& e) { return informarError(e); });
+    dialogs::ErrorSteps pasos(QStringLiteral("CargarCampos"), [this](const base::ErrObject& e) { return informarError(e); });
     m_listaCampos.clear();
     CboFiltroCampo->clear();
     CboFiltroCampo->addItem(kTodos);
@@ -243,7 +243,7 @@ void QmDbGrid::GrabaCampos()
 {
     QStringList items;
     for (const QString& item : m_listaCamposSel.split(u',', Qt::SkipEmptyParts)) { items << item.trimmed(); }
-    dialogs::ErrorSteps pasos(QStringLiteral("GrabaCampos"), [this](const ErrObject& e) { return informarError(e); });
+    dialogs::ErrorSteps pasos(QStringLiteral("GrabaCampos"), [this](const base::ErrObject& e) { return informarError(e); });
     pasos([&] { servicio().GrabarEleccion(ClaveFormulario(), suite::Conexion().Usuario(), items); });
 }
 

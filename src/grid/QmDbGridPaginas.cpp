@@ -55,7 +55,7 @@ QString textoCelda(const QVariant& v)
     case QMetaType::QDate: return base::Regional::shortDate(v.toDate());
     case QMetaType::QByteArray: return {};
     default: {
-        if (v.metaType() == QMetaType::fromType<Currency>()) { return v.value<Currency>().toSqlText().replace(u'.', base::Regional::current().decimalSeparator); }
+        if (v.metaType() == QMetaType::fromType<base::Currency>()) { return v.value<base::Currency>().toSqlText().replace(u'.', base::Regional::current().decimalSeparator); }
         return v.toString();
     }
     }
@@ -112,7 +112,7 @@ QString textoConvertido(const ado::Field& campo, const FormaColumna& forma)
     const QVariant v = campo.Value();
     // Beyond what an amount holds (four decimals, its range), the number as the engine gave it.
     if (forma.decimales > 4 || std::fabs(v.toDouble()) >= 1e14) { return base::Regional::numberText(v.toDouble(), forma.decimales); }
-    return Currency::fromVariant(v).rounded(forma.decimales).toFixed(forma.decimales)
+    return base::Currency::fromVariant(v).rounded(forma.decimales).toFixed(forma.decimales)
         .replace(u'.', base::Regional::current().decimalSeparator);
 }
 
@@ -133,7 +133,7 @@ QString QmDbGrid::firmaConsulta() const { return PaginacionGrilla::Firma(m_sql, 
 void QmDbGrid::CargarPaginas()
 {
     if (m_contando) { return; }
-    dialogs::ErrorSteps pasos(QStringLiteral("CargarPaginas"), [this](const ErrObject& e) { return informarError(e); });
+    dialogs::ErrorSteps pasos(QStringLiteral("CargarPaginas"), [this](const base::ErrObject& e) { return informarError(e); });
     long paginas = 0;
     bool cancelado = false;
     bool mostrada = false;
@@ -226,7 +226,7 @@ void QmDbGrid::CargarPagina(long Cual)
 {
     if (Cual > m_paginacion.Ultima()) { return; }
     if (Cual < 0) {
-        throw RuntimeError(380, QStringLiteral("Valor de propiedad no válido."), QStringLiteral("QmDbGrid"));
+        throw base::RuntimeError(380, QStringLiteral("Valor de propiedad no válido."), QStringLiteral("QmDbGrid"));
     }
     m_paginacion.setActual(Cual);
     lblPaginas->setText(QStringLiteral("        Página        %1 de %2").arg(m_paginacion.Actual()).arg(m_paginacion.Ultima()));
@@ -294,7 +294,7 @@ void QmDbGrid::CboRegistros_Enter()
 
 void QmDbGrid::CargarGrid()
 {
-    dialogs::ErrorSteps pasos(QStringLiteral("CargarGrid"), [this](const ErrObject& e) { return informarError(e); });
+    dialogs::ErrorSteps pasos(QStringLiteral("CargarGrid"), [this](const base::ErrObject& e) { return informarError(e); });
     ConsultaPagina consulta;
     pasos([&] {
         Pbar->setRange(0, 100);

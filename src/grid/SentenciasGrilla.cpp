@@ -91,7 +91,7 @@ QList<Equivalencia> CargarEquivalencias(const QString& sql, const InformeError& 
     const QString as = QStringLiteral(" as ");
     // Retry reads the pair again, Ignore passes over it, any other answer ends the list.
     dialogs::ErrorSteps paso(QStringLiteral("CargarEquivalencias"),
-                             [&informar](const ErrObject& e) { return informar ? informar(e) : int(dialogs::vbAbort); });
+                             [&informar](const base::ErrObject& e) { return informar ? informar(e) : int(dialogs::vbAbort); });
     for (qsizetype p = Posicion(w, as); p >= 0; p = Posicion(w, as)) {
         bool leido = false;
         const bool seguir = paso([&] {
@@ -99,7 +99,7 @@ QList<Equivalencia> CargarEquivalencias(const QString& sql, const InformeError& 
             QString aliasCrudo;
             if (t.startsWith(u'[')) {
                 const qsizetype cierre = t.indexOf(u']');
-                if (cierre < 0) { throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("Argumento o llamada a procedimiento no válida")); }
+                if (cierre < 0) { throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("Argumento o llamada a procedimiento no válida")); }
                 aliasCrudo = t.left(cierre + 1);
             } else {
                 const qsizetype coma = t.indexOf(u',');
@@ -108,7 +108,7 @@ QList<Equivalencia> CargarEquivalencias(const QString& sql, const InformeError& 
                     aliasCrudo = t.left(coma);
                 } else if (blanco < 0) {
                     // The alias at the very end of the text cannot be cut.
-                    throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("Argumento o llamada a procedimiento no válida"));
+                    throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("Argumento o llamada a procedimiento no válida"));
                 } else {
                     aliasCrudo = t.left(blanco);
                 }

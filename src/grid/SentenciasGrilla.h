@@ -69,7 +69,7 @@ struct Equivalencia {
 };
 
 // The answer of the error dialog for a step that failed: 4 retry, 5 ignore, other abort.
-using InformeError = std::function<int(const ErrObject&)>;
+using InformeError = std::function<int(const base::ErrObject&)>;
 
 // One pair per " as " of the query (the expression before it, the alias after
 // it, both in brackets), then one empty pair. A pair that cannot be cut (an

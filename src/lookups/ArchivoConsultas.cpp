@@ -70,12 +70,12 @@ const DefinicionTropa kTropas[] = {
      "1354.115|1079.327|1004.539|659.4944|1603.976|1575.081|1679.898|419.8328|419.8328|"},
 };
 
-RuntimeError errorArchivo(const QFile& f, const QString& accion)
+base::RuntimeError errorArchivo(const QFile& f, const QString& accion)
 {
     const long numero = f.error() == QFileDevice::OpenError && !QFileInfo(f.fileName()).dir().exists()
         ? base::ErrNumber::PathNotFound
         : base::ErrNumber::FileAccess;
-    return RuntimeError(numero, QStringLiteral("No se pudo %1 el archivo %2: %3").arg(accion, f.fileName(), f.errorString()),
+    return base::RuntimeError(numero, QStringLiteral("No se pudo %1 el archivo %2: %3").arg(accion, f.fileName(), f.errorString()),
                         QStringLiteral("Consultas"));
 }
 

@@ -18,13 +18,13 @@ bool esNumeroNativo(const QVariant& v)
     case QMetaType::Bool:
         return true;
     default:
-        return v.metaType() == QMetaType::fromType<Currency>();
+        return v.metaType() == QMetaType::fromType<base::Currency>();
     }
 }
 
 double nativo(const QVariant& v)
 {
-    if (v.metaType() == QMetaType::fromType<Currency>()) { return v.value<Currency>().toDouble(); }
+    if (v.metaType() == QMetaType::fromType<base::Currency>()) { return v.value<base::Currency>().toDouble(); }
     return v.toDouble();
 }
 
@@ -71,7 +71,7 @@ bool Menor(const QVariant& a, const QVariant& b)
     if (numA || numB) {
         const QString& texto = numA ? tb : ta;
         if (!base::IsNumeric(texto)) {
-            throw RuntimeError(base::ErrNumber::TypeMismatch, QStringLiteral("No coinciden los tipos"));
+            throw base::RuntimeError(base::ErrNumber::TypeMismatch, QStringLiteral("No coinciden los tipos"));
         }
         return (numA ? nativo(a) : base::Val(ta)) < (numB ? nativo(b) : base::Val(tb));
     }
@@ -83,7 +83,7 @@ std::int16_t Entero16(double valor)
     try {
         return static_cast<std::int16_t>(base::CInt(valor));
     } catch (const std::overflow_error&) {
-        throw RuntimeError(base::ErrNumber::Overflow, QStringLiteral("Desbordamiento"));
+        throw base::RuntimeError(base::ErrNumber::Overflow, QStringLiteral("Desbordamiento"));
     }
 }
 
@@ -91,7 +91,7 @@ QString Ocho(double valor) { return base::Format(valor, QStringLiteral("00000000
 
 dialogs::ErrorSteps::Reporter ReportarErrorDatos(const QString& rutina)
 {
-    return [rutina](const ErrObject& e) { return suite::Conexion().MostrarErrorDatos(e, rutina); };
+    return [rutina](const base::ErrObject& e) { return suite::Conexion().MostrarErrorDatos(e, rutina); };
 }
 
 } // namespace lookups::comun

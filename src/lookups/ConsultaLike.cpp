@@ -287,7 +287,7 @@ void SubConsultaLike(const QString& Vista, QString& Texto, QString& Codigo, long
                      const QString& Condicion, QString& Sucursal, QString& Adicional, QString& Cliente)
 {
     Q_UNUSED(Reservado)
-    dialogs::ErrorSteps paso(kRutina, [](const ErrObject& e) { return startup::InformarError(e, std::nullopt, kRutina); });
+    dialogs::ErrorSteps paso(kRutina, [](const base::ErrObject& e) { return startup::InformarError(e, std::nullopt, kRutina); });
     OpcionesConsultaLike op;
     paso([&] {
         op = LeerOpcionesConsultaLike();

@@ -48,8 +48,8 @@ void pasarUltimoComprobante(const QString& tabla, const QString& TC, const QStri
         if (!rs.Bof()) {
             const QVariant ultimo = Valor(rs, QStringLiteral("ULTIMO"));
             if (ultimo.isValid()) {
-                const Currency anterior = u.TextoAMoneda(base::Mid(base::CStr(ultimo), 5, 8));
-                if (u.TextoAMoneda(Numero) <= anterior) { Numero = Ocho((anterior + Currency::fromUnits(1)).toDouble()); }
+                const base::Currency anterior = u.TextoAMoneda(base::Mid(base::CStr(ultimo), 5, 8));
+                if (u.TextoAMoneda(Numero) <= anterior) { Numero = Ocho((anterior + base::Currency::fromUnits(1)).toDouble()); }
             }
         }
         conexion.CerrarRecordset(rs);
@@ -64,7 +64,7 @@ void siguienteDe(const QString& sql, QString& Numero)
     conexion.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, true, true);
     const QVariant ultimo = rs.Bof() ? QVariant() : Valor(rs, QStringLiteral("ULTIMO"));
     Numero = ultimo.isValid()
-        ? Ocho((suite::Utilidades().TextoAMoneda(ultimo) + Currency::fromUnits(1)).toDouble())
+        ? Ocho((suite::Utilidades().TextoAMoneda(ultimo) + base::Currency::fromUnits(1)).toDouble())
         : QStringLiteral("00000001");
     conexion.CerrarRecordset(rs);
 }
@@ -164,8 +164,8 @@ void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QS
                 const QVariant ultimo = rs.Bof() ? QVariant() : Valor(rs, QStringLiteral("ULTIMO"));
                 if (ultimo.isValid()) {
                     suite::FuncionesComunes& u = suite::Utilidades();
-                    const Currency anterior = u.TextoAMoneda(base::Mid(base::CStr(ultimo), 5, 8));
-                    if (u.TextoAMoneda(Numero) < anterior) { Numero = Ocho((anterior + Currency::fromUnits(1)).toDouble()); }
+                    const base::Currency anterior = u.TextoAMoneda(base::Mid(base::CStr(ultimo), 5, 8));
+                    if (u.TextoAMoneda(Numero) < anterior) { Numero = Ocho((anterior + base::Currency::fromUnits(1)).toDouble()); }
                 }
                 conexion.CerrarRecordset(rs);
             });

@@ -22,7 +22,7 @@ const QString kSinRegistro = QString(QChar(0xFF)) + QStringLiteral("RS");
 QString literalNumerico(const QVariant& valor, const char* nombre)
 {
     if (!base::IsNumeric(valor)) {
-        throw RuntimeError(base::ErrNumber::TypeMismatch,
+        throw base::RuntimeError(base::ErrNumber::TypeMismatch,
                            QStringLiteral("%1 no es un número: \"%2\"").arg(QLatin1String(nombre), base::CStr(valor)));
     }
     const double n = ValorNumerico(valor.metaType().id() == QMetaType::QString
@@ -38,7 +38,7 @@ std::int16_t ObtenerPeriodo(const QString& Fecha)
     if (base::Trim(Fecha).isEmpty()) { return 0; }
     const auto fecha = base::Regional::parseDate(Fecha);
     if (!fecha) {
-        throw RuntimeError(base::ErrNumber::TypeMismatch, QStringLiteral("\"%1\" no es una fecha").arg(Fecha));
+        throw base::RuntimeError(base::ErrNumber::TypeMismatch, QStringLiteral("\"%1\" no es una fecha").arg(Fecha));
     }
     const QString texto = Literal(fecha->toString(QStringLiteral("dd/MM/yyyy")));
     suite::ConexionBaseDatos& conexion = suite::Conexion();
@@ -73,7 +73,7 @@ QString ObtieneTipoRegCont(const QString& tc)
     hay = false;
     paso([&] {
         if (subdiario.isNull() || !subdiario.isValid()) {
-            throw RuntimeError(base::ErrNumber::InvalidUseOfNull, QStringLiteral("Uso no válido de Null"));
+            throw base::RuntimeError(base::ErrNumber::InvalidUseOfNull, QStringLiteral("Uso no válido de Null"));
         }
         conexion.AbrirRecordset(QStringLiteral("SELECT * FROM MA_SUBDIARIOS  with(nolock) WHERE CODIGO = ")
                                     + Literal(base::CStr(subdiario)),
@@ -114,7 +114,7 @@ std::int32_t ValidaTCRegistraciones(const QVariant& Mes, const QVariant& Periodo
         try {
             return base::CLng(ValorNumerico(v) + 1);
         } catch (const std::overflow_error&) {
-            throw RuntimeError(base::ErrNumber::Overflow, QStringLiteral("Desbordamiento"));
+            throw base::RuntimeError(base::ErrNumber::Overflow, QStringLiteral("Desbordamiento"));
         }
     };
     paso([&] {

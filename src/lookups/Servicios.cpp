@@ -18,7 +18,7 @@ public:
 void InstalarServicios()
 {
     static ServiciosConsultas servicios;
-    Servicio<startup::ServiciosExternos>::Instalar(&servicios);
+    base::Servicio<startup::ServiciosExternos>::Instalar(&servicios);
 }
 
 } // namespace lookups

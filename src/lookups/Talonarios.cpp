@@ -26,7 +26,7 @@ const QString kRutinaContable = QStringLiteral("Obtener_Nro_Comprobante_Contable
 QString letraColumna(const QString& letra)
 {
     if (!EsLetraComprobante(letra)) {
-        throw RuntimeError(base::ErrNumber::InvalidProcedureCall, MensajeLetraInvalida, QStringLiteral("Talonarios"));
+        throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall, MensajeLetraInvalida, QStringLiteral("Talonarios"));
     }
     return base::Trim(letra).toUpper();
 }
@@ -42,7 +42,7 @@ QDate fechaObligatoria(const QVariant& valor)
 {
     const auto f = comoFecha(valor);
     if (!f) {
-        throw RuntimeError(base::ErrNumber::TypeMismatch,
+        throw base::RuntimeError(base::ErrNumber::TypeMismatch,
                            QStringLiteral("\"%1\" no es una fecha").arg(base::CStr(valor)), QStringLiteral("Talonarios"));
     }
     return *f;
@@ -201,8 +201,8 @@ bool ValidarNumeracionComprobante(const QString& TC, const QString& Sucursal, co
 {
     suite::ConexionBaseDatos& conexion = suite::Conexion();
     suite::FuncionesComunes& u = suite::Utilidades();
-    const Currency numero = u.TextoAMoneda(Numero);
-    const bool positivo = numero > Currency{};
+    const base::Currency numero = u.TextoAMoneda(Numero);
+    const bool positivo = numero > base::Currency{};
 
     if (!base::Trim(Letra).isEmpty() && !EsLetraComprobante(Letra)) {
         Mensaje = MensajeLetraInvalida;

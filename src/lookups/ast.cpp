@@ -18,7 +18,7 @@ double ancho(const char* clave)
     return base::Val(startup::Cfg(QString::fromLatin1(clave), aux));
 }
 
-RuntimeError desbordamiento() { return RuntimeError(base::ErrNumber::Overflow, QStringLiteral("Desbordamiento")); }
+base::RuntimeError desbordamiento() { return base::RuntimeError(base::ErrNumber::Overflow, QStringLiteral("Desbordamiento")); }
 
 std::int16_t entero16(double valor)
 {

@@ -8,7 +8,7 @@ namespace pages {
 // LF line ends, and a character the code page lacks written as its numeric
 // character reference, so the page shows it as stored. Text given to it is HTML
 // already (escaped where it comes from the database).
-class ArchivoPagina : public AnsiTextFile {
+class ArchivoPagina : public base::AnsiTextFile {
 public:
     ArchivoPagina() { setMissing(base::Cp1252::Missing::HtmlReference); }
     explicit ArchivoPagina(const QString& ruta) : ArchivoPagina() { open(ruta); }

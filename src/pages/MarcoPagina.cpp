@@ -79,9 +79,9 @@ QStringList MarcoPagina::LineasHojaEstilo(HojaEstilo hoja, const QStringList& fi
 
 void MarcoPagina::writeStyleCSS(const QString& strDirectorio, const QStringList& filasAdicionales) const
 {
-    AnsiTextFile file(rutaConBarra(strDirectorio) + QLatin1String(NombreHojaEstilo));
+    base::AnsiTextFile file(rutaConBarra(strDirectorio) + QLatin1String(NombreHojaEstilo));
     for (const QString& linea : LineasHojaEstilo(m_hoja, filasAdicionales)) { file.writeLine(linea); }
-    if (!file.close()) { throw RuntimeError(base::ErrNumber::FileAccess, file.errorString(), QStringLiteral("clsViviDiri_HTM")); }
+    if (!file.close()) { throw base::RuntimeError(base::ErrNumber::FileAccess, file.errorString(), QStringLiteral("clsViviDiri_HTM")); }
 }
 
 QString MarcoPagina::getCabeceraHTML(const QString& Titulo, bool blnWithFrames) const

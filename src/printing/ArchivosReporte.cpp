@@ -22,7 +22,7 @@ bool terminaEnRpt(const QString& archivo) { return base::Trim(archivo).endsWith(
 QString sistemaDe(const QString& codigo)
 {
     QString sistema;
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] {
         sistema = suite::Utilidades()
                       .Nz(suite::Conexion().ValorCampo(QStringLiteral("V_TA_CPTE"), codigo, QStringLiteral("SISTEMA"),
                                                        QStringLiteral("Codigo"), ado::adBSTR, QString(), true, false))
@@ -46,7 +46,7 @@ std::optional<QDate> fecha(const QVariant& valor)
 
 [[noreturn]] void noEsFecha(const QString& texto)
 {
-    throw RuntimeError(base::ErrNumber::TypeMismatch, QStringLiteral("No es una fecha: «%1».").arg(texto), kRutina);
+    throw base::RuntimeError(base::ErrNumber::TypeMismatch, QStringLiteral("No es una fecha: «%1».").arg(texto), kRutina);
 }
 
 } // namespace

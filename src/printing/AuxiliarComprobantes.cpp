@@ -159,7 +159,7 @@ void CorridaComprobantes::prepararComprobante(const ado::Recordset& rs, const QS
     });
     paso("importe en letras", [&] {
         QString moneda = QStringLiteral("Pesos");
-        if (suite::Utilidades().TextoAMoneda(m_cpte.moneda) > Currency::fromUnits(1)) {
+        if (suite::Utilidades().TextoAMoneda(m_cpte.moneda) > base::Currency::fromUnits(1)) {
             m_corrida.contarSentencias();
             moneda = base::Trim(Texto(suite::Conexion().ValorCampo(QStringLiteral("ta_monedas"),
                                                                  suite::Utilidades().RellenarCodigo(m_cpte.moneda, 4),

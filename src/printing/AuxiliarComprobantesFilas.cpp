@@ -25,7 +25,7 @@ bool esTipo(const QString& tc, std::initializer_list<const char*> tipos)
 }
 
 // The text of a currency amount with the regional decimal separator, as FmtMoneda reads it.
-QString textoMoneda(const Currency& c)
+QString textoMoneda(const base::Currency& c)
 {
     return c.toSqlText().replace(QLatin1Char('.'), base::Regional::current().decimalSeparator);
 }
@@ -234,13 +234,13 @@ void CorridaComprobantes::InsertarInsumos()
             const bool conIva = m_ajustes.robaIvaProforma && esTipo(Texto(rs->Value(QStringLiteral("TC"))), {"FP", "NCFP"})
                 && condicionUno && !importe.isNull() && !sinIva.isNull() && !alicuota.isNull()
                 && suite::Utilidades().TextoAMoneda(importe) == suite::Utilidades().TextoAMoneda(sinIva)
-                && suite::Utilidades().TextoAMoneda(alicuota) > Currency();
+                && suite::Utilidades().TextoAMoneda(alicuota) > base::Currency();
             if (conIva) {
                 const double alic = suite::Utilidades().TextoAMoneda(alicuota).toDouble();
                 const double imp = suite::Utilidades().TextoAMoneda(importe).toDouble();
                 const double tot = suite::Utilidades().TextoAMoneda(total).toDouble();
-                f.agregar(QStringLiteral("Columna5"), startup::FmtMoneda(textoMoneda(Currency::fromDouble(imp + imp * alic / 100))));
-                f.agregar(QStringLiteral("Columna6"), startup::FmtMoneda(textoMoneda(Currency::fromDouble(tot + tot * alic / 100))));
+                f.agregar(QStringLiteral("Columna5"), startup::FmtMoneda(textoMoneda(base::Currency::fromDouble(imp + imp * alic / 100))));
+                f.agregar(QStringLiteral("Columna6"), startup::FmtMoneda(textoMoneda(base::Currency::fromDouble(tot + tot * alic / 100))));
             } else {
                 f.agregar(QStringLiteral("Columna5"), Monto(importe));
                 f.agregar(QStringLiteral("Columna6"), Monto(total));
@@ -271,7 +271,7 @@ void CorridaComprobantes::InsertarInsumos()
             } catch (const std::exception& e) {
                 m_corrida.anotar(m_cpte.nombre + QStringLiteral(": ") + que, e);
                 if (m_corrida.atencion() == Atencion::Interactiva) {
-                    const QString mensaje = base::Trim(errFromException(e).Description);
+                    const QString mensaje = base::Trim(base::errFromException(e).Description);
                     m_corrida.fueraDeTransaccion([&] { return dialogs::MsgBox(mensaje, dialogs::vbOKOnly); });
                 }
             }

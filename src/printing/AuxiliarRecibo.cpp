@@ -31,10 +31,10 @@ bool esTipo(const QString& tc, std::initializer_list<const char*> tipos)
     return false;
 }
 
-QString textoMoneda(const Currency& c) { return c.toSqlText().replace(QLatin1Char('.'), base::Regional::current().decimalSeparator); }
+QString textoMoneda(const base::Currency& c) { return c.toSqlText().replace(QLatin1Char('.'), base::Regional::current().decimalSeparator); }
 
 // A total as the formulas show it: the configured decimals, no thousands separators.
-QString formato(const Currency& c) { return startup::FmtMoneda(textoMoneda(c), -1, false); }
+QString formato(const base::Currency& c) { return startup::FmtMoneda(textoMoneda(c), -1, false); }
 
 } // namespace
 
@@ -45,11 +45,11 @@ CorridaRecibo::CorridaRecibo(CorridaImpresion& corrida, const PedidoRecibo& pedi
       m_tcRelleno(suite::Utilidades().RellenarCodigo(base::Trim(pedido.tc), 4)),
       m_cuenta(base::Trim(pedido.cuenta)),
       m_nombre(NombreComprobante(pedido.tc, pedido.idComprobante)),
-      m_pasos(Rutina, [this](const ErrObject& e) { return responder(e); })
+      m_pasos(Rutina, [this](const base::ErrObject& e) { return responder(e); })
 {
 }
 
-int CorridaRecibo::responder(const ErrObject& err)
+int CorridaRecibo::responder(const base::ErrObject& err)
 {
     const QString motivo = m_nombre + QStringLiteral(": ") + base::Trim(err.Description);
     // A statement the engine refused, and the modal-window error, are passed over unasked;
@@ -214,7 +214,7 @@ void CorridaRecibo::comprobantesComoPago()
                 m_corrida.anotar(m_nombre + QStringLiteral(": el comprobante usado como pago %1 %2 no tiene importe; va en cero.")
                                                 .arg(tc, Texto(rs.Value(QStringLiteral("IdComprobante")))));
             }
-            const Currency monto = suite::Utilidades().TextoAMoneda(Texto(importe));
+            const base::Currency monto = suite::Utilidades().TextoAMoneda(Texto(importe));
             fila.agregar(QStringLiteral("COLUMNA4"), tc)
                 .agregar(QStringLiteral("COLUMNA6"), tc + QLatin1Char(' ') + Texto(rs.Value(QStringLiteral("IdComprobante"))))
                 .agregar(QStringLiteral("COLUMNA8"), startup::FmtMoneda(textoMoneda(monto), -1, false))

@@ -18,7 +18,7 @@ bool iguales(const QString& a, const QString& b) { return base::Trim(a).compare(
 
 bool nulo(const QVariant& v) { return !v.isValid() || v.isNull(); }
 
-QString importeMedio(const Currency& c) { return base::Format(c.toDouble(), QStringLiteral("########0.00")); }
+QString importeMedio(const base::Currency& c) { return base::Format(c.toDouble(), QStringLiteral("########0.00")); }
 
 } // namespace
 
@@ -182,7 +182,7 @@ void CorridaRecibo::columnasMedioPago(FilaAuxiliar& fila)
     while (m_linea < m_lineas.size()) {
         const LineaRecibo& l = m_lineas[m_linea];
         const QString cuenta = Texto(l.cuenta);
-        const Currency importe = suite::Utilidades().TextoAMoneda(Texto(l.importe));
+        const base::Currency importe = suite::Utilidades().TextoAMoneda(Texto(l.importe));
 
         const bool contrapartida =
             (!m_cuenta.isEmpty() && iguales(cuenta, m_cuenta) && m_aplicacion < m_aplicaciones.size()

@@ -65,7 +65,7 @@ RegComandera& ComanderaEstacion()
 
 void ExisteComanderaEstacion(bool& Existe, const QString& Impresora)
 {
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] {
         const QString ruta = startup::BuscarArchivo(CarpetaPrograma() + QStringLiteral("Comanderas.cfg"));
         if (ruta.isEmpty()) { return; }
         QFile archivo(ruta);

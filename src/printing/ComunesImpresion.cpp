@@ -34,7 +34,7 @@ QString NumeroFormula(const QString& valor)
     return numero.match(valor).hasMatch() ? valor : LiteralFormula(valor);
 }
 
-void SeleccionarImpresora(ImpresorReportes& motor, const QString& impresora)
+void SeleccionarImpresora(report::ImpresorReportes& motor, const QString& impresora)
 {
     QString nombre;
     QString puerto;
@@ -63,7 +63,7 @@ int Avisar(const QString& texto, int estilo, const QString& titulo)
     return dialogs::MsgBox(texto, estilo, titulo);
 }
 
-int InformarFallo(const ErrObject& error, const QString& rutina)
+int InformarFallo(const base::ErrObject& error, const QString& rutina)
 {
     if (ImpresionDesatendida* corrida = actual()) {
         startup::AnotarError(error, rutina);
@@ -75,7 +75,7 @@ int InformarFallo(const ErrObject& error, const QString& rutina)
 
 dialogs::ErrorSteps::Reporter Informador(const QString& rutina)
 {
-    return [rutina](const ErrObject& error) { return InformarFallo(error, rutina); };
+    return [rutina](const base::ErrObject& error) { return InformarFallo(error, rutina); };
 }
 
 } // namespace printing

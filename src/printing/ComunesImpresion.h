@@ -12,7 +12,9 @@
 
 #include <exception>
 
+namespace report {
 class ImpresorReportes;
+}
 
 namespace printing {
 
@@ -32,14 +34,14 @@ QString NumeroFormula(const QString& valor);
 
 // Selects the station printer of a printer text "name|port" on the report printer (name,
 // device, port in that order); a blank text selects none, a text without "|" is the name alone.
-void SeleccionarImpresora(ImpresorReportes& motor, const QString& impresora);
+void SeleccionarImpresora(report::ImpresorReportes& motor, const QString& impresora);
 
 // A message box of the printing routines; while an unattended print runs it is not shown but
 // kept (and answered with the box's default button).
 int Avisar(const QString& texto, int estilo, const QString& titulo);
 // The error dialog of a printing routine (Abort, Retry, Ignore, with the error log line); while
 // an unattended print runs it is not shown, the error is logged and kept, and the answer is Abort.
-int InformarFallo(const ErrObject& error, const QString& rutina);
+int InformarFallo(const base::ErrObject& error, const QString& rutina);
 dialogs::ErrorSteps::Reporter Informador(const QString& rutina);
 
 // While one lives, printing shows no message box or error dialog: it keeps their texts.
@@ -56,7 +58,7 @@ public:
 
 private:
     friend int Avisar(const QString&, int, const QString&);
-    friend int InformarFallo(const ErrObject&, const QString&);
+    friend int InformarFallo(const base::ErrObject&, const QString&);
     ImpresionDesatendida* m_anterior;
     QStringList m_avisos;
 };

@@ -120,7 +120,7 @@ ado::Recordset CorridaImpresion::abrirOFallar(const QString& sql, const QVariant
 void CorridaImpresion::escribirRegistro(const QString& motivo, long numero, bool enRegistro)
 {
     qCWarning(lcPrinting).noquote() << m_rutina << motivo;
-    if (enRegistro) { startup::AnotarError(ErrObject{numero, motivo, QStringLiteral("Lupario")}, m_rutina); }
+    if (enRegistro) { startup::AnotarError(base::ErrObject{numero, motivo, QStringLiteral("Lupario")}, m_rutina); }
 }
 
 void CorridaImpresion::registrar(const QString& motivo, long numero, bool enRegistro)
@@ -141,7 +141,7 @@ void CorridaImpresion::anotar(const QString& motivo)
 
 void CorridaImpresion::anotar(const QString& que, const std::exception& e)
 {
-    const ErrObject err = errFromException(e);
+    const base::ErrObject err = base::errFromException(e);
     registrar(que + QStringLiteral(": ") + base::Trim(err.Description), err.Number != 0 ? err.Number : ErrorDatos);
     if (m_resultado.estado == EstadoDatos::Completos) { m_resultado.estado = EstadoDatos::Parciales; }
 }

@@ -39,7 +39,7 @@ struct ClaseCuenta {
 };
 
 struct TotalesRecibo {
-    Currency origen, aplicado, saldo, mediosPago, ganancias, iva, otras, ingresosBrutos, suss, descuentos;
+    base::Currency origen, aplicado, saldo, mediosPago, ganancias, iva, otras, ingresosBrutos, suss, descuentos;
 };
 
 class CorridaRecibo {
@@ -50,7 +50,7 @@ public:
 private:
     // Driver
     bool paso(const std::function<void()>& cuerpo);
-    int responder(const ErrObject& err);
+    int responder(const base::ErrObject& err);
     FilaAuxiliar filaBase() const;
     bool guardar(const FilaAuxiliar& fila);
     void leerListas();

@@ -18,19 +18,19 @@ void ObtenerRazonSocialUNegocio(const QString& unidadNegocio, QString& RazonSoci
             Cuit = u.Nz(rs.Value(QStringLiteral("CUIT"))).toString();
             if (Cuit.isEmpty()) { RazonSocial.clear(); }
         }
-        runIgnoringErrors([&] { rs.Close(); });
+        base::runIgnoringErrors([&] { rs.Close(); });
     }
     if (RazonSocial.isEmpty()) { RazonSocial = startup::Cfg(QStringLiteral("NOMBRE")); }
     if (Cuit.isEmpty()) { Cuit = startup::Cfg(QStringLiteral("cuit")); }
 }
 
-void ObtenerPagoComprobante(const QString& TC, const QString& IdComprobante, Currency& efectivo, Currency& tarjeta,
+void ObtenerPagoComprobante(const QString& TC, const QString& IdComprobante, base::Currency& efectivo, base::Currency& tarjeta,
                             QString& descripcionEfectivo, QString& descripcionTarjeta)
 {
     const QString recibo = base::Trim(TC).compare(QLatin1String("FP"), Qt::CaseInsensitive) == 0 ? QStringLiteral("CBFP")
                                                                                                  : QStringLiteral("CBCT");
-    efectivo = Currency();
-    tarjeta = Currency();
+    efectivo = base::Currency();
+    tarjeta = base::Currency();
     descripcionEfectivo.clear();
     descripcionTarjeta.clear();
 
@@ -62,14 +62,14 @@ void ObtenerPagoComprobante(const QString& TC, const QString& IdComprobante, Cur
     bool hayEfectivo = false;
     bool hayTarjeta = false;
     // One medium's running amount and description.
-    const auto sumar = [&rs](Currency& importe, QString& descripcion, QString& primera, bool& hay, const QString& general) {
+    const auto sumar = [&rs](base::Currency& importe, QString& descripcion, QString& primera, bool& hay, const QString& general) {
         const QString esta = suite::Utilidades().Nz(rs.Value(QStringLiteral("DESCRIPCION"))).toString();
         if (!hay) {
             primera = esta;
             hay = true;
         }
         descripcion = esta == primera ? esta : general;
-        const Currency monto = Currency::fromVariant(rs.Value(QStringLiteral("importe")));
+        const base::Currency monto = base::Currency::fromVariant(rs.Value(QStringLiteral("importe")));
         const bool debe = base::Trim(rs.Fields(3).toString()).compare(QLatin1String("D"), Qt::CaseInsensitive) == 0;
         importe += debe ? monto : -monto;
     };

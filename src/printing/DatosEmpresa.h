@@ -17,7 +17,7 @@ void ObtenerRazonSocialUNegocio(const QString& unidadNegocio, QString& RazonSoci
 // a debit line adds, any other subtracts; a description is the line's account's, or "EFECTIVO" /
 // "TARJETA" when the last line's account differs from the first one's. Without a receipt the
 // amounts are 0 and the descriptions empty. Failures are thrown to the caller.
-void ObtenerPagoComprobante(const QString& TC, const QString& IdComprobante, Currency& efectivo, Currency& tarjeta,
+void ObtenerPagoComprobante(const QString& TC, const QString& IdComprobante, base::Currency& efectivo, base::Currency& tarjeta,
                             QString& descripcionEfectivo, QString& descripcionTarjeta);
 
 } // namespace printing

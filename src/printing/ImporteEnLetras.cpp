@@ -63,11 +63,11 @@ QString palabrasGrupo(const QString& grupo)
 
 QString NumeroEnLetras(const QString& numero)
 {
-    const Currency leido = suite::Utilidades().TextoAMoneda(numero);
+    const base::Currency leido = suite::Utilidades().TextoAMoneda(numero);
     const bool negativo = leido.isNegative();
-    const Currency x = leido.abs();
-    if (x < Currency::fromUnits(1)) { return QStringLiteral("cero"); }
-    const std::int64_t entero = x.raw() / Currency::Scale;
+    const base::Currency x = leido.abs();
+    if (x < base::Currency::fromUnits(1)) { return QStringLiteral("cero"); }
+    const std::int64_t entero = x.raw() / base::Currency::Scale;
     if (entero > 999'999'999'999LL) { return (negativo ? QStringLiteral("-") : QString()) + QString::number(entero); }
 
     const QString digitos = QString::number(entero).rightJustified(12, QLatin1Char('0'));

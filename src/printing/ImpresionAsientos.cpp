@@ -38,7 +38,7 @@ QString FormulaSeleccionAsiento(const AsientoImpreso& a, bool periodoCeroPorComp
            QStringLiteral(" AND {MV_ASIENTOS.NUMERO ASIENTO} = ") + NumeroFormula(base::Trim(a.NumeroAsiento));
 }
 
-void ImprimirReporteAsiento(ImpresorReportes& motor, const QString& reporte, const QString& formula, const QString& subreporte)
+void ImprimirReporteAsiento(report::ImpresorReportes& motor, const QString& reporte, const QString& formula, const QString& subreporte)
 {
     const QString empresa = startup::Cfg(QStringLiteral("NOMBRE"));
     motor.Imprimir(reporte, QStringList{QString()}, formula, startup::sesion().CadenaDSN,
@@ -50,7 +50,7 @@ void ImprimirReporteAsiento(ImpresorReportes& motor, const QString& reporte, con
 void ImprimirAsientoContable(const AsientoImpreso& asiento, bool centroCosto, bool pantalla, bool mm80)
 {
     const QString formula = FormulaSeleccionAsiento(asiento, true);
-    ImpresorReportes& motor = startup::MotorImpresion();
+    report::ImpresorReportes& motor = startup::MotorImpresion();
     motor.setDestino(pantalla ? motor.DestinoPantalla() : motor.DestinoImpresora());
     motor.setPedirImpresora(true);
     if (centroCosto) {

@@ -3,7 +3,9 @@
 #include <QString>
 #include <QVariant>
 
+namespace report {
 class ImpresorReportes;
+}
 
 namespace printing {
 
@@ -32,7 +34,7 @@ QString FormulaSeleccionAsiento(const AsientoImpreso& asiento, bool periodoCeroP
 // Prints the entry with the report given ("Asientos", "Asientos_80mm", "AsientoCCosto") and its
 // sub-report on the report printer's current destination, with the formulas of the company name
 // (setting NOMBRE) and the currency, then writes 10 to its ValorFinal. Failures are thrown.
-void ImprimirReporteAsiento(ImpresorReportes& motor, const QString& reporte, const QString& formula,
+void ImprimirReporteAsiento(report::ImpresorReportes& motor, const QString& reporte, const QString& formula,
                             const QString& subreporte = {});
 
 // Prints one entry on the screen (pantalla) or the printer, asking for the printer first: the

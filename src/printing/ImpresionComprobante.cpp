@@ -60,7 +60,7 @@ private:
 // The per-row printers of an order note (NP): the rows "NPS_IMPRESION_" of the settings, each
 // with its categories and business units ("cat,cat|unit,unit") and its printer ("name|port"),
 // print the copy's form again on their printer, limited to the voucher's articles they cover.
-void ImprimirPorRenglones(ImpresorReportes& motor, const QString& TC, const QString& IdComprobante, const QString& archivo,
+void ImprimirPorRenglones(report::ImpresorReportes& motor, const QString& TC, const QString& IdComprobante, const QString& archivo,
                           const QStringList& Orden, const QString& Seleccion, const QString& leyenda)
 {
     struct Renglon {
@@ -150,7 +150,7 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
                          bool& EsContable, bool UnaCopia)
 {
     dialogs::ErrorSteps pasos(kRutina, Informador(kRutina));
-    ImpresorReportes& motor = startup::MotorImpresion();
+    report::ImpresorReportes& motor = startup::MotorImpresion();
     const suite::FuncionesComunes& u = suite::Utilidades();
     const QString cadena = startup::sesion().CadenaDSN;
     const QString reporteDado = Reporte;
@@ -262,12 +262,12 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
     // 10, 11. The payment footer of an invoice; the formulas go to the report printer.
     pasos([&] {
         if (!en(TC, {"FC", "FP"})) { return; }
-        Currency efectivo;
-        Currency tarjeta;
+        base::Currency efectivo;
+        base::Currency tarjeta;
         QString enEfectivo;
         QString conTarjeta;
         ObtenerPagoComprobante(TC, IdComprobante, efectivo, tarjeta, enEfectivo, conTarjeta);
-        const auto texto = [](const Currency& c) { return base::CStr(c.toDouble()); };
+        const auto texto = [](const base::Currency& c) { return base::CStr(c.toDouble()); };
         formulas.agregar(QStringLiteral("PieDePagina = 'Su pago: ") + enEfectivo + QLatin1Char(' ') + texto(efectivo) +
                          QLatin1Char(' ') + conTarjeta + QLatin1Char(' ') + (tarjeta.isZero() ? QString() : texto(tarjeta)) +
                          QLatin1Char('\''));
@@ -404,7 +404,7 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
 std::optional<QString> PrimerComplemento(const QString& TC, const QString& IdComprobante)
 {
     std::optional<QString> primero;
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] {
         ado::Recordset rs = suite::Conexion().ConexionAdo().OpenRecordset(
             QStringLiteral("SELECT MIN(IDCOMPLEMENTO) FROM V_MV_Cpte WHERE TC = ? AND IDCOMPROBANTE = ?"), {TC, IdComprobante});
         if (!rs.Eof() && !rs.Fields(0).IsNull()) { primero = rs.Fields(0).toString(); }
@@ -442,10 +442,10 @@ ResultadoImpresion ImprimirComprobanteEnPdf(const QString& TC, const QString& Id
         if (datos->estado == EstadoDatos::Fallidos) { return resultado; }
     }
 
-    ImpresorReportes& motor = startup::MotorImpresion();
+    report::ImpresorReportes& motor = startup::MotorImpresion();
     motor.setDestino(motor.DestinoArchivo());
     motor.OpcionExportacion(QStringLiteral("PrintFileName"), archivoPdf);
-    motor.OpcionExportacion(QStringLiteral("PrintFileType"), ImpresorReportes::FormatoPdf);
+    motor.OpcionExportacion(QStringLiteral("PrintFileType"), report::ImpresorReportes::FormatoPdf);
     QStringList orden{QString()};
     QString seleccion;
     std::int16_t destino = std::int16_t(motor.DestinoArchivo());

@@ -51,7 +51,7 @@ void ObtieneImpresoraComprobante(const QString& TC, const QString& Letra, QStrin
         CantLineas = numeroInicial(rs->Value(QStringLiteral("CantLineas")));
         DestinoDefault = base::Trim(u.Nz(rs->Value(QStringLiteral("DestinoDefault"))).toString());
     });
-    if (rs) { runIgnoringErrors([&] { rs->Close(); }); }
+    if (rs) { base::runIgnoringErrors([&] { rs->Close(); }); }
 }
 
 } // namespace printing

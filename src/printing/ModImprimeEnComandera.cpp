@@ -31,7 +31,7 @@ const QByteArray kGrandeDerecha = bloque(32, 2);
 const QByteArray kCorte("\x1D\x56\x00", 3);
 
 // "###0.00": two decimals rounded, at least one integer digit, the regional decimal separator.
-QString dosDecimales(const Currency& valor)
+QString dosDecimales(const base::Currency& valor)
 {
     const std::int64_t raw = valor.raw();
     const std::int64_t centesimos = (std::llabs(raw) + 50) / 100;
@@ -50,13 +50,13 @@ QString imprimible(QString texto)
     return texto;
 }
 
-Currency moneda(const QVariant& v) { return suite::Utilidades().TextoAMoneda(suite::Utilidades().Nz(v)); }
+base::Currency moneda(const QVariant& v) { return suite::Utilidades().TextoAMoneda(suite::Utilidades().Nz(v)); }
 
 QString texto(const QVariant& v) { return suite::Utilidades().Nz(v).toString(); }
 
 } // namespace
 
-QString FormatearLineaImporte(const QString& Texto, const Currency& Importe, double Ancho)
+QString FormatearLineaImporte(const QString& Texto, const base::Currency& Importe, double Ancho)
 {
     const suite::FuncionesComunes& u = suite::Utilidades();
     const int ancho = int(Ancho) - 9;
@@ -87,7 +87,7 @@ QList<QByteArray> EscriturasComanda(const DatosComanda& d)
     }
     w << kNormalDerecha;
     vacias(1);
-    const RegionalSettings& reg = base::Regional::current();
+    const base::RegionalSettings& reg = base::Regional::current();
     const QDate dia = d.Ahora.date();
     const QTime hora = d.Ahora.time();
     const auto dos = [](int n) { return QString::number(n % 100).rightJustified(2, QLatin1Char('0')); };
@@ -107,8 +107,8 @@ QList<QByteArray> EscriturasComanda(const DatosComanda& d)
     const bool precios = marcado(r.ImprimePrecios);
     for (const ItemComanda& item : d.Items) {
         const QString descripcion = texto(item.Descripcion);
-        const Currency precio = moneda(item.Importe);
-        Currency cantidad = moneda(item.Cantidad);
+        const base::Currency precio = moneda(item.Importe);
+        base::Currency cantidad = moneda(item.Cantidad);
         const QString talle = texto(item.Talle);
         if (d.Cocina) {
             cantidad = moneda(item.Cantidad) - moneda(item.CantidadPreparada);
@@ -120,7 +120,7 @@ QList<QByteArray> EscriturasComanda(const DatosComanda& d)
         }
         // A weighable article prints, and is charged by, its weight.
         if (item.Pesable && !moneda(item.CantidadPesada).isZero()) { cantidad = moneda(item.CantidadPesada); }
-        const Currency importe = (precio * cantidad).rounded(2);
+        const base::Currency importe = (precio * cantidad).rounded(2);
         const QString detalle =
             QLatin1Char('[') + dosDecimales(cantidad) + QStringLiteral(" X $ ") + dosDecimales(precio) + QLatin1Char(']');
         if (!parcial) {
@@ -176,7 +176,7 @@ void ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const Q
     const RegComandera registro = ComanderaEstacion();
 
     dialogs::ErrorSteps pasos(kRutina, Informador(kRutina));
-    PuertoSerie puerto;
+    serial::PuertoSerie puerto;
     // 3. The port number.
     int numero = 0;
     pasos([&] {
@@ -184,7 +184,7 @@ void ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const Q
         bool ok = false;
         numero = digitos.toInt(&ok);
         if (!ok || numero < 1 || numero > 32767) {
-            throw RuntimeError(base::ErrNumber::InvalidPropertyValue,
+            throw base::RuntimeError(base::ErrNumber::InvalidPropertyValue,
                                QStringLiteral("El puerto de la comandera no es válido: «%1».").arg(registro.Puerto), kRutina);
         }
     });
@@ -212,7 +212,7 @@ void ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const Q
             QStringLiteral("SELECT * FROM V_MV_CPTE WITH(NOLOCK) WHERE TC = ? AND IDCOMPROBANTE = ?"), {TC, IdComprobante});
         if (rs.Eof()) {
             rs.Close();
-            throw RuntimeError(base::ErrNumber::NoCurrentRecord, QStringLiteral("No existe el comprobante %1 %2.").arg(TC, IdComprobante),
+            throw base::RuntimeError(base::ErrNumber::NoCurrentRecord, QStringLiteral("No existe el comprobante %1 %2.").arg(TC, IdComprobante),
                                kRutina);
         }
         d.Mesa = rs.Value(QStringLiteral("transporte"));
@@ -264,7 +264,7 @@ void ImprimeEnComandera(const QString& TC, const QString& IdComprobante, const Q
         for (const QByteArray& escritura : EscriturasComanda(d)) {
             if (!pasos([&] {
                     if (!puerto.escribir(escritura)) {
-                        throw RuntimeError(base::ErrNumber::FileAccess,
+                        throw base::RuntimeError(base::ErrNumber::FileAccess,
                                            QStringLiteral("No se pudo escribir en el puerto de la comandera: %1").arg(puerto.error()),
                                            kRutina);
                     }

@@ -54,7 +54,7 @@ QList<QByteArray> EscriturasComanda(const DatosComanda& datos);
 
 // An item line of Ancho columns: the first Ancho - 9 characters of the text, fitted to that
 // width, "$ " and the amount ("###0.00") right-aligned in 7.
-QString FormatearLineaImporte(const QString& Texto, const Currency& Importe, double Ancho);
+QString FormatearLineaImporte(const QString& Texto, const base::Currency& Importe, double Ancho);
 
 // Prints the voucher on the kitchen printer that TextoImpresora names ("Comandera",
 // "Comandera : Barra", ...; the words "Comandera :" are dropped, the rest is the printer's name,

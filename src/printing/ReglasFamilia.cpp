@@ -22,7 +22,7 @@ bool en(const QString& valor, std::initializer_list<const char*> lista)
 
 bool EsReporteRetencion(const QString& reporte) { return en(base::Trim(reporte), {"RETIGAN", "RETIBR", "RETIVA", "RETSUSS"}); }
 
-void AplicarReglasFamilia(const ComprobanteFamilia& c, ImpresionFamilia& i, ImpresorReportes& motor, const BuscadorReportes& buscar)
+void AplicarReglasFamilia(const ComprobanteFamilia& c, ImpresionFamilia& i, report::ImpresorReportes& motor, const BuscadorReportes& buscar)
 {
     const QString id = base::Trim(c.IdComprobante);
     const QString tc4 = suite::Utilidades().RellenarCodigo(c.TC, 4);

@@ -8,7 +8,9 @@
 #include <cstdint>
 #include <functional>
 
+namespace report {
 class ImpresorReportes;
+}
 
 namespace printing {
 
@@ -45,7 +47,7 @@ using BuscadorReportes =
 // The stock rule (when EsStock), then the rule of the voucher's family (its type trimmed, in any
 // letter case); a type of no family changes nothing. Values go into the selection as quoted
 // literals. The rule of PEC sets the report printer's destination.
-void AplicarReglasFamilia(const ComprobanteFamilia& cpte, ImpresionFamilia& impresion, ImpresorReportes& motor,
+void AplicarReglasFamilia(const ComprobanteFamilia& cpte, ImpresionFamilia& impresion, report::ImpresorReportes& motor,
                           const BuscadorReportes& buscar);
 
 // Whether a report name is one of the withholding certificates (RETIGAN, RETIBR, RETIVA, RETSUSS).

@@ -33,7 +33,7 @@ QString Cuenta_Series_Lotes(QString& lote, const QString& serie)
     QString lista;
     // The last element is the empty one that always closes the list: no lot of its own.
     for (qsizetype i = 0; i + 1 < lotes.size(); ++i) {
-        if (i < series.size() && suite::Utilidades().TextoAMoneda(series[i]) > Currency()) {
+        if (i < series.size() && suite::Utilidades().TextoAMoneda(series[i]) > base::Currency()) {
             lista += lotes[i] + QLatin1Char(' ');
         }
     }

@@ -68,7 +68,7 @@ QString ObtenerMailsContactos(const QString& TC, const QString& Cuenta)
 void CrearPiePagina(QString& Ruta)
 {
     const QString rutina = QStringLiteral("CrearPiePagina");
-    dialogs::ErrorSteps pasos(rutina, [&rutina](const ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
+    dialogs::ErrorSteps pasos(rutina, [&rutina](const base::ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
     QString ruta;
     pasos([&] { ruta = CarpetaTemporalCorreo() + QStringLiteral("PiePag.htm"); });
     QString nombre;
@@ -81,7 +81,7 @@ void CrearPiePagina(QString& Ruta)
                                      QStringLiteral("<BR>"), QStringLiteral("<BR>"), QStringLiteral("</BODY>"), QStringLiteral("</HTML>")}) {
             f.writeLine(linea);
         }
-        if (!f.close()) { throw RuntimeError(base::ErrNumber::FileAccess, f.errorString(), rutina); }
+        if (!f.close()) { throw base::RuntimeError(base::ErrNumber::FileAccess, f.errorString(), rutina); }
     });
     if (pasos.left()) { return; }
     Ruta = ruta;
@@ -91,7 +91,7 @@ QString RutaArchivoTemporal(const QString& NombreArchivo, QString& Extension)
 {
     if (!Extension.startsWith(QLatin1Char('.'))) { Extension.prepend(QLatin1Char('.')); }
     QString carpeta;
-    runIgnoringErrors([&] { carpeta = CarpetaTemporalCorreo(); });
+    base::runIgnoringErrors([&] { carpeta = CarpetaTemporalCorreo(); });
     const QString nombre = NombreArchivo.isEmpty() ? startup::Ahora().toString(QStringLiteral("HHmmss")) : NombreArchivo;
     const QString ruta = carpeta + nombre + Extension;
     if (startup::ExisteArchivoSinComillas(ruta)) { QFile::remove(ruta); }
@@ -111,7 +111,7 @@ QString ColorAHtml(const QString& Color)
     bool ok = false;
     const qint64 numero = Color.trimmed().toLongLong(&ok);
     if (!ok || numero < std::numeric_limits<qint32>::min() || numero > std::numeric_limits<qint32>::max()) {
-        throw RuntimeError(base::ErrNumber::TypeMismatch, QStringLiteral("El color no es un número: ") + Color);
+        throw base::RuntimeError(base::ErrNumber::TypeMismatch, QStringLiteral("El color no es un número: ") + Color);
     }
     const quint32 bits = static_cast<quint32>(static_cast<qint32>(numero));
     const QString hex = (QStringLiteral("00000") + QString::number(bits, 16).toUpper()).right(6);

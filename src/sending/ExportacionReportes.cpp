@@ -27,21 +27,21 @@ bool exportar(const QString& reporte, const QString& destino, int formato, dialo
         return false;
     }
     // A printer of its own: the program's report printer keeps its destination and options.
-    std::unique_ptr<ImpresorReportes> motor;
+    std::unique_ptr<report::ImpresorReportes> motor;
     bool escrito = false;
     pasos([&] {
-        motor = std::make_unique<ImpresorReportes>();
+        motor = std::make_unique<report::ImpresorReportes>();
         motor->setOrigenDatos(startup::MotorImpresion().OrigenDatos());
         motor->setCarpetaReportes(startup::MotorImpresion().CarpetaReportes());
     });
     pasos([&] {
-        if (!motor) { throw RuntimeError(base::ErrNumber::ObjectVariableNotSet, QStringLiteral("No hay un motor de reportes")); }
+        if (!motor) { throw base::RuntimeError(base::ErrNumber::ObjectVariableNotSet, QStringLiteral("No hay un motor de reportes")); }
         motor->setDestino(motor->DestinoArchivo());
         motor->OpcionExportacion(QStringLiteral("PrintFileType"), formato);
         motor->OpcionExportacion(QStringLiteral("PrintFileName"), destino);
     });
     pasos([&] {
-        if (!motor) { throw RuntimeError(base::ErrNumber::ObjectVariableNotSet, QStringLiteral("No hay un motor de reportes")); }
+        if (!motor) { throw base::RuntimeError(base::ErrNumber::ObjectVariableNotSet, QStringLiteral("No hay un motor de reportes")); }
         motor->Imprimir(reporte, {}, {}, startup::sesion().CadenaDSN);
         escrito = true;
     });
@@ -53,13 +53,13 @@ bool exportar(const QString& reporte, const QString& destino, int formato, dialo
 bool ExportarReporte(const QString& Reporte, const QString& Destino, int Formato)
 {
     // Every failing step is passed over: the answer Ignore, without asking.
-    dialogs::ErrorSteps pasos(QStringLiteral("ExportarReporte"), [](const ErrObject&) { return static_cast<int>(dialogs::vbIgnore); });
+    dialogs::ErrorSteps pasos(QStringLiteral("ExportarReporte"), [](const base::ErrObject&) { return static_cast<int>(dialogs::vbIgnore); });
     return exportar(Reporte, Destino, Formato, pasos);
 }
 
 bool ExportarArchivo(const QString& Reporte, const QString& Destino, int Formato)
 {
-    dialogs::ErrorSteps pasos(QStringLiteral("ExportarArchivo"), [](const ErrObject& e) {
+    dialogs::ErrorSteps pasos(QStringLiteral("ExportarArchivo"), [](const base::ErrObject& e) {
         return dialogs::MsgBox(QStringLiteral("Ha ocurrido el siguiente error al intentar exportar el Archivo ") + QString::number(e.Number)
                               + QLatin1Char(' ') + e.Description,
                           dialogs::vbAbortRetryIgnore | dialogs::vbQuestion, QStringLiteral("ExportarArchivo"));

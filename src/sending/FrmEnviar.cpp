@@ -313,7 +313,7 @@ void FrmEnviar::Mostrar()
 void FrmEnviar::Form_Load()
 {
     // Every step is passed over when it fails; the window opens all the same.
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] {
         if (archAdjunto.contains(QLatin1String(".RPT"), Qt::CaseInsensitive)) {
             QString extension = QStringLiteral("PDF");
             const QString pdf = RutaArchivoTemporal(QString(), extension);
@@ -322,9 +322,9 @@ void FrmEnviar::Form_Load()
             txtAttach->setText(archAdjunto);
         }
     });
-    runIgnoringErrors([&] { CargaMensaje(); });
-    runIgnoringErrors([&] { CargarCuentaMail(); });
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] { CargaMensaje(); });
+    base::runIgnoringErrors([&] { CargarCuentaMail(); });
+    base::runIgnoringErrors([&] {
         if (base::Trim(Caja(QStringLiteral("De"))).isEmpty()) { setCaja(QStringLiteral("De"), m_cuenta.Remitente); }
     });
     txtfields[3]->setVisible(true);
@@ -419,7 +419,7 @@ void FrmEnviar::Form_Unload()
 {
     pSalir = true;
     if (!m_SalidaWhatsapp) {
-        runIgnoringErrors([&] { Rtf_Html_EliminarTemp(ArchivoWeb); });
+        base::runIgnoringErrors([&] { Rtf_Html_EliminarTemp(ArchivoWeb); });
         EnvioManual = false;
     }
 }
@@ -453,7 +453,7 @@ void FrmEnviar::cmdBrowse_Click()
         }
         txtAttach->setText(adjuntos);
     } catch (const std::exception& e) {
-        dialogs::MsgBox(errFromException(e).Description, dialogs::vbCritical, QStringLiteral("Error"));
+        dialogs::MsgBox(base::errFromException(e).Description, dialogs::vbCritical, QStringLiteral("Error"));
     }
 }
 
@@ -497,7 +497,7 @@ void FrmEnviar::EnviarMail_Especial(const QString& Cuenta, const QString& Arch)
     if (Arch.isEmpty()) { return; }
     QFile pagina(Arch);
     if (!pagina.open(QIODevice::ReadOnly)) {
-        throw RuntimeError(base::ErrNumber::FileNotFound, pagina.errorString() + QStringLiteral(": ") + Arch, QStringLiteral("EnviarMail_Especial"));
+        throw base::RuntimeError(base::ErrNumber::FileNotFound, pagina.errorString() + QStringLiteral(": ") + Arch, QStringLiteral("EnviarMail_Especial"));
     }
     const QString texto = base::Cp1252::decode(pagina.readAll()).remove(QLatin1Char('\r')).remove(QLatin1Char('\n'));
     EscribirEstiloCSS(m_carpetaTemporal);

@@ -68,7 +68,7 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
                               bool ForzarEnvio)
 {
     const QString rutina = QStringLiteral("Aceptar");
-    dialogs::ErrorSteps paso(rutina, [&rutina](const ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
+    dialogs::ErrorSteps paso(rutina, [&rutina](const base::ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
     const QString id = IdVoucher.toString();
     const QStringList orden{QString()};
     QStringList formulas{QString()};
@@ -107,13 +107,13 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
                                      ahora.time().toString(QStringLiteral("HH:mm:ss")).replace(QLatin1Char(':'), QLatin1Char('.'))}) {
             carpeta += nivel;
             if (!QFileInfo::exists(carpeta) && !QDir().mkdir(carpeta)) {
-                throw RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo crear la carpeta ") + carpeta);
+                throw base::RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo crear la carpeta ") + carpeta);
             }
             carpeta += QLatin1Char('/');
         }
     });
     if (paso.left()) { return; }
-    ImpresorReportes& motor = startup::MotorImpresion();
+    report::ImpresorReportes& motor = startup::MotorImpresion();
     paso([&] { motor.setDestino(PorPantalla ? motor.DestinoPantalla() : motor.DestinoArchivo()); });
     QString seleccion;
     if (en(TCVoucher, {"FCC", "NCC", "LNCC", "NDC", "LNDC", "RMC", "FPC", "NCCP"})) {
@@ -122,9 +122,9 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
     QString adjunto;
     int codigo = 0;
     const auto imprimir = [&](const QString& formulario) {
-        ImpresionComprobanteCorreo* impresion = Servicio<ImpresionComprobanteCorreo>::Instalado();
+        ImpresionComprobanteCorreo* impresion = base::Servicio<ImpresionComprobanteCorreo>::Instalado();
         if (!impresion) {
-            throw RuntimeError(base::ErrNumber::ObjectVariableNotSet, QStringLiteral("La impresión de comprobantes no está disponible."));
+            throw base::RuntimeError(base::ErrNumber::ObjectVariableNotSet, QStringLiteral("La impresión de comprobantes no está disponible."));
         }
         impresion->ImprimirComprobante(TCVoucher, id, QStringLiteral("0"), TCVoucher, orden, seleccion, formulas, motor.Destino(),
                                        formulario);
@@ -140,7 +140,7 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
             // A mail of the same second left its document in this folder: only what this
             // printing writes may go out.
             if (QFileInfo::exists(adjunto) && !QFile::remove(adjunto)) {
-                throw RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("No se pudo reemplazar el documento ") + adjunto);
+                throw base::RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("No se pudo reemplazar el documento ") + adjunto);
             }
             if (!PorPantalla) {
                 motor.OpcionExportacion(QStringLiteral("PrintFileName"), adjunto);
@@ -151,7 +151,7 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
     };
     const auto revisarDatos = [&](const printing::ResultadoDatos& r) {
         if (r.estado == printing::EstadoDatos::Fallidos) {
-            throw RuntimeError(base::ErrNumber::InvalidProcedureCall, r.motivos.join(QStringLiteral("\r\n")));
+            throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall, r.motivos.join(QStringLiteral("\r\n")));
         }
         // What is missing must be seen before the voucher goes out.
         if (r.estado == printing::EstadoDatos::Parciales) {
@@ -248,7 +248,7 @@ void FrmEnviar::VerificaeMail(QString& CuentaVoucher, const QString& TCVoucher, 
     WebBrowser1->setVisible(false);
     Frame3->setVisible(false);
     txtfields[3]->setFixedHeight(5460 / 15);
-    runIgnoringErrors([&] { CargaMensaje(); });
+    base::runIgnoringErrors([&] { CargaMensaje(); });
     pSalir = false;
     MostrarAntes = true;
     Mostrar();
@@ -295,12 +295,12 @@ void FrmEnviar::EnviarDirecto(const QString& TCVoucher, const QString& id, const
                               bool ForzarEnvio, const QString& de, const QString& para, const QString& asunto, const QString& mensaje)
 {
     const QString rutina = QStringLiteral("Aceptar");
-    dialogs::ErrorSteps paso(rutina, [&rutina](const ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
+    dialogs::ErrorSteps paso(rutina, [&rutina](const base::ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
     // What a later showing of the window starts from, as if it had been loaded for this mail.
     archAdjunto = adjunto;
     m_linkAdjunto.clear();
     m_mailsSeleccionados = QStringList{QString()};
-    runIgnoringErrors([&] { m_correo.LeerCuenta(m_cuenta); });
+    base::runIgnoringErrors([&] { m_correo.LeerCuenta(m_cuenta); });
 
     CorreoSaliente c;
     c.Adjuntos = adjunto;
@@ -323,7 +323,7 @@ void FrmEnviar::EnviarDirecto(const QString& TCVoucher, const QString& id, const
         }
     });
     if (paso.left()) { return; }
-    runIgnoringErrors([&] { c.Mensaje = TextoDeCaja(ServicioCorreo::MensajeInicial(c.Mensaje)); });
+    base::runIgnoringErrors([&] { c.Mensaje = TextoDeCaja(ServicioCorreo::MensajeInicial(c.Mensaje)); });
 
     AvisosSinVentana avisos(c, !IdEvento.isEmpty());
     const bool enviado = m_correo.Enviar(c, m_cuenta, avisos) && !m_correo.HuboFallo();

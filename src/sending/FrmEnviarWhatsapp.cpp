@@ -145,7 +145,7 @@ void FrmEnviar::AsignarFoto(const QString& Imagen)
         }
         imglogo->update();
     } catch (const std::exception& e) {
-        dialogs::MsgBox(errFromException(e).Description, dialogs::vbCritical, QStringLiteral("Aviso al operador!!!"));
+        dialogs::MsgBox(base::errFromException(e).Description, dialogs::vbCritical, QStringLiteral("Aviso al operador!!!"));
         m_imagen = QImage();
     }
 }
@@ -200,7 +200,7 @@ void FrmEnviar::cmdPegar_Click()
 {
     Cargar();
     bool sinImagen = false;
-    dialogs::ErrorSteps pasos(QStringLiteral("cmdPegar_Click"), [&sinImagen](const ErrObject& e) {
+    dialogs::ErrorSteps pasos(QStringLiteral("cmdPegar_Click"), [&sinImagen](const base::ErrObject& e) {
         if (e.Number == base::ErrNumber::InvalidPropertyValue) {
             sinImagen = true;
             return static_cast<int>(dialogs::vbAbort);
@@ -216,11 +216,11 @@ void FrmEnviar::cmdPegar_Click()
     });
     pasos([&] {
         const QImage pegada = QGuiApplication::clipboard()->image();
-        if (pegada.isNull()) { throw RuntimeError(base::ErrNumber::InvalidPropertyValue, QStringLiteral("Valor de propiedad no válido")); }
+        if (pegada.isNull()) { throw base::RuntimeError(base::ErrNumber::InvalidPropertyValue, QStringLiteral("Valor de propiedad no válido")); }
         m_imagen = pegada;
     });
     pasos([&] {
-        if (!m_imagen.save(tmp, "BMP")) { throw RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo guardar la imagen en ") + tmp); }
+        if (!m_imagen.save(tmp, "BMP")) { throw base::RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo guardar la imagen en ") + tmp); }
         m_imagen = ServicioWhatsapp::LeerImagen(tmp);
         Escalar_Imagen(m_imagen, *PicLogo);
     });

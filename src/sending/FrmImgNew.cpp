@@ -9,6 +9,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+namespace sending {
+
 FrmImgNew::FrmImgNew(QWidget* parent)
     : QDialog(parent)
 {
@@ -24,7 +26,7 @@ void FrmImgNew::Escalar_Imagen(const QImage& Img1, sending::CajaImagen& Destino)
 void FrmImgNew::Form_Load()
 {
     m_cargado = true;
-    dialogs::ErrorSteps pasos(QString(), [](const ErrObject& e) { return suite::Utilidades().MostrarError(e); });
+    dialogs::ErrorSteps pasos(QString(), [](const base::ErrObject& e) { return suite::Utilidades().MostrarError(e); });
     pasos([&] { startup::ConfigurarFormulario(this); });
     pasos([&] { setWindowTitle(pImagen); });
     pasos([&] {
@@ -33,8 +35,8 @@ void FrmImgNew::Form_Load()
         lector.setDecideFormatFromContent(true);
         Image1 = lector.read();
         if (Image1.isNull()) {
-            if (!QFileInfo(ruta).isFile()) { throw RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("No se encontró el archivo ") + ruta); }
-            throw RuntimeError(481, QStringLiteral("Imagen no válida"));
+            if (!QFileInfo(ruta).isFile()) { throw base::RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("No se encontró el archivo ") + ruta); }
+            throw base::RuntimeError(481, QStringLiteral("Imagen no válida"));
         }
     });
     pasos([&] { Escalar_Imagen(Image1, *Picture1); });
@@ -58,3 +60,5 @@ void FrmImgNew::resizeEvent(QResizeEvent* event)
     QDialog::resizeEvent(event);
     Form_Resize();
 }
+
+} // namespace sending

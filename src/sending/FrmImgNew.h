@@ -5,8 +5,8 @@
 #include <QString>
 
 namespace sending {
+
 class CajaImagen;
-}
 
 // "Ver imagen": one picture fitted into the window, never enlarged, following
 // the window's size. The caller sets pImagen (absolute, or relative to the
@@ -37,3 +37,5 @@ private:
     void Form_Resize();
     bool m_cargado = false;
 };
+
+} // namespace sending

@@ -4,6 +4,8 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+namespace sending {
+
 FrmMsg::FrmMsg(QWidget* parent)
     : QWidget(parent, Qt::Dialog)
 {
@@ -24,3 +26,5 @@ FrmMsg::FrmMsg(QWidget* parent)
     capa->addWidget(pb);
     resize(420, 120);
 }
+
+} // namespace sending

@@ -5,6 +5,8 @@
 class QLabel;
 class QProgressBar;
 
+namespace sending {
+
 // The FTP status window: a progress bar and two lines of text that the FTP
 // session writes while no unattended run is under way. Nothing shows it; its
 // controls are there to be written. One shared instance (DefaultInstance).
@@ -17,3 +19,5 @@ public:
     QLabel* Label1;
     QLabel* lbllinea1;
 };
+
+} // namespace sending

@@ -3,6 +3,8 @@
 #include <QLabel>
 #include <QProgressBar>
 
+namespace sending {
+
 namespace {
 
 // Designed in twips; 15 twips to the pixel.
@@ -45,3 +47,5 @@ void FrmNotificacionRecepcioon::RotularInfo(const QString& info)
     LblInfo->setText(info);
     emit Rotulado();
 }
+
+} // namespace sending

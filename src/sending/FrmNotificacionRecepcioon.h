@@ -5,6 +5,8 @@
 class QLabel;
 class QProgressBar;
 
+namespace sending {
+
 // The small notification window of unattended FTP runs: a tool window with a
 // title line, an information line and a progress bar, shown beside the taskbar
 // by MostrarNotificacion. One shared instance (DefaultInstance).
@@ -28,3 +30,5 @@ public:
 signals:
     void Rotulado();
 };
+
+} // namespace sending

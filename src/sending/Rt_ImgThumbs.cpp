@@ -61,7 +61,7 @@ bool ExisteCarpeta(const QString& carpeta) { return QFileInfo(carpeta).isDir(); 
 void CrearCarpeta(const QString& carpeta)
 {
     if (QFileInfo::exists(carpeta) || !QDir().mkdir(carpeta)) {
-        throw RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo crear la carpeta ") + carpeta);
+        throw base::RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo crear la carpeta ") + carpeta);
     }
 }
 
@@ -92,7 +92,7 @@ bool CrearThumb(const QString& Carpeta, const QString& Archivo, const QString& I
     for (const QString& c : {programa + carpeta, programa + miniaturas}) {
         try {
             if (!ExisteCarpeta(c)) { CrearCarpeta(c); }
-        } catch (const RuntimeError&) {
+        } catch (const base::RuntimeError&) {
         }
     }
     if (!enSuLugar && !startup::CopiarArchivo(Archivo, programa + NombreNuevo)) {

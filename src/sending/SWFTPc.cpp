@@ -72,7 +72,7 @@ struct Contexto {
     QString dirWeb;
 };
 
-int informar(const ErrObject& e, const Contexto& c)
+int informar(const base::ErrObject& e, const Contexto& c)
 {
     const QString crlf = QStringLiteral("\r\n");
     return dialogs::MsgBox(QStringLiteral("Error ") + e.Description + crlf + QStringLiteral("Archivo:") + c.archivo + crlf
@@ -126,16 +126,16 @@ public:
             }
             if (m_pasos.left()) { return; }
         }
-        if (DefaultInstance<FrmNotificacionRecepcioon>::exists()) {
-            MostrarNotificacion(*DefaultInstance<FrmNotificacionRecepcioon>::peek(), 1, 220, 5, 6375, 2190);
+        if (dialogs::DefaultInstance<FrmNotificacionRecepcioon>::exists()) {
+            MostrarNotificacion(*dialogs::DefaultInstance<FrmNotificacionRecepcioon>::peek(), 1, 220, 5, 6375, 2190);
         }
-        if (DefaultInstance<frmMainFTP>::exists() && !DefaultInstance<frmMainFTP>::peek()->EnTransferencia()) {
-            DefaultInstance<frmMainFTP>::release();
+        if (dialogs::DefaultInstance<frmMainFTP>::exists() && !dialogs::DefaultInstance<frmMainFTP>::peek()->EnTransferencia()) {
+            dialogs::DefaultInstance<frmMainFTP>::release();
         }
     }
 
 private:
-    FrmNotificacionRecepcioon& Notificacion() { return DefaultInstance<FrmNotificacionRecepcioon>::get(); }
+    FrmNotificacionRecepcioon& Notificacion() { return dialogs::DefaultInstance<FrmNotificacionRecepcioon>::get(); }
     void Mostrar() { MostrarNotificacion(Notificacion(), 0, 220, 5, 6375, 2190); }
     QString Local(const QString& nombre) const { return suite::Utilidades().RutaConBarra(m_p.DirDestino) + nombre; }
 
@@ -162,7 +162,7 @@ private:
             const QString carpeta = m_p.DirDestino;
             if (!carpeta.isEmpty() && !QFileInfo::exists(carpeta)
                 && !QDir().mkdir(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner)) {
-                throw RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo crear la carpeta ") + carpeta);
+                throw base::RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo crear la carpeta ") + carpeta);
             }
         });
         return true;
@@ -181,7 +181,7 @@ private:
             m_ctx.archivo = nombre;
             if (!nombreDesnudo(nombre)) {
                 // Unattended: passed over, and noted for whoever looks into the run.
-                startup::AnotarError(ErrObject{ftp::Codigo::ParametroInvalido,
+                startup::AnotarError(base::ErrObject{ftp::Codigo::ParametroInvalido,
                                                QStringLiteral("No se descargó el archivo remoto \"%1\" de %2: su nombre no puede "
                                                               "ser un nombre de archivo local (carpetas o caracteres de control)")
                                                    .arg(nombreVisible(nombre), m_p.DirWeb),
@@ -198,7 +198,7 @@ private:
         QStringList nombres;
         m_pasos([&] {
             const QDir carpeta(m_p.DirDestino.isEmpty() ? QStringLiteral(".") : m_p.DirDestino);
-            if (!carpeta.exists()) { throw RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se encuentra la carpeta ") + m_p.DirDestino); }
+            if (!carpeta.exists()) { throw base::RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se encuentra la carpeta ") + m_p.DirDestino); }
             nombres = carpeta.entryList(QDir::Files | QDir::Hidden, QDir::Unsorted);
         });
         if (m_pasos.left()) { return; }
@@ -229,7 +229,7 @@ private:
         m_pasos([&] {
             QFile f(lista);
             if (!f.open(QIODevice::ReadOnly)) {
-                throw RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("No se puede abrir el archivo ") + lista);
+                throw base::RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("No se puede abrir el archivo ") + lista);
             }
             static const QRegularExpression finDeLinea(QStringLiteral("\r\n|\r|\n"));
             lineas = base::Cp1252::decode(f.readAll()).split(finDeLinea);
@@ -278,7 +278,7 @@ private:
     std::unique_ptr<cFTP> m_ftp;
     // Between files the windows work as during a transfer, at most every few
     // milliseconds: a run of many small files is not spent painting.
-    Bombeo m_bombeo{[] { QCoreApplication::processEvents(); }};
+    base::Bombeo m_bombeo{[] { QCoreApplication::processEvents(); }};
 };
 
 // Marks a run under way for its lifetime.
@@ -312,7 +312,7 @@ QString LectorParametrosFtp::Valor(const QString& clave) const
     const QString k = clave.toUpper();
     if (const auto it = m_valores.constFind(k); it != m_valores.constEnd()) { return *it; }
     if (k == m_sinCerrar) {
-        throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("Falta el \";\" al final del valor de ") + k);
+        throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("Falta el \";\" al final del valor de ") + k);
     }
     return {};
 }
@@ -323,7 +323,7 @@ void EjecutarFTP(const QString& ParametrosFTP, bool& HayError)
     if (g_enCurso) { return; }
     globalesEnvio().FtpAutomatico = false;
     if (base::Trim(ParametrosFTP).isEmpty()) {
-        frmMainFTP& ventana = DefaultInstance<frmMainFTP>::get();
+        frmMainFTP& ventana = dialogs::DefaultInstance<frmMainFTP>::get();
         ventana.show();
         ventana.raise();
         return;
@@ -331,7 +331,7 @@ void EjecutarFTP(const QString& ParametrosFTP, bool& HayError)
     const EnCurso enCurso;
     globalesEnvio().FtpAutomatico = true;
     Contexto ctx;
-    dialogs::ErrorSteps pasos(QStringLiteral("EjecutarFTP"), [&ctx](const ErrObject& e) { return informar(e, ctx); });
+    dialogs::ErrorSteps pasos(QStringLiteral("EjecutarFTP"), [&ctx](const base::ErrObject& e) { return informar(e, ctx); });
     const LectorParametrosFtp lector(ParametrosFTP);
     ParametrosFtp p;
     const std::pair<const char*, QString*> claves[] = {
@@ -358,7 +358,7 @@ void EjecutarFTP(const ParametrosFtp& Parametros, bool& HayError)
     const EnCurso enCurso;
     globalesEnvio().FtpAutomatico = true;
     Contexto ctx;
-    dialogs::ErrorSteps pasos(QStringLiteral("EjecutarFTP"), [&ctx](const ErrObject& e) { return informar(e, ctx); });
+    dialogs::ErrorSteps pasos(QStringLiteral("EjecutarFTP"), [&ctx](const base::ErrObject& e) { return informar(e, ctx); });
     CorridaFtp(Parametros, HayError, pasos, ctx).Correr();
 }
 

@@ -57,7 +57,7 @@ std::optional<QString> ServicioAdjuntos::SubirAdjuntoWeb(const QString& archivoO
     QString enlace;
 
     QString codigo;
-    runIgnoringErrors([&] { codigo = startup::CfgQM(QStringLiteral("FTP_CODIGOCTA")); });
+    base::runIgnoringErrors([&] { codigo = startup::CfgQM(QStringLiteral("FTP_CODIGOCTA")); });
     if (base::Trim(codigo).isEmpty()) {
         dialogs::MsgBox(QStringLiteral("Debe configurar el codigo de cliente!\r\nComuniquese con Brisca Plus."), dialogs::vbInformation,
                    QStringLiteral("Aviso"));
@@ -66,13 +66,13 @@ std::optional<QString> ServicioAdjuntos::SubirAdjuntoWeb(const QString& archivoO
     if (NombreArchivo.isEmpty()) { NombreArchivo = QStringLiteral("DOCUMENTO_TMP"); }
     ext.remove(QLatin1Char('.'));
     QString nombre;
-    runIgnoringErrors([&] { nombre = NombreSubida(NombreArchivo, ext, MantenerNombre, startup::FechaServidor()); });
+    base::runIgnoringErrors([&] { nombre = NombreSubida(NombreArchivo, ext, MantenerNombre, startup::FechaServidor()); });
     const QString programa = carpetaPrograma();
     const QString copia = programa + nombre;
-    runIgnoringErrors([&] { startup::CopiarArchivo(archivoOriginal, copia); });
+    base::runIgnoringErrors([&] { startup::CopiarArchivo(archivoOriginal, copia); });
 
     ParametrosFtp p;
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] {
         p.Usuario = startup::CfgQM(QStringLiteral("FTP_USUARIO"));
         // The password exists in the clear only inside the job handed to the transfer.
         p.Password = DescifrarClaveFtp(base::Trim(startup::CfgQM(QStringLiteral("FTP_CLAVE")))).value_or(QString());
@@ -93,7 +93,7 @@ std::optional<QString> ServicioAdjuntos::SubirAdjuntoWeb(const QString& archivoO
         const QString mes = startup::Ahora().toString(QStringLiteral("yyyyMM"));
         const QString carpetaWeb = QStringLiteral("DOC_ONLINE/") + codigo + QLatin1Char('/') + mes + QLatin1Char('/');
         bombear();
-        runIgnoringErrors([&] {
+        base::runIgnoringErrors([&] {
             if (startup::ExisteArchivoSinComillas(programa + kListaFtp)) { QFile::remove(programa + kListaFtp); }
         });
         bombear();
@@ -103,7 +103,7 @@ std::optional<QString> ServicioAdjuntos::SubirAdjuntoWeb(const QString& archivoO
         p.DirWeb = carpetaWeb;
         p.DirDestino = programa;
         bool hayError = true;
-        runIgnoringErrors([&] { EjecutarFTP(p, hayError); });
+        base::runIgnoringErrors([&] { EjecutarFTP(p, hayError); });
         p.Password.fill(QChar(0));
         bombear();
         if (hayError) {
@@ -111,7 +111,7 @@ std::optional<QString> ServicioAdjuntos::SubirAdjuntoWeb(const QString& archivoO
         } else {
             QFile::remove(copia);
             QString servidor;
-            runIgnoringErrors([&] { servidor = base::Trim(startup::CfgQM(QStringLiteral("FTP_SERVIDOR"))); });
+            base::runIgnoringErrors([&] { servidor = base::Trim(startup::CfgQM(QStringLiteral("FTP_SERVIDOR"))); });
             enlace = startup::ajustesPrograma().EsquemaEnlaces + QStringLiteral("://") + servidor + QStringLiteral("/Clientes/") + codigo + QLatin1Char('/') + mes
                             + QLatin1Char('/') + nombre;
         }
@@ -142,8 +142,8 @@ QString ServicioAdjuntos::SubirComoEnlace(const QString& adjuntos)
 
 void ServicioAdjuntos::crearArchivo(const QString& Ruta, const QString& dato, bool NoAgrega)
 {
-    runIgnoringErrors([&] {
-        AnsiTextFile f(Ruta, NoAgrega ? AnsiTextFile::Mode::Truncate : AnsiTextFile::Mode::Append);
+    base::runIgnoringErrors([&] {
+        base::AnsiTextFile f(Ruta, NoAgrega ? base::AnsiTextFile::Mode::Truncate : base::AnsiTextFile::Mode::Append);
         f.writeLine(dato);
         bombear();
         f.close();

@@ -43,7 +43,7 @@ long numeroInicial(const QString& texto)
 void avisar(const QString& texto, const QString& titulo = kAvisoOperador) { dialogs::MsgBox(texto, dialogs::vbCritical, titulo); }
 
 // The message for an error that escaped the send, by its number.
-void avisarError(const ErrObject& e)
+void avisarError(const base::ErrObject& e)
 {
     switch (e.Number) {
     case 3749:
@@ -131,8 +131,8 @@ bool ServicioCorreo::Enviar(const std::function<CorreoSaliente()>& correo, const
     } fin{m_enviando};
     const QString rutina = QStringLiteral("cmdSend_Click");
     // Retry sends again; the reason is told before the error dialog asks.
-    dialogs::ErrorSteps paso(rutina, [this, &avisos, &rutina](const ErrObject& e) {
-        runIgnoringErrors([] { startup::CartelGlobal().CartelCerrar(); });
+    dialogs::ErrorSteps paso(rutina, [this, &avisos, &rutina](const base::ErrObject& e) {
+        base::runIgnoringErrors([] { startup::CartelGlobal().CartelCerrar(); });
         avisarError(e);
         avisos.AlDetenerse();
         return startup::InformarError(e, std::nullopt, rutina);
@@ -171,7 +171,7 @@ bool ServicioCorreo::EnviarXelMail(const CorreoSaliente& correo, const CuentaEnv
     }
     try {
         if (!mail->Conectar(servidor, cuenta.Usuario, cuenta.Clave, static_cast<qint32>(puerto))) {
-            startup::AnotarError(ErrObject{-2147220975, mail->UltimoError(), QStringLiteral("XelEmail")}, QStringLiteral("EnviarXelMail"));
+            startup::AnotarError(base::ErrObject{-2147220975, mail->UltimoError(), QStringLiteral("XelEmail")}, QStringLiteral("EnviarXelMail"));
             avisar(ConMotivo(QStringLiteral("No se ha podido autenticar en el server SMTP con los parametros indicados, verifiquelo y vuelva "
                                             "a intentarlo"),
                              mail->UltimoError()));
@@ -200,7 +200,7 @@ bool ServicioCorreo::EnviarXelMail(const CorreoSaliente& correo, const CuentaEnv
             }
         }
     } catch (const std::exception& ex) {
-        avisarError(errFromException(ex));
+        avisarError(base::errFromException(ex));
         avisos.AlDetenerse();
         return false;
     }
@@ -270,10 +270,10 @@ ServicioCorreo::Resultado ServicioCorreo::EnviarUno(XelEmail& mail, const Correo
         }
     }
     if (mail.Enviar()) {
-        runIgnoringErrors([&] { Registrar(RegistroDe(correo, cuenta), false, QString(), QString()); });
+        base::runIgnoringErrors([&] { Registrar(RegistroDe(correo, cuenta), false, QString(), QString()); });
         avisos.AlEnviar();
     } else {
-        startup::AnotarError(ErrObject{-2147220973, mail.UltimoError(), QStringLiteral("XelEmail")}, QStringLiteral("EnviarXelMail"));
+        startup::AnotarError(base::ErrObject{-2147220973, mail.UltimoError(), QStringLiteral("XelEmail")}, QStringLiteral("EnviarXelMail"));
         m_huboFallo = true;
         InformarEnvioFallido(correo, cuenta, avisos,
                              QStringLiteral("No se pudo enviar el correo, verifique la configuracion de la cuenta"), mail.UltimoError());
@@ -354,13 +354,13 @@ void ServicioCorreo::ConfirmarEnvio(const QStringList& MailsSeleccionados)
 {
     // A run over three or more chosen recipients goes without a notice per message.
     if (MailsSeleccionados.size() >= 3) { return; }
-    runIgnoringErrors([] {
-        startup::FrmMsgBox& aviso = DefaultInstance<startup::FrmMsgBox>::get();
+    base::runIgnoringErrors([] {
+        startup::FrmMsgBox& aviso = dialogs::DefaultInstance<startup::FrmMsgBox>::get();
         aviso.mensaje = QStringLiteral("Mensaje Enviado correctamente");
         aviso.Titulo = QStringLiteral("Aviso del mail");
         aviso.Espera = 3;
         aviso.exec();
-        DefaultInstance<startup::FrmMsgBox>::release();
+        dialogs::DefaultInstance<startup::FrmMsgBox>::release();
     });
 }
 
@@ -375,7 +375,7 @@ RegistroEnvio ServicioCorreo::RegistroDe(const CorreoSaliente& correo, const Cue
 void ServicioCorreo::Registrar(const RegistroEnvio& registro, bool HayError, const QString& TextoError, const QString& CodigoActivador)
 {
     const QString rutina = QStringLiteral("RegistrarEnvio");
-    dialogs::ErrorSteps pasos(rutina, [&rutina](const ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
+    dialogs::ErrorSteps pasos(rutina, [&rutina](const base::ErrObject& e) { return startup::InformarError(e, std::nullopt, rutina); });
     suite::ConexionBaseDatos& cn = suite::Conexion();
     ado::Recordset rs;
     pasos([&] { cn.AbrirRecordset(QStringLiteral("select top 1 * from v_ma_emailmov"), rs, nullptr, ado::adOpenDynamic, ado::adLockOptimistic); });

@@ -9,16 +9,16 @@
 
 namespace sending {
 
-ServicioEnvio::~ServicioEnvio() { DefaultInstance<FrmEnviar>::release(); }
+ServicioEnvio::~ServicioEnvio() { dialogs::DefaultInstance<FrmEnviar>::release(); }
 
 void ServicioEnvio::EnviarPagina(const QString& Cuenta, const QString& Arch)
 {
-    DefaultInstance<FrmEnviar>::get().EnviarMail_Especial(Cuenta, Arch);
+    dialogs::DefaultInstance<FrmEnviar>::get().EnviarMail_Especial(Cuenta, Arch);
 }
 
 void ServicioEnvio::EnviarCorreo(const pages::CorreoPreparado& correo)
 {
-    FrmEnviar& w = DefaultInstance<FrmEnviar>::get();
+    FrmEnviar& w = dialogs::DefaultInstance<FrmEnviar>::get();
     // Read once, when the window prepares its controls.
     w.MostrarAntes = true;
     w.ArchivoWeb = correo.paginaVista;
@@ -34,9 +34,9 @@ void ServicioEnvio::EnviarCorreo(const pages::CorreoPreparado& correo)
 void InstalarServicios()
 {
     static ServicioEnvio envio;
-    Servicio<pages::ServiciosEnvio>::Instalar(&envio);
+    base::Servicio<pages::ServiciosEnvio>::Instalar(&envio);
     static ImpresionComprobantePrograma impresionComprobante;
-    Servicio<ImpresionComprobanteCorreo>::Instalar(&impresionComprobante);
+    base::Servicio<ImpresionComprobanteCorreo>::Instalar(&impresionComprobante);
 }
 
 } // namespace sending

@@ -88,7 +88,7 @@ QString ServicioWhatsapp::GetStringFile(QString& Value, bool Force)
         bool ok = hex.size() == 2;
         const int codigo = ok ? hex.toInt(&ok, 16) : 0;
         if (!ok) {
-            throw RuntimeError(base::ErrNumber::TypeMismatch, QStringLiteral("Escape no válido en el nombre: ") + Value.mid(i, 3));
+            throw base::RuntimeError(base::ErrNumber::TypeMismatch, QStringLiteral("Escape no válido en el nombre: ") + Value.mid(i, 3));
         }
         Value.replace(QLatin1Char('%') + hex, base::Cp1252::decode(QByteArray(1, static_cast<char>(codigo))), Qt::CaseInsensitive);
     }
@@ -103,7 +103,7 @@ QImage ServicioWhatsapp::LeerImagen(const QString& ruta)
     lector.setDecideFormatFromContent(true);
     QImage imagen = lector.read();
     if (imagen.isNull()) {
-        throw RuntimeError(base::ErrNumber::InvalidPropertyValue, QStringLiteral("No es una imagen válida: ") + ruta);
+        throw base::RuntimeError(base::ErrNumber::InvalidPropertyValue, QStringLiteral("No es una imagen válida: ") + ruta);
     }
     return imagen;
 }

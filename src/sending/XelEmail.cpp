@@ -112,7 +112,7 @@ bool XelEmail::Enviar()
     QByteArray datos;
     try {
         datos = mail::ArmarMensaje(m, startup::Ahora());
-    } catch (const RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         m_error = e.err().Description;
         return false;
     }

@@ -2,6 +2,8 @@
 
 #include "platform/base/VbError.h"
 
+namespace sending {
+
 cDirItem cDirList::Entrada(std::uint32_t lAttrib, const QDateTime& dtCreationTime, const QDateTime& dtLastAccessTime,
                            const QDateTime& dtLastWriteTime, qint64 lFileSize, const QString& sFilename)
 {
@@ -27,7 +29,7 @@ void cDirList::Add(std::uint32_t lAttrib, const QDateTime& dtCreationTime, const
                    const QDateTime& dtLastWriteTime, qint64 lFileSize, const QString& sFilename)
 {
     if (m_claves.contains(sFilename.toCaseFolded())) {
-        throw RuntimeError(457, QStringLiteral("Esta clave ya está asociada con un elemento de esta colección"));
+        throw base::RuntimeError(457, QStringLiteral("Esta clave ya está asociada con un elemento de esta colección"));
     }
     AddListado(lAttrib, dtCreationTime, dtLastAccessTime, dtLastWriteTime, lFileSize, sFilename);
 }
@@ -48,7 +50,7 @@ void cDirList::Clear()
 
 const cDirItem& cDirList::Item(int Index) const
 {
-    if (Index < 1 || Index > m_items.size()) { throw RuntimeError(9, QStringLiteral("El subíndice está fuera del intervalo")); }
+    if (Index < 1 || Index > m_items.size()) { throw base::RuntimeError(9, QStringLiteral("El subíndice está fuera del intervalo")); }
     return m_items[Index - 1];
 }
 
@@ -56,7 +58,9 @@ const cDirItem& cDirList::Item(const QString& Index) const
 {
     const auto it = m_claves.constFind(Index.toCaseFolded());
     if (it == m_claves.constEnd()) {
-        throw RuntimeError(5, QStringLiteral("Llamada a procedimiento o argumento no válido"));
+        throw base::RuntimeError(5, QStringLiteral("Llamada a procedimiento o argumento no válido"));
     }
     return m_items[*it];
 }
+
+} // namespace sending

@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+namespace sending {
+
 // One remote entry of an FTP listing: the bits of its attribute word and its
 // dates (local time), size and name.
 struct cDirItem {
@@ -55,3 +57,5 @@ private:
     QList<cDirItem> m_items;
     QHash<QString, qsizetype> m_claves;   // folded key -> position
 };
+
+} // namespace sending

@@ -20,6 +20,8 @@
 
 #include <cmath>
 
+namespace sending {
+
 namespace {
 
 ftp::Transporte transporteDelDespliegue()
@@ -66,7 +68,7 @@ void cFTP::RegistrarErrorFTP(long code, const QString& context, const QString& t
     if (code == ftp::Codigo::RespuestaServidor) {
         sLastError = texto;
         if (!sending::globalesEnvio().FtpAutomatico) {
-            FrmMsg& msg = DefaultInstance<FrmMsg>::get();
+            FrmMsg& msg = dialogs::DefaultInstance<FrmMsg>::get();
             msg.Label1->setText(texto);
             msg.repaint();
         }
@@ -83,8 +85,8 @@ void cFTP::registrarFallo(const QString& context)
 
 QProgressBar* cFTP::barraDeAvance() const
 {
-    if (sending::globalesEnvio().FtpAutomatico) { return DefaultInstance<FrmNotificacionRecepcioon>::get().pb; }
-    return DefaultInstance<FrmMsg>::get().pb;
+    if (sending::globalesEnvio().FtpAutomatico) { return dialogs::DefaultInstance<FrmNotificacionRecepcioon>::get().pb; }
+    return dialogs::DefaultInstance<FrmMsg>::get().pb;
 }
 
 QString cFTP::rutaRemota(const QString& nombre) const
@@ -337,3 +339,5 @@ bool cFTP::bajar(const QString& sLocal, const QString& sRemote, bool conAvance, 
     if (conAvance) { emit FileTransferProgress(recibidos, recibidos); }
     return true;
 }
+
+} // namespace sending

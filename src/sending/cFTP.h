@@ -14,6 +14,8 @@ namespace ftp {
 class ConexionFtp;
 }
 
+namespace sending {
+
 // The program's FTP client: one session, at most one connection and one
 // transfer at a time, a current remote folder, ASCII (after creation) or
 // binary transfers, active (after creation) or passive connections. Every
@@ -94,3 +96,5 @@ private:
     QString m_carpeta;   // current remote folder
     std::unique_ptr<cDirList> mDirList;
 };
+
+} // namespace sending

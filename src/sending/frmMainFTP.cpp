@@ -29,6 +29,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace sending {
+
 namespace {
 
 const QString kServicio = QStringLiteral("VERUVCliente");
@@ -428,7 +430,7 @@ void frmMainFTP::FileTransferProgress(qint64 lCurrentBytes, qint64 lTotalBytes)
     m_totalAvance = lTotalBytes;
     m_proximoAvance = lCurrentBytes + std::max<qint64>(1, lTotalBytes / 1000);
     const bool automatico = sending::globalesEnvio().FtpAutomatico;
-    QProgressBar* estado = automatico ? nullptr : DefaultInstance<FrmMsg>::get().pb;
+    QProgressBar* estado = automatico ? nullptr : dialogs::DefaultInstance<FrmMsg>::get().pb;
     sending::FijarRangoAvance(estado, lTotalBytes);
     sending::FijarRangoAvance(pb, lTotalBytes);
     if (lCurrentBytes < lTotalBytes) {
@@ -455,3 +457,5 @@ bool frmMainFTP::eventFilter(QObject* watched, QEvent* event)
     }
     return QWidget::eventFilter(watched, event);
 }
+
+} // namespace sending

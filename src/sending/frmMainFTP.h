@@ -12,6 +12,9 @@ class QPushButton;
 class QRadioButton;
 class QTreeWidget;
 class QTreeWidgetItem;
+
+namespace sending {
+
 class cFTP;
 struct cDirItem;
 
@@ -96,3 +99,5 @@ private:
     qint64 m_totalAvance = -1;
     qint64 m_proximoAvance = 0;
 };
+
+} // namespace sending

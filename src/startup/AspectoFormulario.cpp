@@ -129,21 +129,21 @@ QString VersionPrograma() { return QStringLiteral("V.") + QStringLiteral(LUPARIO
 void ConfigurarFormulario(QWidget* form)
 {
     if (!form) { return; }
-    runIgnoringErrors([&] { form->setWindowIcon(IconoPrograma()); });
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] { form->setWindowIcon(IconoPrograma()); });
+    base::runIgnoringErrors([&] {
         if (form->windowIcon().isNull()) { form->setWindowIcon(QIcon(QStringLiteral("programa.ico"))); }
     });
     QString tipo = QString::fromLatin1(form->metaObject()->className());
     tipo = tipo.mid(tipo.lastIndexOf(QLatin1Char(':')) + 1);
     if (tipo.compare(QLatin1String("FRMMDI"), Qt::CaseInsensitive) == 0) { return; }
     for (const char* nombre : {"Tesela1", "TBarRep1", "Util0011"}) {
-        runIgnoringErrors([&] {
+        base::runIgnoringErrors([&] {
             if (QObject* barra = form->findChild<QObject*>(QString::fromLatin1(nombre))) {
                 barra->setProperty("StyleBar", sesion().EstiloBarras);
             }
         });
     }
-    runIgnoringErrors([] { QCoreApplication::processEvents(); });
+    base::runIgnoringErrors([] { QCoreApplication::processEvents(); });
 }
 
 void CrearPanelesBarraEstado(QStatusBar* barra)
@@ -162,36 +162,36 @@ void CrearPanelesBarraEstado(QStatusBar* barra)
 void ActualizarBarraEstado(QStatusBar* barra, const QString& mensaje)
 {
     Sesion& s = sesion();
-    runIgnoringErrors([&] { panel(barra, "MENSAJE")->setText(mensaje); });
+    base::runIgnoringErrors([&] { panel(barra, "MENSAJE")->setText(mensaje); });
     bool lleno = false;
-    runIgnoringErrors([&] { lleno = !panel(barra, "SERVER")->text().isEmpty(); });
+    base::runIgnoringErrors([&] { lleno = !panel(barra, "SERVER")->text().isEmpty(); });
     if (lleno) { return; }
     suite::ConexionBaseDatos& conexion = suite::Conexion();
-    runIgnoringErrors([&] { panel(barra, "SERVER")->setText(QStringLiteral("Srv: ") + conexion.Servidor()); });
-    runIgnoringErrors([&] { panel(barra, "USUARIO")->setText(QStringLiteral("Uid: ") + conexion.Usuario()); });
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] { panel(barra, "SERVER")->setText(QStringLiteral("Srv: ") + conexion.Servidor()); });
+    base::runIgnoringErrors([&] { panel(barra, "USUARIO")->setText(QStringLiteral("Uid: ") + conexion.Usuario()); });
+    base::runIgnoringErrors([&] {
         QLabel* l = panel(barra, "BASEDEDATOS");
         l->setText(QStringLiteral("Db: ") + conexion.BaseDatos());
         l->setToolTip(l->text());
     });
     if (s.Caja.isEmpty()) { s.Caja = QStringLiteral("1"); }
     QString descripcion;
-    runIgnoringErrors([&] { descripcion = descripcionCaja(QStringLiteral("@Admin_V_TA_Cajas"), s.Caja); });
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] { descripcion = descripcionCaja(QStringLiteral("@Admin_V_TA_Cajas"), s.Caja); });
+    base::runIgnoringErrors([&] {
         if (!base::Trim(descripcion).isEmpty()) { return; }
         suite::FuncionesComunes& u = suite::Utilidades();
         conexion.Ejecutar(QStringLiteral("INSERT INTO @Admin_V_TA_Cajas (IDCAJAS, DESCRIPCION) VALUES (")
                           + u.TextoParaSQL(u.RellenarCodigo(base::Trim(s.Caja), 4)) + QStringLiteral(", ")
                           + u.TextoParaSQL(QStringLiteral("CAJA ") + s.Caja) + QLatin1Char(')'));
     });
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] {
         QString d;
-        runIgnoringErrors([&] { d = descripcionCaja(QStringLiteral("V_TA_Cajas"), s.Caja); });
+        base::runIgnoringErrors([&] { d = descripcionCaja(QStringLiteral("V_TA_Cajas"), s.Caja); });
         panel(barra, "CAJA")->setText(s.Caja + QLatin1Char(' ') + d);
     });
-    runIgnoringErrors([&] { panel(barra, "VERSION")->setText(VersionPrograma()); });
+    base::runIgnoringErrors([&] { panel(barra, "VERSION")->setText(VersionPrograma()); });
     for (const char* clave : {"SERVER", "USUARIO", "BASEDEDATOS", "CAJA"}) {
-        runIgnoringErrors([&] {
+        base::runIgnoringErrors([&] {
             QLabel* l = panel(barra, clave);
             l->setToolTip(l->text());
         });

@@ -86,12 +86,12 @@ QString FmtMoneda(const QString& importe, int decimales, bool miles)
     if (cantidad == 0) { cantidad = base::Regional::current().currencyDigits; }
     if (cantidad == -2) { cantidad = 0; }
     if (cantidad < 0) {
-        throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("Llamada a procedimiento o argumento no válido"),
+        throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("Llamada a procedimiento o argumento no válido"),
                            QStringLiteral("FmtMoneda"));
     }
     QString mascara = miles ? QStringLiteral("###,###,###,###0.") : QStringLiteral("############0.");
     mascara += QString(cantidad, QLatin1Char('0'));
-    const Currency monto = suite::Utilidades().TextoAMoneda(importe).rounded(std::min(cantidad, 4));
+    const base::Currency monto = suite::Utilidades().TextoAMoneda(importe).rounded(std::min(cantidad, 4));
     QString texto = base::Format(monto.toDouble(), mascara);
     if (cantidad == 0 && (texto.endsWith(QLatin1Char('.')) || texto.endsWith(QLatin1Char(',')))) { texto.chop(1); }
     return texto;
@@ -130,7 +130,7 @@ QDateTime FechaServidor()
         }
     }
     if (!resultado.isValid()) { resultado = Ahora(); }
-    runIgnoringErrors([&] { conexion.CerrarRecordset(rs); });
+    base::runIgnoringErrors([&] { conexion.CerrarRecordset(rs); });
     return resultado;
 }
 
@@ -147,14 +147,14 @@ namespace {
 
 struct Temporal {
     QString ruta;
-    std::unique_ptr<AnsiTextFile> archivo;
+    std::unique_ptr<base::AnsiTextFile> archivo;
 
     // Puts the file in place; a write that failed is reported here.
     void cerrar()
     {
-        std::unique_ptr<AnsiTextFile> abierto = std::move(archivo);
+        std::unique_ptr<base::AnsiTextFile> abierto = std::move(archivo);
         if (abierto && !abierto->close()) {
-            throw RuntimeError(base::ErrNumber::FileAccess, abierto->errorString(), QStringLiteral("ArchivoTemporal"));
+            throw base::RuntimeError(base::ErrNumber::FileAccess, abierto->errorString(), QStringLiteral("ArchivoTemporal"));
         }
     }
 };
@@ -182,13 +182,13 @@ void escribirLinea(const QString& texto)
 {
     Temporal& t = temporal();
     if (!t.archivo) {
-        throw RuntimeError(base::ErrNumber::BadFileNameOrNumber, QStringLiteral("Nombre o número de archivo incorrecto"), QStringLiteral("ArchivoTemporal"));
+        throw base::RuntimeError(base::ErrNumber::BadFileNameOrNumber, QStringLiteral("Nombre o número de archivo incorrecto"), QStringLiteral("ArchivoTemporal"));
     }
     const QString fin = t.ruta.endsWith(QStringLiteral("xls"), Qt::CaseInsensitive) ? QStringLiteral("\r\n")
                                                                                       : QStringLiteral("\r\r\n");
     t.archivo->write(texto + fin);
     if (!t.archivo->ok()) {
-        throw RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("Error de acceso a la ruta o el archivo: ") + t.ruta,
+        throw base::RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("Error de acceso a la ruta o el archivo: ") + t.ruta,
                            QStringLiteral("ArchivoTemporal"));
     }
 }
@@ -198,7 +198,7 @@ void escribirLinea(const QString& texto)
 void ArchivoTemporal(int accion, const QString& texto, QString& extension, QString& archivo)
 {
     Temporal& t = temporal();
-    dialogs::ErrorSteps pasos(QStringLiteral("ArchivoTemporal"), [](const ErrObject& e) {
+    dialogs::ErrorSteps pasos(QStringLiteral("ArchivoTemporal"), [](const base::ErrObject& e) {
         if (e.Number == base::ErrNumber::BadFileNameOrNumber) { return int(dialogs::vbAbort); }   // no file open: leave quietly
         return InformarError(e);
     });
@@ -211,9 +211,9 @@ void ArchivoTemporal(int accion, const QString& texto, QString& extension, QStri
             t.ruta = !archivo.isEmpty() ? archivo : nombreTemporal(extension);
         });
         pasos([&] {
-            auto f = std::make_unique<AnsiTextFile>(t.ruta);
+            auto f = std::make_unique<base::AnsiTextFile>(t.ruta);
             if (!f->ok()) {
-                throw RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se puede crear el archivo: ") + t.ruta,
+                throw base::RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se puede crear el archivo: ") + t.ruta,
                                    QStringLiteral("ArchivoTemporal"));
             }
             t.archivo = std::move(f);
@@ -233,7 +233,7 @@ void ArchivoTemporal(int accion, const QString& texto, QString& extension, QStri
         pasos([&] { t.cerrar(); });
         pasos([&] {
             if (!QFile::remove(t.ruta)) {
-                throw RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("No se puede borrar el archivo: ") + t.ruta,
+                throw base::RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("No se puede borrar el archivo: ") + t.ruta,
                                    QStringLiteral("ArchivoTemporal"));
             }
         });

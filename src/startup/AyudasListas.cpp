@@ -18,7 +18,7 @@ namespace startup {
 int ObtenerSeleccionados(QListWidget* lista, QStringList& items, int ancho, bool recortar)
 {
     if (ancho < -1) {
-        throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("Llamada a procedimiento o argumento no válido"),
+        throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("Llamada a procedimiento o argumento no válido"),
                            QStringLiteral("ObtenerSeleccionados"));
     }
     QStringList elegidos;
@@ -60,10 +60,10 @@ void LimpiarFilaGrilla(QAbstractItemModel* grilla, long fila, long primeraColumn
 void CargarPlantillas(const QString& nombreVentana, QWidget* ventana)
 {
     QComboBox* combo = ventana ? ventana->findChild<QComboBox*>(QStringLiteral("CboPlantilla")) : nullptr;
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] {
         if (combo) { combo->clear(); }
     });
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] {
         suite::ConexionBaseDatos& conexion = suite::Conexion();
         ado::Recordset rs;
         // The window's name is the program's own; it is quoted all the same.
@@ -72,13 +72,13 @@ void CargarPlantillas(const QString& nombreVentana, QWidget* ventana)
                                     + QStringLiteral(" group by formulario"),
                                 rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, true, true);
         if (rs.Bof()) {
-            runIgnoringErrors([&] {
+            base::runIgnoringErrors([&] {
                 if (combo) { combo->addItem(QStringLiteral("General")); }
             });
         } else {
             const QString marca = QLatin1Char('@') + nombreVentana + QLatin1Char('@');
             while (!rs.Eof()) {
-                runIgnoringErrors([&] {
+                base::runIgnoringErrors([&] {
                     const QString formulario = base::Trim(rs.Fields(QStringLiteral("Formulario")).toString());
                     const qsizetype pos = formulario.indexOf(marca, 0, Qt::CaseInsensitive);
                     if (combo && pos >= 0) { combo->addItem(formulario.mid(pos + marca.size())); }
@@ -88,7 +88,7 @@ void CargarPlantillas(const QString& nombreVentana, QWidget* ventana)
         }
         conexion.CerrarRecordset(rs);
     });
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] {
         if (combo) {
             combo->setEditable(true);
             combo->setEditText(QStringLiteral("General"));

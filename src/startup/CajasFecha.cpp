@@ -9,7 +9,7 @@ namespace startup {
 
 QString FormaFecha()
 {
-    const RegionalSettings& r = base::Regional::current();
+    const base::RegionalSettings& r = base::Regional::current();
     QStringList partes;
     for (const QChar c : r.dateOrder) {
         partes << (c == QLatin1Char('d') ? QStringLiteral("dd") : c == QLatin1Char('m') ? QStringLiteral("mm") : QStringLiteral("aaaa"));

@@ -19,7 +19,7 @@ QString leer(suite::ConexionBaseDatos& conexion, const QString& rutina, bool pro
     ado::Recordset rs;
     QString valor;
     // Retry would run the same query against the same fault: it leaves like Abort.
-    dialogs::ErrorSteps pasos(rutina, [&rutina](const ErrObject& e) {
+    dialogs::ErrorSteps pasos(rutina, [&rutina](const base::ErrObject& e) {
         const int respuesta = InformarError(e, std::nullopt, rutina);
         return respuesta == dialogs::vbIgnore ? respuesta : int(dialogs::vbAbort);
     });
@@ -37,7 +37,7 @@ QString leer(suite::ConexionBaseDatos& conexion, const QString& rutina, bool pro
     pasos([&] { conexion.AbrirRecordset(sql, rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, true, true); });
     pasos([&] {
         if (!rs.IsOpen()) {
-            throw RuntimeError(base::ErrNumber::ConnectionClosed, QStringLiteral("La operación no está permitida si el objeto está cerrado."),
+            throw base::RuntimeError(base::ErrNumber::ConnectionClosed, QStringLiteral("La operación no está permitida si el objeto está cerrado."),
                                rutina);
         }
         if (rs.Bof()) {
@@ -48,7 +48,7 @@ QString leer(suite::ConexionBaseDatos& conexion, const QString& rutina, bool pro
             ValorAux = suite::Utilidades().Nz(rs.Fields(QStringLiteral("ValorAux"))).toString();
         }
     });
-    runIgnoringErrors([&] { conexion.CerrarRecordset(rs); });
+    base::runIgnoringErrors([&] { conexion.CerrarRecordset(rs); });
     if (pasos.left()) { return {}; }
     if (Clave.toUpper() == QLatin1String("THEME") && base::Trim(valor).isEmpty()) { valor = QStringLiteral("1"); }
     return valor;
@@ -64,28 +64,28 @@ bool grabar(suite::ConexionBaseDatos& conexion, const QString& Clave, const QVar
     if (base::Trim(sesion().TablaConfiguracion).isEmpty()) { sesion().TablaConfiguracion = QStringLiteral("TA_CONFIGURACION"); }
     // The key is looked up in the form it is stored in, so that a key written
     // with blanks around it finds its row instead of adding a second one.
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] {
         const QString sql = QStringLiteral("select * from ") + sesion().TablaConfiguracion
             + QStringLiteral(" with(nolock) where CLAVE = ") + suite::Utilidades().TextoParaSQL(base::Trim(Clave));
         conexion.AbrirRecordset(sql, rs, &conexion.ConexionAdo(), ado::adOpenDynamic, ado::adLockOptimistic, true, true);
     }, Motivo);
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] {
         if (rs.Bof()) { rs.AddNew(); }
         else { rs.MoveFirst(); }
     }, Motivo);
-    runIgnoringErrors([&] { rs.Fields(QStringLiteral("Grupo")) = Grupo; }, Motivo);
-    runIgnoringErrors([&] { rs.Fields(QStringLiteral("Clave")) = base::Trim(Clave).toUpper(); }, Motivo);
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] { rs.Fields(QStringLiteral("Grupo")) = Grupo; }, Motivo);
+    base::runIgnoringErrors([&] { rs.Fields(QStringLiteral("Clave")) = base::Trim(Clave).toUpper(); }, Motivo);
+    base::runIgnoringErrors([&] {
         const QString texto = base::CStr(Valor);
         rs.Fields(QStringLiteral("Valor")) = RecortarValor ? base::Trim(texto) : texto;
     }, Motivo);
-    runIgnoringErrors([&] { rs.Fields(QStringLiteral("PoliticaNegocio")) = PoliticaNegocio; }, Motivo);
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] { rs.Fields(QStringLiteral("PoliticaNegocio")) = PoliticaNegocio; }, Motivo);
+    base::runIgnoringErrors([&] {
         if (!ValorAux.isEmpty()) { rs.Fields(QStringLiteral("ValorAux")) = base::Trim(ValorAux); }
     }, Motivo);
-    const bool escrito = runIgnoringErrors([&] { rs.Update(); }, Motivo);
+    const bool escrito = base::runIgnoringErrors([&] { rs.Update(); }, Motivo);
     if (escrito && Motivo) { Motivo->clear(); }
-    runIgnoringErrors([&] { conexion.CerrarRecordset(rs); });
+    base::runIgnoringErrors([&] { conexion.CerrarRecordset(rs); });
     return escrito;
 }
 

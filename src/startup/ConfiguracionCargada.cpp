@@ -23,7 +23,7 @@ bool salvoVacioONo(const QString& v)
 
 std::uint32_t color(const QString& v)
 {
-    const Currency c = suite::Utilidades().TextoAMoneda(v);
+    const base::Currency c = suite::Utilidades().TextoAMoneda(v);
     return static_cast<std::uint32_t>(base::CLng(c.toDouble()));
 }
 
@@ -44,15 +44,15 @@ const QStringList& ProgramasDeVenta()
 void CargarConfiguracion(const QString& carpetaPrograma)
 {
     Sesion& s = sesion();
-    auto si = [](const char* clave, bool& destino) { runIgnoringErrors([&] { destino = esSi(Cfg(QString::fromLatin1(clave))); }); };
+    auto si = [](const char* clave, bool& destino) { base::runIgnoringErrors([&] { destino = esSi(Cfg(QString::fromLatin1(clave))); }); };
     auto siRecortado = [](const char* clave, bool& destino) {
-        runIgnoringErrors([&] { destino = esSi(base::Trim(Cfg(QString::fromLatin1(clave)))); });
+        base::runIgnoringErrors([&] { destino = esSi(base::Trim(Cfg(QString::fromLatin1(clave)))); });
     };
     auto salvoNo = [](const char* clave, bool& destino) {
-        runIgnoringErrors([&] { destino = salvoVacioONo(Cfg(QString::fromLatin1(clave))); });
+        base::runIgnoringErrors([&] { destino = salvoVacioONo(Cfg(QString::fromLatin1(clave))); });
     };
     auto texto = [](const char* clave, QString& destino) {
-        runIgnoringErrors([&] { destino = base::Trim(Cfg(QString::fromLatin1(clave))); });
+        base::runIgnoringErrors([&] { destino = base::Trim(Cfg(QString::fromLatin1(clave))); });
     };
 
     // Step 1, seeding the random generator, has no counterpart: Qt's generator
@@ -65,10 +65,10 @@ void CargarConfiguracion(const QString& carpetaPrograma)
     s.ArchivoDocTareas = carpetaPrograma + QStringLiteral("QMDOCTareas.qmx");
     si("EXIGECLAVECONSULTALIKEARTICULOS", s.ExigeClaveConsultaLikeArticulos);
     si("UsaConsultaLike", s.UsaConsultaLike);
-    runIgnoringErrors([&] { s.CantidadDecimales = Cfg(QStringLiteral("CantidadDecimales")); });
+    base::runIgnoringErrors([&] { s.CantidadDecimales = Cfg(QStringLiteral("CantidadDecimales")); });
     si("SS_CONFIDENCIALIDAD", s.Confidencialidad);
 
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] {
         if (!ProgramasDeVenta().contains(NombreEjecutable(), Qt::CaseInsensitive)) { return; }
         const QString ventas = Cfg(QStringLiteral("CantidadDecimalesVentas"));
         if (base::Val(ventas) > 0) { s.CantidadDecimales = ventas; }
@@ -79,15 +79,15 @@ void CargarConfiguracion(const QString& carpetaPrograma)
     si("USACCOSTO", s.UsaCentrosCosto);
     si("USA_STK_STOCK_UDKG", s.UsaStockUnidadKg);
 
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] {
         suite::ConexionBaseDatos& conexion = suite::Conexion();
         ado::Recordset rs;
         conexion.AbrirRecordset(QStringLiteral("select * from ta_usuarios with(nolock) where Nombre = ")
                                     + suite::Utilidades().TextoParaSQL(s.UsuarioLogeado),
                                 rs, nullptr, ado::adOpenForwardOnly, ado::adLockReadOnly, true, true);
         if (!rs.Bof()) {
-            runIgnoringErrors([&] { s.UnidadNegocioUsuario = suite::Utilidades().Nz(rs.Fields(QStringLiteral("UNegocio"))).toString(); });
-            runIgnoringErrors([&] {
+            base::runIgnoringErrors([&] { s.UnidadNegocioUsuario = suite::Utilidades().Nz(rs.Fields(QStringLiteral("UNegocio"))).toString(); });
+            base::runIgnoringErrors([&] {
                 if (s.UsaFacturaProforma) { s.UsaFacturaProforma = rs.Fields(QStringLiteral("verproforma")).toBool(); }
             });
         }
@@ -98,15 +98,15 @@ void CargarConfiguracion(const QString& carpetaPrograma)
     texto("UNIDADDEMEDIDA_M3", s.UnidadMedidaM3);
     texto("UNIDADDEMEDIDA_BL", s.UnidadMedidaBL);
     texto("UNIDADDEMEDIDA_KG", s.UnidadMedidaKG);
-    runIgnoringErrors([&] { s.PeriodoActual = entero16(Cfg(QStringLiteral("PERIODO"))); });
+    base::runIgnoringErrors([&] { s.PeriodoActual = entero16(Cfg(QStringLiteral("PERIODO"))); });
     siRecortado("RazonSocialPorUneg", s.RazonSocialPorUnidadNegocio);
     siRecortado("VALIDACODIGOBARRA", s.ValidaCodigoBarra);
 
-    runIgnoringErrors([&] { s.ColorFondo = color(Cfg(QStringLiteral("CFondo"))); });
-    runIgnoringErrors([&] { s.ColorLetra = color(Cfg(QStringLiteral("CLetra"))); });
+    base::runIgnoringErrors([&] { s.ColorFondo = color(Cfg(QStringLiteral("CFondo"))); });
+    base::runIgnoringErrors([&] { s.ColorLetra = color(Cfg(QStringLiteral("CLetra"))); });
     if (s.ColorFondo == 0) { s.ColorFondo = 0xFFFF00; }
 
-    runIgnoringErrors([&] { s.ModuloOrdenDeTrabajo = !esNo(base::Trim(Cfg(QStringLiteral("ModuloOrdenDeTrabajo")))); });
+    base::runIgnoringErrors([&] { s.ModuloOrdenDeTrabajo = !esNo(base::Trim(Cfg(QStringLiteral("ModuloOrdenDeTrabajo")))); });
     salvoNo("V_ModificaCPrecio", s.V_ModificaCPrecio);
     salvoNo("C_ModificaCPrecio", s.C_ModificaCPrecio);
     salvoNo("MADERERA", s.EsMaderera);
@@ -119,8 +119,8 @@ void CargarConfiguracion(const QString& carpetaPrograma)
     texto("MAD_M2_P2", s.MAD_M2_P2);
     texto("MAD_ML_M2", s.MAD_ML_M2);
     texto("CuentaCtroDist", s.CuentaCtroDist);
-    runIgnoringErrors([&] { s.MaxDto = suite::Utilidades().TextoAMoneda(base::Trim(Cfg(QStringLiteral("MaxDto")))); });
-    runIgnoringErrors([&] { s.MaxDtoProforma = suite::Utilidades().TextoAMoneda(base::Trim(Cfg(QStringLiteral("MaxDtoProforma")))); });
+    base::runIgnoringErrors([&] { s.MaxDto = suite::Utilidades().TextoAMoneda(base::Trim(Cfg(QStringLiteral("MaxDto")))); });
+    base::runIgnoringErrors([&] { s.MaxDtoProforma = suite::Utilidades().TextoAMoneda(base::Trim(Cfg(QStringLiteral("MaxDtoProforma")))); });
     salvoNo("PideClave_StockNeg", s.PideClave_StockNeg);
     salvoNo("PideClave_MarkUpBase", s.PideClave_MarkUpBase);
     salvoNo("PideClave_LimiteCredito", s.PideClave_LimiteCredito);
@@ -129,13 +129,13 @@ void CargarConfiguracion(const QString& carpetaPrograma)
     si("AsignacionAutomaticaDeLoteING", s.AsignacionAutomaticaLoteIngreso);
     si("AsignacionAutomaticaDeLoteINGOP", s.AsignacionAutomaticaLoteIngresoOP);
 
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] {
         std::int16_t condicion = entero16(Cfg(QStringLiteral("CONDIVAEMPRESA")));
         if (condicion == 0) { condicion = entero16(Cfg(QStringLiteral("CONDIVA"))); }
         if (condicion == 0) { condicion = 1; }
         s.CondIvaEmpresa = condicion;
     });
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] {
         QString tope = Cfg(QStringLiteral("Top_Default"));
         if (base::Trim(tope).isEmpty()) { tope = QStringLiteral("1000"); }
         s.Top_Default = tope;

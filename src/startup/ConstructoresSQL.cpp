@@ -21,7 +21,7 @@ QString AdaptarTextoOracle(const QString& sql, int respuestaAdaptarOracle)
         const QString resto = sql.mid(top + 3);
         const qsizetype asterisco = resto.indexOf(QLatin1Char('*'));
         if (asterisco < 0) {
-            throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("Llamada a procedimiento o argumento no válido"),
+            throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("Llamada a procedimiento o argumento no válido"),
                                QStringLiteral("AdaptarSQLOracle"));
         }
         const QString filas = resto.left(asterisco);

@@ -40,7 +40,7 @@ void RegistrarAcceso(const QString& NombreProceso)
     Sesion& s = sesion();
     suite::ConexionBaseDatos& conexion = suite::Conexion();
     QString programa = NombreProceso.isEmpty() ? NombreEjecutable() : NombreProceso;
-    runIgnoringErrors([&] { s.UsuarioLogeado = conexion.Usuario(); });
+    base::runIgnoringErrors([&] { s.UsuarioLogeado = conexion.Usuario(); });
 
     bool buscarTarea = true;
     for (const ProgramaHermano& h : ProgramasHermanos()) {
@@ -52,7 +52,7 @@ void RegistrarAcceso(const QString& NombreProceso)
 
     QString tarea;
     if (buscarTarea) {
-        runIgnoringErrors([&] {
+        base::runIgnoringErrors([&] {
             ado::Recordset rs;
             const QString sql = QStringLiteral(
                                     "SELECT TA_TAREAS.USUARIO, TA_MENU.Proceso, TA_MENU.Clave, TA_MENU.Nombre "
@@ -77,7 +77,7 @@ void RegistrarAcceso(const QString& NombreProceso)
 
     QStringList sentencias{QString()};
     bool hayError = false;
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] {
         auto valor = [](const QString& campo, QString v, bool nueva) { ValorSQL(campo, v, QStringLiteral("'"), nueva); };
         valor(QStringLiteral("Maquina"), base::Trim(suite::Sistema().NombreEquipo()).toUpper(), true);
         valor(QStringLiteral("Usuario"), base::Trim(s.UsuarioLogeado).toUpper(), false);
@@ -107,18 +107,18 @@ void RegistrarEgreso()
         const ado::Errors& errores = conexion.ConexionAdo().errors();
         if (errores.Count() > 0) { dialogs::MsgBox(errores.Item(0).Description, dialogs::vbOKOnly); }
     } catch (const std::exception& e) {
-        dialogs::MsgBox(errFromException(e).Description, dialogs::vbOKOnly);
+        dialogs::MsgBox(base::errFromException(e).Description, dialogs::vbOKOnly);
     }
 }
 
 void TerminarAplicacion()
 {
     RegistrarEgreso();
-    runIgnoringErrors([] { LiberarCartelGlobal(); });
-    runIgnoringErrors([] { LiberarMotorImpresion(); });
+    base::runIgnoringErrors([] { LiberarCartelGlobal(); });
+    base::runIgnoringErrors([] { LiberarMotorImpresion(); });
     // The suite's objects: the INI reader, the utilities, the keyboard helpers,
     // the connections, the system information and the lookup engine.
-    runIgnoringErrors([] { suite::LiberarInstancias(); });
+    base::runIgnoringErrors([] { suite::LiberarInstancias(); });
 }
 
 } // namespace startup

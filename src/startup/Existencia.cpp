@@ -23,7 +23,7 @@ bool ExisteRegistro(const QString& Tabla, const QString& Valor, const QString& C
 {
     bool resultado = false;
     QString sql;
-    dialogs::ErrorSteps pasos(QStringLiteral("ExisteRegistro"), [](const ErrObject& e) {
+    dialogs::ErrorSteps pasos(QStringLiteral("ExisteRegistro"), [](const base::ErrObject& e) {
         return dialogs::MsgBox(e.Description, dialogs::vbAbortRetryIgnore | dialogs::vbCritical, QStringLiteral("Aviso al Operador"));
     });
     pasos([&] {

@@ -32,17 +32,17 @@ std::optional<QString> numeroDe(const QString& texto, Clase clase)
     const std::optional<QString> sql = suite::LeerNumero(base::Trim(texto));
     if (!sql) { return std::nullopt; }
     if (clase != Clase::Entero) { return sql; }
-    const auto c = Currency::parse(*sql);
+    const auto c = base::Currency::parse(*sql);
     if (!c) { return std::nullopt; }
-    return QString::number(c->rounded(0).raw() / Currency::Scale);
+    return QString::number(c->rounded(0).raw() / base::Currency::Scale);
 }
 
 // Compares two number bounds exactly: whole numbers and amounts as fixed point,
 // other decimals as doubles.
 bool mayorQue(const QString& a, const QString& b)
 {
-    const auto ca = Currency::parse(a);
-    const auto cb = Currency::parse(b);
+    const auto ca = base::Currency::parse(a);
+    const auto cb = base::Currency::parse(b);
     if (ca && cb && !a.contains(QLatin1Char('e'), Qt::CaseInsensitive) && !b.contains(QLatin1Char('e'), Qt::CaseInsensitive)) {
         return *ca > *cb;
     }

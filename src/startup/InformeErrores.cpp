@@ -47,7 +47,7 @@ QString OcultarSecretos(const QString& texto)
     // A password of a few characters would mask unrelated text; those only
     // appear inside the pairs above.
     QString clave;
-    runIgnoringErrors([&] { clave = suite::Conexion().Clave(); });
+    base::runIgnoringErrors([&] { clave = suite::Conexion().Clave(); });
     if (clave.size() >= 4) { t.replace(clave, QStringLiteral("****")); }
     return t;
 }
@@ -74,7 +74,7 @@ QString CarpetaRegistroErrores()
 
 namespace {
 
-QString textoError(const ErrObject& ErrorOcurrido)
+QString textoError(const base::ErrObject& ErrorOcurrido)
 {
     return OcultarSecretos(QStringLiteral("Ha ocurrido el Siguiente Error (") + QString::number(ErrorOcurrido.Number)
                            + QStringLiteral(") ") + base::Trim(ErrorOcurrido.Description));
@@ -82,18 +82,18 @@ QString textoError(const ErrObject& ErrorOcurrido)
 
 QString textoRutina(const QString& Rutina) { return Rutina.isEmpty() ? QString() : QStringLiteral(" - ") + Rutina; }
 
-void abrirRegistro(AnsiTextFile& registro)
+void abrirRegistro(base::AnsiTextFile& registro)
 {
     // Only people read the log, on this system: in its text encoding, not the pages' code page.
-    registro.setEncoding(AnsiTextFile::Encoding::Utf8);
-    runIgnoringErrors([&] { registro.open(CarpetaRegistroErrores() + QStringLiteral("QMERR.LOG"), AnsiTextFile::Mode::Append); });
+    registro.setEncoding(base::AnsiTextFile::Encoding::Utf8);
+    base::runIgnoringErrors([&] { registro.open(CarpetaRegistroErrores() + QStringLiteral("QMERR.LOG"), base::AnsiTextFile::Mode::Append); });
 }
 
 // One line of QMERR.LOG; the answer is left out when nothing was asked.
-void escribirLinea(AnsiTextFile& registro, const QString& rutina, const QString& mensaje,
+void escribirLinea(base::AnsiTextFile& registro, const QString& rutina, const QString& mensaje,
                    const std::optional<QString>& respuesta)
 {
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] {
         const QDateTime ahora = Ahora();
         registro.writeLine(ahora.toString(QStringLiteral("MM-dd-yyyy")) + QLatin1Char(' ')
                            + ahora.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral(" Rutina: ") + base::Trim(rutina)
@@ -104,35 +104,35 @@ void escribirLinea(AnsiTextFile& registro, const QString& rutina, const QString&
 
 } // namespace
 
-int InformarError(const ErrObject& ErrorOcurrido, std::optional<int> Botones, const QString& Rutina)
+int InformarError(const base::ErrObject& ErrorOcurrido, std::optional<int> Botones, const QString& Rutina)
 {
     int respuesta = 0;
-    AnsiTextFile registro;
+    base::AnsiTextFile registro;
     abrirRegistro(registro);
     const QString mensaje = textoError(ErrorOcurrido);
     const QString titulo = ErrorOcurrido.Source + textoRutina(Rutina) + QStringLiteral(" Aviso al operador!!! - 2 ");
     const int estilo = Botones.value_or(dialogs::vbAbortRetryIgnore | dialogs::vbCritical);
 
     if (ErrorOcurrido.Number != 0) {
-        runIgnoringErrors([&] { respuesta = dialogs::MsgBox(mensaje, estilo, titulo); });
+        base::runIgnoringErrors([&] { respuesta = dialogs::MsgBox(mensaje, estilo, titulo); });
         escribirLinea(registro, textoRutina(Rutina), mensaje, nombreRespuesta(respuesta));
     }
-    runIgnoringErrors([&] { registro.close(); });
+    base::runIgnoringErrors([&] { registro.close(); });
     return respuesta;
 }
 
-void AnotarError(const ErrObject& ErrorOcurrido, const QString& Rutina)
+void AnotarError(const base::ErrObject& ErrorOcurrido, const QString& Rutina)
 {
     if (ErrorOcurrido.Number == 0) { return; }
-    AnsiTextFile registro;
+    base::AnsiTextFile registro;
     abrirRegistro(registro);
     escribirLinea(registro, textoRutina(Rutina), textoError(ErrorOcurrido), std::nullopt);
-    runIgnoringErrors([&] { registro.close(); });
+    base::runIgnoringErrors([&] { registro.close(); });
 }
 
 int InformarError(const std::exception& ErrorOcurrido, std::optional<int> Botones, const QString& Rutina)
 {
-    return InformarError(errFromException(ErrorOcurrido), Botones, Rutina);
+    return InformarError(base::errFromException(ErrorOcurrido), Botones, Rutina);
 }
 
 void RegistrarErrorSQL(const QString& SQL, const QString& Proceso, long NumeroError, const QString& Descripcion)
@@ -140,25 +140,25 @@ void RegistrarErrorSQL(const QString& SQL, const QString& Proceso, long NumeroEr
     const QString proceso = Proceso.isEmpty() ? NombreEjecutable() : Proceso;
     ado::Recordset rs;
     suite::ConexionBaseDatos& conexion = suite::Conexion();
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] {
         conexion.AbrirRecordset(QStringLiteral("select  top 1 * from AUX_ERR  with(nolock) "), rs, nullptr,
                                 ado::adOpenDynamic, ado::adLockOptimistic, true, true);
     });
-    runIgnoringErrors([&] { rs.AddNew(); });
-    runIgnoringErrors([&] { rs.Fields(QStringLiteral("Proceso")) = proceso; });
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] { rs.AddNew(); });
+    base::runIgnoringErrors([&] { rs.Fields(QStringLiteral("Proceso")) = proceso; });
+    base::runIgnoringErrors([&] {
         // The date and time to the minute, the precision of the suite's logs.
         QDateTime ahora = Ahora();
         ahora.setTime(QTime(ahora.time().hour(), ahora.time().minute()));
         rs.Fields(QStringLiteral("Fecha")) = ahora;
     });
-    runIgnoringErrors([&] { rs.Fields(QStringLiteral("Error")) = qlonglong(NumeroError); });
-    runIgnoringErrors([&] { rs.Fields(QStringLiteral("Descripcion")) = OcultarSecretos(Descripcion).left(250); });
-    runIgnoringErrors([&] { rs.Fields(QStringLiteral("SQL")) = OcultarSecretos(SQL); });
-    runIgnoringErrors([&] { rs.Fields(QStringLiteral("PC")) = suite::Sistema().NombreEquipo(); });
-    runIgnoringErrors([&] { rs.Fields(QStringLiteral("Usuario")) = conexion.Usuario(); });
-    runIgnoringErrors([&] { rs.Update(); });
-    runIgnoringErrors([&] { conexion.CerrarRecordset(rs); });
+    base::runIgnoringErrors([&] { rs.Fields(QStringLiteral("Error")) = qlonglong(NumeroError); });
+    base::runIgnoringErrors([&] { rs.Fields(QStringLiteral("Descripcion")) = OcultarSecretos(Descripcion).left(250); });
+    base::runIgnoringErrors([&] { rs.Fields(QStringLiteral("SQL")) = OcultarSecretos(SQL); });
+    base::runIgnoringErrors([&] { rs.Fields(QStringLiteral("PC")) = suite::Sistema().NombreEquipo(); });
+    base::runIgnoringErrors([&] { rs.Fields(QStringLiteral("Usuario")) = conexion.Usuario(); });
+    base::runIgnoringErrors([&] { rs.Update(); });
+    base::runIgnoringErrors([&] { conexion.CerrarRecordset(rs); });
 }
 
 } // namespace startup

@@ -15,14 +15,14 @@ namespace startup {
 // returns the answer (0, with nothing shown or written, for error number 0).
 // Callers retry on 4, go on with the next statement on 5 and leave on anything
 // else. Never throws.
-int InformarError(const ErrObject& ErrorOcurrido, std::optional<int> Botones = std::nullopt, const QString& Rutina = {});
+int InformarError(const base::ErrObject& ErrorOcurrido, std::optional<int> Botones = std::nullopt, const QString& Rutina = {});
 int InformarError(const std::exception& ErrorOcurrido, std::optional<int> Botones = std::nullopt,
                   const QString& Rutina = {});
 
 // Appends the error's line to QMERR.LOG, as InformarError does, without showing
 // anything: for routines that run unattended and pass over what failed. Nothing
 // is written for error number 0. Never throws.
-void AnotarError(const ErrObject& ErrorOcurrido, const QString& Rutina = {});
+void AnotarError(const base::ErrObject& ErrorOcurrido, const QString& Rutina = {});
 
 // Writes one row into AUX_ERR for a failed batch; an empty Proceso takes the
 // program's name. Never throws.

@@ -62,30 +62,30 @@ void ConectarEstadisticas()
     const bool embebida = principal.Conectado() && principal.ConexionAdo().engine() == ado::Engine::SQLite;
     const std::int16_t predeterminado = embebida ? TimeOutComandosEmbebida : 360;
     s.TimeOutComandos = predeterminado;
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] {
         if (estadisticas.Conectado()) { estadisticas.Desconectar(); }
     });
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] {
         estadisticas.setProveedor(principal.ProveedorOrigen());
         estadisticas.setServidor(principal.Servidor());
     });
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] {
         const AjustesPrograma& a = ajustesPrograma();
         estadisticas.setBaseDatos(embebida ? archivoEstadisticas(principal.BaseDatos(), a.BaseEstadisticas) : a.BaseEstadisticas);
         estadisticas.setUsuario(a.BaseEstadisticas);
         estadisticas.setClave(a.ClaveEstadisticas);
     });
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] {
         QString texto;
         estadisticas.Conectar(false, suite::MotorAutomatico, texto, true, false);
     });
-    runIgnoringErrors([&] {
+    base::runIgnoringErrors([&] {
         if (!estadisticas.Conectado()) {
             qCInfo(lcStartup) << "statistics database not reachable; command time-out stays at" << predeterminado << "s";
             return;
         }
-        runIgnoringErrors([&] { estadisticas.ConexionAdo().setDefaultDatabase(ajustesPrograma().BaseEstadisticas); });
-        runIgnoringErrors([&] {
+        base::runIgnoringErrors([&] { estadisticas.ConexionAdo().setDefaultDatabase(ajustesPrograma().BaseEstadisticas); });
+        base::runIgnoringErrors([&] {
             s.TimeOutComandos = static_cast<std::int16_t>(base::CInt(base::Val(CfgQM(QStringLiteral("TimeOut")))));
             if (s.TimeOutComandos == 0) {
                 GrabaCfgQM(QStringLiteral("TimeOut"), int(s.TimeOutComandos), QString(), false,
@@ -107,7 +107,7 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
     Sesion& s = sesion();
     suite::ConexionBaseDatos& conexion = suite::Conexion();
     // An invalid argument skips its step; any other error ends the routine quietly.
-    dialogs::ErrorSteps pasos(QStringLiteral("InicializarConexion"), [](const ErrObject& e) {
+    dialogs::ErrorSteps pasos(QStringLiteral("InicializarConexion"), [](const base::ErrObject& e) {
         qCWarning(lcStartup) << "start-up step failed:" << e.Number << OcultarSecretos(e.Description);
         return e.Number == base::ErrNumber::InvalidProcedureCall ? int(dialogs::vbIgnore) : int(dialogs::vbAbort);
     });
@@ -180,7 +180,7 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
         pasos([&] { conexion.Conectar(mostrarLogin, TipoMotor, TextoConexion, true, mostrarLogin); });
 
         if (!conexion.Conectado()) {
-            const ErrObject motivo = conexion.ErrorConexion();
+            const base::ErrObject motivo = conexion.ErrorConexion();
             if (motivo.Number == 0 && mostrarLogin) {
                 finPrograma()(CodigoLoginCancelado);
                 return ResultadoInicio::LoginCancelado;
@@ -222,7 +222,7 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
     pasos([&] {
         // Definitions the installation ships become the user's own, which the lookups add to.
         const QString archivo = base::CarpetaPrograma::ParaModificar(suite::Consultas().ArchivoConsultas());
-        ServiciosExternos* externos = Servicio<ServiciosExternos>::Instalado();
+        ServiciosExternos* externos = base::Servicio<ServiciosExternos>::Instalado();
         if (!ExisteArchivo(archivo) && externos) { externos->CrearConsultasPredeterminadas(archivo); }
     });
     pasos([&] {

@@ -42,7 +42,7 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HayError, long& 
     QString detalle;
     CierreLote cierre;
 
-    dialogs::ErrorSteps pasos(QStringLiteral("GActualizarDatoScript"), [](const ErrObject& e) {
+    dialogs::ErrorSteps pasos(QStringLiteral("GActualizarDatoScript"), [](const base::ErrObject& e) {
         return InformarError(e, std::nullopt, QStringLiteral("GActualizarDatoScript"));
     });
 

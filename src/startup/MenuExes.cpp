@@ -34,7 +34,7 @@ qint64 lanzar(const QString& programa, const QStringList& argumentos, const QStr
 
 [[noreturn]] void noEncontrado(const QString& nombre)
 {
-    throw RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("Archivo no encontrado: ") + nombre, QStringLiteral("MenuExes"));
+    throw base::RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("Archivo no encontrado: ") + nombre, QStringLiteral("MenuExes"));
 }
 
 // The executable a name stands for inside the program folder: a bare name is
@@ -89,7 +89,7 @@ void setLanzadorProgramas(LanzadorProgramas l) { lanzador() = std::move(l); }
 
 void MenuExes(const QString& Programa, QString& ParametroExtra, long& IdTarea)
 {
-    dialogs::ErrorSteps pasos(QStringLiteral("MenuExes"), [](const ErrObject& e) {
+    dialogs::ErrorSteps pasos(QStringLiteral("MenuExes"), [](const base::ErrObject& e) {
         return InformarError(e, std::nullopt, QStringLiteral("MenuExes"));
     });
     Sesion& s = sesion();
@@ -125,7 +125,7 @@ void MenuExes(const QString& Programa, QString& ParametroExtra, long& IdTarea)
         argumentos = propios;
         IdTarea = static_cast<long>(lanzar(programa, {argumentos + parametros}, base::CarpetaPrograma::Programas()));
         if (IdTarea == 0) {
-            throw RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("No se pudo iniciar el programa: ") + QFileInfo(programa).fileName(),
+            throw base::RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("No se pudo iniciar el programa: ") + QFileInfo(programa).fileName(),
                                QStringLiteral("MenuExes"));
         }
     });

@@ -18,18 +18,18 @@ public:
     }
 };
 
-std::unique_ptr<ImpresorReportes>& motor()
+std::unique_ptr<report::ImpresorReportes>& motor()
 {
-    static std::unique_ptr<ImpresorReportes> m;
+    static std::unique_ptr<report::ImpresorReportes> m;
     return m;
 }
 
 } // namespace
 
-ImpresorReportes& MotorImpresion()
+report::ImpresorReportes& MotorImpresion()
 {
     if (!motor()) {
-        motor() = std::make_unique<ImpresorReportes>();
+        motor() = std::make_unique<report::ImpresorReportes>();
         motor()->setOrigenDatos(std::make_shared<OrigenConexion>());
     }
     return *motor();
@@ -37,7 +37,7 @@ ImpresorReportes& MotorImpresion()
 
 void LiberarMotorImpresion() { motor().reset(); }
 
-void InstalarMotorImpresion(std::unique_ptr<ImpresorReportes> otro)
+void InstalarMotorImpresion(std::unique_ptr<report::ImpresorReportes> otro)
 {
     motor() = std::move(otro);
     if (motor() && !motor()->OrigenDatos()) { motor()->setOrigenDatos(std::make_shared<OrigenConexion>()); }

@@ -78,8 +78,8 @@ struct Sesion {
     QString CuentaCtroDist;
     QString CantidadDecimales;
     std::int16_t PeriodoActual = 0;
-    Currency MaxDto;
-    Currency MaxDtoProforma;
+    base::Currency MaxDto;
+    base::Currency MaxDtoProforma;
     std::int16_t CondIvaEmpresa = 0;
     QString Top_Default;
     QString UnidadNegocioUsuario;

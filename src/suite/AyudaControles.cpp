@@ -52,7 +52,7 @@ int AyudaControles::IndiceControl(const QString& campo, const QList<QWidget*>& c
             }
         }
     }
-    throw RuntimeError(base::ErrNumber::SubscriptOutOfRange, QStringLiteral("No hay ningún control del campo \"%1\".").arg(campo));
+    throw base::RuntimeError(base::ErrNumber::SubscriptOutOfRange, QStringLiteral("No hay ningún control del campo \"%1\".").arg(campo));
 }
 
 bool AyudaControles::EsTeclaConfirmar(int codigoTecla) const
@@ -78,7 +78,7 @@ void AyudaControles::FiltrarTecla(QWidget* caja, int& caracter) const
 {
     if (caracter < 32 || !caja) { return; }
     const QChar c(caracter);
-    const RegionalSettings& reg = base::Regional::current();
+    const base::RegionalSettings& reg = base::Regional::current();
     if (PropiedadTexto(caja, "Tag").trimmed().compare(QLatin1String("FECHA"), Qt::CaseInsensitive) == 0) {
         if (c.isDigit()) { return; }
         if (c == QLatin1Char('/') || c == QLatin1Char('-') || c == QLatin1Char('.')) {

@@ -159,7 +159,7 @@ void BuscadorDialogo::buscarAhora()
         leer(texto);
     } catch (const std::exception& e) {
         m_ultimaBusqueda = texto;
-        dialogs::MsgBox(QStringLiteral("No se pudo buscar: ") + errFromException(e).Description, dialogs::vbOKOnly | dialogs::vbCritical,
+        dialogs::MsgBox(QStringLiteral("No se pudo buscar: ") + base::errFromException(e).Description, dialogs::vbOKOnly | dialogs::vbCritical,
                    windowTitle());
     }
 }

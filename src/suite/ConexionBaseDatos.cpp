@@ -87,27 +87,27 @@ QString sinClave(QString texto, const QString& clave)
 void comprobarArchivoSqlite(const QString& ruta)
 {
     if (ruta.trimmed().isEmpty()) {
-        throw RuntimeError(base::ErrNumber::FileNotFound,
+        throw base::RuntimeError(base::ErrNumber::FileNotFound,
                            QStringLiteral("No se indicó el archivo de la base de datos SQLite."));
     }
     const QFileInfo info(ruta);
     if (!info.exists()) {
-        throw RuntimeError(base::ErrNumber::FileNotFound,
+        throw base::RuntimeError(base::ErrNumber::FileNotFound,
                            QStringLiteral("No existe el archivo de la base de datos: %1").arg(ruta));
     }
     if (!info.isFile()) {
-        throw RuntimeError(base::ErrNumber::FileAccess,
+        throw base::RuntimeError(base::ErrNumber::FileAccess,
                            QStringLiteral("La ruta de la base de datos no es un archivo: %1").arg(ruta));
     }
     QFile f(ruta);
     if (!f.open(QIODevice::ReadOnly)) {
-        throw RuntimeError(base::ErrNumber::FileAccess,
+        throw base::RuntimeError(base::ErrNumber::FileAccess,
                            QStringLiteral("No se puede leer el archivo de la base de datos: %1").arg(ruta));
     }
     static const QByteArray firma("SQLite format 3\0", 16);
     // An empty file is an empty database to SQLite: the missing tables are told then.
     if (info.size() > 0 && f.read(16) != firma) {
-        throw RuntimeError(base::ErrNumber::DatabaseError,
+        throw base::RuntimeError(base::ErrNumber::DatabaseError,
                            QStringLiteral("El archivo no es una base de datos SQLite: %1").arg(ruta));
     }
 }
@@ -130,14 +130,14 @@ bool esNumerico(const QVariant& v)
     case QMetaType::Long: case QMetaType::ULong:
         return true;
     default:
-        return v.metaType() == QMetaType::fromType<Currency>();
+        return v.metaType() == QMetaType::fromType<base::Currency>();
     }
 }
 
 // The number of a value as SQL text, or nullopt when it is no number.
 std::optional<QString> numeroSql(const QVariant& v)
 {
-    if (v.metaType() == QMetaType::fromType<Currency>()) { return v.value<Currency>().toSqlText(); }
+    if (v.metaType() == QMetaType::fromType<base::Currency>()) { return v.value<base::Currency>().toSqlText(); }
     switch (v.metaType().id()) {
     case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong: case QMetaType::ULongLong:
     case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
@@ -193,7 +193,7 @@ QVariant valorLigado(const QVariant& valor, int tipo)
         break;
     }
     if (esFecha(valor)) { return QVariant(textoFecha(valor)); }
-    if (valor.metaType() == QMetaType::fromType<Currency>()) { return QVariant(valor.value<Currency>().toSqlText()); }
+    if (valor.metaType() == QMetaType::fromType<base::Currency>()) { return QVariant(valor.value<base::Currency>().toSqlText()); }
     return QVariant(valor.toString());
 }
 
@@ -210,7 +210,7 @@ void ValidarIdentificador(const QString& nombre)
         QStringLiteral(R"(^\s*(?:\[[^\[\]]+\]|[\w@#$]+)(?:\.(?:\[[^\[\]]+\]|[\w@#$]+)){0,2}\s*$)"),
         QRegularExpression::UseUnicodePropertiesOption);
     if (!re.match(nombre).hasMatch()) {
-        throw RuntimeError(base::ErrNumber::InvalidProcedureCall,
+        throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall,
                            QStringLiteral("Nombre de tabla o campo no válido: \"%1\"").arg(nombre));
     }
 }
@@ -283,7 +283,7 @@ bool ConexionBaseDatos::conectarUnaVez(const QString& textoConexion, bool avisar
         qCInfo(lcSuite).noquote() << "conectando:" << cadenaDe(o);
         m_conexion->Open(o);
     } catch (const std::exception& e) {
-        ErrObject err = errFromException(e);
+        base::ErrObject err = base::errFromException(e);
         err.Description = sinClave(err.Description, o.password.isEmpty() ? m_clave : o.password);
         if (err.Number == 0) { err.Number = base::ErrNumber::DatabaseError; }
         m_errorConexion = err;
@@ -352,7 +352,7 @@ void ConexionBaseDatos::AbrirRecordset(const QString& sql, ado::Recordset& rs, a
     if (rs.IsOpen()) { rs.Close(); }
     c.errors().Clear();
     if (!c.IsOpen()) {
-        throw RuntimeError(base::ErrNumber::ConnectionClosed, QStringLiteral("La conexión con la base de datos no está abierta."));
+        throw base::RuntimeError(base::ErrNumber::ConnectionClosed, QStringLiteral("La conexión con la base de datos no está abierta."));
     }
     qCDebug(lcSuite).noquote() << "programa: abrir" << sql;
     rs = c.OpenRecordset(sql, ado::CursorType(tipoCursor), ado::LockType(tipoBloqueo));
@@ -377,7 +377,7 @@ void ConexionBaseDatos::Ejecutar(const QString& sql, long* filasAfectadas, ado::
     } catch (const std::exception& e) {
         // Whatever stopped the batch (a text the layer cannot read, a lost
         // connection) is reported where the callers look: in Errors.
-        const ErrObject err = errFromException(e);
+        const base::ErrObject err = base::errFromException(e);
         ado::Errors& errores = m_conexion->errors();
         if (errores.isEmpty() || errores.Item(errores.Count() - 1).Description != err.Description) {
             ado::Error e2;
@@ -404,7 +404,7 @@ bool ConexionBaseDatos::BuscarClave(const QString& tabla, const QVariant& valor,
         + (soloLectura ? QStringLiteral(" with(nolock)") : QString()) + QStringLiteral(" WHERE ") + campo.trimmed()
         + QStringLiteral(" = ?") + condicionExtra(condicion);
     if (!m_conexion->IsOpen()) {
-        throw RuntimeError(base::ErrNumber::ConnectionClosed, QStringLiteral("La conexión con la base de datos no está abierta."));
+        throw base::RuntimeError(base::ErrNumber::ConnectionClosed, QStringLiteral("La conexión con la base de datos no está abierta."));
     }
     qCDebug(lcSuite).noquote() << "programa: buscar" << sql;
     // A row handed to the caller is read at once, so no statement stays open with it.
@@ -439,7 +439,7 @@ QVariant ConexionBaseDatos::ValorCampo(const QString& tabla, const QVariant& val
     const QString sql = QStringLiteral("SELECT ") + campoResultado.trimmed() + QStringLiteral(" FROM ") + tabla.trimmed()
         + QStringLiteral(" with(nolock) WHERE ") + campoClave.trimmed() + QStringLiteral(" = ?") + condicionExtra(condicion);
     if (!m_conexion->IsOpen()) {
-        throw RuntimeError(base::ErrNumber::ConnectionClosed, QStringLiteral("La conexión con la base de datos no está abierta."));
+        throw base::RuntimeError(base::ErrNumber::ConnectionClosed, QStringLiteral("La conexión con la base de datos no está abierta."));
     }
     qCDebug(lcSuite).noquote() << "programa: valor" << sql;
     ado::Recordset rs = m_conexion->OpenRecordset(sql, QVariantList{valorLigado(valor, tipo)});
@@ -456,11 +456,11 @@ QString ConexionBaseDatos::FormatoValor(const QVariant& valor, const QString& ti
     if (codigo == QLatin1String("@")) {
         if (!valor.isValid()) { return QStringLiteral("0"); }
         if (esFecha(valor)) {
-            throw RuntimeError(base::ErrNumber::TypeMismatch, QStringLiteral("Una fecha no es un importe: %1").arg(textoFecha(valor)));
+            throw base::RuntimeError(base::ErrNumber::TypeMismatch, QStringLiteral("Una fecha no es un importe: %1").arg(textoFecha(valor)));
         }
         const auto n = numeroSql(valor);
         if (!n) {
-            throw RuntimeError(base::ErrNumber::TypeMismatch,
+            throw base::RuntimeError(base::ErrNumber::TypeMismatch,
                                QStringLiteral("El valor \"%1\" no es un número.").arg(valor.toString()));
         }
         return *n;
@@ -474,14 +474,14 @@ QString ConexionBaseDatos::FormatoValor(const QVariant& valor, const QString& ti
 
 QString ConexionBaseDatos::AdaptarSQL(const QString& sql) const { return sql; }
 
-int ConexionBaseDatos::MostrarErrorDatos(const ErrObject& err, const QString& rutina) const
+int ConexionBaseDatos::MostrarErrorDatos(const base::ErrObject& err, const QString& rutina) const
 {
     return dialogs::ShowErrorDialog(err, rutina);
 }
 
 int ConexionBaseDatos::MostrarErrorDatos(const std::exception& e, const QString& rutina) const
 {
-    return dialogs::ShowErrorDialog(errFromException(e), rutina);
+    return dialogs::ShowErrorDialog(base::errFromException(e), rutina);
 }
 
 QString ConexionBaseDatos::BuscarEnTabla(const QString& tabla, QString& valor, QString& campoCodigo,

@@ -77,7 +77,7 @@ public:
                   bool avisarError = true);
     bool Conectar(bool mostrarLogin = false, int motor = MotorAutomatico);
     // The reason of the last failed Conectar (Number 0 after a success or a cancelled login).
-    const ErrObject& ErrorConexion() const { return m_errorConexion; }
+    const base::ErrObject& ErrorConexion() const { return m_errorConexion; }
     void Desconectar();
 
     // What Conectar would open with the current properties and this connection text.
@@ -135,7 +135,7 @@ public:
 
     // The database error dialog (Abort, Retry, Ignore) with the routine's name;
     // returns 3, 4 or 5.
-    int MostrarErrorDatos(const ErrObject& err, const QString& rutina = {}) const;
+    int MostrarErrorDatos(const base::ErrObject& err, const QString& rutina = {}) const;
     int MostrarErrorDatos(const std::exception& e, const QString& rutina = {}) const;
 
     // A lookup over tabla showing its code, extra and description columns; the
@@ -157,7 +157,7 @@ private:
     QStringList m_tablasRequeridas;
     QString m_proveedorOrigen;
     QString m_cadenaConexion;
-    ErrObject m_errorConexion;
+    base::ErrObject m_errorConexion;
 };
 
 // Checks a table or column name handed to the lookups: plain names, "@ADMIN_"

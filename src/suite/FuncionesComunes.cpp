@@ -38,7 +38,7 @@ bool esNumeroNativo(const QVariant& v)
     case QMetaType::Double: case QMetaType::Float: case QMetaType::Bool:
         return true;
     default:
-        return v.metaType() == QMetaType::fromType<Currency>();
+        return v.metaType() == QMetaType::fromType<base::Currency>();
     }
 }
 
@@ -180,13 +180,13 @@ QString FuncionesComunes::RellenarCodigo(const QString& codigo, int ancho, Relle
     return codigo.leftJustified(ancho, QLatin1Char(' '));
 }
 
-Currency FuncionesComunes::TextoAMoneda(const QVariant& texto) const
+base::Currency FuncionesComunes::TextoAMoneda(const QVariant& texto) const
 {
     if (!texto.isValid() || texto.isNull()) { return {}; }
-    if (esNumeroNativo(texto)) { return Currency::fromVariant(texto); }
+    if (esNumeroNativo(texto)) { return base::Currency::fromVariant(texto); }
     const auto n = LeerNumero(texto.toString());
     if (!n) { return {}; }
-    return Currency::parse(*n).value_or(Currency{});
+    return base::Currency::parse(*n).value_or(base::Currency{});
 }
 
 long FuncionesComunes::TextoAEntero(const QVariant& texto) const
@@ -194,7 +194,7 @@ long FuncionesComunes::TextoAEntero(const QVariant& texto) const
     double valor = 0;
     if (!texto.isValid() || texto.isNull()) { return 0; }
     if (esNumeroNativo(texto)) {
-        valor = texto.metaType() == QMetaType::fromType<Currency>() ? texto.value<Currency>().toDouble()
+        valor = texto.metaType() == QMetaType::fromType<base::Currency>() ? texto.value<base::Currency>().toDouble()
                                                                      : texto.toDouble();
     } else {
         const auto n = LeerNumero(texto.toString());
@@ -204,7 +204,7 @@ long FuncionesComunes::TextoAEntero(const QVariant& texto) const
     try {
         return base::CLng(valor);
     } catch (const std::overflow_error&) {
-        throw RuntimeError(base::ErrNumber::Overflow, QStringLiteral("Desbordamiento: %1 no cabe en un número entero.").arg(texto.toString()));
+        throw base::RuntimeError(base::ErrNumber::Overflow, QStringLiteral("Desbordamiento: %1 no cabe en un número entero.").arg(texto.toString()));
     }
 }
 
@@ -302,10 +302,10 @@ QString FuncionesComunes::LimpiarTexto(const QString& texto) const
 
 QString FuncionesComunes::ConvertirTexto(const QVariant& importe) const
 {
-    const Currency valor = TextoAMoneda(importe).rounded(2);
+    const base::Currency valor = TextoAMoneda(importe).rounded(2);
     const std::int64_t raw = valor.raw() < 0 ? -valor.raw() : valor.raw();
-    const qint64 entero = raw / Currency::Scale;
-    const int centavos = int((raw % Currency::Scale) / 100);
+    const qint64 entero = raw / base::Currency::Scale;
+    const int centavos = int((raw % base::Currency::Scale) / 100);
     QString texto = enLetras(entero) + QStringLiteral(" CON ")
         + QString::number(centavos).rightJustified(2, QLatin1Char('0')) + QStringLiteral("/100");
     return valor.isNegative() ? QStringLiteral("MENOS ") + texto : texto;
@@ -341,14 +341,14 @@ void FuncionesComunes::PrepararFormulario(QWidget* formulario, int reservado) co
     }
 }
 
-int FuncionesComunes::MostrarError(const ErrObject& err, const QString& rutina) const
+int FuncionesComunes::MostrarError(const base::ErrObject& err, const QString& rutina) const
 {
     return dialogs::ShowErrorDialog(err, rutina);
 }
 
 int FuncionesComunes::MostrarError(const std::exception& e, const QString& rutina) const
 {
-    return dialogs::ShowErrorDialog(errFromException(e), rutina);
+    return dialogs::ShowErrorDialog(base::errFromException(e), rutina);
 }
 
 QString FuncionesComunes::Codificar(const QString& texto) const

@@ -56,7 +56,7 @@ public:
 
     // The amount a value stands for (numbers as they are, text through LeerNumero);
     // 0 for an empty or non-numeric text.
-    Currency TextoAMoneda(const QVariant& texto) const;
+    base::Currency TextoAMoneda(const QVariant& texto) const;
     // The whole number of a value, rounded half to even; 0 when it is no number.
     long TextoAEntero(const QVariant& texto) const;
     // Whether the value is a number; an empty text is not.
@@ -102,7 +102,7 @@ public:
     // widget that is not a window is left alone.
     void PrepararFormulario(QWidget* formulario, int reservado = 0) const;
     // The run-time error dialog (Abort, Retry, Ignore); returns 3, 4 or 5.
-    int MostrarError(const ErrObject& err, const QString& rutina = {}) const;
+    int MostrarError(const base::ErrObject& err, const QString& rutina = {}) const;
     int MostrarError(const std::exception& e, const QString& rutina = {}) const;
 
     // The stored form of a text and back: "B64:" followed by the Base64 of its

@@ -151,7 +151,7 @@ QString InformacionSistema::CarpetaTemporal() const
     // mkdtemp makes a new folder of mode 0700 under a name no other copy holds.
     QByteArray plantilla = QFile::encodeName(usuario + QStringLiteral("%1-XXXXXX").arg(::getpid()));
     if (::mkdtemp(plantilla.data()) == nullptr) {
-        throw RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo crear la carpeta temporal del programa en %1: %2")
+        throw base::RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo crear la carpeta temporal del programa en %1: %2")
                                                         .arg(usuario, QString::fromLocal8Bit(std::strerror(errno))));
     }
     propia.ruta = QFile::decodeName(plantilla);
@@ -164,7 +164,7 @@ QString InformacionSistema::CarpetaUsuario() const
     // The system's temporary folder; Qt gives an empty path when TMPDIR names none.
     const QString sistema = QDir::tempPath();
     const auto sinCarpetaDelSistema = [] {
-        return RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo crear la carpeta temporal del usuario: "
+        return base::RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo crear la carpeta temporal del usuario: "
                                                                     "la carpeta temporal %1 (TMPDIR) no existe.")
                                                          .arg(qEnvironmentVariable("TMPDIR")));
     };
@@ -183,7 +183,7 @@ QString InformacionSistema::CarpetaUsuario() const
         QString motivoRespaldo;
         const QString respaldo = carpetaDeRespaldo(&motivoRespaldo);
         if (respaldo.isEmpty() || !carpetaPropia(respaldo, &motivoRespaldo)) {
-            throw RuntimeError(base::ErrNumber::PathNotFound,
+            throw base::RuntimeError(base::ErrNumber::PathNotFound,
                                QStringLiteral("No se pudo crear la carpeta temporal del usuario (%1: %2; %3: %4).")
                                    .arg(ruta, motivo, sistema, motivoRespaldo));
         }

@@ -84,7 +84,7 @@ TEST_F(Configuraciones, AFailedSaveLeavesNothingHalfWritten)
     // The fourth row of the next save cannot be written.
     ado().ExecuteNative(q("CREATE TRIGGER NO_AGRUPAR BEFORE INSERT ON TA_CONFIGURACION WHEN NEW.CLAVE LIKE 'CFGAGRUPAR\\_%' "
                           "ESCAPE '\\' BEGIN SELECT RAISE(ABORT, 'no'); END"));
-    EXPECT_THROW(configuraciones::Guardar(q("nueva"), {q("TC")}, kTextos), RuntimeError);
+    EXPECT_THROW(configuraciones::Guardar(q("nueva"), {q("TC")}, kTextos), base::RuntimeError);
     EXPECT_EQ(claves().size(), 6) << "the rows written before the failure are undone";
     EXPECT_EQ(ado().TransactionLevel(), 0);
     EXPECT_EQ(configuraciones::Nombres(ado()), QStringList({q("PREVIA")}));
@@ -95,7 +95,7 @@ TEST_F(Configuraciones, AFailedSaveLeavesNothingHalfWritten)
     try {
         configuraciones::Borrar(q("previa"));
         ADD_FAILURE() << "the delete should fail";
-    } catch (const RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         EXPECT_TRUE(e.err().Description.contains(q("protegida"))) << e.err().Description.toStdString();
     }
     EXPECT_EQ(claves().size(), 6);

@@ -101,7 +101,7 @@ protected:
     bool abrir(const QString& adicional = {})
     {
         startup::setLineaComandos(testdb::parametrosPrograma(base) + q(" @ParametroAdicional=") + adicional + q(";"));
-        ventana = std::make_unique<FrmLup>();
+        ventana = std::make_unique<analysis::FrmLup>();
         if (!ventana->Cargar()) { return false; }
         ventana->resize(1400, 900);
         ventana->show();
@@ -146,7 +146,7 @@ protected:
     QTemporaryDir programa;
     QTemporaryDir temporal;
     QString base;
-    std::unique_ptr<FrmLup> ventana;
+    std::unique_ptr<analysis::FrmLup> ventana;
 };
 
 } // namespace
@@ -220,16 +220,16 @@ TEST_F(Analisis, BudgetModeSearchesGroupsAndTotals)
     const int clientes = valor(q("SELECT count(DISTINCT CUENTA) FROM V_MV_Cpte WHERE TC = 'PR'")).toInt();
     EXPECT_EQ(l.count(q("<TD CLASS=TableSubcaption>TOTALES </TD>")), clientes) << "one block per customer";
     // The totals of the items add up to the database's sum.
-    Currency suma;
+    base::Currency suma;
     const QString prefijo = q("<TD CLASS=TableSubcaption ALIGN=right>");
     for (qsizetype i = 0; i < l.size(); ++i) {
         if (l[i] != q("<TD CLASS=TableSubcaption>TOTALES </TD>")) { continue; }
         // The item amount is the sixth display column: CUENTA and CLIENTE group the rows.
         const QString celda = l[i + 5];
         ASSERT_TRUE(celda.startsWith(prefijo)) << celda.toStdString();
-        suma += *Currency::parse(celda.mid(prefijo.size()).chopped(6), QLatin1Char(','));
+        suma += *base::Currency::parse(celda.mid(prefijo.size()).chopped(6), QLatin1Char(','));
     }
-    EXPECT_EQ(suma, Currency::fromVariant(valor(q("SELECT sum(IMPORTEINSUMOS) FROM V_MV_Cpte WHERE TC = 'PR'"))));
+    EXPECT_EQ(suma, base::Currency::fromVariant(valor(q("SELECT sum(IMPORTEINSUMOS) FROM V_MV_Cpte WHERE TC = 'PR'"))));
     EXPECT_FALSE(huboErrorDeBase());
 
     // Only the approved ones, for one customer.
@@ -423,7 +423,7 @@ TEST_F(Analisis, OneVoucherInTheConsultationWindow)
     EXPECT_EQ(mensajes().last().text, q("La consulta de comprobantes no está disponible: la ventana de consulta no está instalada."));
 
     GrabadorConsulta consulta;
-    Servicio<pages::ServiciosConsulta>::Instalacion instalada(&consulta);
+    base::Servicio<pages::ServiciosConsulta>::Instalacion instalada(&consulta);
     ventana->TxtCpte->setText(q(" FC000700000001A "));
     ventana->CmdCpteVer->click();
     ventana->TxtCpte->setText(q("FC000700000001XZ"));
@@ -437,7 +437,7 @@ TEST_F(Analisis, OneVoucherInTheConsultationWindow)
 
     // The program's own consultation window: the demo budget's page in the shared window.
     detail::ServiciosVentanaConsulta real;
-    Servicio<pages::ServiciosConsulta>::Instalacion ventanaReal(&real);
+    base::Servicio<pages::ServiciosConsulta>::Instalacion ventanaReal(&real);
     // A code that is no voucher is said so, and nothing opens.
     for (const char* codigo : {"FC12", "PR000700000001Z", ""}) {
         ventana->TxtCpte->clear();
@@ -445,12 +445,12 @@ TEST_F(Analisis, OneVoucherInTheConsultationWindow)
         ventana->CmdCpteVer->click();
         EXPECT_EQ(mensajes().last().text, *codigo ? q("El comprobante «%1» no existe.").arg(q(codigo))
                                                   : q("Escriba el código del comprobante que quiere ver."));
-        EXPECT_FALSE(DefaultInstance<detail::FrmConsCpteVtasDetalle>::exists());
+        EXPECT_FALSE(dialogs::DefaultInstance<detail::FrmConsCpteVtasDetalle>::exists());
     }
     ventana->TxtCpte->setText(q("PR000700000001X"));
     ventana->CmdCpteVer->click();
-    ASSERT_TRUE(DefaultInstance<detail::FrmConsCpteVtasDetalle>::exists());
-    detail::FrmConsCpteVtasDetalle& cons = DefaultInstance<detail::FrmConsCpteVtasDetalle>::get();
+    ASSERT_TRUE(dialogs::DefaultInstance<detail::FrmConsCpteVtasDetalle>::exists());
+    detail::FrmConsCpteVtasDetalle& cons = dialogs::DefaultInstance<detail::FrmConsCpteVtasDetalle>::get();
     EXPECT_TRUE(cons.isVisible());
     EXPECT_EQ(cons.windowTitle(), q("Detalle del Comprobante PR 000700000001X"));
     EXPECT_GT(datos::lineas(cons.RutaPagina()).size(), 10);
@@ -476,7 +476,7 @@ TEST_F(Analisis, PrintsThePageToPdfAndHandsItToTheSendWindow)
     EXPECT_EQ(mensajes().last().text, q("El envío por correo no está disponible: la ventana de envío no está instalada."));
 
     GrabadorEnvio envio;
-    Servicio<pages::ServiciosEnvio>::Instalacion instalada(&envio);
+    base::Servicio<pages::ServiciosEnvio>::Instalacion instalada(&envio);
     ventana->CmdMail->click();
     ASSERT_EQ(envio.correos.size(), 1);
     const pages::CorreoPreparado& c = envio.correos.first();
@@ -690,19 +690,19 @@ TEST_F(Analisis, F2ChecksTheDateBoxesBeforeTheQuery)
 
 TEST(FrmLupDisposicion, ResizeRulesSkipNegativeSizes)
 {
-    FrmLup::Disposicion d;
+    analysis::FrmLup::Disposicion d;
     d.paramHeight = 2415;
-    FrmLup::Disposicion n = FrmLup::Disponer(12825, 9000, false, d);
+    analysis::FrmLup::Disposicion n = analysis::FrmLup::Disponer(12825, 9000, false, d);
     EXPECT_EQ(n.detalleWidth, 12425);
     EXPECT_EQ(n.detalleHeight, 9000 - 3015);
     EXPECT_EQ(n.navegadorWidth, 12325);
     EXPECT_EQ(n.navegadorHeight, 9000 - 3015 - 450);
     EXPECT_EQ(n.paramWidth, 12825);
-    EXPECT_EQ(FrmLup::Disponer(12825, 9000, true, d).detalleHeight, 9000 - 3315);
+    EXPECT_EQ(analysis::FrmLup::Disponer(12825, 9000, true, d).detalleHeight, 9000 - 3315);
     d.detalleWidth = 5000;
     d.detalleHeight = 4000;
     d.navegadorHeight = 777;
-    n = FrmLup::Disponer(300, 3100, false, d);
+    n = analysis::FrmLup::Disponer(300, 3100, false, d);
     EXPECT_EQ(n.detalleWidth, 5000) << "a negative width is skipped";
     EXPECT_EQ(n.detalleHeight, 85);
     EXPECT_EQ(n.navegadorWidth, 4900) << "the next step runs with the size in force";

@@ -31,7 +31,7 @@ protected:
             negritas += negrita ? 1 : 0;
         };
         if (!o.informarError) {
-            o.informarError = [this](const ErrObject& e) {
+            o.informarError = [this](const base::ErrObject& e) {
                 errores << e.Description;
                 return 3;
             };
@@ -242,7 +242,7 @@ TEST_F(Reporte, ReadsOnlyAndReportsAFailureOnce)
     errores.clear();
     int respuestas = 0;
     OpcionesReporte o{q("NOMBRE"), {}, {}, {}, {}, {}, {}};
-    o.informarError = [&](const ErrObject& e) {
+    o.informarError = [&](const base::ErrObject& e) {
         errores << e.Description;
         return ++respuestas == 1 ? 4 : 5;
     };

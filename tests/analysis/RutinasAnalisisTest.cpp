@@ -85,7 +85,7 @@ TEST(PaginaAnalisis, WelcomePageWithTheLogoWhenItExists)
 
     // A file that cannot be written is reported; Retry tries again.
     int preguntas = 0;
-    writeHTMLInicio(carpeta("no") + q("falta/inicio.htm"), {}, marco, programa, [&preguntas](const ErrObject&) {
+    writeHTMLInicio(carpeta("no") + q("falta/inicio.htm"), {}, marco, programa, [&preguntas](const base::ErrObject&) {
         return ++preguntas < 2 ? 4 : 3;
     });
     EXPECT_EQ(preguntas, 2);
@@ -148,7 +148,7 @@ TEST(ReporteAnterior, SmallRoutines)
         q("UPDATE V_MV_Cpte SET PRCOSTO = '000100000005X', NROORDENDETRABAJO = '000100000009X'\n"));
     EXPECT_EQ(ObtieneFecha(*cn, q("PR"), q("000100000005X"), q("VT_V_MV_CPTE")), q("03/02/2024"));
     EXPECT_EQ(ObtieneFecha(*cn, q("PR"), q("000100000006X"), q("vt_v_mv_cpte")), QString());
-    EXPECT_THROW(ObtieneFecha(*cn, q("PR"), q("x"), q("ta_usuarios; --")), RuntimeError);
+    EXPECT_THROW(ObtieneFecha(*cn, q("PR"), q("x"), q("ta_usuarios; --")), base::RuntimeError);
     EXPECT_EQ(ObtienePrV(*cn, q("000100000005X"), q("000100000009X")), q("000100000005X 03/02/2024"));
     EXPECT_EQ(ObtienePrV(*cn, q("x' or '1'='1"), q("000100000009X")), QString());
 }

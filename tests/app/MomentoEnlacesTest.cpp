@@ -122,7 +122,7 @@ protected:
 
 TEST_F(MomentoEnlaces, DifferencesWindowOpensTheEntryAfterTheEnginesCall)
 {
-    frmControlDiferencias v;
+    differences::frmControlDiferencias v;
     v.setFinPrograma([] {});
     ASSERT_TRUE(v.Cargar());
     v.show();
@@ -138,7 +138,7 @@ TEST_F(MomentoEnlaces, DifferencesWindowOpensTheEntryAfterTheEnginesCall)
 
 TEST_F(MomentoEnlaces, AnalysisWindowDrillsDownAfterTheEnginesCall)
 {
-    FrmLup v;
+    analysis::FrmLup v;
     ASSERT_TRUE(v.Cargar());
     v.resize(1400, 900);
     v.show();

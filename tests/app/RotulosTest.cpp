@@ -93,7 +93,7 @@ protected:
     // F5 in a box of the differences window opens the box's dialog, measured while it is open.
     // The box gets the focus in the active window first, as a click gives it.
     template <class D>
-    void medirAlPulsarF5(frmControlDiferencias& v, QLineEdit* caja, const QString& caso)
+    void medirAlPulsarF5(differences::frmControlDiferencias& v, QLineEdit* caja, const QString& caso)
     {
         v.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&v));
@@ -130,7 +130,7 @@ protected:
 // over it (they take its look).
 TEST_F(Rotulos, VentanaDeDiferenciasConSuCalendarioYSuBusqueda)
 {
-    frmControlDiferencias v;
+    differences::frmControlDiferencias v;
     v.setFinPrograma([] {});
     ASSERT_TRUE(v.Cargar());
     v.show();
@@ -150,7 +150,7 @@ TEST_F(Rotulos, VentanaDeDiferenciasConSuCalendarioYSuBusqueda)
 TEST_F(Rotulos, DialogoDeCambioDeEstado)
 {
     conectar();
-    frmCambioEstado d;
+    differences::frmCambioEstado d;
     d.TC = q("NCPE");
     d.Suc = q("0001");
     d.Numero = q("00000042");
@@ -173,14 +173,14 @@ TEST_F(Rotulos, FormularioDelAsiento)
     const QString id = valor(q("SELECT SUCURSAL || NUMERO || LETRA FROM MV_ASIENTOS WHERE TC = 'NCPE' AND SECUENCIA = 1 "
                                "ORDER BY NUMERO LIMIT 1")).toString();
     ASSERT_FALSE(id.isEmpty()) << "the demo company has no difference";
-    differences::FrmAsientoNDPRoNCPE& f = DefaultInstance<differences::FrmAsientoNDPRoNCPE>::get();
+    differences::FrmAsientoNDPRoNCPE& f = dialogs::DefaultInstance<differences::FrmAsientoNDPRoNCPE>::get();
     f.CargarParaModificar(q("NCPE"), id);
     // As the list's link opens it: 6340 twips high, with its state and reason frame.
     f.resize(f.width(), px(6340));
     f.frmMotivo->setVisible(true);
     comprobar(&f);
     EXPECT_GT(medidos, 20);
-    DefaultInstance<differences::FrmAsientoNDPRoNCPE>::release();
+    dialogs::DefaultInstance<differences::FrmAsientoNDPRoNCPE>::release();
 }
 
 TEST_F(Rotulos, VentanasDeDetalle)
@@ -218,7 +218,7 @@ TEST_F(Rotulos, VentanaDeAnalisis)
         startup::reiniciarSesion();
         suite::LiberarInstancias();
         startup::setLineaComandos(testdb::parametrosPrograma(base) + q(" @ParametroAdicional=") + q(modo) + q(";"));
-        FrmLup v;
+        analysis::FrmLup v;
         ASSERT_TRUE(v.Cargar());
         v.show();
         comprobar(&v, q(modo));
@@ -238,7 +238,7 @@ TEST_F(Rotulos, VentanaDeAnalisis)
 TEST_F(Rotulos, VentanaDeEnvioEnSusDosModos)
 {
     conectar();
-    sending::FrmEnviar& v = DefaultInstance<sending::FrmEnviar>::get();
+    sending::FrmEnviar& v = dialogs::DefaultInstance<sending::FrmEnviar>::get();
     v.Cargar();
     v.show();
     v.optMetodoEnvio[0]->click();
@@ -246,24 +246,24 @@ TEST_F(Rotulos, VentanaDeEnvioEnSusDosModos)
     v.optMetodoEnvio[1]->click();
     comprobar(&v, q("whatsapp"));
     EXPECT_GT(medidos, 20);
-    DefaultInstance<sending::FrmEnviar>::release();
+    dialogs::DefaultInstance<sending::FrmEnviar>::release();
 }
 
 TEST_F(Rotulos, VentanasDeTransferencia)
 {
     conectar();
-    frmMainFTP ftp;
+    sending::frmMainFTP ftp;
     comprobar(&ftp);
-    FrmMsg& avance = DefaultInstance<FrmMsg>::get();
+    sending::FrmMsg& avance = dialogs::DefaultInstance<sending::FrmMsg>::get();
     avance.Label1->setText(q("Transfiriendo archivos al servidor FTP"));
     avance.lbllinea1->setText(q("Enviando COMPROBANTES_202501.ZIP"));
     comprobar(&avance);
-    FrmNotificacionRecepcioon& aviso = DefaultInstance<FrmNotificacionRecepcioon>::get();
+    sending::FrmNotificacionRecepcioon& aviso = dialogs::DefaultInstance<sending::FrmNotificacionRecepcioon>::get();
     aviso.RotularInfo(q("Recibiendo VENTAS_0003.ZIP (3 de 12)"));
     comprobar(&aviso);
     EXPECT_GT(medidos, 15);
-    DefaultInstance<FrmMsg>::release();
-    DefaultInstance<FrmNotificacionRecepcioon>::release();
+    dialogs::DefaultInstance<sending::FrmMsg>::release();
+    dialogs::DefaultInstance<sending::FrmNotificacionRecepcioon>::release();
 }
 
 TEST_F(Rotulos, VisorDeImagenes)
@@ -273,7 +273,7 @@ TEST_F(Rotulos, VisorDeImagenes)
     imagen.fill(Qt::darkGreen);
     const QString ruta = programa.path() + q("/foto.bmp");
     ASSERT_TRUE(imagen.save(ruta, "BMP"));
-    FrmImgNew visor;
+    sending::FrmImgNew visor;
     visor.pImagen = ruta;
     comprobar(&visor);
 }
@@ -351,10 +351,10 @@ TEST_F(Rotulos, VentanasDeEsperaYAviso)
     comprobar(startup::CartelGlobal().Ventana());
     startup::CartelGlobal().CartelCerrar();
 
-    startup::FrmMsgBox& aviso = DefaultInstance<startup::FrmMsgBox>::get();
+    startup::FrmMsgBox& aviso = dialogs::DefaultInstance<startup::FrmMsgBox>::get();
     aviso.mensaje = q("El comprobante fue enviado por correo electrónico.");
     aviso.Titulo = q("Aviso al operador");
     comprobar(&aviso);
-    DefaultInstance<startup::FrmMsgBox>::release();
+    dialogs::DefaultInstance<startup::FrmMsgBox>::release();
     EXPECT_GT(medidos, 4);
 }

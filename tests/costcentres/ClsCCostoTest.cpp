@@ -66,7 +66,7 @@ TEST_F(DistribucionAsiento, EachDistributedLineGivesItsRowsLastRowFirst)
                                QStringLiteral("60.00"), QStringLiteral("600.00")) +
                   kCrLf);
     EXPECT_FALSE(texto.contains(MarcaAsiento));
-    EXPECT_THROW(cls.ActualizaHayCuentasCC2(texto, QStringLiteral("12; DROP TABLE X")), RuntimeError);
+    EXPECT_THROW(cls.ActualizaHayCuentasCC2(texto, QStringLiteral("12; DROP TABLE X")), base::RuntimeError);
     // The kept lines carry no cost centre of their own.
     EXPECT_EQ(cls.SCriptCCosto2(), QString());
 }
@@ -145,7 +145,7 @@ TEST_F(DistribucionAsiento, OneLineAtATimeGivenAsText)
     ASSERT_EQ(cls.Lineas.size(), 1);
     const LineaCCosto& l = cls.Lineas.first();
     EXPECT_EQ(l.Cuenta, QStringLiteral("5102"));
-    EXPECT_EQ(l.Importe, Currency::fromUnits(1500));
+    EXPECT_EQ(l.Importe, base::Currency::fromUnits(1500));
     EXPECT_EQ(l.Moneda, QStringLiteral("   1"));
     EXPECT_EQ(l.TipoReg, QStringLiteral("    "));
     EXPECT_EQ(l.NumeroAsiento, MarcaAsiento);
@@ -169,7 +169,7 @@ TEST_F(DistribucionAsiento, OneLineAtATimeGivenAsText)
     QString blanco = QStringLiteral("   ");
     EXPECT_FALSE(cls.HayCuentasCC2(blanco));
     QString incompleta = QStringLiteral("5102|1500|D");
-    EXPECT_THROW(cls.HayCuentasCC2(incompleta), RuntimeError);
+    EXPECT_THROW(cls.HayCuentasCC2(incompleta), base::RuntimeError);
 }
 
 TEST_F(DistribucionAsiento, LinesGivenAsTextAreNumberedWithinTheirEntry)
@@ -256,7 +256,7 @@ TEST_F(DistribucionAsiento, AStoredDistributionIsCopiedToANewEntry)
     EXPECT_EQ(todas.count(QStringLiteral(",9,'")), 3);
     EXPECT_THROW(cls.LeeCCosto(QStringLiteral("2024"), QStringLiteral("3 OR 1=1"), QStringLiteral("7"), QStringLiteral("5102"),
                                QStringLiteral("2"), QStringLiteral("VTAS"), {}, {}, {}, {}, {}, {}, false),
-                 RuntimeError);
+                 base::RuntimeError);
 }
 
 TEST_F(DistribucionAsiento, ARefusedPercentageNeverStaysAndWhatIsAcceptedIsStoredWhole)

@@ -15,7 +15,7 @@ using namespace costcentres;
 
 namespace {
 
-const Currency c100 = Currency::fromUnits(100);
+const base::Currency c100 = base::Currency::fromUnits(100);
 
 // The rows as the grid shows them: line|code|description|percentage|amount.
 QStringList filas(const DistribucionCCosto& d)
@@ -82,7 +82,7 @@ TEST_F(Distribucion, TheDistributionComesFromTheFirstSourceThatApplies)
     for (const Caso& c : casos) {
         startup::sesion().UnidadNegocioUsuario = c.unidad;
         DistribucionCCosto d;
-        EXPECT_TRUE(d.CargarCcostos(c.cuenta, Currency::fromRaw(10010000), c.dist)) << c.nombre;
+        EXPECT_TRUE(d.CargarCcostos(c.cuenta, base::Currency::fromRaw(10010000), c.dist)) << c.nombre;
         EXPECT_TRUE(d.gHayCCostos) << c.nombre;
         EXPECT_EQ(filas(d), c.filas) << c.nombre;
         EXPECT_EQ(d.TablaEnUso, c.tabla) << c.nombre;
@@ -103,7 +103,7 @@ TEST_F(Distribucion, StatementsMadeEarlierAreShownAgainWithTheirAmountsComputedA
                                                   QStringLiteral("1")) +
                                QStringLiteral("\n\r\nUPDATE MV_ASIENTOS SET CUENTA = '5102'\r\n");
     DistribucionCCosto d;
-    ASSERT_TRUE(d.CargarCcostos(QStringLiteral("5102"), Currency::fromUnits(50), {}, sentencias));
+    ASSERT_TRUE(d.CargarCcostos(QStringLiteral("5102"), base::Currency::fromUnits(50), {}, sentencias));
     EXPECT_TRUE(d.gHayCCostos);
     // The line numbers count the text's lines; its empty lines and other statements give no row.
     EXPECT_EQ(filas(d), (QStringList{QStringLiteral("1|VE01|Ventas|40,00|20,00"),
@@ -140,7 +140,7 @@ TEST_F(Distribucion, RoundedSharesAddUpToTheLineAmount)
     d.CargarTabla(QString());
     EXPECT_EQ(d.filas(), 0);
     ejecutar(QStringLiteral("UPDATE MA_CUENTASCCOSTO SET PORCENTAJE = 33 WHERE CODIGO = '5106'"));
-    ASSERT_TRUE(d.CargarCcostos(QStringLiteral("5106"), Currency::fromRaw(1005000)));
+    ASSERT_TRUE(d.CargarCcostos(QStringLiteral("5106"), base::Currency::fromRaw(1005000)));
     EXPECT_EQ(filas(d), (QStringList{QStringLiteral("1|AD01|Administración|33,00|33,16"),
                                      QStringLiteral("2|DE01|Depósito|33,00|33,16"), QStringLiteral("3|VE01|Ventas|33,00|33,16")}));
 }
@@ -148,7 +148,7 @@ TEST_F(Distribucion, RoundedSharesAddUpToTheLineAmount)
 TEST_F(Distribucion, RowsHandedOverByAHostAreDistributedOverTheLineAmount)
 {
     DistribucionCCosto d;
-    d.setImporteLinea(Currency::fromUnits(200));
+    d.setImporteLinea(base::Currency::fromUnits(200));
     ado::Recordset vacio = ado().OpenRecordset(QStringLiteral("SELECT CCOSTO, PORCENTAJE FROM MA_CUENTASCCOSTO WHERE 1 = 0"),
                                                ado::adOpenStatic);
     escribir(d, {{QStringLiteral("AD01"), QStringLiteral("1"), QStringLiteral("2")}});
@@ -255,15 +255,15 @@ TEST_F(Distribucion, TheTotalsCheck)
         DistribucionCCosto d;
         d.setImporteLinea(c100);
         escribir(d, c.filasEscritas);
-        Currency porc;
-        Currency importe;
+        base::Currency porc;
+        base::Currency importe;
         EXPECT_EQ(d.Validato(porc, importe), c.aceptado) << c.nombre;
         EXPECT_EQ(porc.toSqlText(), c.porcentaje) << c.nombre;
         EXPECT_EQ(importe.toSqlText(), c.importe) << c.nombre;
     }
     DistribucionCCosto d;
     d.setImporteLinea(c100);
-    EXPECT_EQ(d.MensajeLimites(Currency::fromUnits(100), Currency::fromRaw(995000)),
+    EXPECT_EQ(d.MensajeLimites(base::Currency::fromUnits(100), base::Currency::fromRaw(995000)),
               QStringLiteral("LOS DATOS ESTÁN FUERA DE LOS LÍMITES ESPERADOS!!!\r\n\r\nValores esperados:\r\n"
                              "    Porcentaje = 100.000\r\n    Importe = 100,00\r\nValores resultantes:\r\n"
                              "    Porcentaje = 100,00\r\n    Importe = 99,50\r\n\r\n"
@@ -311,7 +311,7 @@ TEST_F(Distribucion, TheCheckOfATypedValue)
     };
     for (const Caso& c : casos) {
         DistribucionCCosto d;
-        d.setImporteLinea(Currency::fromUnits(1000));
+        d.setImporteLinea(base::Currency::fromUnits(1000));
         escribir(d, {{QStringLiteral("VE01"), QStringLiteral("10"), QStringLiteral("100")}, {c.codigo, QString(), c.importe},
                      {QStringLiteral("LO01"), QStringLiteral("10"), QStringLiteral("100")}});
         QString editor = c.valor;
@@ -383,7 +383,7 @@ TEST_F(Distribucion, TheStatementsOfTheRows)
             d.SCriptCCosto(QStringLiteral("2024"), MarcaAsiento, QStringLiteral("H"), QStringLiteral("VTAS"), QStringLiteral("   1"),
                            QDate(2024, 11, 5), QStringLiteral("3"));
             ADD_FAILURE() << "statements built with " << fila2.first().join(u'|').toStdString();
-        } catch (const RuntimeError& e) {
+        } catch (const base::RuntimeError& e) {
             EXPECT_EQ(e.err().Description, QStringLiteral("La línea 2 de la distribución no se puede grabar: necesita un centro "
                                                           "de costo y un porcentaje mayor que 0."));
         }

@@ -42,7 +42,7 @@ protected:
     FrmConfirmaCCosto& abrir(const QString& cuenta = QStringLiteral("5102"))
     {
         m_dialogo = std::make_unique<FrmConfirmaCCosto>();
-        m_dialogo->CargarCcostos(cuenta, Currency::fromUnits(1000));
+        m_dialogo->CargarCcostos(cuenta, base::Currency::fromUnits(1000));
         m_dialogo->show();
         m_dialogo->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(m_dialogo.get()));

@@ -7,7 +7,7 @@
 void PruebaCCosto::SetUp()
 {
     PruebaBaseDatos::SetUp();
-    base::Regional::set(RegionalSettings{});
+    base::Regional::set(base::RegionalSettings{});
     startup::sesion().CantidadDecimales = QStringLiteral("2");
     startup::sesion().PeriodoActual = 2024;
     startup::sesion().UnidadNegocioUsuario = QStringLiteral("   1");
@@ -47,7 +47,7 @@ void PruebaCCosto::SetUp()
 
 void PruebaCCosto::TearDown()
 {
-    base::Regional::set(RegionalSettings{});
+    base::Regional::set(base::RegionalSettings{});
     PruebaBaseDatos::TearDown();
 }
 

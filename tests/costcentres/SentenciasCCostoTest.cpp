@@ -31,8 +31,8 @@ RenglonCCosto renglonEjemplo()
     r.Cuenta = QStringLiteral("1101");
     r.Secuencia = MarcaSecuencia;
     r.CCosto = QStringLiteral("AD01");
-    r.Porcentaje = Currency::fromUnits(60);
-    r.Importe = Currency::fromUnits(600);
+    r.Porcentaje = base::Currency::fromUnits(60);
+    r.Importe = base::Currency::fromUnits(600);
     return r;
 }
 
@@ -64,8 +64,8 @@ TEST(SentenciaCCosto, ValuesAreQuotedOrCheckedBeforeTheyAreWritten)
     r.CCosto = QStringLiteral(" VE1 ");
     r.NumeroAsiento = QStringLiteral(" 125");
     r.Secuencia = QString();
-    r.Porcentaje = Currency::fromRaw(333334);   // 33.3334: more decimals than configured are kept
-    r.Importe = Currency::fromRaw(-12345);
+    r.Porcentaje = base::Currency::fromRaw(333334);   // 33.3334: more decimals than configured are kept
+    r.Importe = base::Currency::fromRaw(-12345);
     r.Fecha = QDate(2024, 12, 1);
     EXPECT_EQ(SentenciaCCosto(r),
               kCabeza + QStringLiteral("'2024',125,'D','VTAS','   1','01/12/2024',12,'11''01',NULL,'VE1',33.3334,-1.2345)"));
@@ -73,14 +73,14 @@ TEST(SentenciaCCosto, ValuesAreQuotedOrCheckedBeforeTheyAreWritten)
     for (const QString& malo : {QStringLiteral("1; DELETE MV_ASIENTOS"), QStringLiteral("12a"), QStringLiteral("1.5")}) {
         RenglonCCosto x = renglonEjemplo();
         x.NumeroAsiento = malo;
-        EXPECT_THROW(SentenciaCCosto(x), RuntimeError) << malo.toStdString();
+        EXPECT_THROW(SentenciaCCosto(x), base::RuntimeError) << malo.toStdString();
         x = renglonEjemplo();
         x.Secuencia = malo;
-        EXPECT_THROW(SentenciaCCosto(x), RuntimeError) << malo.toStdString();
+        EXPECT_THROW(SentenciaCCosto(x), base::RuntimeError) << malo.toStdString();
     }
     RenglonCCosto sinFecha = renglonEjemplo();
     sinFecha.Fecha = QDate();
-    EXPECT_THROW(SentenciaCCosto(sinFecha), RuntimeError);
+    EXPECT_THROW(SentenciaCCosto(sinFecha), base::RuntimeError);
 }
 
 TEST(SentenciaCCosto, StandInsAreReplacedOnlyWhereTheyStandBare)
@@ -123,14 +123,14 @@ TEST(SentenciaCCosto, AnInsertIsReadWithItsQuotesParenthesesAndRows)
 
 TEST(SentenciaCCosto, NumbersAndDatesOfSqlTextDoNotDependOnTheUsersSettings)
 {
-    RegionalSettings usa;
+    base::RegionalSettings usa;
     usa.decimalSeparator = QLatin1Char('.');
     usa.thousandsSeparator = QLatin1Char(',');
     usa.dateOrder = QStringLiteral("mdy");
-    for (const RegionalSettings& ajustes : {RegionalSettings{}, usa}) {
+    for (const base::RegionalSettings& ajustes : {base::RegionalSettings{}, usa}) {
         base::Regional::set(ajustes);
-        EXPECT_EQ(NumeroSQL(QStringLiteral("1.234")), Currency::fromRaw(12340));
-        EXPECT_EQ(NumeroSQL(QStringLiteral("-1500.50")), Currency::fromRaw(-15005000));
+        EXPECT_EQ(NumeroSQL(QStringLiteral("1.234")), base::Currency::fromRaw(12340));
+        EXPECT_EQ(NumeroSQL(QStringLiteral("-1500.50")), base::Currency::fromRaw(-15005000));
         EXPECT_EQ(NumeroSQL(QStringLiteral("1,234")), std::nullopt);
         EXPECT_EQ(NumeroSQL(QStringLiteral("12e3")), std::nullopt);
         EXPECT_EQ(FechaSQL(QStringLiteral("05/03/2024")), QDate(2024, 3, 5));
@@ -138,7 +138,7 @@ TEST(SentenciaCCosto, NumbersAndDatesOfSqlTextDoNotDependOnTheUsersSettings)
         EXPECT_EQ(FechaSQL(QStringLiteral("2024-03-05 10:00:00")), QDate(2024, 3, 5));
         EXPECT_FALSE(FechaSQL(QStringLiteral("31/02/2024")).isValid());
     }
-    base::Regional::set(RegionalSettings{});
+    base::Regional::set(base::RegionalSettings{});
 }
 
 class LecturaAsiento : public PruebaCCosto {};
@@ -194,9 +194,9 @@ TEST_F(LecturaAsiento, AnAmountOrADateThatCannotBeReadStopsTheReading)
 {
     ClsCCosto cls;
     EXPECT_THROW(cls.HayCuentasCC({lineaAsiento(QStringLiteral("5101"), QStringLiteral("H"), QStringLiteral("@IMPORTE"), 1)}),
-                 RuntimeError);
+                 base::RuntimeError);
     EXPECT_THROW(cls.HayCuentasCC({QStringLiteral("INSERT INTO MV_ASIENTOS (Cuenta,Importe,Fecha) VALUES ('5101',1,'32/01/2024')")}),
-                 RuntimeError);
+                 base::RuntimeError);
     // A line of an account without cost centres is not read further.
     EXPECT_FALSE(cls.HayCuentasCC({lineaAsiento(QStringLiteral("1101"), QStringLiteral("H"), QStringLiteral("@IMPORTE"), 1)}));
 }

@@ -100,9 +100,9 @@ inline QStringList lineas(const QString& ruta)
 // reporter that records what it is shown and answers from a queue (Abort when empty).
 struct Fixture {
     std::unique_ptr<ado::Connection> conexion;
-    clsViviDiri_HTM informe;
+    differences::clsViviDiri_HTM informe;
     detail::ContextoPagina contexto;
-    QList<ErrObject> errores;
+    QList<base::ErrObject> errores;
     QList<int> respuestas;
 
     explicit Fixture(const QString& datos = lote()) : conexion(testdb::freshDatabase(datos))
@@ -112,7 +112,7 @@ struct Fixture {
         contexto.informe = &informe;
         contexto.nombreEmpresa = QStringLiteral("ACME SA");
         contexto.hoy = QDate(2024, 3, 15);
-        contexto.informarError = [this](const ErrObject& e) {
+        contexto.informarError = [this](const base::ErrObject& e) {
             errores << e;
             return respuestas.isEmpty() ? 3 : respuestas.takeFirst();
         };

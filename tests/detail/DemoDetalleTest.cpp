@@ -31,7 +31,7 @@ protected:
         contexto.informe = &informe;
         contexto.nombreEmpresa = QStringLiteral("Demo");
         contexto.hoy = QDate(2024, 3, 15);
-        contexto.informarError = [this](const ErrObject& e) {
+        contexto.informarError = [this](const base::ErrObject& e) {
             errores << e.Description;
             return 3;
         };
@@ -117,7 +117,7 @@ protected:
 
     static QString archivo;
     ado::Connection conexion;
-    clsViviDiri_HTM informe;
+    differences::clsViviDiri_HTM informe;
     ContextoPagina contexto;
     QStringList errores;
     std::set<std::tuple<int, QString, QString, bool, QString>> visitadas;

@@ -38,9 +38,9 @@ protected:
 
     void TearDown() override
     {
-        if (pages::ServiciosDetalle* s = Servicio<pages::ServiciosDetalle>::Instalado()) { s->LiberarVentanas(); }
+        if (pages::ServiciosDetalle* s = base::Servicio<pages::ServiciosDetalle>::Instalado()) { s->LiberarVentanas(); }
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Servicio<pages::ServiciosDetalle>::Instalar(nullptr);
+        base::Servicio<pages::ServiciosDetalle>::Instalar(nullptr);
         prueba::reiniciarTodo();
     }
 };
@@ -49,7 +49,7 @@ protected:
 template <class W>
 bool muestra(int corta)
 {
-    W* w = DefaultInstance<W>::peek();
+    W* w = dialogs::DefaultInstance<W>::peek();
     return w && w->isVisible() && datosdetalle::lineas(w->RutaPagina()).size() > corta;
 }
 
@@ -58,7 +58,7 @@ bool muestra(int corta)
 TEST_F(DiferenciasDetalle, OriginAndEntryLinksOpenTheirWindowsWithTheirPages)
 {
     const QString pagina = suite::Sistema().CarpetaTemporal() + QStringLiteral("ViviDIRI.htm");
-    clsViviDiri_HTM informe(&suite::Conexion().ConexionAdo());
+    differences::clsViviDiri_HTM informe(&suite::Conexion().ConexionAdo());
     informe.writeHTML(pagina, QStringLiteral("Diferencias"), differences::FiltrosDiferencias{});
 
     static const QRegularExpression href(QStringLiteral("<A HREF=([^ >]+)"));

@@ -111,13 +111,13 @@ TEST(PaginaConsulta, TaxesCellIsEmptyWhenAnyOfItsFieldsIsNull)
 
 TEST(PaginaConsulta, NetAndHoursFollowTheRegionalDecimalSeparator)
 {
-    RegionalSettings punto;
+    base::RegionalSettings punto;
     punto.decimalSeparator = QLatin1Char('.');
     punto.thousandsSeparator = QLatin1Char(',');
     base::Regional::set(punto);
     Fixture f;
     const QStringList l = f.pagina("FC", "0001", "00000010", "A", true);
-    base::Regional::set(RegionalSettings{});
+    base::Regional::set(base::RegionalSettings{});
     EXPECT_TRUE(l[buscar(l, QStringLiteral(">ART1<"))].contains(QStringLiteral("<TD CLASS=TableROWDetalle>37.5</TD>")));
     EXPECT_TRUE(l[buscar(l, QStringLiteral(" T1 "))].contains(kDerecha + QStringLiteral("1.50</TD>")));
 }

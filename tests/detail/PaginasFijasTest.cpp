@@ -113,7 +113,7 @@ protected:
         contexto.informe = &informe;
         contexto.nombreEmpresa = QStringLiteral("Demo & Cía");
         contexto.hoy = QDate(2024, 3, 15);
-        contexto.informarError = [this](const ErrObject& e) {
+        contexto.informarError = [this](const base::ErrObject& e) {
             errores << e.Description;
             return 3;
         };
@@ -142,7 +142,7 @@ protected:
 
     static QString demo;
     ado::Connection* conexion = nullptr;
-    clsViviDiri_HTM informe;
+    differences::clsViviDiri_HTM informe;
     ContextoPagina contexto;
     QStringList errores;
 };
@@ -154,7 +154,7 @@ QString PaginasFijas::demo;
 TEST_F(PaginasFijas, TheDifferencesPage)
 {
     informe.setConexion(conexion);
-    informe.setMostrarError([this](const ErrObject& e, const QString&) {
+    informe.setMostrarError([this](const base::ErrObject& e, const QString&) {
         errores << e.Description;
         return 3;
     });
@@ -167,7 +167,7 @@ TEST_F(PaginasFijas, TheDifferencesPage)
 
     informe.writeStyleCSS(testdb::scratchDir());
     comparar(QStringLiteral("Style_ViviDIRI.css"),
-             contenido(testdb::scratchDir() + QLatin1Char('/') + QLatin1String(clsViviDiri_HTM::NombreHojaEstilo)));
+             contenido(testdb::scratchDir() + QLatin1Char('/') + QLatin1String(differences::clsViviDiri_HTM::NombreHojaEstilo)));
 }
 
 TEST_F(PaginasFijas, TheDetailPagesOfTheDemoCompany)

@@ -51,7 +51,7 @@ TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
     detail::InstalarServicios();
 
     {
-        frmControlDiferencias ventana;
+        differences::frmControlDiferencias ventana;
         ASSERT_TRUE(ventana.Cargar());
         ventana.resize(1200, 700);
         ventana.show();
@@ -76,7 +76,7 @@ TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
         // The origin voucher's link opens the shared voucher window on the purchase side.
         ASSERT_TRUE(testweb::clicEnEnlace(ventana.wbExplorer, QStringLiteral("_TCorigen_FCC_CpteOrigen_") + cpte,
                                  [] { return !visibles<FrmControlDiferenciasCBTEDetalle>().isEmpty(); }));
-        auto* factura = DefaultInstance<FrmControlDiferenciasCBTEDetalle>::peek();
+        auto* factura = dialogs::DefaultInstance<FrmControlDiferenciasCBTEDetalle>::peek();
         ASSERT_TRUE(factura);
         EXPECT_EQ(factura->windowTitle(), QStringLiteral("Detalle del Comprobante FCC ") + cpte);
         ASSERT_TRUE(factura->wbExplorer()->waitForLoad());
@@ -104,9 +104,9 @@ TEST(ProgramaDetalle, ClicksWalkFromADifferenceToItsVoucherItsPaymentAndBack)
         EXPECT_TRUE(datosdetalle::lineas(nueva->RutaPagina()).join(QLatin1Char('\n')).contains(QStringLiteral("Sr/s.:")));
         EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
     }
-    if (pages::ServiciosDetalle* s = Servicio<pages::ServiciosDetalle>::Instalado()) { s->LiberarVentanas(); }
+    if (pages::ServiciosDetalle* s = base::Servicio<pages::ServiciosDetalle>::Instalado()) { s->LiberarVentanas(); }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    Servicio<pages::ServiciosDetalle>::Instalar(nullptr);
+    base::Servicio<pages::ServiciosDetalle>::Instalar(nullptr);
     qunsetenv("TEMP");
     startup::setFinPrograma({});
     startup::setCarpetaDelPrograma(QString());

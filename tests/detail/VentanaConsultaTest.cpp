@@ -56,7 +56,7 @@ QString VentanaConsultaDemo::demo;
 TEST_F(VentanaConsulta, MostrarWritesAndLoadsThePageInTheSameWindow)
 {
     ASSERT_TRUE(carpeta().contains(QStringLiteral("_tc_")));
-    auto& w = DefaultInstance<FrmConsCpteVtasDetalle>::get();
+    auto& w = dialogs::DefaultInstance<FrmConsCpteVtasDetalle>::get();
     w.Mostrar(QStringLiteral("FC"), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("A"), true);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Detalle del Comprobante FC 000100000010A"));
     EXPECT_EQ(w.RutaPagina(), carpeta() + QStringLiteral("FrmConsCpteVtasDetalle.htm"));
@@ -72,7 +72,7 @@ TEST_F(VentanaConsulta, MostrarWritesAndLoadsThePageInTheSameWindow)
 
     // A second voucher replaces caption and page in place.
     w.Mostrar(QStringLiteral("FCC"), QStringLiteral("0002"), QStringLiteral("00000020"), QStringLiteral("B"), false);
-    EXPECT_EQ(&DefaultInstance<FrmConsCpteVtasDetalle>::get(), &w);
+    EXPECT_EQ(&dialogs::DefaultInstance<FrmConsCpteVtasDetalle>::get(), &w);
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Detalle del Comprobante FCC 000200000020B"));
     EXPECT_TRUE(datosdetalle::lineas(w.RutaPagina()).join(QString()).contains(QStringLiteral("Comprobante ANULADO")));
 
@@ -90,7 +90,7 @@ TEST_F(VentanaConsulta, MostrarWritesAndLoadsThePageInTheSameWindow)
 
 TEST_F(VentanaConsulta, ToolbarKeysAndLayout)
 {
-    QPointer<FrmConsCpteVtasDetalle> w = &DefaultInstance<FrmConsCpteVtasDetalle>::get();
+    QPointer<FrmConsCpteVtasDetalle> w = &dialogs::DefaultInstance<FrmConsCpteVtasDetalle>::get();
     w->Mostrar(QStringLiteral("FC"), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("A"), true);
     w->show();
     ASSERT_TRUE(w->wbExplorer()->waitForLoad());
@@ -117,8 +117,8 @@ TEST_F(VentanaConsulta, ToolbarKeysAndLayout)
     w->Toolbar1_ButtonClick(QStringLiteral("salir"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(w.isNull());
-    EXPECT_FALSE(DefaultInstance<FrmConsCpteVtasDetalle>::exists());
-    QPointer<FrmConsCpteVtasDetalle> otra = &DefaultInstance<FrmConsCpteVtasDetalle>::get();
+    EXPECT_FALSE(dialogs::DefaultInstance<FrmConsCpteVtasDetalle>::exists());
+    QPointer<FrmConsCpteVtasDetalle> otra = &dialogs::DefaultInstance<FrmConsCpteVtasDetalle>::get();
     otra->show();
     QKeyEvent ctrlPausa(QEvent::KeyPress, Qt::Key_Pause, Qt::ControlModifier);
     QApplication::sendEvent(otra.data(), &ctrlPausa);
@@ -129,8 +129,8 @@ TEST_F(VentanaConsulta, ToolbarKeysAndLayout)
 TEST_F(VentanaConsulta, TheAnalysisWindowOpensTheSharedWindowThroughItsService)
 {
     ServiciosVentanaConsulta servicio;
-    Servicio<pages::ServiciosConsulta>::Instalacion instalado(&servicio);
-    pages::ServiciosConsulta* s = Servicio<pages::ServiciosConsulta>::Instalado();
+    base::Servicio<pages::ServiciosConsulta>::Instalacion instalado(&servicio);
+    pages::ServiciosConsulta* s = base::Servicio<pages::ServiciosConsulta>::Instalado();
     ASSERT_TRUE(s);
     s->MostrarConsulta(QStringLiteral("PR"), QStringLiteral("0001"), QStringLiteral("00000020"), QStringLiteral("X"), true);
     s->MostrarConsulta(QStringLiteral("RM"), QStringLiteral("0001"), QStringLiteral("00000040"), QStringLiteral("R"), true);
@@ -143,7 +143,7 @@ TEST_F(VentanaConsulta, TheAnalysisWindowOpensTheSharedWindowThroughItsService)
 
 TEST_F(VentanaConsulta, ItsLinksOpenTheDetailWindows)
 {
-    auto& w = DefaultInstance<FrmConsCpteVtasDetalle>::get();
+    auto& w = dialogs::DefaultInstance<FrmConsCpteVtasDetalle>::get();
     w.resize(900, 700);
     w.Mostrar(QStringLiteral("FC"), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("A"), true);
     w.show();
@@ -188,7 +188,7 @@ TEST_F(VentanaConsulta, ItsLinksOpenTheDetailWindows)
 // The demo invoice in dollars in the window, and a click on the receipt that pays it.
 TEST_F(VentanaConsultaDemo, ADemoVoucherAndAClickOnItsReceipt)
 {
-    auto& w = DefaultInstance<FrmConsCpteVtasDetalle>::get();
+    auto& w = dialogs::DefaultInstance<FrmConsCpteVtasDetalle>::get();
     w.resize(900, 700);
     w.Mostrar(QStringLiteral("FC"), QStringLiteral("0011"), QStringLiteral("00000001"), QStringLiteral("A"), true);
     w.show();

@@ -62,7 +62,7 @@ protected:
 
 TEST_F(VentanasDetalle, MostrarWritesThePageAndShowsIt)
 {
-    auto& w = DefaultInstance<FrmControlDiferenciasCBTEDetalle>::get();
+    auto& w = dialogs::DefaultInstance<FrmControlDiferenciasCBTEDetalle>::get();
     w.Mostrar(QStringLiteral("FC"), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("A"), true, QStringLiteral("C001"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Detalle del Comprobante FC 000100000010A"));
     EXPECT_EQ(w.RutaPagina(), carpeta() + QStringLiteral("FrmControlDiferenciasCBTEDetalle.htm"));
@@ -126,18 +126,18 @@ TEST_F(VentanasDetalle, ClosingClearsOnlyItsOwnClassDefaultInstance)
 {
     AbrirVentanaDetalle({VentanaDetalle::Asiento, Instancia::Predeterminada, {"NCPE", "0001", "00001234", "A"}, true, {}});
     AbrirVentanaDetalle({VentanaDetalle::Recibo, Instancia::Predeterminada, {"CB", "0001", "00000100", "X"}, true, {}});
-    QPointer<FrmControlDiferenciasRECIBODetalle> recibo = DefaultInstance<FrmControlDiferenciasRECIBODetalle>::peek();
+    QPointer<FrmControlDiferenciasRECIBODetalle> recibo = dialogs::DefaultInstance<FrmControlDiferenciasRECIBODetalle>::peek();
     ASSERT_TRUE(recibo);
     recibo->Toolbar1_ButtonClick(QStringLiteral("salir"));
     QTest::qWait(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(recibo.isNull());
-    EXPECT_FALSE(DefaultInstance<FrmControlDiferenciasRECIBODetalle>::exists());
-    EXPECT_TRUE(DefaultInstance<FrmControlDiferenciasCBTECTABLE>::exists());
+    EXPECT_FALSE(dialogs::DefaultInstance<FrmControlDiferenciasRECIBODetalle>::exists());
+    EXPECT_TRUE(dialogs::DefaultInstance<FrmControlDiferenciasCBTECTABLE>::exists());
     // The next use makes a fresh window (the old one is gone, so its address may come back).
-    QPointer<FrmControlDiferenciasRECIBODetalle> nueva = &DefaultInstance<FrmControlDiferenciasRECIBODetalle>::get();
+    QPointer<FrmControlDiferenciasRECIBODetalle> nueva = &dialogs::DefaultInstance<FrmControlDiferenciasRECIBODetalle>::get();
     EXPECT_TRUE(nueva);
-    EXPECT_TRUE(DefaultInstance<FrmControlDiferenciasRECIBODetalle>::exists());
+    EXPECT_TRUE(dialogs::DefaultInstance<FrmControlDiferenciasRECIBODetalle>::exists());
 }
 
 TEST_F(VentanasDetalle, CtrlBreakClosesAndEscapeDoesNot)
@@ -321,7 +321,7 @@ TEST_F(VentanasDetalle, DifferencesDrillDownOpensTheSharedWindows)
     servicios.MostrarComprobante(QStringLiteral("fcc"), QStringLiteral("0002"), QStringLiteral("00000020"), QStringLiteral("B"), false,
                                  QStringLiteral("2110"));
     EXPECT_EQ(titulos(), (QStringList{"Detalle del Comprobante Contable NCPE 000100001234A", "Detalle del Comprobante fcc 000200000020B"}));
-    auto* compra = DefaultInstance<FrmControlDiferenciasCBTEDetalle>::peek();
+    auto* compra = dialogs::DefaultInstance<FrmControlDiferenciasCBTEDetalle>::peek();
     ASSERT_TRUE(compra);
     EXPECT_TRUE(datosdetalle::lineas(compra->RutaPagina()).join(QString()).contains(QStringLiteral("Proveedor SA")));
 
@@ -363,7 +363,7 @@ TEST_F(VentanasDetalle, ArticleLinkStartsTheArticleCardFromTheProgramFolder)
 
 TEST_F(VentanasDetalle, PopUpShowsOnlyItsOwnPageAndMailsIt)
 {
-    auto& popUp = DefaultInstance<FrmControlDiferenciasPopUp>::get();
+    auto& popUp = dialogs::DefaultInstance<FrmControlDiferenciasPopUp>::get();
     const QString ruta = carpeta() + QStringLiteral("FrmControlDiferenciasPopUp.htm");
     QFile ajeno(ruta);
     ASSERT_TRUE(ajeno.open(QIODevice::WriteOnly));
@@ -374,11 +374,11 @@ TEST_F(VentanasDetalle, PopUpShowsOnlyItsOwnPageAndMailsIt)
     EXPECT_EQ(popUp.wbExplorer()->LocationURL(), QUrl(QStringLiteral("about:blank")));
     // Its mail button sends nothing that this program did not write.
     popUp.Toolbar1_ButtonClick(QStringLiteral("MAIL"));
-    EXPECT_FALSE(DefaultInstance<VentanaCorreoPagina>::exists());
+    EXPECT_FALSE(dialogs::DefaultInstance<VentanaCorreoPagina>::exists());
 
     // A page written by the program is shown, mailed, and shown again by an account link.
     ContextoPagina ctx;
-    clsViviDiri_HTM informe;
+    differences::clsViviDiri_HTM informe;
     ctx.conexion = &suite::Conexion().ConexionAdo();
     ctx.informe = &informe;
     GenerarPaginaStock(ctx, ruta, {"IR", "0001", "00000005", "R"}, true);
@@ -386,28 +386,28 @@ TEST_F(VentanasDetalle, PopUpShowsOnlyItsOwnPageAndMailsIt)
     ASSERT_TRUE(popUp.wbExplorer()->waitForLoad());
     EXPECT_EQ(popUp.wbExplorer()->LocationURL(), QUrl::fromLocalFile(ruta));
     popUp.Toolbar1_ButtonClick(QStringLiteral("mail"));
-    ASSERT_TRUE(DefaultInstance<VentanaCorreoPagina>::exists());
-    const CorreoPagina& correo = DefaultInstance<VentanaCorreoPagina>::peek()->correo();
+    ASSERT_TRUE(dialogs::DefaultInstance<VentanaCorreoPagina>::exists());
+    const CorreoPagina& correo = dialogs::DefaultInstance<VentanaCorreoPagina>::peek()->correo();
     EXPECT_EQ(correo.para, QString());
     EXPECT_EQ(correo.adjunto, ruta + QLatin1Char(';'));
     EXPECT_FALSE(correo.mensaje.contains(QLatin1Char('\n')));
     EXPECT_TRUE(correo.mensaje.startsWith(QStringLiteral("<HTML>")));
     EXPECT_TRUE(correo.mensaje.endsWith(QStringLiteral("</body></html>")));
-    DefaultInstance<VentanaCorreoPagina>::release();
+    dialogs::DefaultInstance<VentanaCorreoPagina>::release();
 
     EXPECT_TRUE(clic(popUp, QStringLiteral("CUENTA_1105")));
     EXPECT_TRUE(clic(popUp, QStringLiteral("CUENTA_0000")));
     // Its voucher links use the shared windows; payments on the purchase side.
     EXPECT_TRUE(clic(popUp, QStringLiteral("_TC_PG_SUCURSAL_0003_NUMERO_00000030_LETRA_X")));
-    auto* pago = DefaultInstance<FrmControlDiferenciasRECIBODetalle>::peek();
+    auto* pago = dialogs::DefaultInstance<FrmControlDiferenciasRECIBODetalle>::peek();
     ASSERT_TRUE(pago);
     EXPECT_TRUE(datosdetalle::lineas(pago->RutaPagina()).join(QString()).contains(QStringLiteral("RETENCION GANACIAS   </B></td><td class=TableCABpIE>&nbsp5")));
     EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 
     popUp.Toolbar1_ButtonClick(QStringLiteral("SALIR"));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_FALSE(DefaultInstance<FrmControlDiferenciasPopUp>::exists());
-    EXPECT_TRUE(DefaultInstance<FrmControlDiferenciasRECIBODetalle>::exists());
+    EXPECT_FALSE(dialogs::DefaultInstance<FrmControlDiferenciasPopUp>::exists());
+    EXPECT_TRUE(dialogs::DefaultInstance<FrmControlDiferenciasRECIBODetalle>::exists());
 }
 
 TEST(PrepararCorreoPagina, RecipientAndSenderFromTheirTables)

@@ -26,7 +26,7 @@ TEST(ConsultaDiferencias, StatesCompareTheStoredStateWithNullAsZero)
     try {
         ConsultaDiferencias(f);
         FAIL() << "a state code that is no number was accepted";
-    } catch (const RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         EXPECT_EQ(e.err().Number, base::ErrNumber::TypeMismatch);
     }
 }

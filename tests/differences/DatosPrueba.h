@@ -92,16 +92,16 @@ inline QString datosCambioEstado()
 
 // The entry form as the router reaches it: it records each request and hands
 // back what respuesta makes of it, else resultado.
-class FormularioFalso : public ServiciosAsientoPendiente {
+class FormularioFalso : public differences::ServiciosAsientoPendiente {
 public:
-    ResultadoAsientoPendiente ModificarAsiento(const PedidoAsientoPendiente& p) override
+    differences::ResultadoAsientoPendiente ModificarAsiento(const differences::PedidoAsientoPendiente& p) override
     {
         pedidos << p;
         return respuesta ? respuesta(p) : resultado;
     }
-    QList<PedidoAsientoPendiente> pedidos;
-    ResultadoAsientoPendiente resultado;
-    std::function<ResultadoAsientoPendiente(const PedidoAsientoPendiente&)> respuesta;
+    QList<differences::PedidoAsientoPendiente> pedidos;
+    differences::ResultadoAsientoPendiente resultado;
+    std::function<differences::ResultadoAsientoPendiente(const differences::PedidoAsientoPendiente&)> respuesta;
 };
 
 // A new database file from the schema with the rows of datos, and the

@@ -55,13 +55,13 @@ protected:
     {
         dialogs::MessageService::instance().clearShown();
         dialogs::MessageService::instance().clearAnswers();
-        Servicio<ServiciosDetalle>::Instalar(&detalle);
-        Servicio<ServiciosAsientoPendiente>::Instalar(&formulario);
+        base::Servicio<ServiciosDetalle>::Instalar(&detalle);
+        base::Servicio<differences::ServiciosAsientoPendiente>::Instalar(&formulario);
     }
     void TearDown() override
     {
-        Servicio<ServiciosDetalle>::Instalar(nullptr);
-        Servicio<ServiciosAsientoPendiente>::Instalar(nullptr);
+        base::Servicio<ServiciosDetalle>::Instalar(nullptr);
+        base::Servicio<differences::ServiciosAsientoPendiente>::Instalar(nullptr);
     }
 
     EnrutadorDiferencias enrutador()
@@ -72,7 +72,7 @@ protected:
             return respuestaDialogo;
         };
         a.recargar = [this] { ++recargas; };
-        a.imprimirAsiento = [this](const ResultadoAsientoPendiente& r) { impresos << r; };
+        a.imprimirAsiento = [this](const differences::ResultadoAsientoPendiente& r) { impresos << r; };
         return EnrutadorDiferencias(a);
     }
 
@@ -83,7 +83,7 @@ protected:
     QList<DatosDiferencia> dialogos;
     bool respuestaDialogo = true;
     int recargas = 0;
-    QList<ResultadoAsientoPendiente> impresos;
+    QList<differences::ResultadoAsientoPendiente> impresos;
 };
 
 } // namespace
@@ -213,8 +213,8 @@ TEST_F(Enrutador, AnEntryLinkShowsTheWholeEntry)
 
 TEST_F(Enrutador, WithoutTheNeighbourWindowsLinksAreCancelledAndShowNothing)
 {
-    Servicio<ServiciosDetalle>::Instalar(nullptr);
-    Servicio<ServiciosAsientoPendiente>::Instalar(nullptr);
+    base::Servicio<ServiciosDetalle>::Instalar(nullptr);
+    base::Servicio<differences::ServiciosAsientoPendiente>::Instalar(nullptr);
     auto e = enrutador();
     EXPECT_TRUE(e.AntesDeNavegar(enCarpeta(EnlaceOrigen({QStringLiteral("FC"), QStringLiteral("000100000123A"), {}}))));
     EXPECT_TRUE(e.AntesDeNavegar(enCarpeta(EnlaceVerAsiento({QStringLiteral("NCPE"), QStringLiteral("0001"),
@@ -273,10 +273,10 @@ TEST_F(Enrutador, ClosingTheFormWithoutSavingRunsNothing)
     auto e = enrutador();
     EXPECT_TRUE(e.AntesDeNavegar(enCarpeta(EnlaceModificar(diferencia()))));
     ASSERT_EQ(formulario.pedidos.size(), 1);
-    const PedidoAsientoPendiente& p = formulario.pedidos[0];
+    const differences::PedidoAsientoPendiente& p = formulario.pedidos[0];
     EXPECT_EQ(p.TComp, QStringLiteral("NCPE"));
     EXPECT_EQ(p.IdCpte, QStringLiteral("000100000042X"));
-    EXPECT_EQ(p.Tope, Currency::fromUnits(100));
+    EXPECT_EQ(p.Tope, base::Currency::fromUnits(100));
     EXPECT_EQ(p.Tc_O, QStringLiteral("FCC"));
     EXPECT_EQ(p.Cpte_O, QStringLiteral("000100000123A"));
     EXPECT_FALSE(p.AstNumero.has_value());
@@ -298,9 +298,9 @@ QString nuevasLineas(int estado)
         .arg(estado);
 }
 
-ResultadoAsientoPendiente guardado(const QString& sql, bool imprimir)
+differences::ResultadoAsientoPendiente guardado(const QString& sql, bool imprimir)
 {
-    ResultadoAsientoPendiente r;
+    differences::ResultadoAsientoPendiente r;
     r.Imprimir = imprimir;
     r.TC = QStringLiteral("NCPE");
     r.Suc = QStringLiteral("0001");

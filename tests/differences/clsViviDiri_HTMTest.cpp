@@ -29,9 +29,9 @@ QStringList lineas(const QString& path)
     return texto.split(QStringLiteral("\r\n"));
 }
 
-clsViviDiri_HTM escritor(ado::Connection* conn = nullptr)
+differences::clsViviDiri_HTM escritor(ado::Connection* conn = nullptr)
 {
-    clsViviDiri_HTM html(conn);
+    differences::clsViviDiri_HTM html(conn);
     html.setHoy([] { return QDate(2024, 3, 5); });
     return html;
 }
@@ -81,7 +81,7 @@ TEST(clsViviDiri_HTM, StyleSheetIsTheFixedTwentyNineLinesInWindows1252)
 TEST(clsViviDiri_HTM, StyleSheetIsReplacedAndTheFolderSeparatorOptional)
 {
     QTemporaryDir dir;
-    const clsViviDiri_HTM html = escritor();
+    const differences::clsViviDiri_HTM html = escritor();
     html.writeStyleCSS(dir.path());
     const QByteArray primera = leer(dir.filePath(QStringLiteral("Style_ViviDIRI.css")));
     html.writeStyleCSS(dir.path() + QLatin1Char('/'));
@@ -91,12 +91,12 @@ TEST(clsViviDiri_HTM, StyleSheetIsReplacedAndTheFolderSeparatorOptional)
 
 TEST(clsViviDiri_HTM, StyleSheetInAMissingFolderRaisesTheError)
 {
-    EXPECT_THROW(escritor().writeStyleCSS(QStringLiteral("/nonexistent-folder/x")), RuntimeError);
+    EXPECT_THROW(escritor().writeStyleCSS(QStringLiteral("/nonexistent-folder/x")), base::RuntimeError);
 }
 
 TEST(clsViviDiri_HTM, PageHeadIsOneLineWithTodaysDate)
 {
-    const clsViviDiri_HTM html = escritor();
+    const differences::clsViviDiri_HTM html = escritor();
     EXPECT_EQ(html.getCabeceraHTML(QStringLiteral("ViviDiri"), false), kCabecera);
     const QString conMarcos = html.getCabeceraHTML(QStringLiteral("ViviDiri"), true);
     EXPECT_TRUE(conMarcos.endsWith(QStringLiteral("</HEAD>")));
@@ -107,8 +107,8 @@ TEST(clsViviDiri_HTM, PageHeadIsOneLineWithTodaysDate)
 
 TEST(clsViviDiri_HTM, AccountLevelsFollowTheCodeLength)
 {
-    clsViviDiri_HTM html;
-    html.setLectorNiveles([] { return clsViviDiri_HTM::LargosNivel{1, 2, 3, 5, 7, 10}; });
+    differences::clsViviDiri_HTM html;
+    html.setLectorNiveles([] { return differences::clsViviDiri_HTM::LargosNivel{1, 2, 3, 5, 7, 10}; });
     struct Caso {
         const char* cuenta;
         const char* color;
@@ -127,8 +127,8 @@ TEST(clsViviDiri_HTM, AccountLevelsFollowTheCodeLength)
         EXPECT_EQ(html.ObtenerAnteriorCuenta(QString::fromLatin1(c.cuenta)), c.anterior);
     }
     // A code shorter than the first level but not empty: the third row.
-    clsViviDiri_HTM ancho;
-    ancho.setLectorNiveles([] { return clsViviDiri_HTM::LargosNivel{2, 4, 6, 8, 10, 12}; });
+    differences::clsViviDiri_HTM ancho;
+    ancho.setLectorNiveles([] { return differences::clsViviDiri_HTM::LargosNivel{2, 4, 6, 8, 10, 12}; });
     EXPECT_EQ(ancho.ObtenerColorNivel(QStringLiteral("1")), QStringLiteral("#f0aaa8"));
     EXPECT_EQ(ancho.ObtenerAnteriorCuenta(QStringLiteral("1")), 2);
 }
@@ -145,7 +145,7 @@ TEST(clsViviDiri_HTM, AccountLevelsAreReadFromTheSettingsAtEveryCall)
                    .arg(anchos[i]);
     }
     pruebas::BaseConectada db(sql);
-    const clsViviDiri_HTM html;
+    const differences::clsViviDiri_HTM html;
     EXPECT_EQ(html.ObtenerColorNivel(QStringLiteral("12345")), QStringLiteral("#f0cac6"));
     EXPECT_EQ(html.ObtenerProximaCuenta(QStringLiteral("12345")), 7);
     EXPECT_EQ(html.ObtenerAnteriorCuenta(QStringLiteral("1234567890")), 7);

@@ -29,9 +29,9 @@ protected:
     }
 
     // The dialog filled as the router fills it for the difference of the test data.
-    std::unique_ptr<frmCambioEstado> dialogo(const QVariant& estado = QStringLiteral("0"))
+    std::unique_ptr<differences::frmCambioEstado> dialogo(const QVariant& estado = QStringLiteral("0"))
     {
-        auto d = std::make_unique<frmCambioEstado>();
+        auto d = std::make_unique<differences::frmCambioEstado>();
         d->TC = QStringLiteral("NCPE");
         d->Suc = QStringLiteral("0001");
         d->Numero = QStringLiteral("00000042");
@@ -45,9 +45,9 @@ protected:
     }
 
     // Shows the dialog modally, runs the script inside it and returns the exec() result.
-    static int mostrar(frmCambioEstado& d, std::function<void(frmCambioEstado*)> script)
+    static int mostrar(differences::frmCambioEstado& d, std::function<void(differences::frmCambioEstado*)> script)
     {
-        guion::alAbrir<frmCambioEstado>(std::move(script));
+        guion::alAbrir<differences::frmCambioEstado>(std::move(script));
         return d.exec();
     }
 
@@ -132,7 +132,7 @@ TEST_F(CambioEstadoDialogo, EnterChecksTheReasonAgainstTheReasonsOfNcpe)
 TEST_F(CambioEstadoDialogo, AcceptingWritesThePreselectedState)
 {
     auto d = dialogo(QStringLiteral("1"));
-    const int r = mostrar(*d, [](frmCambioEstado* f) { f->CmdAceptar->click(); });
+    const int r = mostrar(*d, [](differences::frmCambioEstado* f) { f->CmdAceptar->click(); });
     EXPECT_EQ(r, QDialog::Accepted);
     EXPECT_TRUE(d->Ok);
     EXPECT_EQ(estadoDiferencia(), QStringLiteral("2"));
@@ -158,7 +158,7 @@ TEST_F(CambioEstadoDialogo, EnterPressesTheFocusedButtonAndAcceptsFromTheList)
         dialogs::MessageService::instance().clearShown();
         auto d = dialogo();
         bool abierto = false;
-        const int r = mostrar(*d, [&](frmCambioEstado* f) {
+        const int r = mostrar(*d, [&](differences::frmCambioEstado* f) {
             if (QString::fromLatin1(c.foco) == QLatin1String("txtfields")) {
                 f->dpdEstadoNuevo->setCurrentIndex(3);
                 f->cajaMotivo()->setText(QStringLiteral("12"));
@@ -185,7 +185,7 @@ TEST_F(CambioEstadoDialogo, AnUnconfirmedReasonIsCheckedOnAccept)
     // An unknown code typed without Enter: refused, nothing written, the dialog stays.
     auto d = dialogo();
     bool abierto = false;
-    mostrar(*d, [&](frmCambioEstado* f) {
+    mostrar(*d, [&](differences::frmCambioEstado* f) {
         f->dpdEstadoNuevo->setCurrentIndex(3);
         f->cajaMotivo()->setText(QStringLiteral("99"));
         f->CmdAceptar->click();
@@ -200,7 +200,7 @@ TEST_F(CambioEstadoDialogo, AnUnconfirmedReasonIsCheckedOnAccept)
 
     // A known code typed without Enter is written, widened to four characters.
     auto d2 = dialogo();
-    mostrar(*d2, [](frmCambioEstado* f) {
+    mostrar(*d2, [](differences::frmCambioEstado* f) {
         f->dpdEstadoNuevo->setCurrentIndex(3);
         f->cajaMotivo()->setText(QStringLiteral("12"));
         f->CmdAceptar->click();
@@ -213,7 +213,7 @@ TEST_F(CambioEstadoDialogo, AnUnconfirmedReasonIsCheckedOnAccept)
 TEST_F(CambioEstadoDialogo, AReasonInTheHiddenFrameIsIgnored)
 {
     auto d = dialogo();
-    mostrar(*d, [](frmCambioEstado* f) {
+    mostrar(*d, [](differences::frmCambioEstado* f) {
         f->cajaMotivo()->setText(QStringLiteral("12"));
         f->dpdEstadoNuevo->setCurrentIndex(2);
         f->CmdAceptar->click();
@@ -226,7 +226,7 @@ TEST_F(CambioEstadoDialogo, AReasonInTheHiddenFrameIsIgnored)
 TEST_F(CambioEstadoDialogo, CancelLeavesTheDatabaseAlone)
 {
     auto d = dialogo();
-    const int r = mostrar(*d, [](frmCambioEstado* f) {
+    const int r = mostrar(*d, [](differences::frmCambioEstado* f) {
         f->dpdEstadoNuevo->setCurrentIndex(2);
         f->CmdCancelar->click();
     });
@@ -241,7 +241,7 @@ TEST_F(CambioEstadoDialogo, AFailedChangeIsShownAndNotReportedAsSuccess)
         "CREATE TRIGGER origen_bloqueado BEFORE UPDATE ON MV_ASIENTOS WHEN OLD.TC = 'FCC' "
         "BEGIN SELECT RAISE(ABORT, 'origen bloqueado'); END;"));
     auto d = dialogo();
-    mostrar(*d, [](frmCambioEstado* f) { f->CmdAceptar->click(); });
+    mostrar(*d, [](differences::frmCambioEstado* f) { f->CmdAceptar->click(); });
     EXPECT_FALSE(d->Ok);
     EXPECT_EQ(estadoDiferencia(), QStringLiteral("0"));
     ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
@@ -292,14 +292,14 @@ TEST_F(CambioEstadoDialogo, TheChangeIsOneTransactionClosedBeforeTheUserHearsOfI
         try {
             otra.ExecuteBound(QStringLiteral("UPDATE MV_APLICACION SET IMPORTE = IMPORTE WHERE CUENTA = ?"), {QStringLiteral("3")});
             return true;
-        } catch (const RuntimeError&) {
+        } catch (const base::RuntimeError&) {
             return false;
         }
     };
 
     // Accepted: committed by the time the dialog closes.
     auto d = dialogo(QStringLiteral("1"));
-    mostrar(*d, [](frmCambioEstado* f) { f->CmdAceptar->click(); });
+    mostrar(*d, [](differences::frmCambioEstado* f) { f->CmdAceptar->click(); });
     ASSERT_TRUE(d->Ok);
     EXPECT_EQ(db->ado().TransactionLevel(), 0);
     EXPECT_NE(sqlite3_get_autocommit(db->ado().sqliteHandle()), 0);
@@ -322,7 +322,7 @@ TEST_F(CambioEstadoDialogo, TheChangeIsOneTransactionClosedBeforeTheUserHearsOfI
         otroEscribioAlAvisar = otroPuedeEscribir();
     });
     auto d2 = dialogo(QStringLiteral("2"));
-    mostrar(*d2, [](frmCambioEstado* f) {
+    mostrar(*d2, [](differences::frmCambioEstado* f) {
         f->dpdEstadoNuevo->setCurrentIndex(0);
         f->CmdAceptar->click();
     });

@@ -98,7 +98,7 @@ protected:
     {
         base = prueba::nuevaBaseDatos(datos);
         startup::setLineaComandos(testdb::parametrosPrograma(base));
-        ventana = std::make_unique<frmControlDiferencias>();
+        ventana = std::make_unique<differences::frmControlDiferencias>();
         ventana->setFinPrograma([this] { ++fines; });
         if (!ventana->Cargar()) { return false; }
         ventana->resize(1200, 700);
@@ -120,7 +120,7 @@ protected:
     QTemporaryDir programa;
     QTemporaryDir temporal;
     QString base;
-    std::unique_ptr<frmControlDiferencias> ventana;
+    std::unique_ptr<differences::frmControlDiferencias> ventana;
     int codigoFin = -1;
     int fines = 0;
 };
@@ -165,7 +165,7 @@ TEST_F(Ventana, WithoutAConnectionTheLoadEndsTheProgram)
 {
     startup::setLineaComandos(QStringLiteral("@server=sqlite; @dbname=") + programa.filePath(QStringLiteral("falta.db")) +
                               QStringLiteral("; @usuario=demo; @Password=; @UsuarioLogeado=demo; @Caja=1;"));
-    ventana = std::make_unique<frmControlDiferencias>();
+    ventana = std::make_unique<differences::frmControlDiferencias>();
     EXPECT_FALSE(ventana->Cargar());
     EXPECT_EQ(codigoFin, startup::CodigoSinConexion);
     EXPECT_FALSE(ventana->isVisible());
@@ -411,7 +411,7 @@ TEST_F(Ventana, EscInABoxClosesTheProgramAndStampsTheExit)
 
 TEST(VentanaDisposicion, ResizeRulesSkipNegativeSizes)
 {
-    frmControlDiferencias::Disposicion actual;
+    differences::frmControlDiferencias::Disposicion actual;
     actual.encabezadoTop = 0;
     actual.encabezadoHeight = 1515;
     actual.encabezadoWidth = 9090;
@@ -423,7 +423,7 @@ TEST(VentanaDisposicion, ResizeRulesSkipNegativeSizes)
     actual.navegadorHeight = 2895;
     actual.barraWidth = 9810;
 
-    const auto d = frmControlDiferencias::Disponer(12000, 8000, actual);
+    const auto d = differences::frmControlDiferencias::Disponer(12000, 8000, actual);
     EXPECT_EQ(d.navegadorLeft, 20);
     EXPECT_EQ(d.navegadorTop, 1515);
     EXPECT_EQ(d.navegadorHeight, 8000 - 1515 - 700);
@@ -435,7 +435,7 @@ TEST(VentanaDisposicion, ResizeRulesSkipNegativeSizes)
     EXPECT_EQ(d.panelWidth, 9810 - 150);
 
     // Too small: the sizes that would be negative keep their values, the positions move.
-    const auto p = frmControlDiferencias::Disponer(6000, 2000, actual);
+    const auto p = differences::frmControlDiferencias::Disponer(6000, 2000, actual);
     EXPECT_EQ(p.navegadorHeight, 2895);
     EXPECT_EQ(p.navegadorWidth, 6000 - 220);
     EXPECT_EQ(p.encabezadoWidth, 5800);
@@ -458,7 +458,7 @@ TEST_F(Ventana, EndToEndAStateLinkChangesTheStateAndReloadsTheList)
     QString comprobante, origen, anterior;
     int preseleccion = -1;
     bool abierto = false;
-    guion::alAbrir<frmCambioEstado>([&](frmCambioEstado* f) {
+    guion::alAbrir<differences::frmCambioEstado>([&](differences::frmCambioEstado* f) {
         abierto = true;
         comprobante = f->lblCpte->text();
         origen = f->lblCpteOrigen->text();
@@ -605,9 +605,9 @@ QString datos()
 }
 
 // What the entry form hands back: the entry of the request again, one line, marked.
-ResultadoAsientoPendiente guardarMarcado(const PedidoAsientoPendiente& p)
+differences::ResultadoAsientoPendiente guardarMarcado(const differences::PedidoAsientoPendiente& p)
 {
-    ResultadoAsientoPendiente r;
+    differences::ResultadoAsientoPendiente r;
     r.SqlTemp = QStringLiteral("\rINSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, ESTADO, CONCILIADO, "
                                "CABCUENTA, DETALLE) VALUES (%1, %2, %3, %4, 1, 0, 0, '2110101', 'modificado')")
                     .arg(lit(p.TComp), lit(p.IdCpte.left(4)), lit(p.IdCpte.mid(4, p.IdCpte.size() - 5)), lit(p.IdCpte.right(1)));
@@ -622,7 +622,7 @@ protected:
         ASSERT_TRUE(abrir(datos()));
         // The state dialog, whenever it opens: the row it was opened for, then state 2 accepted.
         QObject::connect(&dialogo, &QTimer::timeout, &dialogo, [this] {
-            auto* f = qobject_cast<frmCambioEstado*>(QApplication::activeModalWidget());
+            auto* f = qobject_cast<differences::frmCambioEstado*>(QApplication::activeModalWidget());
             if (!f || !f->isVisible()) { return; }
             dialogos << (QStringList{f->TC, f->Suc, f->Numero, f->letra});
             f->dpdEstadoNuevo->setCurrentIndex(2);
@@ -772,7 +772,7 @@ TEST_F(EnlacesHostiles, EachRowsStateChangeActsOnThatRowOrIsRefused)
 TEST_F(EnlacesHostiles, EachRowsModificationActsOnThatRowOrIsRefused)
 {
     formulario.respuesta = guardarMarcado;
-    Servicio<ServiciosAsientoPendiente>::Instalacion instalado(&formulario);
+    base::Servicio<differences::ServiciosAsientoPendiente>::Instalacion instalado(&formulario);
     for (int i = 0; i < filas().size(); ++i) {
         const Fila& fila = filas()[i];
         SCOPED_TRACE(fila.nombre);

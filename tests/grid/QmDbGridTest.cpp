@@ -524,7 +524,7 @@ TEST_F(Grilla, PropertiesSavedAndRead)
     EXPECT_EQ(leido.PrimaryKey(), q("ID"));
     EXPECT_EQ(leido.OrdenSent(), 2) << "a value of the wrong type leaves the property as it was";
 
-    EXPECT_THROW(g->setFind(3), RuntimeError);
+    EXPECT_THROW(g->setFind(3), base::RuntimeError);
     EXPECT_EQ(g->Find(), 3);
 
     // The connection text is used only when the program is not connected yet.

@@ -18,7 +18,7 @@ QString q(const char* s) { return QString::fromUtf8(s); }
 
 QList<Equivalencia> analizar(const char* sql)
 {
-    return CargarEquivalencias(q(sql) + u' ', [](const ErrObject&) { return 3; });
+    return CargarEquivalencias(q(sql) + u' ', [](const base::ErrObject&) { return 3; });
 }
 
 } // namespace
@@ -42,7 +42,7 @@ TEST(AnalisisConsulta, AliasesBecomeExpressionAndAliasPairs)
 TEST(AnalisisConsulta, AnAliasThatCannotBeCutIsReportedAndTheAnalysisEnds)
 {
     int informes = 0;
-    const auto lista = CargarEquivalencias(q("SELECT a as x, b FROM T as t"), [&](const ErrObject& e) {
+    const auto lista = CargarEquivalencias(q("SELECT a as x, b FROM T as t"), [&](const base::ErrObject& e) {
         ++informes;
         EXPECT_EQ(e.Number, base::ErrNumber::InvalidProcedureCall);
         return 5;   // ignore: go on after it

@@ -47,18 +47,18 @@ TEST_F(ArchivoConsultas, AFreshProgramFolderGetsTheElevenDefaultRecordsByteForBy
 TEST_F(ArchivoConsultas, TheStartUpWritesTheDefaultsThroughTheRegisteredService)
 {
     lookups::InstalarServicios();
-    startup::ServiciosExternos* externos = Servicio<startup::ServiciosExternos>::Instalado();
+    startup::ServiciosExternos* externos = base::Servicio<startup::ServiciosExternos>::Instalado();
     ASSERT_TRUE(externos);
     const QString archivo = m_carpeta + QStringLiteral("/otro.qmx");
     externos->CrearConsultasPredeterminadas(archivo);
     EXPECT_EQ(QFileInfo(archivo).size(), 13222);
-    Servicio<startup::ServiciosExternos>::Instalar(nullptr);
+    base::Servicio<startup::ServiciosExternos>::Instalar(nullptr);
 }
 
 TEST_F(ArchivoConsultas, AnUnwritableDefinitionsFileIsAnErrorForTheCaller)
 {
     QDir().mkpath(m_archivoConsultas);   // a folder where the file should be
-    EXPECT_THROW(lookups::CrearConsultasPredeterminadas(), RuntimeError);
+    EXPECT_THROW(lookups::CrearConsultasPredeterminadas(), base::RuntimeError);
 }
 
 TEST_F(ArchivoConsultas, ARecordGoesAfterTheLastWholeRecord)

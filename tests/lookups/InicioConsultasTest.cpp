@@ -35,7 +35,7 @@ protected:
     void TearDown() override
     {
         startup::setFinPrograma({});
-        Servicio<startup::ServiciosExternos>::Instalar(nullptr);
+        base::Servicio<startup::ServiciosExternos>::Instalar(nullptr);
         startup::setCarpetaDelPrograma(QString());
         startup::setNombreEjecutable(QString());
         prueba::reiniciarTodo();

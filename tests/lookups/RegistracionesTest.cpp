@@ -35,7 +35,7 @@ TEST_F(Registraciones, ThePeriodThatContainsADate)
     for (const auto& [fecha, periodo] : casos) {
         EXPECT_EQ(lookups::ObtenerPeriodo(QString::fromLatin1(fecha)), periodo) << fecha;
     }
-    EXPECT_THROW(lookups::ObtenerPeriodo(QStringLiteral("15/03/2024' OR '1'='1")), RuntimeError);
+    EXPECT_THROW(lookups::ObtenerPeriodo(QStringLiteral("15/03/2024' OR '1'='1")), base::RuntimeError);
 }
 
 TEST_F(Registraciones, TheRegisterTypeOfAVoucherType)

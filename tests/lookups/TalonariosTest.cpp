@@ -320,7 +320,7 @@ TEST_F(ValidarNumeracion, ADateThatIsNoDateIsAnErrorForTheCaller)
     QString mensaje;
     EXPECT_THROW(validar(QStringLiteral("NCPE"), QStringLiteral("0001"), QStringLiteral("00000010"), letra, mensaje,
                          QStringLiteral("ayer")),
-                 RuntimeError);
+                 base::RuntimeError);
 }
 
 } // namespace

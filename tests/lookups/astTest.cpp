@@ -69,7 +69,7 @@ TEST_F(NivelesCuentas, ASumBeyondSixteenBitsStopsBeforeTheTotal)
     try {
         lookups::LeerDigitosCuentas();
         FAIL() << "no overflow";
-    } catch (const RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         EXPECT_EQ(e.err().Number, base::ErrNumber::Overflow);
     }
     EXPECT_EQ(lookups::estado().DigitosSubCuenta, 1);
@@ -80,7 +80,7 @@ TEST_F(NivelesCuentas, ALengthBeyondSixteenBitsKeepsTheLaterLevelsAsTheyWere)
 {
     lookups::estado().LargoRubro = 5;
     niveles({"30000", "3000", "1", "1", "1", "1"});
-    EXPECT_THROW(lookups::LeerDigitosNiveles(), RuntimeError);
+    EXPECT_THROW(lookups::LeerDigitosNiveles(), base::RuntimeError);
     EXPECT_EQ(lookups::estado().LargoCapitulo, 30000);
     EXPECT_EQ(lookups::estado().LargoRubro, 5);
 }

@@ -259,7 +259,7 @@ TEST_F(AuxiliarReciboTest, FormulasOfTheTotals)
     correr();
     EXPECT_EQ(formula("Prm_RetSUSS"), q("5,00"));
     // A decimal point locale: only the applied total is always written with a point.
-    RegionalSettings punto;
+    base::RegionalSettings punto;
     punto.decimalSeparator = QLatin1Char('.');
     punto.thousandsSeparator = QLatin1Char(',');
     base::Regional::set(punto);

@@ -86,7 +86,7 @@ protected:
     void SetUp() override
     {
         PruebaImpresion::SetUp();
-        RegionalSettings punto;
+        base::RegionalSettings punto;
         punto.decimalSeparator = QLatin1Char('.');
         punto.thousandsSeparator = QLatin1Char(',');
         base::Regional::set(punto);
@@ -267,7 +267,7 @@ TEST_F(Comandera, APartialRecordIsIgnoredAndAMissingFileHasNone)
 
 TEST(ComandaBytes, TheFullTicketIsTheExactByteStream)
 {
-    RegionalSettings punto;
+    base::RegionalSettings punto;
     punto.decimalSeparator = QLatin1Char('.');
     base::Regional::set(punto);
     DatosComanda d = datosParrilla();
@@ -277,12 +277,12 @@ TEST(ComandaBytes, TheFullTicketIsTheExactByteStream)
     const QList<QByteArray> w = EscriturasComanda(d);
     EXPECT_EQ(w.first(), bloque(32, 1));
     EXPECT_EQ(w.last(), kCorte);
-    base::Regional::set(RegionalSettings{});
+    base::Regional::set(base::RegionalSettings{});
 }
 
 TEST(ComandaBytes, KitchenAndBarTicketsKeepTheirItemsOnly)
 {
-    RegionalSettings punto;
+    base::RegionalSettings punto;
     punto.decimalSeparator = QLatin1Char('.');
     base::Regional::set(punto);
     DatosComanda d = datosParrilla();
@@ -302,15 +302,15 @@ TEST(ComandaBytes, KitchenAndBarTicketsKeepTheirItemsOnly)
     const QByteArray b = unido(EscriturasComanda(d));
     EXPECT_TRUE(b.contains("1.00  " + QByteArray(27, 'x') + "\n      " + QByteArray(27, 'x') + "\n      " + QByteArray(27, 'x') + "\n\n"));
     EXPECT_EQ(b.count('x'), 81);
-    base::Regional::set(RegionalSettings{});
+    base::Regional::set(base::RegionalSettings{});
 }
 
 TEST(ComandaBytes, AnAmountLineIsThirtyThreeColumns)
 {
-    base::Regional::set(RegionalSettings{});
-    EXPECT_EQ(FormatearLineaImporte(q("PIZZA MUZZARELLA GRANDE CON EXTRA"), Currency::fromDouble(3000), 33),
+    base::Regional::set(base::RegionalSettings{});
+    EXPECT_EQ(FormatearLineaImporte(q("PIZZA MUZZARELLA GRANDE CON EXTRA"), base::Currency::fromDouble(3000), 33),
               q("PIZZA MUZZARELLA GRANDE $ 3000,00"));
-    EXPECT_EQ(FormatearLineaImporte(q("X"), Currency::fromDouble(-2.5), 33), q("X                       $   -2,50"));
+    EXPECT_EQ(FormatearLineaImporte(q("X"), base::Currency::fromDouble(-2.5), 33), q("X                       $   -2,50"));
 }
 
 TEST_F(Comandera, TicketsArriveByteForByteAtTheFarEndOfTheSerialLine)

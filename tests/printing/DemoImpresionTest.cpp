@@ -357,9 +357,9 @@ TEST_F(DemoImpresionTest, TheQrDescribesTheComplementThatIsPrinted)
 
     ASSERT_EQ(contar(q("AUX_MV_CPTEQR")), 1);
     const QString qr = DecodificarQR(escalar(q("SELECT QR_AFIP FROM AUX_MV_CPTEQR")).toByteArray());
-    const std::optional<Currency> enQr = Currency::parse(numeroDelQr(qr, q("importe")));
+    const std::optional<base::Currency> enQr = base::Currency::parse(numeroDelQr(qr, q("importe")));
     ASSERT_TRUE(enQr.has_value()) << qr.toStdString();
-    EXPECT_EQ(enQr->toFixed(2), Currency::parse(primero)->toFixed(2));
+    EXPECT_EQ(enQr->toFixed(2), base::Currency::parse(primero)->toFixed(2));
 }
 
 // The pictures are optional: without the authority's picture and the logo the electronic

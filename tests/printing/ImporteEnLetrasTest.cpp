@@ -63,13 +63,13 @@ TEST(ImporteEnLetras, WithoutCurrencyWordWithAWidthAndWithADecimalPoint)
     EXPECT_EQ(ImporteEnLetras(QStringLiteral("100"), std::nullopt, QStringLiteral(" Pesos ")),
               QStringLiteral("cien Pesos con 00/100"));
 
-    RegionalSettings punto;
+    base::RegionalSettings punto;
     punto.decimalSeparator = QLatin1Char('.');
     punto.thousandsSeparator = QLatin1Char(',');
     base::Regional::set(punto);
     EXPECT_EQ(ImporteEnLetras(QStringLiteral("1234.5"), std::nullopt, QStringLiteral("Pesos")),
               QStringLiteral("mil doscientos treinta y cuatro Pesos con 50/100"));
-    base::Regional::set(RegionalSettings{});
+    base::Regional::set(base::RegionalSettings{});
 }
 
 TEST(NombrePropio, EveryWordCapitalised)

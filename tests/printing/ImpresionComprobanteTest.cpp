@@ -390,14 +390,14 @@ TEST_F(Impresion, CompanyDataAndWhatWasPaid)
                "('CBCT', '0001', '00000009', 'X', 3, 'C1', 'H', 30),"
                "('CBCT', '0001', '00000009', 'X', 4, 'T1', 'D', 200),"
                "('CBCT', '0001', '00000009', 'X', 5, 'C9', 'D', 999)"));
-    Currency efectivo;
-    Currency tarjeta;
+    base::Currency efectivo;
+    base::Currency tarjeta;
     QString enEfectivo;
     QString conTarjeta;
     ObtenerPagoComprobante(q("FC"), q("000100000012A"), efectivo, tarjeta, enEfectivo, conTarjeta);
-    EXPECT_EQ(efectivo, Currency::fromUnits(120));
+    EXPECT_EQ(efectivo, base::Currency::fromUnits(120));
     EXPECT_EQ(enEfectivo, q("CAJA A"));      // A, B, A: the last is compared with the first
-    EXPECT_EQ(tarjeta, Currency::fromUnits(200));
+    EXPECT_EQ(tarjeta, base::Currency::fromUnits(200));
     EXPECT_EQ(conTarjeta, q("VISA"));
 }
 

@@ -9,7 +9,7 @@
 // A report printer that prints nothing and records every print call with the state it was
 // made in: destination, station printer, the formulas loaded, the five formulas (null: absent)
 // and the three sub-reports.
-class MotorGrabador : public ImpresorReportes {
+class MotorGrabador : public report::ImpresorReportes {
 public:
     struct Llamada {
         QString reporte;
@@ -26,7 +26,7 @@ public:
 
     void CargarFormulas(const QStringList& formulas, int reservado = 0) override
     {
-        ImpresorReportes::CargarFormulas(formulas, reservado);
+        report::ImpresorReportes::CargarFormulas(formulas, reservado);
         cargadas = formulas;
         ++cargas;
     }

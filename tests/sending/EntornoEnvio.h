@@ -44,9 +44,9 @@ protected:
 
     void TearDown() override
     {
-        DefaultInstance<frmMainFTP>::release();
-        DefaultInstance<FrmNotificacionRecepcioon>::release();
-        DefaultInstance<FrmMsg>::release();
+        dialogs::DefaultInstance<sending::frmMainFTP>::release();
+        dialogs::DefaultInstance<sending::FrmNotificacionRecepcioon>::release();
+        dialogs::DefaultInstance<sending::FrmMsg>::release();
         secrets::setAlmacen(nullptr);
         startup::setReloj({});
     }

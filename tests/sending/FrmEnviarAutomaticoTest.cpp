@@ -34,7 +34,7 @@ public:
                              const QStringList&, const QString& Seleccion, const QStringList&, int Destino,
                              const QString& Formulario) override
     {
-        ImpresorReportes& motor = startup::MotorImpresion();
+        report::ImpresorReportes& motor = startup::MotorImpresion();
         llamadas << QStringList{TC, IdComprobante, IdComplemento, Reporte, Seleccion, QString::number(Destino), Formulario,
                                 QString::number(motor.TipoExportacion())}
                         .join(QLatin1Char('|'));
@@ -103,7 +103,7 @@ TEST_F(FrmEnviarAutomaticoTest, LaFacturaSeImprimeEnPdfYSeEnvia)
     ServidorSmtp sumidero(comoProveedor());
     ASSERT_TRUE(sumidero.Activo()) << sumidero.Error().toStdString();
     enSumidero(sumidero, true);
-    Servicio<sending::ImpresionComprobanteCorreo>::Instalacion instalada(&impresion);
+    base::Servicio<sending::ImpresionComprobanteCorreo>::Instalacion instalada(&impresion);
     enviar(QStringLiteral("FC"));
 
     EXPECT_EQ(impresion.llamadas, QStringList{QStringLiteral("FC|000900000001A|0|FC||3|Todos|31")});
@@ -138,7 +138,7 @@ TEST_F(FrmEnviarAutomaticoTest, LaImpresionDelProgramaAdjuntaElComprobanteImpres
     ASSERT_TRUE(sumidero.Activo()) << sumidero.Error().toStdString();
     enSumidero(sumidero, true);
     sending::ImpresionComprobantePrograma programa;
-    Servicio<sending::ImpresionComprobanteCorreo>::Instalacion instalada(&programa);
+    base::Servicio<sending::ImpresionComprobanteCorreo>::Instalacion instalada(&programa);
     enviar(QStringLiteral("FC"));
     startup::LiberarMotorImpresion();
     suite::Sistema().setIdentidad(QString(), QString());
@@ -164,7 +164,7 @@ TEST_F(FrmEnviarAutomaticoTest, ConConfirmacionEsperaAQueElUsuarioSalga)
     ServidorSmtp sumidero;
     ASSERT_TRUE(sumidero.Activo()) << sumidero.Error().toStdString();
     enSumidero(sumidero, false);
-    Servicio<sending::ImpresionComprobanteCorreo>::Instalacion instalada(&impresion);
+    base::Servicio<sending::ImpresionComprobanteCorreo>::Instalacion instalada(&impresion);
     QStringList vistos;
     QTimer salir;
     QObject::connect(&salir, &QTimer::timeout, [&] {
@@ -192,13 +192,13 @@ TEST_F(FrmEnviarAutomaticoTest, ElDocumentoDeOtroEnvioNoReemplazaAlQueNoSeEscrib
     ServidorSmtp sumidero(comoProveedor());
     ASSERT_TRUE(sumidero.Activo()) << sumidero.Error().toStdString();
     enSumidero(sumidero, true);
-    Servicio<sending::ImpresionComprobanteCorreo>::Instalacion instalada(&impresion);
+    base::Servicio<sending::ImpresionComprobanteCorreo>::Instalacion instalada(&impresion);
     enviar(QStringLiteral("FC"));
     ASSERT_EQ(sumidero.Mensajes().size(), 1) << mensajes().join(QLatin1Char('\n')).toStdString();
 
     impresion.escribe = false;
     dialogs::MessageService::instance().clearShown();
-    DefaultInstance<FrmEnviar>::release();
+    dialogs::DefaultInstance<FrmEnviar>::release();
     enviar(QStringLiteral("FC"));
     startup::setReloj({});
     EXPECT_EQ(impresion.llamadas.size(), 2);
@@ -233,8 +233,8 @@ TEST_F(FrmEnviarAutomaticoTest, SinImpresionSinDocumentoOSinEventoNoSeEnvia)
         impresion.llamadas.clear();
         impresion.escribe = c.escribe;
         dialogs::MessageService::instance().clearShown();
-        DefaultInstance<FrmEnviar>::release();
-        Servicio<sending::ImpresionComprobanteCorreo>::Instalacion instalada(c.instalada ? &impresion : nullptr);
+        dialogs::DefaultInstance<FrmEnviar>::release();
+        base::Servicio<sending::ImpresionComprobanteCorreo>::Instalacion instalada(c.instalada ? &impresion : nullptr);
         enviar(q(c.tc));
         EXPECT_EQ(impresion.llamadas.size(), c.impresiones);
         const QStringList vistos = mensajes();
@@ -257,7 +257,7 @@ TEST_F(FrmEnviarAutomaticoTest, ElEnvioDirectoNoTocaLaVentanaAbierta)
     ServidorSmtp sumidero(comoProveedor());
     ASSERT_TRUE(sumidero.Activo()) << sumidero.Error().toStdString();
     enSumidero(sumidero, true);
-    Servicio<sending::ImpresionComprobanteCorreo>::Instalacion instalada(&impresion);
+    base::Servicio<sending::ImpresionComprobanteCorreo>::Instalacion instalada(&impresion);
     FrmEnviar& v = ventana();
     v.Mostrar();
     v.setCaja(QStringLiteral("Para"), QStringLiteral("colega@x.com"));

@@ -50,7 +50,7 @@ TEST_F(FrmEnviarTest, LaCuentaDeEnvioSaleDelUsuarioODeLosAjustes)
         ajuste(QStringLiteral("email_respaldo_usuario"), QStringLiteral("respaldo@empresa.com"));
         ajuste(QStringLiteral("email_respaldo_password"), QStringLiteral("clave-secreta"));
         ajuste(QStringLiteral("email_respaldo_server"), QStringLiteral("mail.empresa.com"));
-        DefaultInstance<FrmEnviar>::release();
+        dialogs::DefaultInstance<FrmEnviar>::release();
         FrmEnviar& v = ventana();
         v.Cargar();
         const sending::CuentaEnvio& cu = v.Cuenta_Envio();
@@ -104,7 +104,7 @@ TEST_F(FrmEnviarTest, ElEnvioRecorreLosDestinatarios)
         dialogs::MessageService::instance().clearShown();
         ejecutar(QStringLiteral("DELETE FROM ta_usuarios"));
         cuentaDemo(q(c.proveedor), QStringLiteral("u@x.com"), QStringLiteral("k"), QStringLiteral("smtp.otro.com"));
-        DefaultInstance<FrmEnviar>::release();
+        dialogs::DefaultInstance<FrmEnviar>::release();
         FrmEnviar& v = ventana();
         // An event's mail hides the window instead of confirming each message.
         v.IdEvento = QStringLiteral("EVT");
@@ -235,7 +235,7 @@ TEST_F(FrmEnviarTest, LosRechazosSeInformanYNoEnvianNada)
         if (c.detenido) { sumidero.Detener(); }
         dialogs::MessageService::instance().clearShown();
         QFile::remove(carpetaRegistro + QStringLiteral("/QMERR.LOG"));
-        DefaultInstance<FrmEnviar>::release();
+        dialogs::DefaultInstance<FrmEnviar>::release();
         FrmEnviar& v = ventana();
         v.MostrarAntes = true;
         v.Cargar();
@@ -332,10 +332,10 @@ TEST_F(FrmEnviarTest, ElCorreoDeUnaCuentaLlevaSuPagina)
     EXPECT_EQ(v.ArchivoWeb, pagina);
 
     // An account without a row gets no recipient; no page, no window.
-    DefaultInstance<FrmEnviar>::release();
+    dialogs::DefaultInstance<FrmEnviar>::release();
     ventana().EnviarMail_Especial(QStringLiteral("C2"), pagina);
     EXPECT_EQ(ventana().Caja(QStringLiteral("Para")), QString());
-    DefaultInstance<FrmEnviar>::release();
+    dialogs::DefaultInstance<FrmEnviar>::release();
     ventana().EnviarMail_Especial(QStringLiteral("C1"), QString());
     EXPECT_FALSE(ventana().isVisible());
 }

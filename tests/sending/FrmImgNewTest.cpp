@@ -17,15 +17,15 @@ protected:
         ASSERT_TRUE(img.save(EnPrograma(relativa), "BMP"));
     }
     // The window at a known outer size, frame included.
-    std::unique_ptr<FrmImgNew> Abrir(const QString& pImagen, QSize exterior = QSize(640, 480))
+    std::unique_ptr<sending::FrmImgNew> Abrir(const QString& pImagen, QSize exterior = QSize(640, 480))
     {
-        auto v = std::make_unique<FrmImgNew>();
+        auto v = std::make_unique<sending::FrmImgNew>();
         v->pImagen = pImagen;
         v->show();
         Exterior(*v, exterior);
         return v;
     }
-    static void Exterior(FrmImgNew& v, QSize exterior)
+    static void Exterior(sending::FrmImgNew& v, QSize exterior)
     {
         v.resize(exterior - (v.frameGeometry().size() - v.size()));
         ASSERT_EQ(v.frameGeometry().size(), exterior);

@@ -89,7 +89,7 @@ TEST_F(VentanaNotificacion, SeMuestraTranslucidaEncimaSinFocoEnLaEsquinaYAlCerra
     QScreen* pantalla = QGuiApplication::primaryScreen();
     ASSERT_NE(pantalla, nullptr);
     ASSERT_EQ(pantalla->availableGeometry(), pantalla->geometry()) << "the test platform has no taskbar";
-    QPointer<FrmNotificacionRecepcioon> n = &DefaultInstance<FrmNotificacionRecepcioon>::get();
+    QPointer<sending::FrmNotificacionRecepcioon> n = &dialogs::DefaultInstance<sending::FrmNotificacionRecepcioon>::get();
     const QSize tamano = n->size();
     sending::MostrarNotificacion(*n, 0, 220, 5, 6375, 2190);
     ASSERT_TRUE(n);
@@ -116,7 +116,7 @@ TEST_F(VentanaNotificacion, SeMuestraTranslucidaEncimaSinFocoEnLaEsquinaYAlCerra
     sending::MostrarNotificacion(*n, 1, 220, 5, 6375, 2190);
     reloj.stop();
     EXPECT_TRUE(n.isNull());
-    EXPECT_FALSE(DefaultInstance<FrmNotificacionRecepcioon>::exists());
+    EXPECT_FALSE(dialogs::DefaultInstance<sending::FrmNotificacionRecepcioon>::exists());
     ASSERT_GT(vistos.size(), 100u);
     for (const QRect& r : vistos) { EXPECT_NEAR(r.bottom(), abajo, 1); }
     EXPECT_LT(vistos.back().height(), vistos.front().height());

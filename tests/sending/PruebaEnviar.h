@@ -99,14 +99,14 @@ protected:
     void TearDown() override
     {
         m_vigia.stop();
-        DefaultInstance<sending::FrmEnviar>::release();
+        dialogs::DefaultInstance<sending::FrmEnviar>::release();
         sending::setFabricaXelMail({});
         startup::setAjustesPrograma(startup::AjustesPrograma{});
         dialogs::FileDialogService::instance().clear();
         PruebaImpresion::TearDown();
     }
 
-    sending::FrmEnviar& ventana() { return DefaultInstance<sending::FrmEnviar>::get(); }
+    sending::FrmEnviar& ventana() { return dialogs::DefaultInstance<sending::FrmEnviar>::get(); }
 
     // Mail server objects that record their calls into registro.
     void registrarXelMail()

@@ -33,8 +33,8 @@ protected:
     // its window at the end: the next run needs a new listener).
     void Escuchar()
     {
-        FrmNotificacionRecepcioon& n = DefaultInstance<FrmNotificacionRecepcioon>::get();
-        QObject::connect(&n, &FrmNotificacionRecepcioon::Rotulado, &n, [this, &n] {
+        sending::FrmNotificacionRecepcioon& n = dialogs::DefaultInstance<sending::FrmNotificacionRecepcioon>::get();
+        QObject::connect(&n, &sending::FrmNotificacionRecepcioon::Rotulado, &n, [this, &n] {
             m_rotulos.push_back({n.windowTitle(), n.LblTitulo->text(), n.LblInfo->text()});
         });
     }
@@ -99,7 +99,7 @@ TEST(LectorParametrosFtp, LeeClavesEnterasEnCualquierOrdenYLetra)
     // An item without its final ";" fails when its key is read, and only then.
     const sending::LectorParametrosFtp sinCierre(QStringLiteral("SERVER=a;DIRWEB=x"));
     EXPECT_EQ(sinCierre.Valor(QStringLiteral("SERVER")), QStringLiteral("a"));
-    EXPECT_THROW(sinCierre.Valor(QStringLiteral("DIRWEB")), RuntimeError);
+    EXPECT_THROW(sinCierre.Valor(QStringLiteral("DIRWEB")), base::RuntimeError);
 }
 
 TEST_F(EjecutarFTPTest, UnTextoEnBlancoAbreLaVentanaFtp)
@@ -107,8 +107,8 @@ TEST_F(EjecutarFTPTest, UnTextoEnBlancoAbreLaVentanaFtp)
     sending::globalesEnvio().FtpAutomatico = true;
     EXPECT_TRUE(Ejecutar(QStringLiteral("   ")));
     EXPECT_FALSE(sending::globalesEnvio().FtpAutomatico);
-    ASSERT_TRUE(DefaultInstance<frmMainFTP>::exists());
-    EXPECT_TRUE(DefaultInstance<frmMainFTP>::peek()->isVisible());
+    ASSERT_TRUE(dialogs::DefaultInstance<sending::frmMainFTP>::exists());
+    EXPECT_TRUE(dialogs::DefaultInstance<sending::frmMainFTP>::peek()->isVisible());
 }
 
 TEST_F(EjecutarFTPTest, LaListaSubeCadaLineaConSuNumeroYSaltaLasVacias)
@@ -126,7 +126,7 @@ TEST_F(EjecutarFTPTest, LaListaSubeCadaLineaConSuNumeroYSaltaLasVacias)
                          }));
     // The run leaves its flag set, slides its window out and leaves the list file alone.
     EXPECT_TRUE(sending::globalesEnvio().FtpAutomatico);
-    EXPECT_FALSE(DefaultInstance<FrmNotificacionRecepcioon>::exists());
+    EXPECT_FALSE(dialogs::DefaultInstance<sending::FrmNotificacionRecepcioon>::exists());
     EXPECT_TRUE(QFile::exists(EnPrograma(QStringLiteral("ComandosI.txt"))));
 }
 
@@ -341,8 +341,8 @@ TEST_F(EjecutarFTPTest, LaParteTipadaHaceLoMismoSinTextoYUnaSegundaCorridaNoEmpi
     p.DirDestino = Programa();
     // A second run asked for from inside the first one (while its window is shown) does nothing.
     std::optional<bool> segunda;
-    FrmNotificacionRecepcioon& n = DefaultInstance<FrmNotificacionRecepcioon>::get();
-    QObject::connect(&n, &FrmNotificacionRecepcioon::Rotulado, &n, [&] {
+    sending::FrmNotificacionRecepcioon& n = dialogs::DefaultInstance<sending::FrmNotificacionRecepcioon>::get();
+    QObject::connect(&n, &sending::FrmNotificacionRecepcioon::Rotulado, &n, [&] {
         if (segunda) { return; }
         bool otra = false;
         sending::EjecutarFTP(p, otra);

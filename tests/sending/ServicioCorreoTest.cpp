@@ -59,5 +59,5 @@ TEST_F(ServicioCorreoTest, SinVentanaEnviaAvisaYRegistraCadaDestinatario)
                            QStringLiteral("ventas@lupario.test|rechazado@cliente.test|Resumen|FC|000100001234A|C1|envios@lupario.test|"
                                           "No se pudo enviar el correo, verifique la configuracion de la cuenta")}));
     // No window was made for it.
-    EXPECT_FALSE(DefaultInstance<sending::FrmEnviar>::exists());
+    EXPECT_FALSE(dialogs::DefaultInstance<sending::FrmEnviar>::exists());
 }

@@ -32,14 +32,14 @@ protected:
         ASSERT_TRUE(m_servidor.Activo()) << m_servidor.Error().toStdString();
     }
 
-    bool Conectar(cFTP& ftp, const QString& usuario = ServidorFtp::Usuario())
+    bool Conectar(sending::cFTP& ftp, const QString& usuario = ServidorFtp::Usuario())
     {
         return ftp.OpenConnection(QStringLiteral("127.0.0.1"), usuario, ServidorFtp::Clave(), QString::number(m_servidor.Puerto()));
     }
 
-    static void Escuchar(cFTP& ftp, Eventos& eventos)
+    static void Escuchar(sending::cFTP& ftp, Eventos& eventos)
     {
-        QObject::connect(&ftp, &cFTP::FileTransferProgress, &ftp, [&eventos](qint64 a, qint64 b) { eventos.emplace_back(a, b); });
+        QObject::connect(&ftp, &sending::cFTP::FileTransferProgress, &ftp, [&eventos](qint64 a, qint64 b) { eventos.emplace_back(a, b); });
     }
 
     ServidorFtp m_servidor;
@@ -58,7 +58,7 @@ TEST_P(Bloques, SubidaYBajadaAvisanCadaBloqueDe255YElFinal)
     const CasoBloques& c = GetParam();
     const QByteArray datos = datosAlAzar(c.largo);
     EscribirLocal(QStringLiteral("origen.bin"), datos);
-    cFTP ftp;
+    sending::cFTP ftp;
     ftp.SetTransferBinary();
     ASSERT_TRUE(Conectar(ftp));
     Eventos subida;
@@ -66,10 +66,10 @@ TEST_P(Bloques, SubidaYBajadaAvisanCadaBloqueDe255YElFinal)
     ASSERT_TRUE(ftp.FTPUploadFile(EnPrograma(QStringLiteral("origen.bin")), QStringLiteral("copia.bin"))) << ftp.GetLastErrorMessage().toStdString();
     EXPECT_EQ(subida, c.eventos);
     EXPECT_EQ(m_servidor.Leer(QStringLiteral("copia.bin")), datos);
-    QProgressBar* barra = DefaultInstance<FrmMsg>::get().pb;
+    QProgressBar* barra = dialogs::DefaultInstance<sending::FrmMsg>::get().pb;
     EXPECT_EQ(barra->maximum(), c.largo);
     EXPECT_EQ(barra->value(), c.barra);
-    EXPECT_FALSE(DefaultInstance<FrmMsg>::get().isVisible());
+    EXPECT_FALSE(dialogs::DefaultInstance<sending::FrmMsg>::get().isVisible());
 
     subida.clear();
     ASSERT_TRUE(ftp.FTPDownloadFile(EnPrograma(QStringLiteral("vuelta.bin")), QStringLiteral("copia.bin")))
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Largos, Bloques,
 
 TEST_F(cFTPTest, LasFallasDicenContextoCodigoYTextoYLasNegativasLaRespuestaDelServidor)
 {
-    cFTP ftp;
+    sending::cFTP ftp;
     EXPECT_EQ(ftp.GetFTPDirectory(), QString());
     EXPECT_EQ(ftp.GetLastErrorMessage(),
               QStringLiteral("FtpGetCurrentDirectory error code: 6 Message: No hay una conexión abierta con el servidor"));
@@ -94,7 +94,7 @@ TEST_F(cFTPTest, LasFallasDicenContextoCodigoYTextoYLasNegativasLaRespuestaDelSe
     EXPECT_FALSE(ftp.SetFTPDirectory(QStringLiteral("no-existe")));
     EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith(QStringLiteral("550 "))) << ftp.GetLastErrorMessage().toStdString();
     // The status window carries the server's reply while no unattended run is on.
-    EXPECT_EQ(DefaultInstance<FrmMsg>::get().Label1->text(), ftp.GetLastErrorMessage());
+    EXPECT_EQ(dialogs::DefaultInstance<sending::FrmMsg>::get().Label1->text(), ftp.GetLastErrorMessage());
     EXPECT_EQ(ftp.GetFTPDirectory(), QStringLiteral("/"));
 
     // A missing file is no failure of its own: the last text stays.
@@ -106,10 +106,10 @@ TEST_F(cFTPTest, LasFallasDicenContextoCodigoYTextoYLasNegativasLaRespuestaDelSe
     EXPECT_FALSE(QFile::exists(EnPrograma(QStringLiteral("x.txt"))));
 
     sending::globalesEnvio().FtpAutomatico = true;
-    DefaultInstance<FrmMsg>::get().Label1->setText(QStringLiteral("..."));
+    dialogs::DefaultInstance<sending::FrmMsg>::get().Label1->setText(QStringLiteral("..."));
     EXPECT_FALSE(ftp.DeleteFTPFile(QStringLiteral("no-existe.txt")));
     EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith(QStringLiteral("550 ")));
-    EXPECT_EQ(DefaultInstance<FrmMsg>::get().Label1->text(), QStringLiteral("..."));
+    EXPECT_EQ(dialogs::DefaultInstance<sending::FrmMsg>::get().Label1->text(), QStringLiteral("..."));
 
     EXPECT_FALSE(ftp.FTPUploadFile(EnPrograma(QStringLiteral("falta.pdf")), QStringLiteral("falta.pdf")));
     EXPECT_TRUE(ftp.GetLastErrorMessage().startsWith(QStringLiteral("ArchivoLocal:PutFile error code: 2 Message: ")));
@@ -120,7 +120,7 @@ TEST_F(cFTPTest, ElPuertoVaDe1A65535ComoTextoYUnoInvalidoEsUnaFallaRegistrada)
 {
     // A free port from the system is above the 16-bit signed range.
     ASSERT_GT(m_servidor.Puerto(), 32767);
-    cFTP ftp;
+    sending::cFTP ftp;
     EXPECT_TRUE(ftp.OpenConnection(QStringLiteral("127.0.0.1"), ServidorFtp::Usuario(), ServidorFtp::Clave(),
                                    QStringLiteral(" %1.4 ").arg(m_servidor.Puerto())));
     const char* invalidos[] = {"0", "65536", "-21", "abc", "", "1e12"};
@@ -147,7 +147,7 @@ TEST_P(Arbol, CreaYEntraNivelPorNivelDesdeLaRaiz)
 {
     const CasoArbol& c = GetParam();
     if (c.existia) { m_servidor.Escribir(QStringLiteral("a/b/c/.guardar"), "x"); }
-    cFTP ftp;
+    sending::cFTP ftp;
     ASSERT_TRUE(Conectar(ftp));
     ftp.FtpCreaArbolDirectorios(QString::fromUtf8(c.ruta));
     EXPECT_EQ(ftp.GetFTPDirectory(), QString::fromUtf8(c.final));
@@ -166,7 +166,7 @@ TEST_F(cFTPTest, ElListadoDaCarpetasYArchivosConSusDatosYNadaSiLaCarpetaEstaVaci
     m_servidor.Escribir(QStringLiteral("llena/factura.pdf"), QByteArray(600, 'x'));
     m_servidor.Escribir(QStringLiteral("llena/Nota.TXT"), "hola");
     m_servidor.Escribir(QStringLiteral("llena/sub/y"), "");
-    cFTP ftp;
+    sending::cFTP ftp;
     ASSERT_TRUE(Conectar(ftp));
 
     ASSERT_TRUE(ftp.SetFTPDirectory(QStringLiteral("vacia")));
@@ -175,10 +175,10 @@ TEST_F(cFTPTest, ElListadoDaCarpetasYArchivosConSusDatosYNadaSiLaCarpetaEstaVaci
 
     ASSERT_TRUE(ftp.SetFTPDirectory(QStringLiteral("../llena")));
     EXPECT_EQ(ftp.GetFTPDirectory(), QStringLiteral("/llena"));
-    cDirList* lista = ftp.GetDirectoryListing(QStringLiteral("*.*"));
+    sending::cDirList* lista = ftp.GetDirectoryListing(QStringLiteral("*.*"));
     ASSERT_NE(lista, nullptr);
     ASSERT_EQ(lista->Count(), 3);
-    const cDirItem& factura = lista->Item(QStringLiteral("FACTURA.PDF"));
+    const sending::cDirItem& factura = lista->Item(QStringLiteral("FACTURA.PDF"));
     EXPECT_TRUE(factura.Normal);
     EXPECT_FALSE(factura.Directory);
     EXPECT_EQ(factura.FileSize, 600);
@@ -186,7 +186,7 @@ TEST_F(cFTPTest, ElListadoDaCarpetasYArchivosConSusDatosYNadaSiLaCarpetaEstaVaci
     EXPECT_LE(std::abs(factura.LastWriteTime.secsTo(QDateTime::currentDateTime())), 120);
     EXPECT_TRUE(lista->Item(QStringLiteral("sub")).Directory);
 
-    cDirList* filtrada = ftp.GetDirectoryListing(QStringLiteral("*.txt"));
+    sending::cDirList* filtrada = ftp.GetDirectoryListing(QStringLiteral("*.txt"));
     ASSERT_NE(filtrada, nullptr);
     ASSERT_EQ(filtrada->Count(), 1);
     EXPECT_EQ(filtrada->Item(1).Filename, QStringLiteral("Nota.TXT"));
@@ -196,7 +196,7 @@ TEST_F(cFTPTest, UnArchivoRemotoVacioSeBajaComoArchivoVacio)
 {
     m_servidor.Escribir(QStringLiteral("vacio.txt"), "");
     EscribirLocal(QStringLiteral("vacio.txt"), "contenido anterior");
-    cFTP ftp;
+    sending::cFTP ftp;
     ASSERT_TRUE(Conectar(ftp));
     Eventos eventos;
     Escuchar(ftp, eventos);
@@ -218,7 +218,7 @@ TEST_F(cFTPTest, LosServidoresConTlsSeUsanConLaAutoridadDelDespliegue)
     a.ArchivoCAFtp = seguro.Certificado();
     startup::setAjustesPrograma(a);
     EscribirLocal(QStringLiteral("a.pdf"), "documento");
-    cFTP ftp;
+    sending::cFTP ftp;
     ftp.SetModePassive();
     ASSERT_TRUE(ftp.OpenConnection(QStringLiteral("127.0.0.1"), ServidorFtp::Usuario(), ServidorFtp::Clave(), QString::number(seguro.Puerto())))
         << ftp.GetLastErrorMessage().toStdString();
@@ -227,7 +227,7 @@ TEST_F(cFTPTest, LosServidoresConTlsSeUsanConLaAutoridadDelDespliegue)
 
     // Without trusting its certificate the connection is refused.
     startup::setAjustesPrograma(startup::AjustesPrograma{});
-    cFTP sinConfianza;
+    sending::cFTP sinConfianza;
     EXPECT_FALSE(sinConfianza.OpenConnection(QStringLiteral("127.0.0.1"), ServidorFtp::Usuario(), ServidorFtp::Clave(),
                                              QString::number(seguro.Puerto())));
     EXPECT_TRUE(sinConfianza.GetLastErrorMessage().startsWith(QStringLiteral("InternetConnect error code: 12157 Message: ")));
@@ -244,14 +244,14 @@ protected:
         m_servidor = std::make_unique<ServidorFtp>(o);
         ASSERT_TRUE(m_servidor->Activo()) << m_servidor->Error().toStdString();
     }
-    bool Conectar(cFTP& ftp)
+    bool Conectar(sending::cFTP& ftp)
     {
         return ftp.OpenConnection(QStringLiteral("127.0.0.1"), ServidorFtp::Usuario(), ServidorFtp::Clave(), QString::number(m_servidor->Puerto()));
     }
     // Stops the server at the first block of the transfer.
-    void DetenerAlPrimerBloque(cFTP& ftp)
+    void DetenerAlPrimerBloque(sending::cFTP& ftp)
     {
-        QObject::connect(&ftp, &cFTP::FileTransferProgress, &ftp, [this] {
+        QObject::connect(&ftp, &sending::cFTP::FileTransferProgress, &ftp, [this] {
             if (m_servidor->Activo()) { m_servidor->Detener(); }
         });
     }
@@ -262,7 +262,7 @@ TEST_F(ServidorDetenido, UnaSubidaCortadaFallaConUnErrorClaroYSeRetomaAlVolverEl
 {
     const QByteArray grande = datosAlAzar(4 * 1024 * 1024);
     EscribirLocal(QStringLiteral("grande.bin"), grande);
-    auto ftp = std::make_unique<cFTP>();
+    auto ftp = std::make_unique<sending::cFTP>();
     ftp->SetTransferBinary();
     ASSERT_TRUE(Conectar(*ftp));
     DetenerAlPrimerBloque(*ftp);
@@ -278,7 +278,7 @@ TEST_F(ServidorDetenido, UnaSubidaCortadaFallaConUnErrorClaroYSeRetomaAlVolverEl
         QStringLiteral("InternetConnect error code: 12029 Message: No se pudo establecer la conexión con el servidor")));
 
     ASSERT_TRUE(m_servidor->Reiniciar());
-    ftp = std::make_unique<cFTP>();
+    ftp = std::make_unique<sending::cFTP>();
     ftp->SetTransferBinary();
     ASSERT_TRUE(Conectar(*ftp)) << ftp->GetLastErrorMessage().toStdString();
     const QByteArray chico = datosAlAzar(50000);
@@ -292,7 +292,7 @@ TEST_F(ServidorDetenido, UnaBajadaCortadaDejaElArchivoLocalComoEstabaYNingunTemp
 {
     m_servidor->Escribir(QStringLiteral("grande.bin"), datosAlAzar(1024 * 1024));
     EscribirLocal(QStringLiteral("destino/grande.bin"), "version anterior");
-    cFTP ftp;
+    sending::cFTP ftp;
     ftp.SetTransferBinary();
     ASSERT_TRUE(Conectar(ftp));
     DetenerAlPrimerBloque(ftp);
@@ -307,32 +307,32 @@ TEST(cDirList, LosBitsDanLosAtributosYLasClavesNoDistinguenMayusculas)
 {
     struct Caso {
         std::uint32_t bits;
-        bool cDirItem::*campo;
+        bool sending::cDirItem::*campo;
     };
-    const Caso casos[] = {{0x1, &cDirItem::ReadOnly},    {0x2, &cDirItem::Hidden},     {0x4, &cDirItem::System},
-                          {0x10, &cDirItem::Directory},  {0x20, &cDirItem::Archive},   {0x80, &cDirItem::Normal},
-                          {0x100, &cDirItem::Temporary}, {0x800, &cDirItem::Compressed}, {0x1000, &cDirItem::Offline}};
+    const Caso casos[] = {{0x1, &sending::cDirItem::ReadOnly},    {0x2, &sending::cDirItem::Hidden},     {0x4, &sending::cDirItem::System},
+                          {0x10, &sending::cDirItem::Directory},  {0x20, &sending::cDirItem::Archive},   {0x80, &sending::cDirItem::Normal},
+                          {0x100, &sending::cDirItem::Temporary}, {0x800, &sending::cDirItem::Compressed}, {0x1000, &sending::cDirItem::Offline}};
     for (const Caso& c : casos) {
-        const cDirItem e = cDirList::Entrada(c.bits, {}, {}, {}, 0, QStringLiteral("x"));
+        const sending::cDirItem e = sending::cDirList::Entrada(c.bits, {}, {}, {}, 0, QStringLiteral("x"));
         for (const Caso& otro : casos) { EXPECT_EQ(e.*(otro.campo), otro.bits == c.bits) << std::hex << c.bits << " " << otro.bits; }
     }
 
-    cDirList lista;
+    sending::cDirList lista;
     const QDateTime t(QDate(2025, 3, 5), QTime(9, 7));
     lista.Add(0x80, t, t, t, 600, QStringLiteral("Factura.pdf"));
     lista.Add(0x10, t, t, t, 0, QStringLiteral("sub"));
     EXPECT_EQ(lista.Count(), 2);
     EXPECT_EQ(lista.Item(2).Filename, QStringLiteral("sub"));
     EXPECT_EQ(lista.Item(QStringLiteral("FACTURA.PDF")).FileSize, 600);
-    EXPECT_THROW(lista.Add(0x80, t, t, t, 1, QStringLiteral("factura.PDF")), RuntimeError);
-    EXPECT_THROW(lista.Item(3), RuntimeError);
-    EXPECT_THROW(lista.Item(QStringLiteral("otro")), RuntimeError);
+    EXPECT_THROW(lista.Add(0x80, t, t, t, 1, QStringLiteral("factura.PDF")), base::RuntimeError);
+    EXPECT_THROW(lista.Item(3), base::RuntimeError);
+    EXPECT_THROW(lista.Item(QStringLiteral("otro")), base::RuntimeError);
     // A listing keeps a second name that differs only in case; the key finds the first.
     lista.AddListado(0x80, t, t, t, 7, QStringLiteral("FACTURA.pdf"));
     EXPECT_EQ(lista.Count(), 3);
     EXPECT_EQ(lista.Item(QStringLiteral("factura.pdf")).FileSize, 600);
     int vistos = 0;
-    for (const cDirItem& e : lista) { vistos += e.Filename.isEmpty() ? 0 : 1; }
+    for (const sending::cDirItem& e : lista) { vistos += e.Filename.isEmpty() ? 0 : 1; }
     EXPECT_EQ(vistos, 3);
     lista.Clear();
     EXPECT_EQ(lista.Count(), 0);

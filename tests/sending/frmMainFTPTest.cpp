@@ -34,10 +34,10 @@ protected:
         EntornoEnvio::TearDown();
     }
 
-    frmMainFTP& Ventana()
+    sending::frmMainFTP& Ventana()
     {
         if (!m_ventana) {
-            m_ventana = new frmMainFTP();
+            m_ventana = new sending::frmMainFTP();
             m_ventana->show();
         }
         return *m_ventana;
@@ -45,7 +45,7 @@ protected:
     QString Servidor() const { return QStringLiteral("127.0.0.1:%1").arg(m_servidor.Puerto()); }
     void Conectar(const QString& clave = ServidorFtp::Clave())
     {
-        frmMainFTP& v = Ventana();
+        sending::frmMainFTP& v = Ventana();
         v.txtServer->setText(Servidor());
         v.txtUser->setText(ServidorFtp::Usuario());
         v.txtPassword->setText(clave);
@@ -92,13 +92,13 @@ protected:
     }
 
     ServidorFtp m_servidor;
-    QPointer<frmMainFTP> m_ventana;
+    QPointer<sending::frmMainFTP> m_ventana;
     int m_lecturas = 0;
 };
 
 TEST_F(frmMainFTPTest, AlAbrirNoEstaConectadaYMuestraLosModosDeLaSesion)
 {
-    frmMainFTP& v = Ventana();
+    sending::frmMainFTP& v = Ventana();
     EXPECT_EQ(v.windowTitle(), QStringLiteral("No Conectado."));
     EXPECT_TRUE(v.optPassive->isChecked());
     EXPECT_TRUE(v.optBin->isChecked());
@@ -120,7 +120,7 @@ TEST_F(frmMainFTPTest, UnaConexionFallidaAvisaYNoRecuerdaNada)
 TEST_F(frmMainFTPTest, ConectadaListaLaCarpetaYRecuerdaLaClaveSoloEnElAlmacenSeguro)
 {
     Conectar();
-    frmMainFTP& v = Ventana();
+    sending::frmMainFTP& v = Ventana();
     EXPECT_TRUE(Mensajes().isEmpty()) << Mensajes().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(v.windowTitle(), QStringLiteral("Conectado a ") + Servidor() + QStringLiteral(" como prueba a la hora: ")
                                    + base::CStr(kInicio));
@@ -139,7 +139,7 @@ TEST_F(frmMainFTPTest, ConectadaListaLaCarpetaYRecuerdaLaClaveSoloEnElAlmacenSeg
 
     // The next window starts from what was remembered.
     delete m_ventana.data();
-    frmMainFTP& otra = Ventana();
+    sending::frmMainFTP& otra = Ventana();
     EXPECT_EQ(otra.txtServer->text(), Servidor());
     EXPECT_EQ(otra.txtUser->text(), ServidorFtp::Usuario());
     EXPECT_EQ(otra.txtPassword->text(), ServidorFtp::Clave());
@@ -174,14 +174,14 @@ TEST_F(frmMainFTPTest, AtributosEnNueveCeldas)
         {0, " -  -  -  -  -  -  -  -  - "},
     };
     for (const Caso& c : casos) {
-        EXPECT_EQ(frmMainFTP::TextoAtributos(cDirList::Entrada(c.bits, {}, {}, {}, 0, QStringLiteral("x"))), QString::fromLatin1(c.texto));
+        EXPECT_EQ(sending::frmMainFTP::TextoAtributos(sending::cDirList::Entrada(c.bits, {}, {}, {}, 0, QStringLiteral("x"))), QString::fromLatin1(c.texto));
     }
 }
 
 TEST_F(frmMainFTPTest, DobleClicEntraEnCarpetasSubeConPuntoPuntoYBajaArchivos)
 {
     Conectar();
-    frmMainFTP& v = Ventana();
+    sending::frmMainFTP& v = Ventana();
     DobleClic(QStringLiteral("sub"));
     EXPECT_EQ(v.TxtDir->text(), QStringLiteral("/sub"));
     EXPECT_EQ(Filas(), (QStringList{QStringLiteral("..||"), QStringLiteral("dentro.txt|6| -  -  -  -  N  -  -  -  - ")}));
@@ -202,7 +202,7 @@ TEST_F(frmMainFTPTest, DobleClicEntraEnCarpetasSubeConPuntoPuntoYBajaArchivos)
 TEST_F(frmMainFTPTest, SinFilaElegidaLosComandosNoHacenNadaYElDobleClicSoloRecarga)
 {
     Conectar();
-    frmMainFTP& v = Ventana();
+    sending::frmMainFTP& v = Ventana();
     v.lv->clearSelection();
     v.cmdDownload->click();
     v.cmdRename->click();
@@ -226,7 +226,7 @@ TEST_F(frmMainFTPTest, SinFilaElegidaLosComandosNoHacenNadaYElDobleClicSoloRecar
 TEST_F(frmMainFTPTest, SubeRenombraCreaYBorraConSusAvisos)
 {
     Conectar();
-    frmMainFTP& v = Ventana();
+    sending::frmMainFTP& v = Ventana();
     EscribirLocal(QStringLiteral("carta.txt"), "querido cliente");
     dialogs::FileDialogService::instance().queueAnswer(EnPrograma(QStringLiteral("carta.txt")));
     v.cmdUpload->click();
@@ -284,7 +284,7 @@ TEST_F(frmMainFTPTest, SubeRenombraCreaYBorraConSusAvisos)
 TEST_F(frmMainFTPTest, LaCarpetaEscritaSeAbreConEnterYDesconectarVaciaLaLista)
 {
     Conectar();
-    frmMainFTP& v = Ventana();
+    sending::frmMainFTP& v = Ventana();
     v.TxtDir->setText(QStringLiteral("/sub"));
     QTest::keyClick(v.TxtDir, Qt::Key_Return);
     EXPECT_NE(Fila(QStringLiteral("dentro.txt")), nullptr);
@@ -301,8 +301,8 @@ TEST_F(frmMainFTPTest, LaCarpetaEscritaSeAbreConEnterYDesconectarVaciaLaLista)
 
 TEST_F(frmMainFTPTest, ElAvanceMueveLaBarraDeLaVentanaYLaDeEstadoSalvoEnUnaCorridaAutomatica)
 {
-    frmMainFTP& v = Ventana();
-    QProgressBar* estado = DefaultInstance<FrmMsg>::get().pb;
+    sending::frmMainFTP& v = Ventana();
+    QProgressBar* estado = dialogs::DefaultInstance<sending::FrmMsg>::get().pb;
     v.FileTransferProgress(255, 600);
     EXPECT_EQ(v.pb->maximum(), 600);
     EXPECT_EQ(v.pb->value(), 255);

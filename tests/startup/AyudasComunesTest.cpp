@@ -46,13 +46,13 @@ protected:
     }
     void region(QChar decimal, QChar miles, int digitos = 2)
     {
-        RegionalSettings r = anterior;
+        base::RegionalSettings r = anterior;
         r.decimalSeparator = decimal;
         r.thousandsSeparator = miles;
         r.currencyDigits = digitos;
         base::Regional::set(r);
     }
-    RegionalSettings anterior;
+    base::RegionalSettings anterior;
 };
 
 using AyudasComunes = ConRegion;
@@ -128,7 +128,7 @@ TEST_F(AyudasComunes, FmtMonedaTakesItsDecimalsFromTheSettingOrTheRegion)
     EXPECT_EQ(FmtMoneda(q("1.25"), -1, false), q("1.2"));
     sesion().CantidadDecimales = q("-2");
     EXPECT_EQ(FmtMoneda(q("2.5"), -1, false), q("2"));
-    EXPECT_THROW(FmtMoneda(q("1"), -7, false), RuntimeError);
+    EXPECT_THROW(FmtMoneda(q("1"), -7, false), base::RuntimeError);
 }
 
 TEST_F(AyudasComunes, SeparadorDecimalFollowsTheRegion)
@@ -265,8 +265,8 @@ TEST(FormatosFecha, MasksAndTheirRegionalSeparators)
     EXPECT_EQ(FormatoFecha(), q("dd/mm/yy"));
     EXPECT_EQ(FormatoHora(), q("hh:mm"));
     const QDateTime momento(QDate(2024, 3, 5), QTime(14, 7, 33));
-    const RegionalSettings antes = base::Regional::current();
-    RegionalSettings r = antes;
+    const base::RegionalSettings antes = base::Regional::current();
+    base::RegionalSettings r = antes;
     r.dateSeparator = QLatin1Char('/');
     base::Regional::set(r);
     EXPECT_EQ(base::FormatDate(momento, FormatoFechaHora()), q("05/03/24 14:07"));

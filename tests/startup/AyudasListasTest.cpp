@@ -43,7 +43,7 @@ TEST(AyudasListas, SelectedItemsInItemOrder)
     EXPECT_EQ(items, (QStringList{q(" 2  "), q(" 5  ")}));
     EXPECT_EQ(ObtenerSeleccionados(&l, items, 40, false), 2);
     EXPECT_EQ(items.first(), l.item(2)->text()) << "a shorter item is taken whole";
-    EXPECT_THROW(ObtenerSeleccionados(&l, items, -2, false), RuntimeError);
+    EXPECT_THROW(ObtenerSeleccionados(&l, items, -2, false), base::RuntimeError);
 }
 
 TEST(AyudasListas, SelectAllKeepsOrSetsTheCurrentItem)

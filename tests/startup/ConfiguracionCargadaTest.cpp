@@ -93,7 +93,7 @@ TEST_F(CargarConfiguracionTest, EachKindOfSettingHasItsRule)
     EXPECT_EQ(s.PeriodoActual, 2024);
     EXPECT_EQ(s.ColorFondo, 255u);
     EXPECT_EQ(s.ColorLetra, 0u);
-    EXPECT_EQ(s.MaxDto, Currency::fromRaw(125000));
+    EXPECT_EQ(s.MaxDto, base::Currency::fromRaw(125000));
     EXPECT_EQ(s.CondIvaEmpresa, 4) << "CONDIVA when CONDIVAEMPRESA is missing";
     EXPECT_EQ(s.Top_Default, q(" 250"));
     EXPECT_EQ(s.MAD_P2, q("p2"));

@@ -118,7 +118,7 @@ TEST(AdaptarSQLOracle, TopBecomesARownumConditionAndLenBecomesLength)
     EXPECT_EQ(AdaptarTextoOracle(q("len"), 1), q("LENGTH"));
     EXPECT_EQ(AdaptarTextoOracle(q("Len"), 0), q("LENGTH"));
     EXPECT_EQ(AdaptarTextoOracle(q("select len(a) from b"), 1), q("select len(a) from b"));
-    EXPECT_THROW(AdaptarTextoOracle(q("select top 5 a from b"), 2), RuntimeError);
+    EXPECT_THROW(AdaptarTextoOracle(q("select top 5 a from b"), 2), base::RuntimeError);
 }
 
 TEST(AdaptarSQLOracle, OtherConnectionsGetTheTextUnchanged)

@@ -38,9 +38,9 @@ protected:
     QString carpeta;
 };
 
-ErrObject error(long numero, const char* texto, const char* fuente = "Lupario")
+base::ErrObject error(long numero, const char* texto, const char* fuente = "Lupario")
 {
-    return ErrObject{numero, q(texto), q(fuente)};
+    return base::ErrObject{numero, q(texto), q(fuente)};
 }
 
 } // namespace
@@ -111,7 +111,7 @@ TEST_F(InformarErrorTest, SecretsNeverReachTheLogOrTheScreen)
     setLineaComandos(parametros);
     suite::Conexion().setClave(q("Tr0ub4dor"));
     sesion().CadenaDSN = q("DSN=x.db; UID=ana; PWD=Tr0ub4dor");
-    ErrObject e = error(base::ErrNumber::InvalidProcedureCall, "");
+    base::ErrObject e = error(base::ErrNumber::InvalidProcedureCall, "");
     e.Description = q("fallo con ") + sesion().CadenaDSN + q(" y ") + parametros + q(" clave Tr0ub4dor; Password=otra;");
     InformarError(e, std::nullopt, q("Prueba"));
     const QString mostrado = dialogs::MessageService::instance().shown().last().text;

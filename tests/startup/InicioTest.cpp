@@ -46,7 +46,7 @@ protected:
         suite::ArchivoIni().setCarpetaPrograma(carpeta);
         setNombreEjecutable(q("lupario"));
         setFinPrograma([this](int c) { codigoFin = c; });
-        Servicio<ServiciosExternos>::Instalar(&externos);
+        base::Servicio<ServiciosExternos>::Instalar(&externos);
         setAjustesPrograma(AjustesPrograma{});
         base = prueba::nuevaBaseDatos(q("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, POLITICANEGOCIO) VALUES "
                                         "('DATOS', 'PERIODO', '2024', 0), ('DATOS', 'CFONDO', '65280', 0);"
@@ -55,7 +55,7 @@ protected:
     void TearDown() override
     {
         setFinPrograma({});
-        Servicio<ServiciosExternos>::Instalar(nullptr);
+        base::Servicio<ServiciosExternos>::Instalar(nullptr);
         setCarpetaDelPrograma(QString());
         setNombreEjecutable(QString());
         prueba::reiniciarTodo();
@@ -338,7 +338,7 @@ TEST_F(Inicio, AnOracleServerGetsItsConnectionText)
 TEST_F(Inicio, TheReportPrinterReadsThroughWhicheverConnectionIsOpen)
 {
     ASSERT_EQ(iniciar(parametros(base)), ResultadoInicio::Conectado);
-    ImpresorReportes& motor = MotorImpresion();
+    report::ImpresorReportes& motor = MotorImpresion();
     EXPECT_EQ(motor.OrigenDatos()->query(q("SELECT COUNT(*) FROM Control_Acceso WHERE FORMULARIO = ?"), {q("lupario")}).rows,
               (QList<QVariantList>{{qlonglong(1)}}));
     suite::LiberarConexion();

@@ -131,7 +131,7 @@ TEST(Dll_Display, TheProgramsSharedInstance)
 
 TEST(FrmMsgBox, HidesItselfWhenTheWaitIsOver)
 {
-    FrmMsgBox& f = DefaultInstance<FrmMsgBox>::get();
+    FrmMsgBox& f = dialogs::DefaultInstance<FrmMsgBox>::get();
     f.Titulo = q("Aviso del mail");
     f.mensaje = q("Mensaje Enviado correctamente");
     f.Espera = 1;
@@ -149,8 +149,8 @@ TEST(FrmMsgBox, HidesItselfWhenTheWaitIsOver)
     EXPECT_FALSE(guardia) << "the window never hid itself";
     EXPECT_TRUE(vistoMientras);
     EXPECT_FALSE(f.isVisible());
-    DefaultInstance<FrmMsgBox>::release();
-    EXPECT_FALSE(DefaultInstance<FrmMsgBox>::exists());
+    dialogs::DefaultInstance<FrmMsgBox>::release();
+    EXPECT_FALSE(dialogs::DefaultInstance<FrmMsgBox>::exists());
 }
 
 TEST(FrmMsgBox, WithoutAWaitItStaysUntilAceptar)

@@ -30,7 +30,7 @@ class AyudaControlesTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        base::Regional::set(RegionalSettings{});
+        base::Regional::set(base::RegionalSettings{});
         ventana.setLayout(new QVBoxLayout);
         txtfields << caja(&ventana, "txtfields_0", "Fecha_DESDE", "FECHA") << caja(&ventana, "txtfields_1", "Fecha_HASTA", "FECHA")
                   << caja(&ventana, "txtfields_2", "CUENTA_Desde", "Ma_cuentas")
@@ -47,8 +47,8 @@ TEST_F(AyudaControlesTest, IndiceControlFindsTheBoxByItsFieldIgnoringCase)
     EXPECT_EQ(ayuda.IndiceControl(QStringLiteral("FECHA_hasta"), txtfields), 1);
     // No DataField of that name: the Tag counts (the send window's boxes).
     EXPECT_EQ(ayuda.IndiceControl(QStringLiteral("mensaje"), txtfields), 3);
-    EXPECT_THROW(ayuda.IndiceControl(QStringLiteral("Nombre"), txtfields), RuntimeError);
-    EXPECT_THROW(ayuda.IndiceControl(QString(), txtfields), RuntimeError);
+    EXPECT_THROW(ayuda.IndiceControl(QStringLiteral("Nombre"), txtfields), base::RuntimeError);
+    EXPECT_THROW(ayuda.IndiceControl(QString(), txtfields), base::RuntimeError);
     // A lower-case property name works the same way.
     QWidget otra;
     otra.setLayout(new QVBoxLayout);

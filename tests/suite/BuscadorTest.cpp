@@ -103,7 +103,7 @@ TEST(Buscador, WhatEachCallFormShows)
     EXPECT_EQ(b.ArmarConsulta(QStringLiteral("X"), nullptr, {}, {}, {}, {}, 1).maximoFilas, Buscador::FilasPredeterminadas);
     EXPECT_EQ(b.ArmarConsulta(QStringLiteral("X"), nullptr, {}, {}, {}, {}, 20).maximoFilas, 20);
     // A name that is no table name never reaches SQL.
-    EXPECT_THROW(b.ArmarConsulta(QStringLiteral("MA_CUENTAS; DELETE FROM X")), RuntimeError);
+    EXPECT_THROW(b.ArmarConsulta(QStringLiteral("MA_CUENTAS; DELETE FROM X")), base::RuntimeError);
 }
 
 TEST(Buscador, ADefinitionRecordChoosesTheColumns)
@@ -332,7 +332,7 @@ TEST_F(BuscadorDialogoTest, TheProgramWideLookupRunsOnTheProgramsConnection)
 
 TEST_F(BuscadorDialogoTest, RowsThatCannotBeReadReachTheCaller)
 {
-    EXPECT_THROW(buscador.Mostrar(QStringLiteral("NO_EXISTE")), RuntimeError);
+    EXPECT_THROW(buscador.Mostrar(QStringLiteral("NO_EXISTE")), base::RuntimeError);
     EXPECT_EQ(buscador.ValorElegido(), QString());
 }
 

@@ -78,13 +78,13 @@ TEST(ConexionBaseDatos, IdentifiersAreChecked)
         EXPECT_NO_THROW(suite::ValidarIdentificador(q(ok))) << ok;
     }
     for (const char* mal : {"", "MA_CUENTAS; DROP TABLE X", "a b", "x'--", "(SELECT 1)", "a.b.c.d", "[a]]"}) {
-        EXPECT_THROW(suite::ValidarIdentificador(q(mal)), RuntimeError) << mal;
+        EXPECT_THROW(suite::ValidarIdentificador(q(mal)), base::RuntimeError) << mal;
     }
 }
 
 TEST(ConexionBaseDatos, FormatoValorWritesLiterals)
 {
-    base::Regional::set(RegionalSettings{});
+    base::Regional::set(base::RegionalSettings{});
     ConexionBaseDatos c;
     const std::tuple<QVariant, const char*, const char*> cases[] = {
         {QVariant(QStringLiteral("O'Brien")), "'", "'O''Brien'"},
@@ -97,7 +97,7 @@ TEST(ConexionBaseDatos, FormatoValorWritesLiterals)
         {QVariant(QStringLiteral(" ")), "@", "0"},
         {QVariant(-3), "@", "-3"},
         {QVariant(0.1), "@", "0.1"},
-        {QVariant::fromValue(Currency::fromRaw(-1234500)), "@", "-123.45"},
+        {QVariant::fromValue(base::Currency::fromRaw(-1234500)), "@", "-123.45"},
         {QVariant(true), "@", "1"},
         {QVariant(QMetaType::fromType<QString>()), "'", "Null"},
         {QVariant(QMetaType::fromType<QString>()), "@", "Null"},
@@ -108,7 +108,7 @@ TEST(ConexionBaseDatos, FormatoValorWritesLiterals)
         EXPECT_EQ(c.FormatoValor(value, q(kind)), q(want)) << value.toString().toStdString() << " " << kind;
     }
     // A text that is no number never goes bare into SQL.
-    EXPECT_THROW(c.FormatoValor(QStringLiteral("1; DROP TABLE X"), QStringLiteral("@")), RuntimeError);
+    EXPECT_THROW(c.FormatoValor(QStringLiteral("1; DROP TABLE X"), QStringLiteral("@")), base::RuntimeError);
     EXPECT_EQ(c.AdaptarSQL(QStringLiteral("SELECT TOP 1 * FROM X with(nolock)")),
               QStringLiteral("SELECT TOP 1 * FROM X with(nolock)"));
 }
@@ -118,10 +118,10 @@ TEST(ConexionBaseDatos, ClosedConnection)
     ConexionBaseDatos c;
     EXPECT_FALSE(c.Conectado());
     ado::Recordset rs;
-    EXPECT_THROW(c.AbrirRecordset(QStringLiteral("SELECT 1"), rs), RuntimeError);
+    EXPECT_THROW(c.AbrirRecordset(QStringLiteral("SELECT 1"), rs), base::RuntimeError);
     EXPECT_THROW(c.ValorCampo(QStringLiteral("MA_CUENTAS"), QStringLiteral("1"), QStringLiteral("DESCRIPCION"),
                               QStringLiteral("CODIGO")),
-                 RuntimeError);
+                 base::RuntimeError);
     // A batch on a closed connection must not look like a success to the caller that reads Errors.
     long filas = -1;
     c.Ejecutar(QStringLiteral("UPDATE X SET A = 1"), &filas);
@@ -137,7 +137,7 @@ TEST(ConexionBaseDatos, MostrarErrorDatosAnswers)
     svc.clearShown();
     svc.queueAnswer(dialogs::vbIgnore);
     ConexionBaseDatos c;
-    EXPECT_EQ(c.MostrarErrorDatos(RuntimeError(ado::NativeError::InvalidObject, QStringLiteral("no such table: X")), QStringLiteral("ObtieneTipoRegCont$")),
+    EXPECT_EQ(c.MostrarErrorDatos(base::RuntimeError(ado::NativeError::InvalidObject, QStringLiteral("no such table: X")), QStringLiteral("ObtieneTipoRegCont$")),
               int(dialogs::vbIgnore));
     ASSERT_EQ(svc.shown().size(), 1);
     EXPECT_TRUE(svc.shown()[0].text.contains(QStringLiteral("ObtieneTipoRegCont$")));
@@ -336,14 +336,14 @@ TEST_F(ConexionSqliteTest, BuscarClaveAndValorCampoBindTheValue)
     EXPECT_EQ(c.ValorCampo(QStringLiteral("MA_CUENTAS"), QStringLiteral("1abc"), QStringLiteral("CODIGO"),
                            QStringLiteral("TITULO"), ado::adInteger).toString(),
               QStringLiteral("1"));
-    EXPECT_TRUE(c.ExisteClave(QStringLiteral("MA_CUENTAS"), QVariant::fromValue(Currency::fromUnits(1)),
+    EXPECT_TRUE(c.ExisteClave(QStringLiteral("MA_CUENTAS"), QVariant::fromValue(base::Currency::fromUnits(1)),
                               QStringLiteral("TITULO"), ado::adInteger, QStringLiteral("CODIGO = '1'")));
     EXPECT_FALSE(c.ExisteClave(QStringLiteral("MA_CUENTAS"), QStringLiteral("2"), QStringLiteral("TITULO"), ado::adDouble));
     // Names are checked before anything runs.
     EXPECT_THROW(c.ExisteClave(QStringLiteral("MA_CUENTAS WHERE 1=1; --"), QStringLiteral("1"), QStringLiteral("CODIGO")),
-                 RuntimeError);
+                 base::RuntimeError);
     EXPECT_THROW(c.ValorCampo(QStringLiteral("MA_CUENTAS"), QStringLiteral("1"), QStringLiteral("*"), QStringLiteral("CODIGO")),
-                 RuntimeError);
+                 base::RuntimeError);
 }
 
 TEST_F(ConexionSqliteTest, BuscarClaveCanHandBackAnUpdatableRow)
@@ -371,7 +371,7 @@ TEST_F(ConexionSqliteTest, AbrirRecordsetReplacesAnOpenRecordset)
     c.AbrirRecordset(QStringLiteral("SELECT CODIGO FROM MA_CUENTAS WHERE CODIGO = 'NO'"), rs, &c.ConexionAdo());
     EXPECT_TRUE(rs.Bof());
     EXPECT_TRUE(rs.Eof());
-    EXPECT_THROW(c.AbrirRecordset(QStringLiteral("SELECT * FROM NO_EXISTE"), rs), RuntimeError);
+    EXPECT_THROW(c.AbrirRecordset(QStringLiteral("SELECT * FROM NO_EXISTE"), rs), base::RuntimeError);
     c.CerrarRecordset(rs);
     c.CerrarRecordset(rs);
 }

@@ -27,8 +27,8 @@ QString u16(const char16_t (&s)[N])
 
 class FuncionesComunesTest : public ::testing::Test {
 protected:
-    void SetUp() override { base::Regional::set(RegionalSettings{}); }   // ',' decimal, '.' thousands, dmy
-    void TearDown() override { base::Regional::set(RegionalSettings{}); }
+    void SetUp() override { base::Regional::set(base::RegionalSettings{}); }   // ',' decimal, '.' thousands, dmy
+    void TearDown() override { base::Regional::set(base::RegionalSettings{}); }
     FuncionesComunes u;
 };
 
@@ -109,7 +109,7 @@ TEST_F(FuncionesComunesTest, TextoAMonedaReadsRegionalSeparators)
     EXPECT_EQ(u.TextoAMoneda(QVariant(qlonglong(3))).raw(), 30000);
     EXPECT_EQ(u.TextoAMoneda(QVariant()).raw(), 0);
 
-    RegionalSettings en;
+    base::RegionalSettings en;
     en.decimalSeparator = QLatin1Char('.');
     en.thousandsSeparator = QLatin1Char(',');
     base::Regional::set(en);
@@ -123,7 +123,7 @@ TEST_F(FuncionesComunesTest, NumbersIntegersAndNumericTests)
     EXPECT_EQ(u.TextoAEntero(QStringLiteral("3,5")), 4);
     EXPECT_EQ(u.TextoAEntero(QStringLiteral("1.234")), 1234);
     EXPECT_EQ(u.TextoAEntero(QStringLiteral("x")), 0);
-    EXPECT_THROW(u.TextoAEntero(QStringLiteral("99999999999")), RuntimeError);
+    EXPECT_THROW(u.TextoAEntero(QStringLiteral("99999999999")), base::RuntimeError);
     EXPECT_TRUE(u.EsNumero(QStringLiteral("12,5")));
     EXPECT_TRUE(u.EsNumero(QVariant(0)));
     EXPECT_FALSE(u.EsNumero(QString()));
@@ -297,7 +297,7 @@ TEST_F(FuncionesComunesTest, MostrarErrorAnswersRetryIgnoreAbort)
     svc.clearShown();
     for (int answer : {int(dialogs::vbRetry), int(dialogs::vbIgnore), int(dialogs::vbAbort)}) {
         svc.queueAnswer(answer);
-        EXPECT_EQ(u.MostrarError(ErrObject{base::ErrNumber::FileNotFound, QStringLiteral("Archivo no encontrado"), {}}, QStringLiteral("Generar")), answer);
+        EXPECT_EQ(u.MostrarError(base::ErrObject{base::ErrNumber::FileNotFound, QStringLiteral("Archivo no encontrado"), {}}, QStringLiteral("Generar")), answer);
     }
     ASSERT_EQ(svc.shown().size(), 3);
     EXPECT_TRUE(svc.shown()[0].text.contains(QStringLiteral("Generar")));

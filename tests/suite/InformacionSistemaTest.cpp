@@ -110,7 +110,7 @@ TEST_F(CarpetaTemporalTest, AFolderThatCannotBeMadeIsAnErrorThatSaysWhere)
     try {
         sistema.CarpetaTemporal();
         ADD_FAILURE() << "a folder was made";
-    } catch (const RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         EXPECT_TRUE(e.err().Description.contains(archivo)) << e.err().Description.toStdString();
     }
     qputenv("TMPDIR", anterior);

@@ -17,7 +17,7 @@ void reiniciarTodo()
 {
     startup::reiniciarSesion();
     suite::LiberarInstancias();
-    base::Regional::set(RegionalSettings{});
+    base::Regional::set(base::RegionalSettings{});
     dialogs::MessageService& mensajes = dialogs::MessageService::instance();
     mensajes.clearAnswers();
     mensajes.clearShown();

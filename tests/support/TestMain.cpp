@@ -40,7 +40,7 @@ int main(int argc, char** argv)
     dialogs::FileDialogService::instance().setScripted(true);
     // The keys work as in the programs.
     dialogs::InstalarTeclado();
-    base::Regional::set(RegionalSettings{});
+    base::Regional::set(base::RegionalSettings{});
     ::testing::InitGoogleTest(&argc, argv);
 
     // "--registro-sql=FILE": every statement handed to a connection, one JSON

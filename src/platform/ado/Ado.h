@@ -132,7 +132,7 @@ public:
     // toString, toLongLong, toCurrency, toDate and IsNull read a forward-only
     // read-only recordset's row straight from the engine, without a QVariant.
     QString toString() const;          // the text base::CStr gives the value
-    Currency toCurrency() const;
+    base::Currency toCurrency() const;
     qint64 toLongLong() const;
     int toInt() const;
     double toDouble() const;

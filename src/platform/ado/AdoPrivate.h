@@ -41,7 +41,7 @@ QVariant convertOut(const QVariant& raw, sqldialect::ColumnKind kind);
 // What Field's conversions make of a value as callers get it (convertOut).
 void textOf(const QVariant& v, QString& into);   // base::CStr
 qint64 integerOf(const QVariant& v);
-Currency amountOf(const QVariant& v);
+base::Currency amountOf(const QVariant& v);
 double numberOf(const QVariant& v);
 QDateTime dateTimeOf(const QVariant& v);
 ValueKind kindOf(const QVariant& v);
@@ -65,7 +65,7 @@ QDateTime parseIso(const QString& s);
 QVariant bindableValue(const QVariant& v, sqldialect::ColumnKind kind);
 
 // The error of an operation on a closed object.
-RuntimeError closedError();
+base::RuntimeError closedError();
 // Raises the error the cursor of a recordset stopped at (also left in the connection's errors).
 void throwCursorError(RecordsetData& d);
 
@@ -85,7 +85,7 @@ public:
     virtual bool isNull(int index) const;
     virtual void text(int index, QString& into) const { textOf(value(index), into); }
     virtual qint64 integer(int index) const { return integerOf(value(index)); }
-    virtual Currency amount(int index) const { return amountOf(value(index)); }
+    virtual base::Currency amount(int index) const { return amountOf(value(index)); }
     virtual QDate date(int index) const { return dateTimeOf(value(index)).date(); }
     virtual double number(int index) const { return numberOf(value(index)); }
     virtual ValueKind kind(int index) const { return kindOf(value(index)); }

@@ -10,9 +10,9 @@ Q_LOGGING_CATEGORY(lcAdo, "lupario.ado")
 
 namespace ado {
 
-RuntimeError closedError()
+base::RuntimeError closedError()
 {
-    return RuntimeError(base::ErrNumber::ConnectionClosed, QStringLiteral("La operación no se permite si el objeto está cerrado."),
+    return base::RuntimeError(base::ErrNumber::ConnectionClosed, QStringLiteral("La operación no se permite si el objeto está cerrado."),
                         QStringLiteral("ADO"));
 }
 
@@ -251,7 +251,7 @@ QStringList missingTables(ConnectionData& d)
         QString text;
         try {
             text = d.prepareText(QStringLiteral("SELECT 1 FROM ") + table + QStringLiteral(" WHERE 1 = 0"));
-        } catch (const RuntimeError&) {
+        } catch (const base::RuntimeError&) {
             continue;
         }
         d.backend->run(d, text, text, {}, nullptr, true);
@@ -288,7 +288,7 @@ void Connection::Open(const ConnectionOptions& options)
     if (const QStringList missing = missingTables(*d); !missing.isEmpty()) {
         d->backend->close();
         d->open = false;
-        throw RuntimeError(base::ErrNumber::DatabaseError,
+        throw base::RuntimeError(base::ErrNumber::DatabaseError,
                            QStringLiteral("La base de datos %1 no tiene las tablas del programa: %2.")
                                .arg(options.database, missing.join(QStringLiteral(", "))),
                            QStringLiteral("ADO"));
@@ -373,7 +373,7 @@ Recordset bufferedFrom(const std::shared_ptr<ConnectionData>& cd, std::unique_pt
     }
     if (auto e = cursor->error()) {
         cd->errors.Add(*e);
-        throw RuntimeError(base::ErrNumber::DatabaseError, e->Description, e->Source);
+        throw base::RuntimeError(base::ErrNumber::DatabaseError, e->Description, e->Source);
     }
     d->pos = d->rows.empty() ? -1 : 0;
     d->open = true;
@@ -459,9 +459,9 @@ QString translatedOrThrow(ConnectionData& d, const QString& sql)
 {
     try {
         return d.prepareText(sql);
-    } catch (const RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         d.addError(e.err().Number, e.err().Description, sql);
-        throw RuntimeError(base::ErrNumber::DatabaseError, e.err().Description, QStringLiteral("ADO"));
+        throw base::RuntimeError(base::ErrNumber::DatabaseError, e.err().Description, QStringLiteral("ADO"));
     }
 }
 
@@ -506,7 +506,7 @@ Recordset Connection::Execute(const QString& sql, long* rowsAffected)
         QString text;
         try {
             text = d.prepareText(statement);
-        } catch (const RuntimeError& e) {
+        } catch (const base::RuntimeError& e) {
             d.addError(e.err().Number, e.err().Description, statement);
             continue;
         }
@@ -519,7 +519,7 @@ Recordset Connection::Execute(const QString& sql, long* rowsAffected)
         if (cursor) {
             try {
                 first = bufferedFrom(m_data, std::move(cursor), statement, text, adOpenStatic, adLockReadOnly);
-            } catch (const RuntimeError&) {
+            } catch (const base::RuntimeError&) {
                 // the error is already in errors(); the batch goes on
             }
         }
@@ -555,7 +555,7 @@ Recordset Connection::OpenRecordset(const QString& sql, const QVariantList& para
     if (!c) {
         if (d.errors.Count() > before) {
             const Error& e = d.errors.Item(d.errors.Count() - 1);
-            throw RuntimeError(base::ErrNumber::DatabaseError, e.Description, e.Source);
+            throw base::RuntimeError(base::ErrNumber::DatabaseError, e.Description, e.Source);
         }
         return Recordset();   // a statement that returns no rows gives a closed recordset
     }
@@ -600,7 +600,7 @@ long Connection::ExecuteBound(const QString& sql, const QVariantList& params)
     recordStatement(sql);
     if (d.transactionEnded != ConnectionData::Ended::No) {
         addEndedError(d, sql);
-        throw RuntimeError(base::ErrNumber::DatabaseError, d.errors.Item(0).Description, QStringLiteral("ADO"));
+        throw base::RuntimeError(base::ErrNumber::DatabaseError, d.errors.Item(0).Description, QStringLiteral("ADO"));
     }
     const QString text = translatedOrThrow(d, sql);
     const QVariantList bound = bindable(params);
@@ -609,7 +609,7 @@ long Connection::ExecuteBound(const QString& sql, const QVariantList& params)
     if (!d.errors.isEmpty()) {
         const Error e = d.errors.Item(d.errors.Count() - 1);
         noteEngineEnd(d);
-        throw RuntimeError(base::ErrNumber::DatabaseError, e.Description, e.Source);
+        throw base::RuntimeError(base::ErrNumber::DatabaseError, e.Description, e.Source);
     }
     d.lastInsertId = d.backend->lastInsertId();
     return affected;
@@ -630,7 +630,7 @@ void Connection::BeginTrans()
     ConnectionData& d = requireOpenConnection(m_data);
     startOperation(d);
     if (!beginTx(d)) {
-        throw RuntimeError(base::ErrNumber::DatabaseError, d.errors.Item(d.errors.Count() - 1).Description, QStringLiteral("ADO"));
+        throw base::RuntimeError(base::ErrNumber::DatabaseError, d.errors.Item(d.errors.Count() - 1).Description, QStringLiteral("ADO"));
     }
 }
 
@@ -639,7 +639,7 @@ void Connection::CommitTrans()
     ConnectionData& d = requireOpenConnection(m_data);
     d.errors.Clear();
     if (!commitTx(d, QStringLiteral("COMMIT TRANSACTION"))) {
-        throw RuntimeError(base::ErrNumber::DatabaseError, d.errors.Item(d.errors.Count() - 1).Description, QStringLiteral("ADO"));
+        throw base::RuntimeError(base::ErrNumber::DatabaseError, d.errors.Item(d.errors.Count() - 1).Description, QStringLiteral("ADO"));
     }
 }
 
@@ -648,7 +648,7 @@ void Connection::RollbackTrans()
     ConnectionData& d = requireOpenConnection(m_data);
     d.errors.Clear();
     if (!rollbackTx(d, QStringLiteral("ROLLBACK TRANSACTION"))) {
-        throw RuntimeError(base::ErrNumber::DatabaseError, d.errors.Item(d.errors.Count() - 1).Description, QStringLiteral("ADO"));
+        throw base::RuntimeError(base::ErrNumber::DatabaseError, d.errors.Item(d.errors.Count() - 1).Description, QStringLiteral("ADO"));
     }
 }
 

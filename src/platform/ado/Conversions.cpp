@@ -187,7 +187,7 @@ qint64 integerOf(const QVariant& v)
     return v.toLongLong();
 }
 
-Currency amountOf(const QVariant& v) { return Currency::fromVariant(v); }
+base::Currency amountOf(const QVariant& v) { return base::Currency::fromVariant(v); }
 
 double numberOf(const QVariant& v)
 {
@@ -207,7 +207,7 @@ ValueKind kindOf(const QVariant& v)
     case QMetaType::QString: return ValueKind::Text;
     case QMetaType::QDate: case QMetaType::QDateTime: return ValueKind::Date;
     case QMetaType::QByteArray: return ValueKind::Binary;
-    default: return v.metaType() == QMetaType::fromType<Currency>() ? ValueKind::Number : ValueKind::Text;
+    default: return v.metaType() == QMetaType::fromType<base::Currency>() ? ValueKind::Number : ValueKind::Text;
     }
 }
 
@@ -252,7 +252,7 @@ QVariant bindableValue(const QVariant& v, sqldialect::ColumnKind kind)
 {
     using K = sqldialect::ColumnKind;
     if (!v.isValid() || v.isNull()) { return QVariant(); }
-    if (v.metaType() == QMetaType::fromType<Currency>()) { return v.value<Currency>().toDouble(); }
+    if (v.metaType() == QMetaType::fromType<base::Currency>()) { return v.value<base::Currency>().toDouble(); }
     if ((kind == K::DateTime || kind == K::Date) && v.metaType().id() == QMetaType::QString) {
         const QString s = v.toString().trimmed();
         if (s.isEmpty()) { return QVariant(); }
@@ -264,7 +264,7 @@ QVariant bindableValue(const QVariant& v, sqldialect::ColumnKind kind)
     if ((kind == K::Money || kind == K::Numeric || kind == K::Real) && v.metaType().id() == QMetaType::QString) {
         const QString s = v.toString().trimmed();
         if (s.isEmpty()) { return QVariant(); }
-        return Currency::fromVariant(s).toDouble();
+        return base::Currency::fromVariant(s).toDouble();
     }
     // A text never set is the empty text, as its quoted literal would be; Qt's ODBC
     // driver would send it as NULL where the embedded engine stores ''.

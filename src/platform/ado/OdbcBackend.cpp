@@ -31,7 +31,7 @@ namespace {
 QString odbcValue(const QString& v, const QString& what)
 {
     if (v.contains(QLatin1String("};"))) {
-        throw RuntimeError(base::ErrNumber::DatabaseError,
+        throw base::RuntimeError(base::ErrNumber::DatabaseError,
                            QStringLiteral("La conexión no admite \"};\" en %1.").arg(what), QStringLiteral("ODBC"));
     }
     if (v.contains(QLatin1Char(';')) || v.contains(QLatin1Char('{')) || v.contains(QLatin1Char('}')) || v.contains(QLatin1Char('='))
@@ -345,7 +345,7 @@ public:
         m_name.clear();
         // The connection text holds the password: the message names the server only.
         const QString target = o.engine == Engine::Oracle ? o.server : o.server + QLatin1Char('/') + o.database;
-        throw RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("No se pudo conectar con %1: %2").arg(target, why),
+        throw base::RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("No se pudo conectar con %1: %2").arg(target, why),
                            QStringLiteral("ODBC"));
     }
 
@@ -436,7 +436,7 @@ public:
     {
         drainAll();
         QSqlQuery q(database());
-        if (!q.exec(script)) { throw RuntimeError(base::ErrNumber::DatabaseError, q.lastError().text(), QStringLiteral("ODBC")); }
+        if (!q.exec(script)) { throw base::RuntimeError(base::ErrNumber::DatabaseError, q.lastError().text(), QStringLiteral("ODBC")); }
     }
 
     sqlite3* schemaHandle() const override { return m_schemaDb; }

@@ -32,7 +32,7 @@ void RecordsetData::requireRow() const
 {
     requireOpen();
     if (isBof() || isEof()) {
-        throw RuntimeError(ErrBofEof,
+        throw base::RuntimeError(ErrBofEof,
                            QStringLiteral("BOF o EOF es True, o el registro actual se eliminó; la operación requiere un registro actual."),
                            QStringLiteral("ADO"));
     }
@@ -88,7 +88,7 @@ void RecordsetData::commitPending()
     for (int i = 0; i < int(columns.size()); ++i) {
         if (!pending.set[i]) { continue; }
         if (columns[i].originName.isEmpty()) {
-            throw RuntimeError(ErrOperationNotAllowed, QStringLiteral("El campo %1 no se puede actualizar.").arg(columns[i].name),
+            throw base::RuntimeError(ErrOperationNotAllowed, QStringLiteral("El campo %1 no se puede actualizar.").arg(columns[i].name),
                                QStringLiteral("ADO"));
         }
         names << columns[i].originName;
@@ -137,11 +137,11 @@ void RecordsetData::commitPending()
     cd->backend->run(*cd, sql, sql, params, &affected, false);
     if (cd->errors.Count() > errorsBefore) {
         const Error& e = cd->errors.Item(cd->errors.Count() - 1);
-        throw RuntimeError(base::ErrNumber::DatabaseError, e.Description, e.Source);
+        throw base::RuntimeError(base::ErrNumber::DatabaseError, e.Description, e.Source);
     }
     if (!adding && affected == 0) {
         // Found again by its old values: another station changed or deleted it.
-        throw RuntimeError(base::ErrNumber::DatabaseError,
+        throw base::RuntimeError(base::ErrNumber::DatabaseError,
                            QStringLiteral("No se encontró la fila para actualizarla: otro usuario la cambió o la eliminó."),
                            QStringLiteral("ADO"));
     }
@@ -235,7 +235,7 @@ QString Field::toString() const
     return s;
 }
 
-Currency Field::toCurrency() const
+base::Currency Field::toCurrency() const
 {
     const RecordsetData& d = dataOf(m_data);
     if (const Cursor* c = d.rowCursor()) { return c->amount(m_index); }
@@ -295,7 +295,7 @@ void Field::setValue(const QVariant& value)
     RecordsetData& d = dataOf(m_data);
     d.requireOpen();
     if (d.lockType == adLockReadOnly || d.updateTable.isEmpty()) {
-        throw RuntimeError(ErrOperationNotAllowed, QStringLiteral("El recordset actual no admite actualizaciones."),
+        throw base::RuntimeError(ErrOperationNotAllowed, QStringLiteral("El recordset actual no admite actualizaciones."),
                            QStringLiteral("ADO"));
     }
     if (d.pending.mode == PendingRow::Mode::None) {
@@ -318,7 +318,7 @@ void throwCursorError(RecordsetData& d)
 {
     if (auto e = d.cursor->error()) {
         if (auto cd = d.connection.lock()) { cd->errors.Add(*e); }
-        throw RuntimeError(base::ErrNumber::DatabaseError, e->Description, e->Source);
+        throw base::RuntimeError(base::ErrNumber::DatabaseError, e->Description, e->Source);
     }
 }
 
@@ -358,7 +358,7 @@ void Recordset::MoveFirst()
             if (!again) {
                 const QString why = cd->errors.Count() > before ? cd->errors.Item(cd->errors.Count() - 1).Description
                                                                 : QStringLiteral("La consulta ya no devuelve filas.");
-                throw RuntimeError(base::ErrNumber::DatabaseError, why, QStringLiteral("ADO"));
+                throw base::RuntimeError(base::ErrNumber::DatabaseError, why, QStringLiteral("ADO"));
             }
             d.cursor = std::move(again);
             d.parked = false;
@@ -378,7 +378,7 @@ void Recordset::MovePrevious()
     RecordsetData& d = dataOf(m_data);
     d.requireOpen();
     if (d.streaming) {
-        throw RuntimeError(ErrOperationNotAllowed, QStringLiteral("El conjunto de filas no admite recuperar hacia atrás."),
+        throw base::RuntimeError(ErrOperationNotAllowed, QStringLiteral("El conjunto de filas no admite recuperar hacia atrás."),
                            QStringLiteral("ADO"));
     }
     d.commitPending();
@@ -392,7 +392,7 @@ void Recordset::MoveLast()
     d.requireOpen();
     d.commitPending();
     if (d.streaming) {
-        throw RuntimeError(ErrOperationNotAllowed, QStringLiteral("El conjunto de filas no admite recuperar hacia atrás."),
+        throw base::RuntimeError(ErrOperationNotAllowed, QStringLiteral("El conjunto de filas no admite recuperar hacia atrás."),
                            QStringLiteral("ADO"));
     }
     d.pos = long(d.rows.size()) - 1;
@@ -443,7 +443,7 @@ void Recordset::setAbsolutePosition(long position)
     RecordsetData& d = dataOf(m_data);
     d.requireOpen();
     if (d.streaming || position < 1 || position > long(d.rows.size())) {
-        throw RuntimeError(ErrOperationNotAllowed, QStringLiteral("Posición fuera del conjunto de registros."), QStringLiteral("ADO"));
+        throw base::RuntimeError(ErrOperationNotAllowed, QStringLiteral("Posición fuera del conjunto de registros."), QStringLiteral("ADO"));
     }
     d.commitPending();
     d.pos = position - 1;
@@ -456,7 +456,7 @@ Field Recordset::Fields(int index) const
     RecordsetData& d = dataOf(m_data);
     d.requireOpen();
     if (index < 0 || index >= int(d.columns.size())) {
-        throw RuntimeError(ErrItemNotFound, QStringLiteral("No se encontró el elemento %1 en la colección.").arg(index),
+        throw base::RuntimeError(ErrItemNotFound, QStringLiteral("No se encontró el elemento %1 en la colección.").arg(index),
                            QStringLiteral("ADO"));
     }
     return Field(m_data, index);
@@ -468,7 +468,7 @@ Field Recordset::Fields(const QString& name) const
     d.requireOpen();
     const int index = d.fieldIndex(name);
     if (index < 0) {
-        throw RuntimeError(ErrItemNotFound,
+        throw base::RuntimeError(ErrItemNotFound,
                            QStringLiteral("No se encontró el elemento %1 en la colección que corresponde al nombre solicitado.").arg(name),
                            QStringLiteral("ADO"));
     }
@@ -494,7 +494,7 @@ void Recordset::AddNew()
     RecordsetData& d = dataOf(m_data);
     d.requireOpen();
     if (d.lockType == adLockReadOnly || d.updateTable.isEmpty()) {
-        throw RuntimeError(ErrOperationNotAllowed, QStringLiteral("El recordset actual no admite agregar registros."),
+        throw base::RuntimeError(ErrOperationNotAllowed, QStringLiteral("El recordset actual no admite agregar registros."),
                            QStringLiteral("ADO"));
     }
     d.commitPending();
@@ -520,7 +520,7 @@ void Recordset::Delete()
     RecordsetData& d = dataOf(m_data);
     d.requireOpen();
     if (d.lockType == adLockReadOnly || d.updateTable.isEmpty() || d.rowidColumn < 0) {
-        throw RuntimeError(ErrOperationNotAllowed, QStringLiteral("El recordset actual no admite eliminar registros."),
+        throw base::RuntimeError(ErrOperationNotAllowed, QStringLiteral("El recordset actual no admite eliminar registros."),
                            QStringLiteral("ADO"));
     }
     d.pending = {};
@@ -532,7 +532,7 @@ void Recordset::Delete()
     const int before = cd->errors.Count();
     cd->backend->run(*cd, sql, sql, {d.rows[d.pos][d.rowidColumn]}, nullptr, false);
     if (cd->errors.Count() > before) {
-        throw RuntimeError(base::ErrNumber::DatabaseError, cd->errors.Item(cd->errors.Count() - 1).Description, QStringLiteral("ADO"));
+        throw base::RuntimeError(base::ErrNumber::DatabaseError, cd->errors.Item(cd->errors.Count() - 1).Description, QStringLiteral("ADO"));
     }
     d.rows.erase(d.rows.begin() + d.pos);
 }

@@ -318,7 +318,7 @@ public:
         }
     }
 
-    Currency amount(int index) const override
+    base::Currency amount(int index) const override
     {
         using K = sqldialect::ColumnKind;
         switch (sqlite3_column_type(m_st, index)) {
@@ -326,11 +326,11 @@ public:
         case SQLITE_INTEGER: {
             const qint64 n = sqlite3_column_int64(m_st, index);
             const K kind = m_columns[size_t(index)].kind;
-            if (kind == K::Boolean) { return Currency::fromUnits(n != 0 ? -1 : 0); }   // True is -1
-            if (kind == K::Money || kind == K::Numeric || kind == K::Real) { return Currency::fromDouble(double(n)); }
-            return Currency::fromUnits(n);
+            if (kind == K::Boolean) { return base::Currency::fromUnits(n != 0 ? -1 : 0); }   // True is -1
+            if (kind == K::Money || kind == K::Numeric || kind == K::Real) { return base::Currency::fromDouble(double(n)); }
+            return base::Currency::fromUnits(n);
         }
-        case SQLITE_FLOAT: return Currency::fromDouble(sqlite3_column_double(m_st, index));
+        case SQLITE_FLOAT: return base::Currency::fromDouble(sqlite3_column_double(m_st, index));
         default: return Cursor::amount(index);
         }
     }
@@ -467,8 +467,8 @@ int bindAll(sqlite3_stmt* st, const QVariantList& params)
                 break;
             }
             default: {
-                if (v.metaType() == QMetaType::fromType<Currency>()) {
-                    rc = sqlite3_bind_double(st, at, v.value<Currency>().toDouble());
+                if (v.metaType() == QMetaType::fromType<base::Currency>()) {
+                    rc = sqlite3_bind_double(st, at, v.value<base::Currency>().toDouble());
                 } else {
                     const QByteArray s = v.toString().toUtf8();
                     rc = sqlite3_bind_text(st, at, s.constData(), int(s.size()), SQLITE_TRANSIENT);
@@ -506,7 +506,7 @@ public:
     {
         const ConnectionOptions& o = cd.options;
         if (o.database.trimmed().isEmpty()) {
-            throw RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("No se indicó el archivo de la base de datos."),
+            throw base::RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("No se indicó el archivo de la base de datos."),
                                QStringLiteral("SQLite"));
         }
         checkFile(o.database, o.createIfMissing);
@@ -517,7 +517,7 @@ public:
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
             if (!db.isValid()) {
                 QSqlDatabase::removeDatabase(m_name);
-                throw RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("El controlador de SQLite no está instalado (QSQLITE)."),
+                throw base::RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("El controlador de SQLite no está instalado (QSQLITE)."),
                                    QStringLiteral("SQLite"));
             }
             // A URI with mode=rw opens an existing file only, so a mistyped path
@@ -531,7 +531,7 @@ public:
                 db = QSqlDatabase();
                 QSqlDatabase::removeDatabase(m_name);
                 m_name.clear();
-                throw RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("No se pudo abrir la base de datos %1: %2").arg(o.database, why),
+                throw base::RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("No se pudo abrir la base de datos %1: %2").arg(o.database, why),
                                    QStringLiteral("SQLite"));
             }
             const QVariant h = db.driver()->handle();
@@ -539,7 +539,7 @@ public:
         }
         if (!m_db) {
             close();
-            throw RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("No se pudo obtener la conexión de SQLite."), QStringLiteral("SQLite"));
+            throw base::RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("No se pudo obtener la conexión de SQLite."), QStringLiteral("SQLite"));
         }
         sqlite3_extended_result_codes(m_db, 1);
         // Reading the schema fails at once on a file that is not a database.
@@ -550,16 +550,16 @@ public:
             sqlite3_free(err);
             close();
             if ((rc & 0xFF) == SQLITE_NOTADB) {
-                throw RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("El archivo %1 no es una base de datos SQLite.").arg(o.database),
+                throw base::RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("El archivo %1 no es una base de datos SQLite.").arg(o.database),
                                    QStringLiteral("SQLite"));
             }
-            throw RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("No se pudo leer la base de datos %1: %2").arg(o.database, msg),
+            throw base::RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("No se pudo leer la base de datos %1: %2").arg(o.database, msg),
                                QStringLiteral("SQLite"));
         }
         rc = lupario_register_sqlite(m_db);
         if (rc != SQLITE_OK) {
             close();
-            throw RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("No se pudieron registrar las funciones de SQLite (%1).").arg(rc),
+            throw base::RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("No se pudieron registrar las funciones de SQLite (%1).").arg(rc),
                                QStringLiteral("SQLite"));
         }
         sqlite3_exec(m_db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
@@ -573,7 +573,7 @@ public:
             if (rc != SQLITE_DONE) {
                 const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
                 close();
-                throw RuntimeError(base::ErrNumber::DatabaseError,
+                throw base::RuntimeError(base::ErrNumber::DatabaseError,
                                    QStringLiteral("No se pudo abrir la base administrativa %1: %2").arg(o.adminDatabase, msg),
                                    QStringLiteral("SQLite"));
             }
@@ -727,7 +727,7 @@ public:
         if (rc != SQLITE_OK) {
             const QString msg = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
             sqlite3_free(err);
-            throw RuntimeError(base::ErrNumber::DatabaseError, msg, QStringLiteral("SQLite"));
+            throw base::RuntimeError(base::ErrNumber::DatabaseError, msg, QStringLiteral("SQLite"));
         }
     }
 
@@ -770,14 +770,14 @@ private:
         const QFileInfo fi(path);
         if (!fi.exists()) {
             if (mayCreate) { return; }
-            throw RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("No existe el archivo de base de datos %1.").arg(path),
+            throw base::RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("No existe el archivo de base de datos %1.").arg(path),
                                QStringLiteral("SQLite"));
         }
         if (!fi.isFile()) {
-            throw RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("%1 no es un archivo de base de datos.").arg(path), QStringLiteral("SQLite"));
+            throw base::RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("%1 no es un archivo de base de datos.").arg(path), QStringLiteral("SQLite"));
         }
         if (!fi.isReadable()) {
-            throw RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("No se puede leer el archivo de base de datos %1.").arg(path),
+            throw base::RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("No se puede leer el archivo de base de datos %1.").arg(path),
                                QStringLiteral("SQLite"));
         }
     }

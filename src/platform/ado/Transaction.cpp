@@ -14,12 +14,12 @@ Transaction::Transaction(Connection& connection)
 {
     const std::shared_ptr<ConnectionData>& d = connection.m_data;
     if (!d || !d->open) {
-        throw RuntimeError(base::ErrNumber::ConnectionClosed,
+        throw base::RuntimeError(base::ErrNumber::ConnectionClosed,
                            QStringLiteral("La operación no se permite si el objeto está cerrado."), kSource);
     }
     startOperation(*d);
     if (!beginTx(*d)) {
-        throw RuntimeError(base::ErrNumber::DatabaseError, d->errors.Item(d->errors.Count() - 1).Description, kSource);
+        throw base::RuntimeError(base::ErrNumber::DatabaseError, d->errors.Item(d->errors.Count() - 1).Description, kSource);
     }
     m_data = d;
     m_serial = d->transactionSerial;
@@ -48,12 +48,12 @@ bool Transaction::IsActive() const { return openData() != nullptr; }
 void Transaction::Commit()
 {
     if (m_finished) {
-        throw RuntimeError(ErrOperationNotAllowed, QStringLiteral("La transacción ya terminó."), kSource);
+        throw base::RuntimeError(ErrOperationNotAllowed, QStringLiteral("La transacción ya terminó."), kSource);
     }
     ConnectionData* d = openData();
     m_finished = true;
     if (!d) {
-        throw RuntimeError(base::ErrNumber::DatabaseError,
+        throw base::RuntimeError(base::ErrNumber::DatabaseError,
                            QStringLiteral("La transacción ya no está abierta; no se grabó nada."), kSource);
     }
     d->errors.Clear();
@@ -61,10 +61,10 @@ void Transaction::Commit()
         // Nothing of it will be written: say so now rather than at the outermost commit.
         --d->transactionLevel;
         addEndedError(*d, QStringLiteral("COMMIT TRANSACTION"));
-        throw RuntimeError(base::ErrNumber::DatabaseError, d->errors.Item(0).Description, kSource);
+        throw base::RuntimeError(base::ErrNumber::DatabaseError, d->errors.Item(0).Description, kSource);
     }
     if (!commitTx(*d, QStringLiteral("COMMIT TRANSACTION"))) {
-        throw RuntimeError(base::ErrNumber::DatabaseError, d->errors.Item(d->errors.Count() - 1).Description, kSource);
+        throw base::RuntimeError(base::ErrNumber::DatabaseError, d->errors.Item(d->errors.Count() - 1).Description, kSource);
     }
 }
 

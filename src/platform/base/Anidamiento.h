@@ -1,5 +1,7 @@
 #pragma once
 
+namespace base {
+
 // How deep the readers of conditions and formulas that users write (and that the
 // settings and report tables store at any length) follow nesting: parentheses and
 // NOT. Each level is a call, so a hostile text must meet a refusal long before the
@@ -21,3 +23,5 @@ public:
 private:
     int& m_nivel;
 };
+
+} // namespace base

@@ -14,6 +14,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace base {
+
 namespace {
 
 constexpr qsizetype kFlushAt = 256 * 1024;
@@ -143,3 +145,5 @@ bool AnsiTextFile::close()
     }
     return ok();
 }
+
+} // namespace base

@@ -8,6 +8,8 @@
 
 #include <memory>
 
+namespace base {
+
 // A text file written line by line with CR LF line ends: in Windows-1252, the
 // form of the pages and style sheets the suite reads, or in UTF-8 for what
 // only people read on this system (the error log). The first failure is kept
@@ -71,3 +73,5 @@ private:
     std::unique_ptr<QCryptographicHash> m_hash;
     QByteArray m_digest;
 };
+
+} // namespace base

@@ -1,5 +1,7 @@
 #include "platform/base/Bombeo.h"
 
+namespace base {
+
 void Bombeo::operator()()
 {
     if (!m_bombeo || (m_desde.isValid() && m_desde.elapsed() < kIntervaloMs)) { return; }
@@ -9,3 +11,5 @@ void Bombeo::operator()()
     } catch (...) {
     }
 }
+
+} // namespace base

@@ -4,6 +4,8 @@
 
 #include <functional>
 
+namespace base {
+
 // The caller's pump (typically letting pending window events run) for work that
 // waits or loops, run at most every kIntervaloMs: often enough for windows to
 // keep working, seldom enough that a run of many short steps is not spent
@@ -28,3 +30,5 @@ private:
     std::function<void()> m_bombeo;
     QElapsedTimer m_desde;
 };
+
+} // namespace base

@@ -5,6 +5,8 @@
 #include <limits>
 #include <stdexcept>
 
+namespace base {
+
 namespace {
 
 // Quotient of n / d rounded half to even; d > 0.
@@ -183,3 +185,5 @@ Currency Currency::operator/(Currency o) const
     if (d < 0) { n = -n; d = -d; }
     return fromRaw(divideHalfEven(n, d));
 }
+
+} // namespace base

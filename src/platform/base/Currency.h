@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <optional>
 
+namespace base {
+
 // Fixed-point amount with four decimals, the range and rounding of the
 // accounting books: every amount in the program is one of these, never a double.
 class Currency {
@@ -54,4 +56,6 @@ private:
     std::int64_t m_raw = 0;
 };
 
-Q_DECLARE_METATYPE(Currency)
+} // namespace base
+
+Q_DECLARE_METATYPE(base::Currency)

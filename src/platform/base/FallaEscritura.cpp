@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace base {
+
 bool FaltaLugar(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
 QString TextoFallaEscritura(const QString& archivo, int error)
@@ -19,3 +21,5 @@ QString TextoFallaEscritura(const QString& archivo, int error)
     }
     return QStringLiteral("No se pudo escribir el archivo %1: %2").arg(archivo, QString::fromLocal8Bit(std::strerror(error)));
 }
+
+} // namespace base

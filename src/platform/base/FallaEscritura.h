@@ -2,6 +2,8 @@
 
 #include <QString>
 
+namespace base {
+
 // Why writing a file failed, in words a clerk can act on, from the system's
 // error number (errno): a full disk or a file grown past the allowed size is
 // named as such, with the folder; anything else keeps the system's text.
@@ -10,3 +12,5 @@ QString TextoFallaEscritura(const QString& archivo, int error);
 // Whether the error means there is no room left for the file (disk full,
 // quota used up, or the largest size a file may have).
 bool FaltaLugar(int error);
+
+} // namespace base

@@ -3,17 +3,17 @@
 #include <QLocale>
 #include <QRegularExpression>
 
+namespace base::Regional {
+
 namespace {
 
 RegionalSettings& storage()
 {
-    static RegionalSettings settings = base::Regional::fromSystem();
+    static RegionalSettings settings = fromSystem();
     return settings;
 }
 
 } // namespace
-
-namespace base::Regional {
 
 const RegionalSettings& current() { return storage(); }
 

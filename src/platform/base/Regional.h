@@ -6,6 +6,8 @@
 
 #include <optional>
 
+namespace base {
+
 // The regional settings of the user: decimal and thousands separators and the
 // short date. Everything that turns amounts or dates into text or back goes
 // through here, so a test can fix them.
@@ -19,7 +21,7 @@ struct RegionalSettings {
     int currencyDigits = 2;   // the locale's currency decimals
 };
 
-namespace base::Regional {
+namespace Regional {
 
 const RegionalSettings& current();
 // Replaces the settings for the whole program; tests use it.
@@ -43,4 +45,6 @@ bool isDate(const QString& text);
 // Amount text with the regional decimal separator, no thousands separator.
 QString numberText(double value, int decimals);
 
-} // namespace base::Regional
+} // namespace Regional
+
+} // namespace base

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace base {
+
 // The one way one subsystem installs a service for another that cannot call it
 // directly (the caller's library lies below the provider's, or tests script the
 // service): the caller declares what it needs as an abstract class; the provider
@@ -33,3 +35,5 @@ private:
         return servicio;
     }
 };
+
+} // namespace base

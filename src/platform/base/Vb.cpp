@@ -1,6 +1,7 @@
 #include "platform/base/Vb.h"
 
 #include "platform/base/Regional.h"
+#include "platform/base/VbError.h"
 
 #include <QRegularExpression>
 
@@ -328,12 +329,10 @@ bool IsNumeric(const QVariant& value)
     return ok;
 }
 
-} // namespace base
-
-#include "platform/base/VbError.h"
-
 ErrObject errFromException(const std::exception& e)
 {
     if (const auto* r = dynamic_cast<const RuntimeError*>(&e)) { return r->err(); }
     return ErrObject{base::ErrNumber::InvalidProcedureCall, QString::fromLocal8Bit(e.what()), {}};
 }
+
+} // namespace base

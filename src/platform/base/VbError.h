@@ -5,6 +5,8 @@
 #include <exception>
 #include <string>
 
+namespace base {
+
 // The error object a routine's handler sees: number, text and where it came from.
 struct ErrObject {
     long Number = 0;
@@ -26,7 +28,7 @@ private:
 };
 
 // Error numbers our layers raise.
-namespace base::ErrNumber {
+namespace ErrNumber {
 constexpr long Overflow = 6;
 constexpr long SubscriptOutOfRange = 9;
 constexpr long TypeMismatch = 13;
@@ -41,7 +43,7 @@ constexpr long InvalidProcedureCall = 5;
 constexpr long DatabaseError = -2147217900;   // what a failed statement raises
 constexpr long NoCurrentRecord = 3021;
 constexpr long ConnectionClosed = 3704;
-} // namespace base::ErrNumber
+} // namespace ErrNumber
 
 // The error object of any exception: ours keep their number, others get 5.
 ErrObject errFromException(const std::exception& e);
@@ -74,3 +76,5 @@ bool runIgnoringErrors(Step&& step, QString* firstError) noexcept
         return false;
     }
 }
+
+} // namespace base

@@ -43,12 +43,12 @@ std::optional<Respuesta> LectorRespuestas::leer(const char* datos, std::size_t t
     return r;
 }
 
-CURLcode CorrerTransferencia(CURLM* multi, CURL* easy, Bombeo& bombeo)
+CURLcode CorrerTransferencia(CURLM* multi, CURL* easy, base::Bombeo& bombeo)
 {
     CURLcode resultado = CURLE_FAILED_INIT;
     if (curl_multi_add_handle(multi, easy) != CURLM_OK) { return resultado; }
     bombeo.empezar();
-    const int esperaMaxima = bombeo.hay() ? Bombeo::kIntervaloMs : 100;
+    const int esperaMaxima = bombeo.hay() ? base::Bombeo::kIntervaloMs : 100;
     int espera = 1;
     for (;;) {
         int activos = 0;

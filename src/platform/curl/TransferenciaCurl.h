@@ -49,6 +49,6 @@ private:
 // again without saying so through a socket or a timer (starting a data
 // connection on a reused control connection). easy is removed from multi before
 // returning.
-CURLcode CorrerTransferencia(CURLM* multi, CURL* easy, Bombeo& bombeo);
+CURLcode CorrerTransferencia(CURLM* multi, CURL* easy, base::Bombeo& bombeo);
 
 } // namespace curl

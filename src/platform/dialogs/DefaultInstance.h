@@ -2,6 +2,8 @@
 
 #include <QPointer>
 
+namespace dialogs {
+
 // The shared default instance of a window class: created on first use, released
 // on request or when the window is deleted, then created anew on the next use.
 template <class W>
@@ -31,3 +33,5 @@ private:
         return instance;
     }
 };
+
+} // namespace dialogs

@@ -81,7 +81,7 @@ int MessageService::show(const QString& text, int style, const QString& title)
     return answer;
 }
 
-int ShowErrorDialog(const ErrObject& err, const QString& routine)
+int ShowErrorDialog(const base::ErrObject& err, const QString& routine)
 {
     QString text = QStringLiteral("Error %1: %2").arg(err.Number).arg(err.Description);
     if (!routine.isEmpty()) { text += QStringLiteral("\n\nRutina: ") + routine; }
@@ -92,7 +92,7 @@ int ShowErrorDialog(const ErrObject& err, const QString& routine)
 ErrorSteps::ErrorSteps(QString routine)
     : m_routine(std::move(routine))
 {
-    m_reporter = [this](const ErrObject& e) { return ShowErrorDialog(e, m_routine); };
+    m_reporter = [this](const base::ErrObject& e) { return ShowErrorDialog(e, m_routine); };
 }
 
 ErrorSteps::ErrorSteps(QString routine, Reporter reporter)
@@ -107,7 +107,7 @@ bool ErrorSteps::operator()(const std::function<void()>& step)
             step();
             return true;
         } catch (const std::exception& e) {
-            const int answer = m_reporter(errFromException(e));
+            const int answer = m_reporter(base::errFromException(e));
             if (answer == vbRetry) { continue; }
             if (answer == vbIgnore) { return true; }
             m_left = true;

@@ -66,14 +66,14 @@ inline int MsgBox(const QString& text, int style = vbOKOnly, const QString& titl
 
 // The error dialog of a routine: the error's number and text with Abort, Retry
 // and Ignore; returns vbAbort, vbRetry or vbIgnore.
-int ShowErrorDialog(const ErrObject& err, const QString& routine);
+int ShowErrorDialog(const base::ErrObject& err, const QString& routine);
 
 // Runs the steps of a routine under an error dialog. A step that throws shows
 // the dialog (or the given reporter): Retry runs the step again, Ignore goes on
 // with the next step, any other answer skips every remaining step.
 class ErrorSteps {
 public:
-    using Reporter = std::function<int(const ErrObject&)>;
+    using Reporter = std::function<int(const base::ErrObject&)>;
 
     explicit ErrorSteps(QString routine);
     ErrorSteps(QString routine, Reporter reporter);

@@ -40,7 +40,7 @@ QByteArray rutaEnUrl(const QString& absoluta)
 struct ConexionFtp::Datos {
     Transporte transporte;
     bool pasivo = true;
-    Bombeo bombeo;
+    base::Bombeo bombeo;
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
     bool abierta = false;

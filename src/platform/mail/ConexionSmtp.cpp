@@ -20,7 +20,7 @@ bool sinSaltos(const QString& texto)
 
 struct ConexionSmtp::Datos {
     Transporte transporte;
-    Bombeo bombeo;
+    base::Bombeo bombeo;
     CURLM* multi = nullptr;
     CURL* easy = nullptr;
     bool abierta = false;

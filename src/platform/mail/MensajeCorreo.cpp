@@ -144,7 +144,7 @@ QByteArray ArmarMensaje(const Mensaje& m, const QDateTime& fecha)
         for (const QString& ruta : m.adjuntos) {
             QFile f(ruta);
             if (!f.open(QIODevice::ReadOnly)) {
-                throw RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("No se puede leer el adjunto %1: %2").arg(ruta, f.errorString()));
+                throw base::RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("No se puede leer el adjunto %1: %2").arg(ruta, f.errorString()));
             }
             const QByteArray datos = f.readAll();
             const QString nombre = QFileInfo(ruta).fileName();

@@ -10,11 +10,13 @@
 
 Q_LOGGING_CATEGORY(lcReport, "lupario.report")
 
+namespace report {
+
 namespace {
 
 const QString kSource = QStringLiteral("ImpresorReportes");
 
-[[noreturn]] void fail(long number, const QString& text) { throw RuntimeError(number, text, kSource); }
+[[noreturn]] void fail(long number, const QString& text) { throw base::RuntimeError(number, text, kSource); }
 
 } // namespace
 
@@ -117,3 +119,5 @@ std::unique_ptr<report::ReportOutput> ImpresorReportes::salidaDelDestino() const
         return std::make_unique<report::UnavailableOutput>(QStringLiteral("Destino de impresión desconocido: %1.").arg(m_destino));
     }
 }
+
+} // namespace report

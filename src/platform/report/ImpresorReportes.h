@@ -11,8 +11,8 @@
 class QWidget;
 
 namespace report {
+
 class ReportOutput;
-}
 
 // The report printer of the program (the suite exposes one as MotorImpresion):
 // prints a report of the report folder, restricted by a selection formula, with
@@ -115,3 +115,5 @@ private:
     double m_opcionFinal = 0;
     std::shared_ptr<report::DataSource> m_origen;
 };
+
+} // namespace report

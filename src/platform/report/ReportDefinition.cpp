@@ -22,7 +22,7 @@ public:
 
     [[noreturn]] void fail(const QString& where, const QString& what) const
     {
-        throw RuntimeError(base::ErrNumber::InvalidProcedureCall,
+        throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall,
                            QStringLiteral("El reporte %1 no es válido: %2%3.")
                                .arg(m_origin, where.isEmpty() ? QString() : where + QStringLiteral(": "), what),
                            QStringLiteral("ImpresorReportes"));
@@ -286,14 +286,14 @@ QString ReportDefinition::columnSql(const QString& table, const QString& column)
         if (t.compare(table.trimmed(), Qt::CaseInsensitive) == 0) {
             const QString quoted = quoteName(column);
             if (quoted.isEmpty()) {
-                throw RuntimeError(base::ErrNumber::InvalidProcedureCall,
+                throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall,
                                    QStringLiteral("Nombre de campo no válido en el reporte %1: «%2».").arg(name, column),
                                    QStringLiteral("ImpresorReportes"));
             }
             return t + QLatin1Char('.') + quoted;
         }
     }
-    throw RuntimeError(base::ErrNumber::InvalidProcedureCall,
+    throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall,
                        QStringLiteral("El reporte %1 no lee la tabla «%2» (campo {%2.%3}).").arg(name, table, column),
                        QStringLiteral("ImpresorReportes"));
 }
@@ -314,7 +314,7 @@ QByteArray readDefinitionFile(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        throw RuntimeError(base::ErrNumber::FileNotFound,
+        throw base::RuntimeError(base::ErrNumber::FileNotFound,
                            QStringLiteral("No se puede leer el reporte %1: %2").arg(path, f.errorString()),
                            QStringLiteral("ImpresorReportes"));
     }
@@ -415,7 +415,7 @@ ReportDefinition ReportDefinition::parse(const QByteArray& json, const QString& 
             if (dot <= 0) { r.fail(where, QStringLiteral("«%1» no tiene la forma TABLA.CAMPO").arg(f.name)); }
             try {
                 f.sql = def.columnSql(f.name.left(dot), f.name.mid(dot + 1));
-            } catch (const RuntimeError& e) {
+            } catch (const base::RuntimeError& e) {
                 r.fail(where, e.err().Description);
             }
         } else {

@@ -112,7 +112,7 @@ void writeHtml(const LaidOutReport& report, const QString& path)
     QSaveFile file(path);
     QByteArray bytes = base::Cp1252::encode(out.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n"), base::Cp1252::Missing::HtmlReference);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo escribir el archivo %1.").arg(path),
+        throw base::RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo escribir el archivo %1.").arg(path),
                            QStringLiteral("ImpresorReportes"));
     }
 }

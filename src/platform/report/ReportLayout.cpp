@@ -30,13 +30,13 @@ bool isNumber(const QVariant& v)
     case QMetaType::UShort:
         return true;
     default:
-        return v.userType() == qMetaTypeId<Currency>();
+        return v.userType() == qMetaTypeId<base::Currency>();
     }
 }
 
 double toDouble(const QVariant& v)
 {
-    return v.userType() == qMetaTypeId<Currency>() ? v.value<Currency>().toDouble() : v.toDouble();
+    return v.userType() == qMetaTypeId<base::Currency>() ? v.value<base::Currency>().toDouble() : v.toDouble();
 }
 
 QString numberText(double value, const QString& format, bool blankWhenZero)
@@ -212,7 +212,7 @@ QImage ReportLayout::itemImage(const ReportItem& item, const Scope& scope)
         if (bytes.isEmpty()) { return {}; }
         QImage image = QImage::fromData(bytes);
         if (image.isNull()) {
-            throw RuntimeError(base::ErrNumber::InvalidProcedureCall,
+            throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall,
                                QStringLiteral("El campo «%1» del reporte %2 no tiene una imagen que se pueda leer.")
                                    .arg(scope.def ? scope.def->fields.value(item.field).name : QString(), reportName),
                                QStringLiteral("ImpresorReportes"));
@@ -225,13 +225,13 @@ QImage ReportLayout::itemImage(const ReportItem& item, const Scope& scope)
     const QString path = QFileInfo(given).isRelative() && !folder.isEmpty() ? QDir(folder).filePath(given) : given;
     if (const auto cached = m_imageFiles.constFind(path); cached != m_imageFiles.constEnd()) { return *cached; }
     if (!QFileInfo(path).isFile()) {
-        throw RuntimeError(base::ErrNumber::FileNotFound,
+        throw base::RuntimeError(base::ErrNumber::FileNotFound,
                            QStringLiteral("No se encuentra la imagen «%1» del reporte %2.").arg(path, reportName),
                            QStringLiteral("ImpresorReportes"));
     }
     QImage image(path);
     if (image.isNull()) {
-        throw RuntimeError(base::ErrNumber::InvalidProcedureCall,
+        throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall,
                            QStringLiteral("La imagen «%1» del reporte %2 no se puede leer.").arg(path, reportName),
                            QStringLiteral("ImpresorReportes"));
     }
@@ -239,13 +239,13 @@ QImage ReportLayout::itemImage(const ReportItem& item, const Scope& scope)
     return image;
 }
 
-Currency ReportLayout::sumOf(const ReportItem& item, const Scope& scope)
+base::Currency ReportLayout::sumOf(const ReportItem& item, const Scope& scope)
 {
-    Currency total;
+    base::Currency total;
     if (scope.data) {
         for (int r = scope.from; r < scope.to && r < scope.data->rows.size(); ++r) {
             const QVariantList& row = scope.data->rows[r];
-            if (item.field < row.size()) { total += Currency::fromVariant(row[item.field]); }
+            if (item.field < row.size()) { total += base::Currency::fromVariant(row[item.field]); }
         }
     }
     return total;

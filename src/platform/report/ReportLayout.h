@@ -84,7 +84,7 @@ private:
     QString partsText(const QList<TextPart>& parts, const Scope& scope) const;
     QString itemText(const ReportItem& item, const Scope& scope) const;
     QVariant itemValue(const ReportItem& item, const Scope& scope) const;
-    static Currency sumOf(const ReportItem& item, const Scope& scope);
+    static base::Currency sumOf(const ReportItem& item, const Scope& scope);
     QImage itemImage(const ReportItem& item, const Scope& scope);
     void repeatHeaders();
 

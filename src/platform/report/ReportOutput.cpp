@@ -14,7 +14,7 @@ namespace {
 
 [[noreturn]] void fail(const QString& text)
 {
-    throw RuntimeError(base::ErrNumber::InvalidProcedureCall, text, QStringLiteral("ImpresorReportes"));
+    throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall, text, QStringLiteral("ImpresorReportes"));
 }
 
 } // namespace

@@ -83,21 +83,21 @@ void paintReport(const LaidOutReport& report, QPagedPaintDevice& device)
 {
     QPainter painter;
     if (!painter.begin(&device)) {
-        throw RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("No se puede imprimir el reporte %1.").arg(report.title),
+        throw base::RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("No se puede imprimir el reporte %1.").arg(report.title),
                            QStringLiteral("ImpresorReportes"));
     }
     const double unitsPerMm = device.logicalDpiX() / 25.4;
     for (int i = 0; i < report.pages.size(); ++i) {
         if (i > 0 && !device.newPage()) {
             painter.end();
-            throw RuntimeError(base::ErrNumber::FileAccess,
+            throw base::RuntimeError(base::ErrNumber::FileAccess,
                                QStringLiteral("No se pudo pasar a la hoja %1 del reporte %2.").arg(i + 1).arg(report.title),
                                QStringLiteral("ImpresorReportes"));
         }
         paintPage(painter, report.pages[i], unitsPerMm);
     }
     if (!painter.end()) {
-        throw RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("No se pudo terminar el reporte %1.").arg(report.title),
+        throw base::RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("No se pudo terminar el reporte %1.").arg(report.title),
                            QStringLiteral("ImpresorReportes"));
     }
 }
@@ -105,7 +105,7 @@ void paintReport(const LaidOutReport& report, QPagedPaintDevice& device)
 void writePdf(const LaidOutReport& report, const QString& path)
 {
     if (QFile::exists(path) && !QFile::remove(path)) {
-        throw RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("No se puede reemplazar el archivo %1.").arg(path),
+        throw base::RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("No se puede reemplazar el archivo %1.").arg(path),
                            QStringLiteral("ImpresorReportes"));
     }
     {
@@ -118,7 +118,7 @@ void writePdf(const LaidOutReport& report, const QString& path)
     }
     // The writer reports nothing when the file could not be written.
     if (!QFile::exists(path) || QFile(path).size() == 0) {
-        throw RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo escribir el archivo %1.").arg(path),
+        throw base::RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo escribir el archivo %1.").arg(path),
                            QStringLiteral("ImpresorReportes"));
     }
 }

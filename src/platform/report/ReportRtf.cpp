@@ -152,7 +152,7 @@ void writeRtf(const LaidOutReport& report, const QString& path)
 
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(doc) != doc.size() || !file.commit()) {
-        throw RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo escribir el archivo %1.").arg(path),
+        throw base::RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo escribir el archivo %1.").arg(path),
                            QStringLiteral("ImpresorReportes"));
     }
 }

@@ -22,7 +22,7 @@ namespace {
 
 [[noreturn]] void fail(const QString& path)
 {
-    throw RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo escribir el archivo %1.").arg(path),
+    throw base::RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo escribir el archivo %1.").arg(path),
                        QStringLiteral("ImpresorReportes"));
 }
 
@@ -170,7 +170,7 @@ void writeSpreadsheet(const LaidOutReport& report, const QString& path)
     }
     if (QFile::exists(path) && !QFile::remove(path)) {
         QFile::remove(scratch);
-        throw RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("No se puede reemplazar el archivo %1.").arg(path),
+        throw base::RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("No se puede reemplazar el archivo %1.").arg(path),
                            QStringLiteral("ImpresorReportes"));
     }
     if (!QFile::rename(scratch, path)) {

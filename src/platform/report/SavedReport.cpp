@@ -22,7 +22,7 @@ constexpr int kVersion = 1;
 
 [[noreturn]] void notSaved(const QString& path, const QString& why)
 {
-    throw RuntimeError(base::ErrNumber::InvalidProcedureCall,
+    throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall,
                        QStringLiteral("El archivo %1 no es un reporte guardado: %2.").arg(path, why),
                        QStringLiteral("ImpresorReportes"));
 }
@@ -131,7 +131,7 @@ void writeSavedReport(const LaidOutReport& report, const QString& path)
                              + QJsonDocument(root).toJson(QJsonDocument::Compact).mid(1);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        throw RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo escribir el archivo %1.").arg(path),
+        throw base::RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo escribir el archivo %1.").arg(path),
                            QStringLiteral("ImpresorReportes"));
     }
 }
@@ -148,7 +148,7 @@ LaidOutReport readSavedReport(const QString& path)
 {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) {
-        throw RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("No se puede leer el reporte %1: %2").arg(path, f.errorString()),
+        throw base::RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("No se puede leer el reporte %1: %2").arg(path, f.errorString()),
                            QStringLiteral("ImpresorReportes"));
     }
     QJsonParseError err;

@@ -21,7 +21,7 @@ struct Token {
 
 [[noreturn]] void fail(const QString& formula, qsizetype pos, const QString& what)
 {
-    throw RuntimeError(base::ErrNumber::InvalidProcedureCall,
+    throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall,
                        QStringLiteral("Fórmula de selección no válida, posición %1: %2.\n%3").arg(pos).arg(what, formula),
                        QStringLiteral("ImpresorReportes"));
 }
@@ -178,9 +178,9 @@ private:
     QString notExpr()
     {
         if (!isWord(peek(), "not") && peek().kind != Tok::LParen) { return comparison(); }
-        const NivelAnidamiento nivel(m_depth);
+        const base::NivelAnidamiento nivel(m_depth);
         if (nivel.demasiado()) {
-            fail(m_formula, peek().pos, QStringLiteral("la fórmula anida demasiados niveles (más de %1)").arg(kMaxAnidamiento));
+            fail(m_formula, peek().pos, QStringLiteral("la fórmula anida demasiados niveles (más de %1)").arg(base::kMaxAnidamiento));
         }
         QString sql;
         if (next().kind == Tok::LParen) {
@@ -303,7 +303,7 @@ QString sortToSql(const QStringList& entries, const FieldResolver& fields)
         }
         const qsizetype dot = e.indexOf(QLatin1Char('.'));
         if (!e.startsWith(QLatin1Char('{')) || !e.endsWith(QLatin1Char('}')) || dot < 2 || dot >= e.size() - 2) {
-            throw RuntimeError(base::ErrNumber::InvalidProcedureCall,
+            throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall,
                                QStringLiteral("Orden de reporte no válido: «%1»; se esperaba +{TABLA.CAMPO} o -{TABLA.CAMPO}.")
                                    .arg(raw),
                                QStringLiteral("ImpresorReportes"));

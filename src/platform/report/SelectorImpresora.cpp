@@ -5,7 +5,11 @@
 
 #include <QApplication>
 
+namespace report {
+
 void SelectorImpresora::Mostrar(QWidget* parent)
 {
     m_aceptado = dialogs::printDialogs().choosePrinter(report::currentPrinter(), parent ? parent : QApplication::activeWindow());
 }
+
+} // namespace report

@@ -2,6 +2,8 @@
 
 class QWidget;
 
+namespace report {
+
 // The printer choice dialog: the printer confirmed here is the one the next
 // report printed by ImpresorReportes goes to. UI thread only.
 class SelectorImpresora {
@@ -14,3 +16,5 @@ public:
 private:
     bool m_aceptado = false;
 };
+
+} // namespace report

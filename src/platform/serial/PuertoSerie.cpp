@@ -2,6 +2,8 @@
 
 #include <QSerialPort>
 
+namespace serial {
+
 namespace {
 
 // A ticket of a few hundred bytes takes well under a second at 9600 baud.
@@ -72,3 +74,5 @@ void PuertoSerie::cerrar()
     }
     m_puerto.reset();
 }
+
+} // namespace serial

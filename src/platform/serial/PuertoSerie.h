@@ -7,6 +7,8 @@
 
 class QSerialPort;
 
+namespace serial {
+
 // A serial port written to the way a ticket printer is driven: 9600 baud, 8 data bits, no
 // parity, 1 stop bit, no flow control; nothing is read. Every write waits until the bytes are
 // handed to the device, and closing waits until they have left. UI thread only.
@@ -30,3 +32,5 @@ private:
     std::unique_ptr<QSerialPort> m_puerto;
     QString m_error;
 };
+
+} // namespace serial

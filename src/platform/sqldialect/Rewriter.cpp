@@ -32,7 +32,7 @@ const QSet<QString>& reservedWords()
 
 [[noreturn]] void unsupported(const QString& what, const Token& at, const QString& text)
 {
-    throw RuntimeError(102, QStringLiteral("Sintaxis incorrecta: %1 (posición %2, cerca de \"%3\").")
+    throw base::RuntimeError(102, QStringLiteral("Sintaxis incorrecta: %1 (posición %2, cerca de \"%3\").")
                                 .arg(what)
                                 .arg(at.pos + 1)
                                 .arg(nearText(text, at.pos)));
@@ -78,7 +78,7 @@ void Rewriter::indexSignificant()
             open.push_back(p);
         } else if (tk(p).kind == TokenKind::RParen) {
             if (open.empty()) {
-                throw RuntimeError(102, QStringLiteral("Sintaxis incorrecta: paréntesis de cierre sin apertura en "
+                throw base::RuntimeError(102, QStringLiteral("Sintaxis incorrecta: paréntesis de cierre sin apertura en "
                                                        "la posición %1, cerca de \"%2\".")
                                             .arg(tk(p).pos + 1)
                                             .arg(nearText(m_text, tk(p).pos)));
@@ -90,7 +90,7 @@ void Rewriter::indexSignificant()
     }
     if (!open.empty()) {
         const Token& t = tk(open.back());
-        throw RuntimeError(102, QStringLiteral("Sintaxis incorrecta: falta el paréntesis de cierre del que se abre "
+        throw base::RuntimeError(102, QStringLiteral("Sintaxis incorrecta: falta el paréntesis de cierre del que se abre "
                                                "en la posición %1, cerca de \"%2\".")
                                     .arg(t.pos + 1)
                                     .arg(nearText(m_text, t.pos)));

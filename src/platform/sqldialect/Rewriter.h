@@ -240,7 +240,7 @@ private:
         {
             if (++m_depth > 400) {
                 --m_depth;
-                throw RuntimeError(191, QStringLiteral("Parte de la instrucción SQL está anidada a demasiada "
+                throw base::RuntimeError(191, QStringLiteral("Parte de la instrucción SQL está anidada a demasiada "
                                                        "profundidad (posición %1, cerca de \"%2\").")
                                             .arg(at.pos + 1)
                                             .arg(nearText(text, at.pos)));

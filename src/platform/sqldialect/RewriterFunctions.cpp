@@ -326,7 +326,7 @@ void Rewriter::dateLiteral(const Ex& x)
     const QString value = t.value();
     sqldialect::sqldate::DateTime dt;
     if (!value.trimmed().isEmpty() && !sqldialect::sqldate::parse(value.toStdString(), sqldialect::sqldate::Order::DMY, dt)) {
-        throw RuntimeError(241, QStringLiteral("Error de conversión al convertir la cadena '%1' en una fecha "
+        throw base::RuntimeError(241, QStringLiteral("Error de conversión al convertir la cadena '%1' en una fecha "
                                                "(posición %2): no es una fecha válida.")
                                     .arg(value)
                                     .arg(t.pos + 1));

@@ -82,7 +82,7 @@ void Rewriter::prePass()
             } else if (upper == QLatin1String("@@ROWCOUNT")) {
                 if (sqlite()) { replace(p, QStringLiteral("changes()")); }
             } else if (sqlite()) {
-                throw RuntimeError(137, QStringLiteral("Debe declarar la variable escalar \"%1\" (posición %2).")
+                throw base::RuntimeError(137, QStringLiteral("Debe declarar la variable escalar \"%1\" (posición %2).")
                                             .arg(t.text)
                                             .arg(t.pos + 1));
             }

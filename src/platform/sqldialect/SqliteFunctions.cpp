@@ -45,8 +45,7 @@ char32_t nextCodePoint(const unsigned char*& p, const unsigned char* end)
 
 } // namespace
 
-// Lower case of the letters of the Latin, Greek and Cyrillic blocks; other code points unchanged.
-extern "C++" char32_t luparioFoldCase(char32_t c)
+char32_t sqldialect::foldCase(char32_t c)
 {
     if (c < 0x80) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
     if (c >= 0xC0 && c <= 0xDE && c != 0xD7) { return c + 32; }
@@ -66,7 +65,7 @@ extern "C++" char32_t luparioFoldCase(char32_t c)
 
 namespace {
 
-// Upper case of the letters luparioFoldCase lowers.
+// Upper case of the letters foldCase lowers.
 char32_t luparioUpperCase(char32_t c)
 {
     if (c < 0x80) { return (c >= 'a' && c <= 'z') ? c - 32 : c; }
@@ -99,7 +98,7 @@ constexpr struct AsciiLower {
 
 } // namespace
 
-extern "C++" int luparioCompareCirt(const unsigned char* a, int na, const unsigned char* b, int nb)
+int sqldialect::compareCirt(const unsigned char* a, int na, const unsigned char* b, int nb)
 {
     while (na > 0 && a[na - 1] == ' ') { --na; }
     while (nb > 0 && b[nb - 1] == ' ') { --nb; }
@@ -119,8 +118,8 @@ extern "C++" int luparioCompareCirt(const unsigned char* a, int na, const unsign
     const unsigned char* ea = a + na;
     const unsigned char* eb = b + nb;
     while (pa < ea && pb < eb) {
-        const char32_t ca = luparioFoldCase(nextCodePoint(pa, ea));
-        const char32_t cb = luparioFoldCase(nextCodePoint(pb, eb));
+        const char32_t ca = sqldialect::foldCase(nextCodePoint(pa, ea));
+        const char32_t cb = sqldialect::foldCase(nextCodePoint(pb, eb));
         if (ca != cb) { return ca < cb ? -1 : 1; }
     }
     if (pa < ea) { return 1; }
@@ -132,7 +131,7 @@ namespace {
 
 int collateCirt(void*, int na, const void* a, int nb, const void* b)
 {
-    return luparioCompareCirt(static_cast<const unsigned char*>(a), na, static_cast<const unsigned char*>(b), nb);
+    return sqldialect::compareCirt(static_cast<const unsigned char*>(a), na, static_cast<const unsigned char*>(b), nb);
 }
 
 // ---- text helpers -----------------------------------------------------------
@@ -550,8 +549,8 @@ void fnCharIndex(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         if (start < 1) { start = 1; }
     }
     if (needle.empty() || std::size_t(start - 1) >= hay.size()) { sqlite3_result_int(ctx, 0); return; }
-    for (char32_t& c : needle) { c = luparioFoldCase(c); }
-    for (char32_t& c : hay) { c = luparioFoldCase(c); }
+    for (char32_t& c : needle) { c = sqldialect::foldCase(c); }
+    for (char32_t& c : hay) { c = sqldialect::foldCase(c); }
     const std::size_t found = hay.find(needle, std::size_t(start - 1));
     sqlite3_result_int64(ctx, found == std::u32string::npos ? 0 : std::int64_t(found) + 1);
 }
@@ -618,7 +617,7 @@ void fnChangeCase(sqlite3_context* ctx, int, sqlite3_value** argv)
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) { sqlite3_result_null(ctx); return; }
     const bool upper = sqlite3_user_data(ctx) != nullptr;
     std::u32string s = valueCodePoints(argv[0]);
-    for (char32_t& c : s) { c = upper ? luparioUpperCase(c) : luparioFoldCase(c); }
+    for (char32_t& c : s) { c = upper ? luparioUpperCase(c) : sqldialect::foldCase(c); }
     resultText(ctx, encode(s, 0, s.size()));
 }
 
@@ -638,7 +637,7 @@ std::vector<PatternItem> compilePattern(const std::u32string& p, char32_t escape
         PatternItem item;
         const char32_t c = p[i];
         if (hasEscape && c == escape && i + 1 < p.size()) {
-            item.c = luparioFoldCase(p[++i]);
+            item.c = sqldialect::foldCase(p[++i]);
         } else if (c == U'%') {
             item.kind = PatternItem::Any;
         } else if (c == U'_') {
@@ -652,9 +651,9 @@ std::vector<PatternItem> compilePattern(const std::u32string& p, char32_t escape
                 std::size_t j = i + 1;
                 if (p[j] == U'^') { item.negated = true; ++j; }
                 while (j < close) {
-                    const char32_t lo = luparioFoldCase(p[j]);
+                    const char32_t lo = sqldialect::foldCase(p[j]);
                     if (j + 2 < close && p[j + 1] == U'-') {
-                        item.ranges.emplace_back(lo, luparioFoldCase(p[j + 2]));
+                        item.ranges.emplace_back(lo, sqldialect::foldCase(p[j + 2]));
                         j += 3;
                     } else {
                         item.ranges.emplace_back(lo, lo);
@@ -664,7 +663,7 @@ std::vector<PatternItem> compilePattern(const std::u32string& p, char32_t escape
                 i = close;
             }
         } else {
-            item.c = luparioFoldCase(c);
+            item.c = sqldialect::foldCase(c);
         }
         items.push_back(std::move(item));
     }
@@ -731,7 +730,7 @@ void fnLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     const std::vector<PatternItem> items = compilePattern(valueCodePoints(argv[0]), escape, hasEscape);
     std::u32string value = valueCodePoints(argv[1]);
     while (!value.empty() && value.back() == U' ') { value.pop_back(); }
-    for (char32_t& c : value) { c = luparioFoldCase(c); }
+    for (char32_t& c : value) { c = sqldialect::foldCase(c); }
     sqlite3_result_int(ctx, likeMatch(items, value) ? 1 : 0);
 }
 

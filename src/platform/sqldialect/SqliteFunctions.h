@@ -31,3 +31,14 @@ int lupario_register_sqlite(sqlite3* db);
 #ifdef __cplusplus
 }
 #endif
+
+#ifdef __cplusplus
+namespace sqldialect {
+
+// Lower case of the letters of the Latin, Greek and Cyrillic blocks; other code points unchanged.
+char32_t foldCase(char32_t c);
+// The order of collation CIRT of two UTF-8 texts: negative, zero or positive.
+int compareCirt(const unsigned char* a, int na, const unsigned char* b, int nb);
+
+} // namespace sqldialect
+#endif

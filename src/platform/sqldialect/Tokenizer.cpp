@@ -18,7 +18,7 @@ bool isWordChar(QChar c)
 
 [[noreturn]] void fail(const QString& text, int pos, const QString& what)
 {
-    throw RuntimeError(102, QStringLiteral("Sintaxis incorrecta: %1 que empieza en la posición %2, cerca de \"%3\".")
+    throw base::RuntimeError(102, QStringLiteral("Sintaxis incorrecta: %1 que empieza en la posición %2, cerca de \"%3\".")
                                 .arg(what)
                                 .arg(pos + 1)
                                 .arg(nearText(text, pos)));

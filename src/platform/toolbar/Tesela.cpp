@@ -28,7 +28,7 @@ QAction* Tesela::AgregarBoton(const QString& clave, const QString& texto, int te
                               const QString& ayuda)
 {
     if (clave.trimmed().isEmpty() || buscar(clave)) {
-        throw RuntimeError(base::ErrNumber::InvalidProcedureCall,
+        throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall,
                            QStringLiteral("La barra ya tiene un botón \"%1\" o la clave está vacía.").arg(clave));
     }
     QAction* accion = addAction(icono, texto);
@@ -65,7 +65,7 @@ QStringList Tesela::Claves() const
 int Tesela::indiceBandera(std::uint32_t idMiembro)
 {
     if (idMiembro < PrimeraBandera || idMiembro > UltimaBandera) {
-        throw RuntimeError(ErrMiembroInexistente,
+        throw base::RuntimeError(ErrMiembroInexistente,
                            QStringLiteral("La barra no tiene el miembro &H%1.").arg(idMiembro, 0, 16).toUpper());
     }
     return int(idMiembro - PrimeraBandera);
@@ -76,7 +76,7 @@ void Tesela::VincularBandera(std::uint32_t idMiembro, const QString& clave)
     const int i = indiceBandera(idMiembro);
     const BotonTesela* b = buscar(clave);
     if (!b) {
-        throw RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("La barra no tiene el botón \"%1\".").arg(clave));
+        throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall, QStringLiteral("La barra no tiene el botón \"%1\".").arg(clave));
     }
     m_vinculos[i] = b->clave;
     b->accion->setEnabled(m_banderas[i]);

@@ -50,10 +50,10 @@ TEST(AsientoNCPE, TextsOfTheEntryNumberTheLimitAndTheState)
     EXPECT_EQ(TextoNumeroAsiento(125), QStringLiteral(" 125"));
     EXPECT_EQ(TextoNumeroAsiento(0), QStringLiteral(" 0"));
     EXPECT_EQ(TextoNumeroAsiento(-3), QStringLiteral("-3"));
-    base::Regional::set(RegionalSettings{});
-    EXPECT_EQ(TextoTope(Currency::fromUnits(100)), QStringLiteral("100"));
-    EXPECT_EQ(TextoTope(Currency::fromRaw(12105000)), QStringLiteral("1210,5"));
-    EXPECT_EQ(MensajeAsiento::ImporteSuperaTope(Currency::fromUnits(100)),
+    base::Regional::set(base::RegionalSettings{});
+    EXPECT_EQ(TextoTope(base::Currency::fromUnits(100)), QStringLiteral("100"));
+    EXPECT_EQ(TextoTope(base::Currency::fromRaw(12105000)), QStringLiteral("1210,5"));
+    EXPECT_EQ(MensajeAsiento::ImporteSuperaTope(base::Currency::fromUnits(100)),
               QStringLiteral("El importe no puede superar el valor del comprobante origen: 100"));
     EXPECT_EQ(EstadoDelTexto(QStringLiteral("3 - Liberar el pago total - En espera de Nota de Credito del Proveedor")), 3);
     EXPECT_EQ(EstadoDelTexto(QString()), 0);

@@ -24,7 +24,7 @@ protected:
     // Loads a voucher of the fixture; every failure is answered with respuesta and its number kept.
     ResultadoCarga cargar(const QString& idCpte, AsientoCargado& a, int respuesta = dialogs::vbAbort)
     {
-        dialogs::ErrorSteps pasos(QStringLiteral("prueba"), [this, respuesta](const ErrObject& e) {
+        dialogs::ErrorSteps pasos(QStringLiteral("prueba"), [this, respuesta](const base::ErrObject& e) {
             errores << e.Number;
             return respuesta;
         });

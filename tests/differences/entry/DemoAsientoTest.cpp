@@ -62,8 +62,8 @@ protected:
     {
         prueba::reiniciarTodo();
         lookups::reiniciarEstado();
-        Servicio<differences::ServiciosAsiento>::Instalar(nullptr);
-        Servicio<ServiciosAsientoPendiente>::Instalar(&formulario);
+        base::Servicio<differences::ServiciosAsiento>::Instalar(nullptr);
+        base::Servicio<differences::ServiciosAsientoPendiente>::Instalar(&formulario);
         startup::setCarpetaDelPrograma(programa.path());
         suite::ArchivoIni().setCarpetaPrograma(programa.path());
         startup::setFinPrograma([](int) {});
@@ -82,7 +82,7 @@ protected:
     void arrancar(const QString& parametros)
     {
         startup::setLineaComandos(parametros);
-        ventana = std::make_unique<frmControlDiferencias>();
+        ventana = std::make_unique<differences::frmControlDiferencias>();
         ventana->setFinPrograma([] {});
         ASSERT_TRUE(ventana->Cargar());
         ventana->resize(1200, 700);
@@ -101,7 +101,7 @@ protected:
     void TearDown() override
     {
         ventana.reset();
-        Servicio<ServiciosAsientoPendiente>::Instalar(nullptr);
+        base::Servicio<differences::ServiciosAsientoPendiente>::Instalar(nullptr);
         qunsetenv("TEMP");
         startup::setFinPrograma({});
         startup::setCarpetaDelPrograma(QString());
@@ -156,9 +156,9 @@ protected:
     }
 
     // Types the two amounts of the difference's lines and saves without the print.
-    static void grabarConImportes(FrmAsientoNDPRoNCPE& f, Currency debe, Currency haber)
+    static void grabarConImportes(FrmAsientoNDPRoNCPE& f, base::Currency debe, base::Currency haber)
     {
-        auto regional = [](Currency c) { return c.toFixed(2).replace(QLatin1Char('.'), base::Regional::current().decimalSeparator); };
+        auto regional = [](base::Currency c) { return c.toFixed(2).replace(QLatin1Char('.'), base::Regional::current().decimalSeparator); };
         pruebaasiento::teclear(f.Caja(QStringLiteral("1D")), regional(debe));
         pruebaasiento::teclear(f.Caja(QStringLiteral("2H")), regional(haber));
         f.chkImprimir->setChecked(false);
@@ -171,7 +171,7 @@ protected:
     QTemporaryDir programa;
     QTemporaryDir temporal;
     QString base;
-    std::unique_ptr<frmControlDiferencias> ventana;
+    std::unique_ptr<differences::frmControlDiferencias> ventana;
 };
 
 TEST_F(ProgramaDemo, AModifyLinkOpensTheFormWithTheEntryAndAChangedAmountIsSaved)
@@ -183,17 +183,17 @@ TEST_F(ProgramaDemo, AModifyLinkOpensTheFormWithTheEntryAndAChangedAmountIsSaved
     ASSERT_TRUE(elegida.has_value());
     const DatosDiferencia d = *elegida;
     auto importe = [&](int secuencia) {
-        return Currency::fromVariant(
+        return base::Currency::fromVariant(
             valor(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE SECUENCIA = %1 AND ").arg(secuencia) + condicion));
     };
-    const Currency lineaUno = importe(1);
-    const Currency lineaDos = importe(2);
-    const Currency iva = importe(3);
+    const base::Currency lineaUno = importe(1);
+    const base::Currency lineaDos = importe(2);
+    const base::Currency iva = importe(3);
     const int numeroAsiento = valor(QStringLiteral("SELECT [NUMERO ASIENTO] FROM MV_ASIENTOS WHERE SECUENCIA = 1 AND ")
                                     + condicion)
                                   .toInt();
-    const Currency diez = Currency::fromUnits(10);
-    auto regional = [](Currency c) { return c.toFixed(2).replace(QLatin1Char('.'), base::Regional::current().decimalSeparator); };
+    const base::Currency diez = base::Currency::fromUnits(10);
+    auto regional = [](base::Currency c) { return c.toFixed(2).replace(QLatin1Char('.'), base::Regional::current().decimalSeparator); };
     auto loteCerrado = [] { return suite::Conexion().ConexionAdo().TransactionLevel() == 0; };
 
     int mostrados = 0;
@@ -213,7 +213,7 @@ TEST_F(ProgramaDemo, AModifyLinkOpensTheFormWithTheEntryAndAChangedAmountIsSaved
 
     clicModificar(d);
 
-    ASSERT_TRUE(QTest::qWaitFor([&] { return mostrados == 1 && !DefaultInstance<FrmAsientoNDPRoNCPE>::exists() && loteCerrado(); },
+    ASSERT_TRUE(QTest::qWaitFor([&] { return mostrados == 1 && !dialogs::DefaultInstance<FrmAsientoNDPRoNCPE>::exists() && loteCerrado(); },
                                 30000));
     EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(sucursal, d.Sucursal);
@@ -233,7 +233,7 @@ TEST_F(ProgramaDemo, AModifyLinkOpensTheFormWithTheEntryAndAChangedAmountIsSaved
                     + condicion)
                   .toInt(),
               3);
-    EXPECT_EQ(Currency::fromVariant(valor(QStringLiteral("SELECT IMPORTE FROM MV_APLICACION WHERE TC = 'NCPE' AND SUCURSAL = "
+    EXPECT_EQ(base::Currency::fromVariant(valor(QStringLiteral("SELECT IMPORTE FROM MV_APLICACION WHERE TC = 'NCPE' AND SUCURSAL = "
                                                          "'%1' AND NUMERO = '%2' AND LETRA = '%3'")
                                               .arg(d.Sucursal, d.Numero, d.Letra))),
               lineaUno - diez);
@@ -268,19 +268,19 @@ TEST_F(ProgramaDemo, ASaveThatFailsAtItsLastStatementLeavesTheOldEntryAndTellsWh
         return l;
     };
     const QStringList antes = filas();
-    const Currency lineaUno = Currency::fromVariant(
+    const base::Currency lineaUno = base::Currency::fromVariant(
         valor(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE SECUENCIA = 1 AND ") + condicion));
-    const Currency lineaDos = Currency::fromVariant(
+    const base::Currency lineaDos = base::Currency::fromVariant(
         valor(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE SECUENCIA = 2 AND ") + condicion));
-    auto regional = [](Currency c) { return c.toFixed(2).replace(QLatin1Char('.'), base::Regional::current().decimalSeparator); };
+    auto regional = [](base::Currency c) { return c.toFixed(2).replace(QLatin1Char('.'), base::Regional::current().decimalSeparator); };
     int abiertasAlAvisar = -1;
     dialogs::MessageService::instance().setObserver(
         [&](const dialogs::ShownMessage&) { abiertasAlAvisar = suite::Conexion().ConexionAdo().TransactionLevel(); });
     int mostrados = 0;
     pruebaasiento::alMostrarFormulario(
         [&](FrmAsientoNDPRoNCPE& f) {
-            pruebaasiento::teclear(f.Caja(QStringLiteral("1D")), regional(lineaUno - Currency::fromUnits(1)));
-            pruebaasiento::teclear(f.Caja(QStringLiteral("2H")), regional(lineaDos - Currency::fromUnits(1)));
+            pruebaasiento::teclear(f.Caja(QStringLiteral("1D")), regional(lineaUno - base::Currency::fromUnits(1)));
+            pruebaasiento::teclear(f.Caja(QStringLiteral("2H")), regional(lineaDos - base::Currency::fromUnits(1)));
             auto* grabar = qobject_cast<QToolButton*>(f.Tesela1->widgetForAction(f.Tesela1->Boton(QStringLiteral("GRABAR"))));
             ASSERT_TRUE(grabar && grabar->isEnabled());
             QTest::mouseClick(grabar, Qt::LeftButton);
@@ -334,7 +334,7 @@ TEST_F(ProgramaDemo, ThroughOdbcTheDemoPagesAndTheSavedRowsAreTheSame)
         // State change: the link's dialog, the next state, accepted.
         const QString nuevo = d.Estado == QLatin1String("1") ? QStringLiteral("2") : QStringLiteral("1");
         bool abierto = false;
-        guion::alAbrir<frmCambioEstado>([&](frmCambioEstado* f) {
+        guion::alAbrir<differences::frmCambioEstado>([&](differences::frmCambioEstado* f) {
             abierto = true;
             f->dpdEstadoNuevo->setCurrentIndex(nuevo.toInt());
             f->CmdAceptar->click();
@@ -363,21 +363,21 @@ TEST_F(ProgramaDemo, ThroughOdbcTheDemoPagesAndTheSavedRowsAreTheSame)
 
         // Entry save: ten less on both sides of the difference.
         auto importe = [&](int secuencia) {
-            return Currency::fromVariant(
+            return base::Currency::fromVariant(
                 valor(QStringLiteral("SELECT IMPORTE FROM MV_ASIENTOS WHERE SECUENCIA = %1 AND ").arg(secuencia) + condicion));
         };
-        const Currency lineaUno = importe(1);
-        const Currency lineaDos = importe(2);
+        const base::Currency lineaUno = importe(1);
+        const base::Currency lineaDos = importe(2);
         int mostrados = 0;
         pruebaasiento::alMostrarFormulario(
-            [&](FrmAsientoNDPRoNCPE& f) { grabarConImportes(f, lineaUno - Currency::fromUnits(10), lineaDos - Currency::fromUnits(10)); },
+            [&](FrmAsientoNDPRoNCPE& f) { grabarConImportes(f, lineaUno - base::Currency::fromUnits(10), lineaDos - base::Currency::fromUnits(10)); },
             &mostrados, 25000);
         // A view still busy painting the reloaded list can miss a click; a missed one is repeated.
         for (int intento = 0; intento < 3 && mostrados == 0; ++intento) {
             clicModificar(d);
             if (QTest::qWaitFor([&] { return mostrados > 0; }, 8000)) { break; }
         }
-        EXPECT_TRUE(QTest::qWaitFor([&] { return mostrados == 1 && !DefaultInstance<FrmAsientoNDPRoNCPE>::exists()
+        EXPECT_TRUE(QTest::qWaitFor([&] { return mostrados == 1 && !dialogs::DefaultInstance<FrmAsientoNDPRoNCPE>::exists()
                                                  && suite::Conexion().ConexionAdo().TransactionLevel() == 0; },
                                     30000));
         EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(QLatin1Char('\n')).toStdString();

@@ -47,12 +47,12 @@ protected:
     void SetUp() override
     {
         PruebaAsiento::SetUp();
-        Servicio<differences::ServiciosAsiento>::Instalar(nullptr);
-        Servicio<ServiciosAsientoPendiente>::Instalar(&formulario);
+        base::Servicio<differences::ServiciosAsiento>::Instalar(nullptr);
+        base::Servicio<differences::ServiciosAsientoPendiente>::Instalar(&formulario);
     }
     void TearDown() override
     {
-        Servicio<ServiciosAsientoPendiente>::Instalar(nullptr);
+        base::Servicio<differences::ServiciosAsientoPendiente>::Instalar(nullptr);
         PruebaAsiento::TearDown();
     }
 
@@ -65,7 +65,7 @@ protected:
     {
         differences::EnrutadorDiferencias::Acciones a;
         a.recargar = [this] { ++recargas; };
-        a.imprimirAsiento = [this](const ResultadoAsientoPendiente& r) {
+        a.imprimirAsiento = [this](const differences::ResultadoAsientoPendiente& r) {
             EXPECT_EQ(ado().TransactionLevel(), 0);
             impresiones << QStringList{r.TC, r.Suc, r.Nro, r.letra, r.Mes, r.Asiento, r.Periodo};
         };
@@ -99,7 +99,7 @@ TEST_F(ModificacionAsiento, ChangingAnAmountAndSavingReplacesTheEntry)
     ModificarAsiento(kDif42, [](FrmAsientoNDPRoNCPE& f) {
         // The form comes filled with the entry and the origin voucher's limit.
         EXPECT_TRUE(f.frmMotivo->isVisibleTo(&f));
-        EXPECT_EQ(f.Tope, Currency::fromUnits(1210));
+        EXPECT_EQ(f.Tope, base::Currency::fromUnits(1210));
         EXPECT_EQ(f.Tc_O, QStringLiteral("FCC"));
         EXPECT_EQ(f.Cpte_O, QStringLiteral("000100000123A"));
         EXPECT_EQ(f.AstNumero, QStringLiteral("77"));
@@ -115,7 +115,7 @@ TEST_F(ModificacionAsiento, ChangingAnAmountAndSavingReplacesTheEntry)
     });
     EXPECT_EQ(formulariosMostrados, 1);
     EXPECT_TRUE(mensajes().isEmpty()) << mensajes().join(QLatin1Char('\n')).toStdString();
-    EXPECT_FALSE(DefaultInstance<FrmAsientoNDPRoNCPE>::exists());
+    EXPECT_FALSE(dialogs::DefaultInstance<FrmAsientoNDPRoNCPE>::exists());
     EXPECT_EQ(ado().TransactionLevel(), 0);
 
     ado::Recordset rs = ado().OpenRecordset(QStringLiteral(
@@ -228,7 +228,7 @@ TEST_F(ModificacionAsiento, ClosingTheFormWithoutSavingChangesNothingAndDoesNotR
     EXPECT_EQ(filas(QStringLiteral("00000042")), antes);
     EXPECT_TRUE(impresiones.isEmpty());
     EXPECT_EQ(recargas, 0);
-    EXPECT_FALSE(DefaultInstance<FrmAsientoNDPRoNCPE>::exists());
+    EXPECT_FALSE(dialogs::DefaultInstance<FrmAsientoNDPRoNCPE>::exists());
 }
 
 TEST_F(ModificacionAsiento, AnEntryThatIsNotFoundOpensNoForm)
@@ -249,7 +249,7 @@ TEST_F(ModificacionAsiento, AnEntryWithoutOriginKeepsItsNumberAndLosesItsOldAppl
 {
     ModificarAsiento(kDif43, [](FrmAsientoNDPRoNCPE& f) {
         EXPECT_EQ(f.AstNumero, QStringLiteral("78"));
-        EXPECT_EQ(f.Tope, Currency::fromUnits(100));
+        EXPECT_EQ(f.Tope, base::Currency::fromUnits(100));
         EXPECT_TRUE(f.Tc_O.isEmpty());
         QLineEdit* concepto = f.Caja(QStringLiteral("CONCEPTO"));
         concepto->setText(concepto->text() + QStringLiteral(" O'Higgins"));

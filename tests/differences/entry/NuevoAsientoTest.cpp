@@ -39,7 +39,7 @@ protected:
 
 TEST_F(NuevoAsiento, ADebitSideEntryCarriesTheVatOfTheDifferenceOnLineOne)
 {
-    f->GenerarNDPRoNCPE(false, Currency::fromUnits(1210), Currency::fromUnits(1000), QStringLiteral("2110001"),
+    f->GenerarNDPRoNCPE(false, base::Currency::fromUnits(1210), base::Currency::fromUnits(1000), QStringLiteral("2110001"),
                         QStringLiteral("Dif. OC 123"));
     EXPECT_EQ(f->TC, QStringLiteral("NCPE"));
     EXPECT_EQ(f->LadoFijo(), QStringLiteral("D"));
@@ -67,7 +67,7 @@ TEST_F(NuevoAsiento, ADebitSideEntryCarriesTheVatOfTheDifferenceOnLineOne)
 
 TEST_F(NuevoAsiento, ACreditSideEntryBalancesAtOnceAndLeavesLineOneToTheUser)
 {
-    f->GenerarNDPRoNCPE(true, Currency::fromUnits(1210), Currency::fromUnits(1000), QStringLiteral("2110001"),
+    f->GenerarNDPRoNCPE(true, base::Currency::fromUnits(1210), base::Currency::fromUnits(1000), QStringLiteral("2110001"),
                         QStringLiteral("Dif"));
     EXPECT_EQ(f->LadoFijo(), QStringLiteral("H"));
     EXPECT_EQ(f->TC, QStringLiteral("NCPE"));
@@ -84,7 +84,7 @@ TEST_F(NuevoAsiento, EqualAmountsGiveZeroLinesAndAFixedBookletLocksTheNumber)
 {
     servicios.PuedeCambiar = false;
     ejecutarNativo(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'CUENTADIFMERCADERIAIVA'"));
-    f->GenerarNDPRoNCPE(false, Currency::fromUnits(500), Currency::fromUnits(500), QStringLiteral("2110001"), QString());
+    f->GenerarNDPRoNCPE(false, base::Currency::fromUnits(500), base::Currency::fromUnits(500), QStringLiteral("2110001"), QString());
     EXPECT_EQ(caja("1D")->text(), QStringLiteral("0,00"));
     EXPECT_EQ(caja("2H")->text(), QStringLiteral("0,00"));
     for (const char* c : {"SUCURSAL", "NUMERO", "LETRA"}) { EXPECT_FALSE(caja(c)->isEnabled()) << c; }
@@ -93,7 +93,7 @@ TEST_F(NuevoAsiento, EqualAmountsGiveZeroLinesAndAFixedBookletLocksTheNumber)
 
 TEST_F(NuevoAsiento, ItsStatementsWaitForTheRealNumbersAndRunOnlyWithThem)
 {
-    f->GenerarNDPRoNCPE(false, Currency::fromUnits(1210), Currency::fromUnits(1000), QStringLiteral("2110001"),
+    f->GenerarNDPRoNCPE(false, base::Currency::fromUnits(1210), base::Currency::fromUnits(1000), QStringLiteral("2110001"),
                         QStringLiteral("Dif. OC 123"));
     // Leaving the line balances the VAT on line 12.
     f->txtfields_LostFocus(f->txtfields.indexOf(caja("2H")));

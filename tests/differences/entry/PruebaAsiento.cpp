@@ -163,13 +163,13 @@ void PruebaAsiento::SetUp()
     s.Caja = QStringLiteral("1");
     s.UnidadNegocioUsuario = QStringLiteral("   1");
     s.CantidadDecimales = QStringLiteral("2");
-    Servicio<differences::ServiciosAsiento>::Instalar(&servicios);
+    base::Servicio<differences::ServiciosAsiento>::Instalar(&servicios);
 }
 
 void PruebaAsiento::TearDown()
 {
-    DefaultInstance<differences::FrmAsientoNDPRoNCPE>::release();
-    Servicio<differences::ServiciosAsiento>::Instalar(nullptr);
+    dialogs::DefaultInstance<differences::FrmAsientoNDPRoNCPE>::release();
+    base::Servicio<differences::ServiciosAsiento>::Instalar(nullptr);
     PruebaBaseDatos::TearDown();
 }
 

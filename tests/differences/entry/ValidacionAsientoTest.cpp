@@ -90,11 +90,11 @@ const std::vector<CasoValidacion> kCasos = {
     {"total above the limit fails on any amount box", false, "3D", "1",
      QStringLiteral("El importe no puede superar el valor del comprobante origen: 100"), "1,00",
      [](FrmAsientoNDPRoNCPE& f, auto&) {
-         f.Tope = Currency::fromUnits(100);
+         f.Tope = base::Currency::fromUnits(100);
          caja(f, "2H", "100,01");
      }},
     {"total at the limit", false, "2H", "100", QString(), "100,00",
-     [](FrmAsientoNDPRoNCPE& f, auto&) { f.Tope = Currency::fromUnits(100); }},
+     [](FrmAsientoNDPRoNCPE& f, auto&) { f.Tope = base::Currency::fromUnits(100); }},
     {"no limit", false, "2H", "99999", QString(), "99999,00"},
     {"negative amount is formatted, then refused", false, "2D", "-5", M::ImporteNegativo, "-5,00"},
     {"empty amount", false, "2D", "", QString(), ""},
@@ -187,7 +187,7 @@ protected:
     void SetUp() override
     {
         PruebaAsiento::SetUp();
-        Servicio<differences::ServiciosAsiento>::Instalar(nullptr);
+        base::Servicio<differences::ServiciosAsiento>::Instalar(nullptr);
         f.reset(new FrmAsientoNDPRoNCPE);
         dialogs::MessageService::instance().clearShown();
     }

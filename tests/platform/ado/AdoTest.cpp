@@ -155,7 +155,7 @@ TEST(AdoOpen, RefusesWhatIsNotAnSqliteDatabaseWithAClearMessage)
         try {
             c.Open(o);
             ADD_FAILURE() << "opened " << path.toStdString();
-        } catch (const RuntimeError& e) {
+        } catch (const base::RuntimeError& e) {
             EXPECT_TRUE(e.err().Description.contains(words)) << e.err().Description.toStdString();
             EXPECT_TRUE(path.isEmpty() || e.err().Description.contains(path)) << e.err().Description.toStdString();
         }
@@ -228,7 +228,7 @@ TEST_F(AdoTest, ATransactionThatCannotGetTheLockWaitsOnceAndWritesNothing)
     EXPECT_EQ(conn.errors()[2].NativeError, 3930);
     EXPECT_EQ(conn.errors()[3].NativeError, 3902);
     EXPECT_EQ(conn.TransactionLevel(), 0);
-    EXPECT_THROW(conn.BeginTrans(), RuntimeError);
+    EXPECT_THROW(conn.BeginTrans(), base::RuntimeError);
     EXPECT_EQ(conn.TransactionLevel(), 0);
 
     other.release();
@@ -245,7 +245,7 @@ TEST_F(AdoTest, OneUserActionWaitsForALockOnceAndTheNextOneWaitsAfresh)
         try {
             conn.ExecuteBound(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES (?)"), {QString::fromLatin1(codigo)});
             return 0L;
-        } catch (const RuntimeError&) {
+        } catch (const base::RuntimeError&) {
             return conn.errors().isEmpty() ? -1L : conn.errors()[0].NativeError;
         }
     };
@@ -303,7 +303,7 @@ TEST_F(AdoTest, MalformedTextEndsInErrorsNeverACrash)
     EXPECT_EQ(conn.errors()[0].NativeError, NativeError::Syntax);
     EXPECT_EQ(conn.errors()[1].NativeError, NativeError::InvalidObject);
     EXPECT_EQ(count(QStringLiteral("CODIGO = 'C9'")), 1);
-    EXPECT_THROW(conn.OpenRecordset(QStringLiteral("SELECT * FROM CLIENTES WHERE NOMBRE = 'sin cerrar")), RuntimeError);
+    EXPECT_THROW(conn.OpenRecordset(QStringLiteral("SELECT * FROM CLIENTES WHERE NOMBRE = 'sin cerrar")), base::RuntimeError);
     EXPECT_FALSE(conn.errors().isEmpty());
 }
 
@@ -322,7 +322,7 @@ TEST_F(AdoTest, NulCharacterInTheTextIsASyntaxErrorAndNothingRuns)
         ASSERT_EQ(conn.errors().Count(), 1) << text.size();
         EXPECT_EQ(conn.errors()[0].NativeError, NativeError::Syntax);
         EXPECT_TRUE(conn.errors()[0].Description.contains(QLatin1String("nulo"))) << conn.errors()[0].Description.toStdString();
-        EXPECT_THROW(conn.OpenRecordset(text), RuntimeError);
+        EXPECT_THROW(conn.OpenRecordset(text), base::RuntimeError);
     }
     EXPECT_EQ(count(QStringLiteral("SALDO = 99")), 0);
     EXPECT_EQ(count(QStringLiteral("CODIGO = 'C1' AND NOMBRE = 'Ana'")), 1);
@@ -333,10 +333,10 @@ TEST_F(AdoTest, NulCharacterInTheTextIsASyntaxErrorAndNothingRuns)
 TEST_F(AdoTest, TransactionCommandsInsideAStatementAreRefusedAndChangeNothing)
 {
     sqlite3* db = conn.sqliteHandle();
-    EXPECT_THROW(conn.OpenRecordset(QStringLiteral("BEGIN TRANSACTION")), RuntimeError);
+    EXPECT_THROW(conn.OpenRecordset(QStringLiteral("BEGIN TRANSACTION")), base::RuntimeError);
     EXPECT_THROW(conn.OpenRecordset(QStringLiteral("BEGIN TRANSACTION\r\nINSERT INTO CLIENTES (CODIGO) VALUES ('C8')")),
-                 RuntimeError);
-    EXPECT_THROW(conn.ExecuteBound(QStringLiteral("BEGIN TRAN Graba DELETE CLIENTES"), {}), RuntimeError);
+                 base::RuntimeError);
+    EXPECT_THROW(conn.ExecuteBound(QStringLiteral("BEGIN TRAN Graba DELETE CLIENTES"), {}), base::RuntimeError);
     conn.Execute(QStringLiteral("SAVE TRANSACTION punto"));
     EXPECT_EQ(conn.errors().Count(), 1);
     EXPECT_EQ(conn.TransactionLevel(), 0);
@@ -344,7 +344,7 @@ TEST_F(AdoTest, TransactionCommandsInsideAStatementAreRefusedAndChangeNothing)
     EXPECT_EQ(count(), 3);
 
     conn.BeginTrans();
-    EXPECT_THROW(conn.ExecuteBound(QStringLiteral("COMMIT TRANSACTION UPDATE CLIENTES SET SALDO = 5"), {}), RuntimeError);
+    EXPECT_THROW(conn.ExecuteBound(QStringLiteral("COMMIT TRANSACTION UPDATE CLIENTES SET SALDO = 5"), {}), base::RuntimeError);
     EXPECT_EQ(conn.TransactionLevel(), 1);
     EXPECT_EQ(sqlite3_get_autocommit(db), 0);
     conn.RollbackTrans();
@@ -421,7 +421,7 @@ TEST_F(AdoTest, ATransactionTheEngineEndedWritesNothingOfWhatFollows)
     ASSERT_EQ(conn.errors().Count(), 1);
     EXPECT_EQ(conn.errors()[0].NativeError, NativeError::TransactionEnded);
     EXPECT_THROW(conn.ExecuteBound(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES (?)"), {QStringLiteral("C13")}),
-                 RuntimeError);
+                 base::RuntimeError);
     EXPECT_EQ(count(nuevos), 0);
     EXPECT_EQ(count(QStringLiteral("NOMBRE = 'x'")), 0);
 
@@ -452,7 +452,7 @@ TEST_F(AdoTest, ApiTransactionsNestAndRollbackUndoesAll)
     EXPECT_EQ(conn.TransactionLevel(), 1);
     conn.RollbackTrans();
     EXPECT_EQ(count(), 3);
-    EXPECT_THROW(conn.CommitTrans(), RuntimeError);
+    EXPECT_THROW(conn.CommitTrans(), base::RuntimeError);
 }
 
 TEST_F(AdoTest, ClosingWithAnOpenTransactionWritesNothing)
@@ -488,7 +488,7 @@ TEST_F(AdoTest, ACommitTheEngineRefusesLeavesNoTransactionBehind)
     // Through the API.
     conn.BeginTrans();
     conn.Execute(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES ('T2')\nINSERT INTO MOVS VALUES ('X')"));
-    EXPECT_THROW(conn.CommitTrans(), RuntimeError);
+    EXPECT_THROW(conn.CommitTrans(), base::RuntimeError);
     EXPECT_EQ(conn.TransactionLevel(), 0);
     EXPECT_NE(sqlite3_get_autocommit(conn.sqliteHandle()), 0);
 
@@ -516,7 +516,7 @@ TEST_F(AdoTest, AfterTheEngineDropsATransactionTheRestOfItWritesNothing)
     // Reading is still allowed.
     EXPECT_EQ(testdb::scalar(conn, QStringLiteral("SELECT COUNT(*) FROM CLIENTES")).toLongLong(), 3);
     EXPECT_THROW(conn.ExecuteBound(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES (?)"), {QStringLiteral("T3")}),
-                 RuntimeError);
+                 base::RuntimeError);
     conn.Execute(QStringLiteral("COMMIT TRANSACTION"));
     EXPECT_FALSE(conn.errors().isEmpty());
     EXPECT_EQ(conn.TransactionLevel(), 0);
@@ -541,7 +541,7 @@ TEST_F(AdoTest, AGuardWritesOnlyOnCommitAndRollsBackOnEveryOtherWayOut)
         try {
             t.Commit();
             ADD_FAILURE() << "committed twice";
-        } catch (const RuntimeError& e) {
+        } catch (const base::RuntimeError& e) {
             EXPECT_EQ(e.err().Number, ErrOperationNotAllowed);
         }
     }
@@ -563,7 +563,7 @@ TEST_F(AdoTest, AGuardWritesOnlyOnCommitAndRollsBackOnEveryOtherWayOut)
              insert(QStringLiteral("T2"));
              t.Rollback();
              EXPECT_FALSE(t.IsActive());
-             EXPECT_THROW(t.Commit(), RuntimeError);
+             EXPECT_THROW(t.Commit(), base::RuntimeError);
          }},
     };
     for (const auto& [way, leave] : ways) {
@@ -630,13 +630,13 @@ TEST_F(AdoTest, AnInnerGuardThatRollsBackUndoesAllAndTheOuterCanNoLongerWriteOrC
     ASSERT_EQ(conn.errors().Count(), 1);
     EXPECT_EQ(conn.errors()[0].NativeError, NativeError::TransactionEnded);
     EXPECT_THROW(conn.ExecuteBound(QStringLiteral("INSERT INTO CLIENTES (CODIGO) VALUES (?)"), {QStringLiteral("T4")}),
-                 RuntimeError);
+                 base::RuntimeError);
     {
         Transaction late(conn);   // a further inner part hears it at its own commit
-        EXPECT_THROW(late.Commit(), RuntimeError);
+        EXPECT_THROW(late.Commit(), base::RuntimeError);
     }
     EXPECT_EQ(conn.TransactionLevel(), 1);
-    EXPECT_THROW(outer.Commit(), RuntimeError);
+    EXPECT_THROW(outer.Commit(), base::RuntimeError);
     EXPECT_EQ(conn.errors()[0].NativeError, NativeError::CommitWithoutBegin);
     EXPECT_EQ(conn.TransactionLevel(), 0);
     EXPECT_EQ(committed(QStringLiteral("CODIGO LIKE 'T%'")), 0);
@@ -659,7 +659,7 @@ TEST_F(AdoTest, AGuardWhoseTransactionWasEndedElsewhereWritesNothingAndLeavesThe
         conn.Execute(veto);
         insert(QStringLiteral("T2"));
         EXPECT_EQ(conn.errors()[0].NativeError, NativeError::TransactionEnded);
-        EXPECT_THROW(t.Commit(), RuntimeError);
+        EXPECT_THROW(t.Commit(), base::RuntimeError);
         EXPECT_EQ(conn.errors()[0].NativeError, NativeError::CommitWithoutBegin);
     }
     {
@@ -668,9 +668,9 @@ TEST_F(AdoTest, AGuardWhoseTransactionWasEndedElsewhereWritesNothingAndLeavesThe
             Transaction inner(conn);
             insert(QStringLiteral("T3"));
             conn.Execute(veto);
-            EXPECT_THROW(inner.Commit(), RuntimeError);
+            EXPECT_THROW(inner.Commit(), base::RuntimeError);
         }
-        EXPECT_THROW(outer.Commit(), RuntimeError);
+        EXPECT_THROW(outer.Commit(), base::RuntimeError);
     }
     EXPECT_EQ(conn.TransactionLevel(), 0);
     EXPECT_EQ(count(QStringLiteral("CODIGO LIKE 'T%'")), 0);
@@ -683,7 +683,7 @@ TEST_F(AdoTest, AGuardWhoseTransactionWasEndedElsewhereWritesNothingAndLeavesThe
         conn.Execute(QStringLiteral("ROLLBACK TRANSACTION"));
         EXPECT_FALSE(t.IsActive());
         conn.Execute(QStringLiteral("BEGIN TRANSACTION\nINSERT INTO CLIENTES (CODIGO) VALUES ('T5')"));
-        EXPECT_THROW(t.Commit(), RuntimeError);
+        EXPECT_THROW(t.Commit(), base::RuntimeError);
         EXPECT_EQ(conn.TransactionLevel(), 1);
     }
     EXPECT_EQ(conn.TransactionLevel(), 1);
@@ -697,7 +697,7 @@ TEST_F(AdoTest, AGuardWhoseTransactionWasEndedElsewhereWritesNothingAndLeavesThe
         insert(QStringLiteral("T6"));
         conn.Close();
         EXPECT_FALSE(t.IsActive());
-        EXPECT_THROW(t.Commit(), RuntimeError);
+        EXPECT_THROW(t.Commit(), base::RuntimeError);
     }
     EXPECT_EQ(committed(QStringLiteral("CODIGO = 'T6'")), 0);
 }
@@ -717,7 +717,7 @@ TEST_F(AdoTest, ARunningStatementStopsWhenItsInterruptSaysSoAndOnlyThen)
     preguntas = 0;
     {
         StatementInterrupt interrupcion(conn, [&] { return ++preguntas >= 3; });
-        EXPECT_THROW(conn.OpenRecordset(larga), RuntimeError);
+        EXPECT_THROW(conn.OpenRecordset(larga), base::RuntimeError);
         EXPECT_TRUE(interrupcion.interrupted());
         EXPECT_EQ(preguntas, 3) << "not asked again once it answered";
     }
@@ -735,13 +735,13 @@ TEST_F(AdoTest, ForwardOnlyRecordsetStreamsWithTypedValues)
     ASSERT_FALSE(rs.Bof());
     EXPECT_EQ(rs.RecordCount(), 3);
     EXPECT_EQ(rs.Fields(QStringLiteral("CODIGO")).Value().toString(), QStringLiteral("C1"));
-    EXPECT_EQ(rs.Fields(QStringLiteral("saldo")).toCurrency(), Currency::fromRaw(105000));
+    EXPECT_EQ(rs.Fields(QStringLiteral("saldo")).toCurrency(), base::Currency::fromRaw(105000));
     EXPECT_EQ(rs.Fields(QStringLiteral("Alta")).Value(), QVariant(QDateTime(QDate(2024, 3, 15), QTime(0, 0))));
     EXPECT_EQ(rs.Fields(QStringLiteral("ACTIVO")).Value(), QVariant(true));
     EXPECT_EQ(rs.Fields(QStringLiteral("ALTA")).Type(), adDBTimeStamp);
     EXPECT_EQ(rs.Fields(QStringLiteral("NOMBRE")).Type(), adVarChar);
     EXPECT_EQ(rs.Fields(QStringLiteral("NOMBRE")).DefinedSize(), 40);
-    EXPECT_THROW(rs.Fields(QStringLiteral("NO_HAY")), RuntimeError);
+    EXPECT_THROW(rs.Fields(QStringLiteral("NO_HAY")), base::RuntimeError);
     rs.MoveNext();
     // A whole amount is stored as an integer and still comes back as a number with decimals.
     EXPECT_EQ(rs.Fields(QStringLiteral("SALDO")).Value().metaType().id(), QMetaType::Double);
@@ -750,8 +750,8 @@ TEST_F(AdoTest, ForwardOnlyRecordsetStreamsWithTypedValues)
     EXPECT_EQ(rs.Fields(QStringLiteral("NOMBRE")).toString(), QString());
     rs.MoveNext();
     EXPECT_TRUE(rs.Eof());
-    EXPECT_THROW(rs.Fields(0).Value(), RuntimeError);
-    EXPECT_THROW(rs.MoveNext(), RuntimeError);
+    EXPECT_THROW(rs.Fields(0).Value(), base::RuntimeError);
+    EXPECT_THROW(rs.MoveNext(), base::RuntimeError);
     rs.MoveFirst();   // runs the query again
     EXPECT_EQ(rs.Fields(0).Value().toString(), QStringLiteral("C1"));
 
@@ -764,7 +764,7 @@ TEST_F(AdoTest, ForwardOnlyRecordsetStreamsWithTypedValues)
 TEST_F(AdoTest, BoundValuesCarryQuotesAndDates)
 {
     conn.ExecuteBound(QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOMBRE, ALTA, SALDO) VALUES (?, ?, ?, ?)"),
-                      {QStringLiteral("C9"), QStringLiteral("O'Brien"), QDate(2024, 2, 29), QVariant::fromValue(Currency::fromRaw(12345))});
+                      {QStringLiteral("C9"), QStringLiteral("O'Brien"), QDate(2024, 2, 29), QVariant::fromValue(base::Currency::fromRaw(12345))});
     Recordset rs = conn.OpenRecordset(QStringLiteral("SELECT NOMBRE, ALTA, SALDO FROM CLIENTES WHERE NOMBRE = ?"), {QStringLiteral("o'brien")});
     ASSERT_FALSE(rs.Eof());
     EXPECT_EQ(rs.Fields(0).toString(), QStringLiteral("O'Brien"));
@@ -798,7 +798,7 @@ TEST_F(AdoTest, UpdatableRecordsetAddsChangesAndDeletesRows)
 
     rs.AddNew();
     rs.Fields(QStringLiteral("CODIGO")) = QStringLiteral("C2");   // duplicate key
-    EXPECT_THROW(rs.Update(), RuntimeError);
+    EXPECT_THROW(rs.Update(), base::RuntimeError);
     EXPECT_EQ(conn.errors().Item(conn.errors().Count() - 1).NativeError, NativeError::DuplicateKey);
     rs.CancelUpdate();
 
@@ -810,10 +810,10 @@ TEST_F(AdoTest, UpdatableRecordsetAddsChangesAndDeletesRows)
 TEST_F(AdoTest, ReadOnlyAndJoinedRecordsetsRefuseChanges)
 {
     Recordset ro = conn.OpenRecordset(QStringLiteral("SELECT * FROM CLIENTES"));
-    EXPECT_THROW(ro.Fields(QStringLiteral("NOMBRE")) = QStringLiteral("x"), RuntimeError);
+    EXPECT_THROW(ro.Fields(QStringLiteral("NOMBRE")) = QStringLiteral("x"), base::RuntimeError);
     Recordset joined = conn.OpenRecordset(QStringLiteral("SELECT a.NOMBRE FROM CLIENTES a JOIN CLIENTES b ON a.ID = b.ID"),
                                           adOpenDynamic, adLockOptimistic);
-    EXPECT_THROW(joined.AddNew(), RuntimeError);
+    EXPECT_THROW(joined.AddNew(), base::RuntimeError);
     EXPECT_EQ(count(), 3);
 }
 
@@ -822,7 +822,7 @@ TEST_F(AdoTest, ExecuteReturnsTheFirstRowsOfABatch)
     Recordset rs = conn.Execute(QStringLiteral("UPDATE CLIENTES SET SALDO = 1 WHERE CODIGO = 'C2'\nSELECT SALDO FROM CLIENTES WHERE CODIGO = 'C2'"));
     ASSERT_TRUE(rs.IsOpen());
     EXPECT_EQ(rs.RecordCount(), 1);
-    EXPECT_EQ(rs.Fields(0).toCurrency(), Currency::fromUnits(1));
+    EXPECT_EQ(rs.Fields(0).toCurrency(), base::Currency::fromUnits(1));
 }
 
 TEST_F(AdoTest, ClosingTheConnectionClosesItsStreamingRecordsets)
@@ -831,8 +831,8 @@ TEST_F(AdoTest, ClosingTheConnectionClosesItsStreamingRecordsets)
     ASSERT_FALSE(rs.Eof());
     conn.Close();
     EXPECT_FALSE(rs.IsOpen());
-    EXPECT_THROW(rs.MoveNext(), RuntimeError);
-    EXPECT_THROW(conn.Execute(QStringLiteral("SELECT 1")), RuntimeError);
+    EXPECT_THROW(rs.MoveNext(), base::RuntimeError);
+    EXPECT_THROW(conn.Execute(QStringLiteral("SELECT 1")), base::RuntimeError);
 }
 
 TEST(AdoAdmin, AdminPrefixReachesTheAttachedDatabase)
@@ -884,7 +884,7 @@ TEST_F(AdoTest, BoundQueriesRunAgainWithTheirNewValues)
     conn.ExecuteNative(QStringLiteral("ALTER TABLE CLIENTES ADD COLUMN NOTA VARCHAR(10)"));
     EXPECT_EQ(conn.OpenRecordset(sql, {QStringLiteral("C2")}).Fields(0).toString(), QStringLiteral("Bruno"));
     EXPECT_THROW(conn.ExecuteBound(QStringLiteral("INSERT INTO CLIENTES (CODIGO, SALDO) VALUES (?, ?)"), {QStringLiteral("C1"), 1}),
-                 RuntimeError);
+                 base::RuntimeError);
     EXPECT_EQ(conn.ExecuteBound(QStringLiteral("INSERT INTO CLIENTES (CODIGO, SALDO) VALUES (?, ?)"), {QStringLiteral("C4"), 1}), 1);
     EXPECT_EQ(count(), 4);
     Recordset abierto = conn.OpenRecordset(sql, {QStringLiteral("C1")});

@@ -133,7 +133,7 @@ TEST_F(Odbc, OpensThroughTheOdbcDriverAsAnSqlServerConnection)
     try {
         otra.Open(testdb::opcionesOdbc(testdb::scratchDir() + QStringLiteral("/no-esta.db")));
         FAIL() << "opened a database that does not exist";
-    } catch (const RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         EXPECT_TRUE(e.err().Description.startsWith(QStringLiteral("No se pudo conectar con 127.0.0.1/"))) << e.err().Description.toStdString();
         EXPECT_FALSE(e.err().Description.contains(QStringLiteral("Zz9-secreto")));
     }
@@ -192,7 +192,7 @@ TEST_F(Odbc, AStreamingRecordsetSurvivesOtherStatementsOnItsConnection)
 TEST_F(Odbc, BoundValuesKeepQuotesNullsDatesAndAmounts)
 {
     const QVariantList valores[] = {
-        {9, QStringLiteral("Q'9"), QStringLiteral("O'Brien; \"x\""), QDate(2024, 2, 29), QVariant::fromValue(Currency::fromVariant(QStringLiteral("1234.5678")))},
+        {9, QStringLiteral("Q'9"), QStringLiteral("O'Brien; \"x\""), QDate(2024, 2, 29), QVariant::fromValue(base::Currency::fromVariant(QStringLiteral("1234.5678")))},
         {10, QStringLiteral("N10"), QVariant(), QVariant(), QVariant()},
         {11, QStringLiteral("D11"), QStringLiteral("día"), QDateTime(QDate(2023, 12, 31), QTime(23, 59, 58)), 0.1},
         // A text that was never set is an empty text, not NULL, as a quoted literal would be.
@@ -263,7 +263,7 @@ TEST_F(Odbc, BoundValuesGiveTheRowsOfTheValuesWrittenInEverywhereInAStatement)
             QStringList conValores;
             try {
                 conValores = filas(con.OpenRecordset(conSignos, c.valores));
-            } catch (const RuntimeError& e) {
+            } catch (const base::RuntimeError& e) {
                 ADD_FAILURE() << e.err().Description.toStdString();
             }
             const QStringList esperadas = filas(con.OpenRecordset(escrito));
@@ -303,7 +303,7 @@ TEST_F(Odbc, ErrorsAreSqlServersDuplicateKeyAndBrokenReference)
         EXPECT_EQ(c->errors()[0].NativeError, NativeError::DuplicateKey);
         EXPECT_EQ(c->errors()[1].NativeError, NativeError::Constraint);
         EXPECT_EQ(c->errors()[1].Statement, QStringLiteral("INSERT INTO LIN (CAB) VALUES (77)"));
-        EXPECT_THROW(c->ExecuteBound(QStringLiteral("INSERT INTO CAB (ID, CODIGO) VALUES (?, ?)"), {2, QStringLiteral("z")}), RuntimeError);
+        EXPECT_THROW(c->ExecuteBound(QStringLiteral("INSERT INTO CAB (ID, CODIGO) VALUES (?, ?)"), {2, QStringLiteral("z")}), base::RuntimeError);
         EXPECT_EQ(c->errors()[0].NativeError, NativeError::DuplicateKey);
     }
 }
@@ -331,7 +331,7 @@ TEST_F(Odbc, UpdatableRecordsetsAddAndChangeRows)
         rs.AddNew();
         rs.Fields(QStringLiteral("ID")) = 30;
         rs.Fields(QStringLiteral("CODIGO")) = QStringLiteral("N30");
-        rs.Fields(QStringLiteral("IMPORTE")) = QVariant::fromValue(Currency::fromVariant(QStringLiteral("2.5")));
+        rs.Fields(QStringLiteral("IMPORTE")) = QVariant::fromValue(base::Currency::fromVariant(QStringLiteral("2.5")));
         rs.Update();
         // A log opened with TOP to add one row, as the send log is.
         Recordset registro = c.OpenRecordset(QStringLiteral("select top 1 * from LIN"), adOpenDynamic, adLockOptimistic);
@@ -386,7 +386,7 @@ TEST(OdbcFreeTds, BracedValuesReachTheServerAndItsRefusalComesBack)
     try {
         c.Open(o);
         FAIL() << "the server refuses every login";
-    } catch (const RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         const QString m = e.err().Description;
         EXPECT_TRUE(m.contains(QStringLiteral("Login failed for user 'ana;x'."))) << m.toStdString();
         EXPECT_FALSE(m.contains(QStringLiteral("p;w}=1 }"))) << m.toStdString();
@@ -402,7 +402,7 @@ TEST(OdbcFreeTds, BracedValuesReachTheServerAndItsRefusalComesBack)
     try {
         c.Open(o);
         FAIL() << "opened with a password the driver would cut";
-    } catch (const RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         EXPECT_EQ(e.err().Description, QStringLiteral("La conexión no admite \"};\" en la contraseña."));
     }
 }
@@ -423,7 +423,7 @@ TEST(OdbcFreeTds, AServerThatDoesNotAnswerIsAFailedConnection)
         try {
             c.Open(o);
             ADD_FAILURE() << "connected to port " << puerto;
-        } catch (const RuntimeError& e) {
+        } catch (const base::RuntimeError& e) {
             EXPECT_TRUE(e.err().Description.startsWith(QStringLiteral("No se pudo conectar con 127.0.0.1/EMPRESA: ")))
                 << e.err().Description.toStdString();
             EXPECT_FALSE(e.err().Description.contains(QStringLiteral("Zz9-secreto")));

@@ -81,7 +81,7 @@ QString referencia(const Field& f)
     }
     if (v.isNull() && v.isValid()) { clase = QStringLiteral("Null"); }
     return QStringLiteral("%1|%2|%3|%4|%5|%6|%7")
-        .arg(base::CStr(v), QString::number(entero), QString::number(Currency::fromVariant(v).raw()),
+        .arg(base::CStr(v), QString::number(entero), QString::number(base::Currency::fromVariant(v).raw()),
              (!v.isValid() || v.isNull()) ? QStringLiteral("nulo") : QStringLiteral("valor"), QString::number(numero, 'g', 17), clase,
              fechaHora);
 }
@@ -146,22 +146,22 @@ protected:
         o.database = archivoNuevo();
         conn.Open(o);
     }
-    void TearDown() override { base::Regional::set(RegionalSettings{}); }
+    void TearDown() override { base::Regional::set(base::RegionalSettings{}); }
 
     Connection conn;
 };
 
 TEST_F(TypedReads, GiveWhatTheValuesConversionsGiveOnEveryStoredForm)
 {
-    RegionalSettings punto;
+    base::RegionalSettings punto;
     punto.decimalSeparator = QLatin1Char('.');
     punto.thousandsSeparator = QLatin1Char(',');
     punto.dateOrder = QStringLiteral("mdy");
     punto.dateSeparator = QLatin1Char('-');
-    RegionalSettings anioPrimero;
+    base::RegionalSettings anioPrimero;
     anioPrimero.dateOrder = QStringLiteral("ymd");
     anioPrimero.timeSeparator = QLatin1Char('.');
-    for (const RegionalSettings& r : {RegionalSettings{}, punto, anioPrimero}) {
+    for (const base::RegionalSettings& r : {base::RegionalSettings{}, punto, anioPrimero}) {
         base::Regional::set(r);
         SCOPED_TRACE(r.dateOrder.toStdString());
         QStringList fechasEsperadas;

@@ -15,7 +15,7 @@ namespace {
 TEST(Bombeo, RunsThePumpOncePerIntervalAndDropsWhatItThrows)
 {
     int veces = 0;
-    Bombeo bombeo([&veces] {
+    base::Bombeo bombeo([&veces] {
         ++veces;
         throw std::runtime_error("el manejador falló");
     });
@@ -25,9 +25,9 @@ TEST(Bombeo, RunsThePumpOncePerIntervalAndDropsWhatItThrows)
     reloj.start();
     for (int i = 0; i < 100000; ++i) { bombeo(); }
     // Once per interval gone by at most (a busy machine may stop the loop for a while).
-    EXPECT_LE(veces - 1, reloj.elapsed() / Bombeo::kIntervaloMs + 1) << "steps within the interval do not pump";
+    EXPECT_LE(veces - 1, reloj.elapsed() / base::Bombeo::kIntervaloMs + 1) << "steps within the interval do not pump";
     const int antes = veces;
-    QThread::msleep(Bombeo::kIntervaloMs + 5);
+    QThread::msleep(base::Bombeo::kIntervaloMs + 5);
     bombeo();
     EXPECT_EQ(veces, antes + 1);
 
@@ -35,7 +35,7 @@ TEST(Bombeo, RunsThePumpOncePerIntervalAndDropsWhatItThrows)
     bombeo();
     EXPECT_EQ(veces, antes + 1) << "a pump started waits an interval";
 
-    Bombeo sinBomba;
+    base::Bombeo sinBomba;
     EXPECT_FALSE(sinBomba.hay());
     EXPECT_NO_THROW(sinBomba());
 }

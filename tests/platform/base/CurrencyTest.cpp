@@ -40,7 +40,7 @@ TEST(Currency, ParsesAmountsWithEitherSeparator)
         {"99999999999999999999", '.', QChar(), -1},
     };
     for (const ParseCase& c : cases) {
-        const auto got = Currency::parse(QString::fromUtf8(c.text), c.dec, c.thousands);
+        const auto got = base::Currency::parse(QString::fromUtf8(c.text), c.dec, c.thousands);
         if (c.raw == -1) {
             EXPECT_FALSE(got.has_value()) << c.text;
         } else {
@@ -53,35 +53,35 @@ TEST(Currency, ParsesAmountsWithEitherSeparator)
 TEST(Currency, ArithmeticIsExactToTheTenThousandth)
 {
     // 0.1 + 0.2 is exactly 0.3, unlike doubles.
-    EXPECT_EQ(Currency::fromDouble(0.1) + Currency::fromDouble(0.2), Currency::fromRaw(3000));
+    EXPECT_EQ(base::Currency::fromDouble(0.1) + base::Currency::fromDouble(0.2), base::Currency::fromRaw(3000));
     // 2.00015 as a double is 2.000149999...; it still rounds as written.
-    EXPECT_EQ(Currency::fromDouble(2.00015).raw(), 20002);
-    EXPECT_EQ((Currency::fromRaw(15000) * Currency::fromRaw(15000)).raw(), 22500);   // 1.5 * 1.5
-    EXPECT_EQ((Currency::fromUnits(10) / Currency::fromUnits(3)).raw(), 33333);
-    EXPECT_EQ((Currency::fromUnits(-10) / Currency::fromUnits(3)).raw(), -33333);
-    EXPECT_THROW(Currency::fromUnits(1) / Currency{}, std::domain_error);
+    EXPECT_EQ(base::Currency::fromDouble(2.00015).raw(), 20002);
+    EXPECT_EQ((base::Currency::fromRaw(15000) * base::Currency::fromRaw(15000)).raw(), 22500);   // 1.5 * 1.5
+    EXPECT_EQ((base::Currency::fromUnits(10) / base::Currency::fromUnits(3)).raw(), 33333);
+    EXPECT_EQ((base::Currency::fromUnits(-10) / base::Currency::fromUnits(3)).raw(), -33333);
+    EXPECT_THROW(base::Currency::fromUnits(1) / base::Currency{}, std::domain_error);
 }
 
 TEST(Currency, RoundsHalfToEvenAndFormats)
 {
-    EXPECT_EQ(Currency::fromRaw(12250).rounded(2).raw(), 12200);    // 1.225 -> 1.22
-    EXPECT_EQ(Currency::fromRaw(12350).rounded(2).raw(), 12400);    // 1.235 -> 1.24
-    EXPECT_EQ(Currency::fromRaw(-12350).rounded(2).raw(), -12400);
-    EXPECT_EQ(Currency::fromRaw(12345000).toFixed(2), QStringLiteral("1234.50"));
-    EXPECT_EQ(Currency::fromRaw(-5).toFixed(2), QStringLiteral("0.00"));
-    EXPECT_EQ(Currency::fromRaw(12345000).toSqlText(), QStringLiteral("1234.5"));
-    EXPECT_EQ(Currency::fromUnits(-3).toSqlText(), QStringLiteral("-3"));
-    EXPECT_EQ(Currency::fromRaw(1).toSqlText(), QStringLiteral("0.0001"));
+    EXPECT_EQ(base::Currency::fromRaw(12250).rounded(2).raw(), 12200);    // 1.225 -> 1.22
+    EXPECT_EQ(base::Currency::fromRaw(12350).rounded(2).raw(), 12400);    // 1.235 -> 1.24
+    EXPECT_EQ(base::Currency::fromRaw(-12350).rounded(2).raw(), -12400);
+    EXPECT_EQ(base::Currency::fromRaw(12345000).toFixed(2), QStringLiteral("1234.50"));
+    EXPECT_EQ(base::Currency::fromRaw(-5).toFixed(2), QStringLiteral("0.00"));
+    EXPECT_EQ(base::Currency::fromRaw(12345000).toSqlText(), QStringLiteral("1234.5"));
+    EXPECT_EQ(base::Currency::fromUnits(-3).toSqlText(), QStringLiteral("-3"));
+    EXPECT_EQ(base::Currency::fromRaw(1).toSqlText(), QStringLiteral("0.0001"));
 }
 
 TEST(Currency, FromVariantReadsDatabaseAndFormValues)
 {
-    EXPECT_EQ(Currency::fromVariant(QVariant()).raw(), 0);
-    EXPECT_EQ(Currency::fromVariant(QVariant(qlonglong(12))).raw(), 120000);
-    EXPECT_EQ(Currency::fromVariant(QVariant(12.3456)).raw(), 123456);
-    EXPECT_EQ(Currency::fromVariant(QVariant(QStringLiteral("254,1"))).raw(), 2541000);
-    EXPECT_EQ(Currency::fromVariant(QVariant(QStringLiteral("1.234,5"))).raw(), 12345000);
-    EXPECT_EQ(Currency::fromVariant(QVariant(QStringLiteral("1,234.5"))).raw(), 12345000);
+    EXPECT_EQ(base::Currency::fromVariant(QVariant()).raw(), 0);
+    EXPECT_EQ(base::Currency::fromVariant(QVariant(qlonglong(12))).raw(), 120000);
+    EXPECT_EQ(base::Currency::fromVariant(QVariant(12.3456)).raw(), 123456);
+    EXPECT_EQ(base::Currency::fromVariant(QVariant(QStringLiteral("254,1"))).raw(), 2541000);
+    EXPECT_EQ(base::Currency::fromVariant(QVariant(QStringLiteral("1.234,5"))).raw(), 12345000);
+    EXPECT_EQ(base::Currency::fromVariant(QVariant(QStringLiteral("1,234.5"))).raw(), 12345000);
 }
 
 
@@ -101,8 +101,8 @@ TEST(Currency, FromDoubleIsTheAmountOfItsTextWithEightDecimals)
         muestra.push_back(double(std::int64_t(azar() % 200000) - 100000) / 20000.0 + 0.000025);   // near ties
     }
     for (const double v : muestra) {
-        const Currency leido = Currency::parse(QString::number(v, 'f', 8)).value_or(Currency{});
-        ASSERT_EQ(Currency::fromDouble(v).raw(), leido.raw()) << QString::number(v, 'g', 17).toStdString();
+        const base::Currency leido = base::Currency::parse(QString::number(v, 'f', 8)).value_or(base::Currency{});
+        ASSERT_EQ(base::Currency::fromDouble(v).raw(), leido.raw()) << QString::number(v, 'g', 17).toStdString();
     }
 }
 

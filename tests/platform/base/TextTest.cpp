@@ -63,7 +63,7 @@ TEST(AnsiTextFile, LongFilesKeepEveryLineAcrossItsBufferFlushes)
     const QString path = testdb::scratchDir() + QStringLiteral("/long.htm");
     const QString linea = QStringLiteral("<td>Descripción %1</td>");
     {
-        AnsiTextFile f(path);
+        base::AnsiTextFile f(path);
         for (int i = 0; i < 40000; ++i) { f.writeLine(linea.arg(i)); }
         ASSERT_TRUE(f.close());
     }
@@ -79,7 +79,7 @@ TEST(AnsiTextFile, WritesCrLfLinesAndKeepsTheFirstError)
 {
     const QString path = testdb::scratchDir() + QStringLiteral("/page.htm");
     {
-        AnsiTextFile f(path);
+        base::AnsiTextFile f(path);
         f.writeLine(u"<td>Descripción</td>");
         f.writeLine(u"");
         ASSERT_TRUE(f.close());
@@ -88,7 +88,7 @@ TEST(AnsiTextFile, WritesCrLfLinesAndKeepsTheFirstError)
     ASSERT_TRUE(in.open(QIODevice::ReadOnly));
     EXPECT_EQ(in.readAll(), QByteArray("<td>Descripci\xf3n</td>\r\n\r\n"));
 
-    AnsiTextFile bad(testdb::scratchDir() + QStringLiteral("/no/such/folder/x.htm"));
+    base::AnsiTextFile bad(testdb::scratchDir() + QStringLiteral("/no/such/folder/x.htm"));
     EXPECT_FALSE(bad.ok());
     const QString first = bad.errorString();
     bad.writeLine(u"x");
@@ -113,7 +113,7 @@ QString newDir()
 // The file as a complete earlier write left it: "vieja" and CR LF.
 void writeOld(const QString& path)
 {
-    AnsiTextFile f(path);
+    base::AnsiTextFile f(path);
     f.writeLine(u"vieja");
     ASSERT_TRUE(f.close());
 }
@@ -133,14 +133,14 @@ TEST(AnsiTextFile, ALinkPlantedWhereTheFileGoesIsReplacedNeverWrittenThrough)
     ASSERT_TRUE(QFile::link(victim, page));
     ASSERT_TRUE(QFile::link(victim, log));
 
-    AnsiTextFile pagina(page);
+    base::AnsiTextFile pagina(page);
     pagina.writeLine(u"<HTML>");
     EXPECT_TRUE(QFileInfo(page).isSymLink()) << "nothing is in place before the file is complete";
     ASSERT_TRUE(pagina.close()) << pagina.errorString().toStdString();
     EXPECT_FALSE(QFileInfo(page).isSymLink());
     EXPECT_EQ(contents(page), QByteArray("<HTML>\r\n"));
 
-    AnsiTextFile registro(log, AnsiTextFile::Mode::Append);
+    base::AnsiTextFile registro(log, base::AnsiTextFile::Mode::Append);
     EXPECT_FALSE(registro.ok());
     registro.writeLine(u"error");
     EXPECT_FALSE(registro.close());
@@ -157,7 +157,7 @@ TEST(AnsiTextFile, AFileThatCannotBeCompletedLeavesTheOldOneInPlace)
     // A folder where the file goes: the new file cannot take the name.
     const QString carpeta = dir + QStringLiteral("/carpeta");
     QDir().mkpath(carpeta + QStringLiteral("/dentro"));
-    AnsiTextFile f(carpeta);
+    base::AnsiTextFile f(carpeta);
     f.writeLine(u"nueva");
     EXPECT_FALSE(f.close());
     EXPECT_FALSE(f.errorString().isEmpty());
@@ -167,7 +167,7 @@ TEST(AnsiTextFile, AFileThatCannotBeCompletedLeavesTheOldOneInPlace)
 
     // Appending adds to what is there, in a file only this user can read.
     for (const char* linea : {"uno", "dos"}) {
-        AnsiTextFile log(dir + QStringLiteral("/QMERR.LOG"), AnsiTextFile::Mode::Append);
+        base::AnsiTextFile log(dir + QStringLiteral("/QMERR.LOG"), base::AnsiTextFile::Mode::Append);
         log.writeLine(QString::fromLatin1(linea));
         ASSERT_TRUE(log.close());
     }
@@ -183,13 +183,13 @@ TEST(AnsiTextFile, TheDigestKeptWhileWritingIsThatOfTheFile)
 {
     const QString dir = testdb::scratchDir() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::Id128);
     QDir().mkpath(dir + QStringLiteral("/carpeta/dentro"));
-    AnsiTextFile f(dir + QStringLiteral("/pagina.htm"));
+    base::AnsiTextFile f(dir + QStringLiteral("/pagina.htm"));
     f.keepDigest();
     for (int i = 0; i < 20000; ++i) { f.writeLine(QStringLiteral("<TR><TD>Año %1 €</TD></TR>").arg(i)); }
     ASSERT_TRUE(f.close());
-    EXPECT_EQ(f.digest(), QCryptographicHash::hash(contents(dir + QStringLiteral("/pagina.htm")), AnsiTextFile::DigestAlgorithm));
+    EXPECT_EQ(f.digest(), QCryptographicHash::hash(contents(dir + QStringLiteral("/pagina.htm")), base::AnsiTextFile::DigestAlgorithm));
 
-    AnsiTextFile fallida(dir + QStringLiteral("/carpeta"));
+    base::AnsiTextFile fallida(dir + QStringLiteral("/carpeta"));
     fallida.keepDigest();
     fallida.writeLine(u"nueva");
     EXPECT_FALSE(fallida.close());
@@ -205,13 +205,13 @@ TEST(AnsiTextFile, AFullDiskIsToldWithItsFolderAndTheOldFileStays)
     const QString path = dir + QStringLiteral("/ViviDIRI.htm");
     writeOld(path);
     const QString linea(200, QLatin1Char('x'));
-    auto escribir = [&linea](AnsiTextFile& f) {
+    auto escribir = [&linea](base::AnsiTextFile& f) {
         for (int i = 0; i < 5000; ++i) { f.writeLine(linea); }
         return f.close();
     };
 
     // The device of a full disk.
-    AnsiTextFile lleno(QStringLiteral("/dev/full"));
+    base::AnsiTextFile lleno(QStringLiteral("/dev/full"));
     ASSERT_TRUE(lleno.ok()) << lleno.errorString().toStdString();
     EXPECT_FALSE(escribir(lleno));
     EXPECT_EQ(lleno.errorString(), QStringLiteral("No se pudo escribir el archivo /dev/full: no queda espacio en el disco de la carpeta /dev."));
@@ -220,7 +220,7 @@ TEST(AnsiTextFile, AFullDiskIsToldWithItsFolderAndTheOldFileStays)
     {
         LimiteArchivo limite(64 * 1024);
         ASSERT_TRUE(limite.Activo());
-        AnsiTextFile f(path);
+        base::AnsiTextFile f(path);
         EXPECT_FALSE(escribir(f));
         EXPECT_EQ(f.errorString(), QStringLiteral("No se pudo escribir el archivo %1: superó el tamaño máximo que se permite a un "
                                                   "archivo en la carpeta %2. El archivo anterior queda como estaba.")
@@ -234,8 +234,8 @@ TEST(AnsiTextFile, AFullDiskIsToldWithItsFolderAndTheOldFileStays)
 TEST(AnsiTextFile, WritesUtf8WhenAskedTo)
 {
     const QString dir = newDir();
-    AnsiTextFile log(dir + QStringLiteral("/QMERR.LOG"), AnsiTextFile::Mode::Append);
-    log.setEncoding(AnsiTextFile::Encoding::Utf8);
+    base::AnsiTextFile log(dir + QStringLiteral("/QMERR.LOG"), base::AnsiTextFile::Mode::Append);
+    log.setEncoding(base::AnsiTextFile::Encoding::Utf8);
     log.writeLine(u"Respondió : Sí € ☃");
     ASSERT_TRUE(log.close());
     EXPECT_EQ(contents(dir + QStringLiteral("/QMERR.LOG")), QStringLiteral("Respondió : Sí € ☃\r\n").toUtf8());

@@ -29,7 +29,7 @@ TEST(Vb, IntegerConversionsRoundHalfToEven)
 
 TEST(Vb, NumberMasksUseTheRegionalSeparators)
 {
-    base::Regional::set(RegionalSettings{});   // ',' decimal, '.' thousands
+    base::Regional::set(base::RegionalSettings{});   // ',' decimal, '.' thousands
     const std::tuple<double, const char*, const char*> cases[] = {
         {7, "0000", "0007"},
         {123, "00000000", "00000123"},
@@ -49,7 +49,7 @@ TEST(Vb, NumberMasksUseTheRegionalSeparators)
 // regional decimal separator; the exact binary halves, the tiny and the huge included.
 TEST(Vb, CStrOfANumberIsFifteenSignificantDigits)
 {
-    base::Regional::set(RegionalSettings{});
+    base::Regional::set(base::RegionalSettings{});
     const double cases[] = {25817.41, -8047.77, 0.1, 1.0 / 3, 100,      70367496618.65625, -24273699574.90625,
                             1e-7,     123456789012345.6, 1e20, 0.001,  99999999999999.99, 2.5e-4, 0};
     for (const double v : cases) {
@@ -61,17 +61,17 @@ TEST(Vb, CStrOfANumberIsFifteenSignificantDigits)
 
 TEST(Vb, DateMasks)
 {
-    base::Regional::set(RegionalSettings{});
+    base::Regional::set(base::RegionalSettings{});
     const QDateTime dt(QDate(2024, 3, 5), QTime(9, 7, 4));
     EXPECT_EQ(base::FormatDate(dt, QStringLiteral("dd/mm/yy hh:mm")), QStringLiteral("05/03/24 09:07"));
     EXPECT_EQ(base::FormatDate(dt, QStringLiteral("DD/MM/YYYY")), QStringLiteral("05/03/2024"));
     EXPECT_EQ(base::FormatDate(dt, QStringLiteral("mm-dd-yyyy")), QStringLiteral("03-05-2024"));
     EXPECT_EQ(base::FormatDate(dt, QStringLiteral("hhmmss")), QStringLiteral("090704"));
-    RegionalSettings dots;
+    base::RegionalSettings dots;
     dots.dateSeparator = QLatin1Char('.');
     base::Regional::set(dots);
     EXPECT_EQ(base::FormatDate(dt, QStringLiteral("dd/mm/yy")), QStringLiteral("05.03.24"));
-    base::Regional::set(RegionalSettings{});
+    base::Regional::set(base::RegionalSettings{});
 }
 
 TEST(Vb, StringHelpersAreOneBased)
@@ -85,18 +85,18 @@ TEST(Vb, StringHelpersAreOneBased)
 
 TEST(Regional, ParsesShortDatesInTheRegionalOrder)
 {
-    base::Regional::set(RegionalSettings{});
+    base::Regional::set(base::RegionalSettings{});
     EXPECT_EQ(base::Regional::parseDate(QStringLiteral("15/03/2024")), QDate(2024, 3, 15));
     EXPECT_EQ(base::Regional::parseDate(QStringLiteral("1-2-24")), QDate(2024, 2, 1));
     EXPECT_EQ(base::Regional::parseDate(QStringLiteral("2024-03-15")), QDate(2024, 3, 15));
     EXPECT_FALSE(base::Regional::parseDate(QStringLiteral("31/02/2024")).has_value());
     EXPECT_FALSE(base::Regional::parseDate(QStringLiteral("hoy")).has_value());
     EXPECT_EQ(base::Regional::shortDate(QDate(2024, 3, 5)), QStringLiteral("05/03/2024"));
-    RegionalSettings us;
+    base::RegionalSettings us;
     us.dateOrder = QStringLiteral("mdy");
     base::Regional::set(us);
     EXPECT_EQ(base::Regional::parseDate(QStringLiteral("03/15/2024")), QDate(2024, 3, 15));
-    base::Regional::set(RegionalSettings{});
+    base::Regional::set(base::RegionalSettings{});
 }
 
 } // namespace

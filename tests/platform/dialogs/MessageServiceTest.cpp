@@ -26,7 +26,7 @@ TEST(ErrorSteps, RetryRepeatsIgnoreGoesOnAbortLeaves)
 {
     std::vector<int> answers = {vbRetry, vbIgnore, vbAbort};
     size_t next = 0;
-    ErrorSteps steps(QStringLiteral("Rutina"), [&](const ErrObject&) { return answers.at(next++); });
+    ErrorSteps steps(QStringLiteral("Rutina"), [&](const base::ErrObject&) { return answers.at(next++); });
     int attempts = 0;
     std::vector<int> ran;
     steps([&] { if (++attempts == 1) { throw std::runtime_error("once"); } ran.push_back(1); });   // retried
@@ -45,7 +45,7 @@ TEST(ErrorSteps, DialogShowsNumberTextAndRoutine)
     svc.clearShown();
     svc.queueAnswer(vbIgnore);
     ErrorSteps steps(QStringLiteral("CargarDatos"));
-    steps([] { throw RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("Archivo no encontrado")); });
+    steps([] { throw base::RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("Archivo no encontrado")); });
     ASSERT_EQ(svc.shown().size(), 1);
     EXPECT_TRUE(svc.shown()[0].text.contains(QStringLiteral("53")));
     EXPECT_TRUE(svc.shown()[0].text.contains(QStringLiteral("Archivo no encontrado")));

@@ -41,11 +41,11 @@ TEST(AsientosReport, PrintsAnEntryOfTheDatabaseOnTheChosenPrinter)
     };
     dialogs::setPrintDialogs(dialogs);
 
-    ImpresorReportes motor;
+    report::ImpresorReportes motor;
     motor.setCarpetaReportes(QStringLiteral(LUPARIO_BINARY_DIR) + QStringLiteral("/bin"));   // the program folder
     motor.setOrigenDatos(std::make_shared<report::AdoDataSource>(*conn));
     motor.setPedirImpresora(false);
-    SelectorImpresora selector;
+    report::SelectorImpresora selector;
     selector.Mostrar();
     ASSERT_TRUE(selector.Aceptado());
     motor.setDestino(motor.DestinoImpresora());

@@ -100,7 +100,7 @@ protected:
 
     QString folder;
     std::shared_ptr<SqliteSource> source;
-    ImpresorReportes motor;
+    report::ImpresorReportes motor;
     int printerDialogs = 0;
 };
 
@@ -140,7 +140,7 @@ TEST_F(Impresor, ThePrinterChosenInTheSelectorPrintsTheNextReport)
     const QString pdf = pdfPath(QStringLiteral("impresora.pdf"));
     printersTo(pdf);
     motor.setPedirImpresora(false);
-    SelectorImpresora selector;
+    report::SelectorImpresora selector;
     selector.Mostrar();
     ASSERT_TRUE(selector.Aceptado());
     motor.setDestino(motor.DestinoImpresora());
@@ -153,7 +153,7 @@ TEST_F(Impresor, AskingForThePrinterAndCancellingPrintsNothing)
 {
     const QString pdf = pdfPath(QStringLiteral("cancelado.pdf"));
     printersTo(pdf, false);
-    SelectorImpresora selector;
+    report::SelectorImpresora selector;
     selector.Mostrar();
     EXPECT_FALSE(selector.Aceptado());
 
@@ -404,14 +404,14 @@ TEST_F(Impresor, ASavedReportPrintsAndExportsWithoutTheDatabase)
     try {
         report::exportSavedReport(folder + QStringLiteral("/Asientos.rpt"), 31, pdfPath(QStringLiteral("x.pdf")));
         FAIL() << "exported";
-    } catch (const RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         EXPECT_TRUE(e.err().Description.contains(QStringLiteral("no es un reporte guardado"))) << e.what();
     }
 }
 
 struct Failure {
     const char* what;
-    std::function<void(ImpresorReportes&)> arrange;
+    std::function<void(report::ImpresorReportes&)> arrange;
     QString report;
     QString selection;
     long number;
@@ -430,7 +430,7 @@ TEST_P(ImpresorFailures, RaiseAClearError)
     try {
         motor.Imprimir(f.report, {}, f.selection, kConnectionText);
         FAIL() << "printed";
-    } catch (const RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         EXPECT_EQ(e.err().Number, f.number) << e.what();
         EXPECT_TRUE(e.err().Description.contains(f.message)) << e.what();
         EXPECT_FALSE(e.err().Description.contains(QStringLiteral("secreta")));
@@ -438,7 +438,7 @@ TEST_P(ImpresorFailures, RaiseAClearError)
     EXPECT_FALSE(QFile::exists(pdfPath(QStringLiteral("error.pdf"))));
 }
 
-const auto nothing = [](ImpresorReportes&) {};
+const auto nothing = [](report::ImpresorReportes&) {};
 
 INSTANTIATE_TEST_SUITE_P(
     ImpresorReportes, ImpresorFailures,
@@ -454,19 +454,19 @@ INSTANTIATE_TEST_SUITE_P(
                 QStringLiteral("La selección del reporte Asientos no encontró filas")},
         Failure{"refused by the database", nothing, QStringLiteral("Asientos"), QStringLiteral("{MV_ASIENTOS.NOEXISTE} = 1"),
                 base::ErrNumber::DatabaseError, QStringLiteral("NOEXISTE")},
-        Failure{"mail", [](ImpresorReportes& m) { m.setDestino(m.DestinoCorreo()); }, QStringLiteral("Asientos"), kEntry42,
+        Failure{"mail", [](report::ImpresorReportes& m) { m.setDestino(m.DestinoCorreo()); }, QStringLiteral("Asientos"), kEntry42,
                 base::ErrNumber::InvalidProcedureCall, QStringLiteral("correo no está disponible")},
-        Failure{"unknown destination", [](ImpresorReportes& m) { m.setDestino(9); }, QStringLiteral("Asientos"), kEntry42,
+        Failure{"unknown destination", [](report::ImpresorReportes& m) { m.setDestino(9); }, QStringLiteral("Asientos"), kEntry42,
                 base::ErrNumber::InvalidProcedureCall, QStringLiteral("Destino de impresión desconocido: 9")},
-        Failure{"unknown export format", [](ImpresorReportes& m) { m.OpcionExportacion(QStringLiteral("PrintFileType"), 99); },
+        Failure{"unknown export format", [](report::ImpresorReportes& m) { m.OpcionExportacion(QStringLiteral("PrintFileType"), 99); },
                 QStringLiteral("Asientos"), kEntry42, base::ErrNumber::InvalidProcedureCall,
                 QStringLiteral("formato de exportación 99 no está disponible")},
-        Failure{"no file name", [](ImpresorReportes& m) { m.OpcionExportacion(QStringLiteral("PrintFileName"), QString()); },
+        Failure{"no file name", [](report::ImpresorReportes& m) { m.OpcionExportacion(QStringLiteral("PrintFileName"), QString()); },
                 QStringLiteral("Asientos"), kEntry42, base::ErrNumber::InvalidProcedureCall, QStringLiteral("Falta el nombre del archivo")},
-        Failure{"no data source", [](ImpresorReportes& m) { m.setOrigenDatos(nullptr); }, QStringLiteral("Asientos"), kEntry42,
+        Failure{"no data source", [](report::ImpresorReportes& m) { m.setOrigenDatos(nullptr); }, QStringLiteral("Asientos"), kEntry42,
                 base::ErrNumber::ConnectionClosed, QStringLiteral("no tiene de dónde leer los datos")},
         Failure{"printer not installed",
-                [](ImpresorReportes& m) {
+                [](report::ImpresorReportes& m) {
                     m.setDestino(m.DestinoImpresora());
                     m.setImpresoraNombre(QStringLiteral("Comandera Cocina"));
                     m.setImpresoraDispositivo(QStringLiteral("Comandera Cocina"));
@@ -478,14 +478,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SelectorImpresoraScripted, TheStandardDialogAnswersCancelInTests)
 {
     dialogs::setPrintDialogs(dialogs::PrintDialogs{});
-    SelectorImpresora selector;
+    report::SelectorImpresora selector;
     selector.Mostrar();
     EXPECT_FALSE(selector.Aceptado());
 }
 
 TEST(ImpresorReportesState, DestinationCodesAreDistinctAndSettingsStay)
 {
-    ImpresorReportes m;
+    report::ImpresorReportes m;
     const QList<int> codes{m.DestinoPantalla(), m.DestinoImpresora(), m.DestinoArchivo(), m.DestinoCorreo()};
     EXPECT_EQ(QSet<int>(codes.begin(), codes.end()).size(), 4);
     EXPECT_FALSE(codes.contains(0));

@@ -101,7 +101,7 @@ TEST_P(BadDefinitions, AreRefusedWithTheReason)
     try {
         ReportDefinition::parse(minimal(b.change, b.with), QStringLiteral("mini.rpt"));
         FAIL() << "accepted";
-    } catch (const RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         EXPECT_TRUE(e.err().Description.startsWith(QStringLiteral("El reporte mini.rpt no es válido"))) << e.what();
         EXPECT_TRUE(e.err().Description.contains(b.message)) << e.what();
     }
@@ -139,7 +139,7 @@ TEST(ReportDefinition, AMissingFileIsFileNotFound)
     try {
         ReportDefinition::load(testdb::scratchDir() + QStringLiteral("/no-existe.rpt"));
         FAIL() << "loaded";
-    } catch (const RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         EXPECT_EQ(e.err().Number, base::ErrNumber::FileNotFound);
         EXPECT_TRUE(e.err().Description.contains(QStringLiteral("no-existe.rpt")));
     }

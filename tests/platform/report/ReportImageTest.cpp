@@ -90,13 +90,13 @@ TEST_F(ReportImage, ALogoFileAndTheBytesOfAFieldAreDrawnAsLargeAsTheirBoxesAllow
     auto source = std::make_shared<SqliteSource>(
         QStringLiteral("CREATE TABLE T (NOMBRE TEXT, QR BLOB);\nINSERT INTO T VALUES ('Acme', X'%1');\n")
             .arg(QString::fromLatin1(qr.toHex())));
-    ImpresorReportes motor;
+    report::ImpresorReportes motor;
     motor.setCarpetaReportes(folder);
     motor.setOrigenDatos(source);
     motor.setDestino(motor.DestinoArchivo());
     const QString pdf = folder + QStringLiteral("/imagenes.pdf");
     motor.OpcionExportacion(QStringLiteral("PrintFileName"), pdf);
-    motor.OpcionExportacion(QStringLiteral("PrintFileType"), ImpresorReportes::FormatoPdf);
+    motor.OpcionExportacion(QStringLiteral("PrintFileType"), report::ImpresorReportes::FormatoPdf);
     motor.Imprimir(QStringLiteral("Imagenes"), {}, QString(), QString());
 
     const QImage page = rendered(pdf);
@@ -162,7 +162,7 @@ TEST_F(ReportImage, WhatCannotBeShownIsAClearErrorAndNothingToShowIsNoError)
             for (const report::LaidOutItem& item : out.pages[0].items) {
                 EXPECT_TRUE(item.image.isNull()) << c.what;
             }
-        } catch (const RuntimeError& e) {
+        } catch (const base::RuntimeError& e) {
             EXPECT_EQ(e.err().Number, c.number) << c.what << ": " << e.what();
             EXPECT_TRUE(e.err().Description.contains(c.message)) << c.what << ": " << e.what();
         }

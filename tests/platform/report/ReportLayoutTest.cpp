@@ -243,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                       Shown{0.0, QStringLiteral("###,##0.00"), true, QString()},
                       Shown{0.0, QStringLiteral("###,##0.00"), false, QStringLiteral("0,00")},
                       Shown{qlonglong(7), QStringLiteral("0000"), false, QStringLiteral("0007")},
-                      Shown{QVariant::fromValue(Currency::fromRaw(12345)), QStringLiteral("0.00"), false, QStringLiteral("1,23")},
+                      Shown{QVariant::fromValue(base::Currency::fromRaw(12345)), QStringLiteral("0.00"), false, QStringLiteral("1,23")},
                       Shown{QStringLiteral("FC  "), QString(), false, QStringLiteral("FC")},
                       Shown{QStringLiteral("  codigo"), QString(), false, QStringLiteral("  codigo")},
                       Shown{true, QString(), false, QStringLiteral("Verdadero")}));

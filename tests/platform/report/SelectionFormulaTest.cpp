@@ -112,7 +112,7 @@ TEST_P(BadSelection, IsAClearError)
     try {
         translate(r.formula);
         FAIL() << "accepted";
-    } catch (const RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         EXPECT_EQ(e.err().Number, base::ErrNumber::InvalidProcedureCall);
         EXPECT_TRUE(e.err().Description.contains(r.message)) << e.err().Description.toStdString();
     }
@@ -193,8 +193,8 @@ TEST(SelectionFormula, SortEntries)
                                 fields),
               QStringLiteral("Aux_Mv_Cpte.[ID] ASC, V_Mv_CpteInsumos.[Id] DESC, Aux_Mv_Cpte.[NUMERO ASIENTO] ASC"));
     EXPECT_EQ(report::sortToSql({QString()}, fields), QString());
-    EXPECT_THROW(report::sortToSql({QStringLiteral("+Aux_Mv_Cpte.ID")}, fields), RuntimeError);
-    EXPECT_THROW(report::sortToSql({QStringLiteral("+{Otra.ID}")}, fields), RuntimeError);
+    EXPECT_THROW(report::sortToSql({QStringLiteral("+Aux_Mv_Cpte.ID")}, fields), base::RuntimeError);
+    EXPECT_THROW(report::sortToSql({QStringLiteral("+{Otra.ID}")}, fields), base::RuntimeError);
 }
 
 } // namespace

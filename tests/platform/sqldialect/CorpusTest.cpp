@@ -320,7 +320,7 @@ TEST_F(Corpus, FiscalPeriodOfADateWrittenDayFirst)
     try {
         db.rows("Select * from MV_EJERCICIOS WHERE [FECHA DESDE] <= '31/02/2026'");
         ADD_FAILURE() << "no error";
-    } catch (const RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         EXPECT_EQ(e.err().Number, 241);
         EXPECT_TRUE(e.err().Description.contains("31/02/2026"));
     }

@@ -104,7 +104,7 @@ TEST(OracleErrors, TopBeforeAnEmptyWhereIsASyntaxError)
         try {
             t.translate(QString::fromUtf8(text));
             ADD_FAILURE() << "no error for " << text;
-        } catch (const RuntimeError& e) {
+        } catch (const base::RuntimeError& e) {
             EXPECT_EQ(e.err().Number, 102) << text;
             EXPECT_TRUE(e.err().Description.contains(QLatin1String("WHERE"))) << e.err().Description.toStdString();
         }

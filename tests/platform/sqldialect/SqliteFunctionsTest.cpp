@@ -3,6 +3,8 @@
 
 #include "SqlTestDb.h"
 
+#include "platform/sqldialect/SqliteFunctions.h"
+
 #include "support/CaseName.h"
 
 #include <gtest/gtest.h>
@@ -10,9 +12,6 @@
 #include <algorithm>
 #include <random>
 #include <vector>
-
-extern "C++" int luparioCompareCirt(const unsigned char* a, int na, const unsigned char* b, int nb);
-extern "C++" char32_t luparioFoldCase(char32_t c);
 
 namespace {
 
@@ -262,8 +261,8 @@ int cirtComoAntes(const QByteArray& x, const QByteArray& y)
     const unsigned char* ea = a + na;
     const unsigned char* eb = b + nb;
     while (a < ea && b < eb) {
-        const char32_t ca = luparioFoldCase(codigoSiguiente(a, ea));
-        const char32_t cb = luparioFoldCase(codigoSiguiente(b, eb));
+        const char32_t ca = sqldialect::foldCase(codigoSiguiente(a, ea));
+        const char32_t cb = sqldialect::foldCase(codigoSiguiente(b, eb));
         if (ca != cb) { return ca < cb ? -1 : 1; }
     }
     if (a < ea) { return 1; }
@@ -295,7 +294,7 @@ TEST(Cirt, OrdersEveryTextAsBeforeOverALargeSample)
             QByteArray y = muestra[azar() % muestra.size()];
             if (k % 2 == 0) { y = x.left(qsizetype(azar() % (x.size() + 1))) + y; }
             const int esperado = cirtComoAntes(x, y);
-            ASSERT_EQ(luparioCompareCirt(reinterpret_cast<const unsigned char*>(x.constData()), int(x.size()),
+            ASSERT_EQ(sqldialect::compareCirt(reinterpret_cast<const unsigned char*>(x.constData()), int(x.size()),
                                          reinterpret_cast<const unsigned char*>(y.constData()), int(y.size())),
                       esperado)
                 << x.toStdString() << " | " << y.toStdString();

@@ -250,7 +250,7 @@ TEST_P(SqliteErrors, RaiseARuntimeError)
     try {
         db.translator().translate(QString::fromUtf8(c.in));
         ADD_FAILURE() << "no error for " << c.in;
-    } catch (const RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         EXPECT_EQ(e.err().Number, c.number);
         EXPECT_TRUE(e.err().Description.contains(QString::fromUtf8(c.contains)))
             << e.err().Description.toStdString();
@@ -290,8 +290,8 @@ TEST(TranslatorCache, RepeatedStatementIsNotTranslatedAgain)
     EXPECT_EQ(t.cacheSize(), 2);
     EXPECT_EQ(t.cacheHits(), 2);
     // A text that fails is not kept: it fails again.
-    EXPECT_THROW(t.translate(QStringLiteral("SELECT 'x")), RuntimeError);
-    EXPECT_THROW(t.translate(QStringLiteral("SELECT 'x")), RuntimeError);
+    EXPECT_THROW(t.translate(QStringLiteral("SELECT 'x")), base::RuntimeError);
+    EXPECT_THROW(t.translate(QStringLiteral("SELECT 'x")), base::RuntimeError);
     EXPECT_EQ(t.cacheSize(), 2);
     t.clearCache();
     EXPECT_EQ(t.cacheSize(), 0);
@@ -395,7 +395,7 @@ TEST(TranslatorRobustness, TokenSoupNeverCrashes)
             try {
                 t->translate(text);
                 ++translated;
-            } catch (const RuntimeError&) {
+            } catch (const base::RuntimeError&) {
             } catch (...) {
                 ADD_FAILURE() << "unexpected exception for: " << text.toStdString();
             }
@@ -417,14 +417,14 @@ TEST(TranslatorRobustness, DeepNestingIsAnErrorNotACrash)
     try {
         t.translate(deep);
         ADD_FAILURE() << "no error";
-    } catch (const RuntimeError& e) {
+    } catch (const base::RuntimeError& e) {
         EXPECT_EQ(e.err().Number, 191);
     }
     QString cases = "SELECT ";
     for (int i = 0; i < 3000; ++i) { cases += "CASE WHEN a = 1 THEN "; }
     cases += '1';
     for (int i = 0; i < 3000; ++i) { cases += " END"; }
-    EXPECT_THROW(t.translate(cases), RuntimeError);
+    EXPECT_THROW(t.translate(cases), base::RuntimeError);
 }
 
 } // namespace

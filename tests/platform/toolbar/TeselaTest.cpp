@@ -40,7 +40,7 @@ TEST_F(TeselaTest, AClickCarriesTheButtonKeyAsAdded)
     EXPECT_EQ(clicks.at(0).at(0).toString(), QStringLiteral("Consultar"));
     EXPECT_EQ(barra.Claves(), (QStringList{QStringLiteral("GRABAR"), QStringLiteral("Consultar"), QStringLiteral("CANCELAR")}));
     EXPECT_EQ(barra.Boton(QStringLiteral("NUEVO")), nullptr);
-    EXPECT_THROW(barra.AgregarBoton(QStringLiteral("grabar"), QStringLiteral("Otra vez")), RuntimeError);
+    EXPECT_THROW(barra.AgregarBoton(QStringLiteral("grabar"), QStringLiteral("Otra vez")), base::RuntimeError);
 }
 
 TEST_F(TeselaTest, BoundFlagsGovernTheirButtonAndUnboundOnesOnlyKeepTheirValue)
@@ -58,9 +58,9 @@ TEST_F(TeselaTest, BoundFlagsGovernTheirButtonAndUnboundOnesOnlyKeepTheirValue)
     barra.setBandera(kGrabar, true);
     EXPECT_TRUE(barra.Boton(QStringLiteral("GRABAR"))->isEnabled());
 
-    EXPECT_THROW(barra.setBandera(0x68030012, true), RuntimeError);
-    EXPECT_THROW(barra.Bandera(0x68030009), RuntimeError);
-    EXPECT_THROW(barra.VincularBandera(0x6803000C, QStringLiteral("BORRAR")), RuntimeError);
+    EXPECT_THROW(barra.setBandera(0x68030012, true), base::RuntimeError);
+    EXPECT_THROW(barra.Bandera(0x68030009), base::RuntimeError);
+    EXPECT_THROW(barra.VincularBandera(0x6803000C, QStringLiteral("BORRAR")), base::RuntimeError);
 }
 
 TEST_F(TeselaTest, TheKeyMethodClicksOnlyAnEnabledVisibleButtonAndConsumesItsKey)

@@ -50,7 +50,7 @@ public:
         QSqlQuery q(QSqlDatabase::database(m_name));
         q.setForwardOnly(true);
         if (!q.prepare(sql)) {
-            throw RuntimeError(base::ErrNumber::DatabaseError, q.lastError().text());
+            throw base::RuntimeError(base::ErrNumber::DatabaseError, q.lastError().text());
         }
         for (const QVariant& p : params) {
             // Bound dates are ISO text in the database, as the database layer binds them.
@@ -62,7 +62,7 @@ public:
                 q.addBindValue(p);
             }
         }
-        if (!q.exec()) { throw RuntimeError(base::ErrNumber::DatabaseError, q.lastError().text()); }
+        if (!q.exec()) { throw base::RuntimeError(base::ErrNumber::DatabaseError, q.lastError().text()); }
         report::Dataset data;
         const QSqlRecord rec = q.record();
         for (int i = 0; i < rec.count(); ++i) { data.columns << rec.fieldName(i); }
