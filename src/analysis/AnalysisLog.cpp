@@ -1,3 +1,5 @@
 #include "analysis/AnalysisLog.h"
 
+namespace analysis {
 Q_LOGGING_CATEGORY(lcAnalysis, "lupario.analysis")
+}

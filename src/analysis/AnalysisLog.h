@@ -2,4 +2,6 @@
 
 #include <QLoggingCategory>
 
+namespace analysis {
 Q_DECLARE_LOGGING_CATEGORY(lcAnalysis)
+}

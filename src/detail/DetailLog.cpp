@@ -1,3 +1,5 @@
 #include "detail/DetailLog.h"
 
+namespace detail {
 Q_LOGGING_CATEGORY(lcDetail, "lupario.detail")
+}

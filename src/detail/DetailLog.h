@@ -2,4 +2,6 @@
 
 #include <QLoggingCategory>
 
+namespace detail {
 Q_DECLARE_LOGGING_CATEGORY(lcDetail)
+}

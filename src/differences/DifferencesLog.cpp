@@ -1,3 +1,5 @@
 #include "differences/DifferencesLog.h"
 
+namespace differences {
 Q_LOGGING_CATEGORY(lcDifferences, "lupario.differences")
+}

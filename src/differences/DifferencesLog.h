@@ -2,4 +2,6 @@
 
 #include <QLoggingCategory>
 
+namespace differences {
 Q_DECLARE_LOGGING_CATEGORY(lcDifferences)
+}

@@ -2,4 +2,6 @@
 
 #include <QLoggingCategory>
 
+namespace grid {
 Q_DECLARE_LOGGING_CATEGORY(lcGrid)
+}

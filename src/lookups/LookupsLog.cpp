@@ -1,3 +1,5 @@
 #include "lookups/LookupsLog.h"
 
+namespace lookups {
 Q_LOGGING_CATEGORY(lcLookups, "lupario.lookups")
+}

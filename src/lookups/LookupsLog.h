@@ -2,4 +2,6 @@
 
 #include <QLoggingCategory>
 
+namespace lookups {
 Q_DECLARE_LOGGING_CATEGORY(lcLookups)
+}

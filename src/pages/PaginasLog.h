@@ -2,4 +2,6 @@
 
 #include <QLoggingCategory>
 
+namespace pages {
 Q_DECLARE_LOGGING_CATEGORY(lcPages)
+}

@@ -1,3 +1,5 @@
 #include "printing/PrintingLog.h"
 
+namespace printing {
 Q_LOGGING_CATEGORY(lcPrinting, "lupario.printing")
+}

@@ -2,4 +2,6 @@
 
 #include <QLoggingCategory>
 
+namespace printing {
 Q_DECLARE_LOGGING_CATEGORY(lcPrinting)
+}

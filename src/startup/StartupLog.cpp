@@ -1,3 +1,5 @@
 #include "startup/StartupLog.h"
 
+namespace startup {
 Q_LOGGING_CATEGORY(lcStartup, "lupario.startup")
+}

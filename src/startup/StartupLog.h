@@ -2,4 +2,6 @@
 
 #include <QLoggingCategory>
 
+namespace startup {
 Q_DECLARE_LOGGING_CATEGORY(lcStartup)
+}

@@ -2,4 +2,6 @@
 
 #include <QLoggingCategory>
 
+namespace suite {
 Q_DECLARE_LOGGING_CATEGORY(lcSuite)
+}

@@ -16,9 +16,9 @@ struct sqlite3_stmt;
 #include <optional>
 #include <vector>
 
-Q_DECLARE_LOGGING_CATEGORY(lcAdo)
-
 namespace ado {
+
+Q_DECLARE_LOGGING_CATEGORY(lcAdo)
 
 class RecordsetData;
 

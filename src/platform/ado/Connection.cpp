@@ -6,9 +6,9 @@
 #include <QPointer>
 #include <QThread>
 
-Q_LOGGING_CATEGORY(lcAdo, "lupario.ado")
-
 namespace ado {
+
+Q_LOGGING_CATEGORY(lcAdo, "lupario.ado")
 
 base::RuntimeError closedError()
 {

@@ -20,9 +20,9 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
-Q_LOGGING_CATEGORY(lcBrowser, "lupario.browser")
-
 namespace browser {
+
+Q_LOGGING_CATEGORY(lcBrowser, "lupario.browser")
 
 namespace {
 

@@ -8,9 +8,9 @@
 #include <QApplication>
 #include <QLoggingCategory>
 
-Q_LOGGING_CATEGORY(lcReport, "lupario.report")
-
 namespace report {
+
+Q_LOGGING_CATEGORY(lcReport, "lupario.report")
 
 namespace {
 
