@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -109,8 +110,21 @@ TEST_F(Instalacion, BothProgramsRunForAUserFromAReadOnlyInstallationAndWriteOnly
          {q("/bin/lupario"), q("/bin/lupario-analisis"), q("/bin/lupario-protegerclave"), q("/bin/lupario-demogen"),
           q("/" LUPARIO_INSTALL_BIBLIOTECAS "/lupario_sqlite.so"), q("/share/lupario/Asientos.rpt"),
           q("/share/lupario/FC.rpt"), q("/share/lupario/demo/schema.sql"), q("/share/applications/lupario.desktop"),
-          q("/share/applications/lupario-analisis.desktop"), q("/share/icons/hicolor/scalable/apps/lupario.svg")}) {
+          q("/share/applications/lupario-analisis.desktop"), q("/share/icons/hicolor/scalable/apps/lupario.svg"),
+          q("/share/man/man1/lupario.1.gz"), q("/share/man/man1/lupario-analisis.1.gz"),
+          q("/share/man/man1/lupario-protegerclave.1.gz"), q("/share/man/man1/lupario-demogen.1.gz"),
+          q("/share/doc/lupario/copyright"), q("/share/doc/lupario/changelog.gz")}) {
         EXPECT_TRUE(QFileInfo(prefijo + archivo).isFile()) << archivo.toStdString();
+    }
+    // Stripped, as in the package: the build tree's copies carry their symbols (a hundred megabytes each).
+    for (const QString& archivo : {q("/bin/lupario"), q("/bin/lupario-analisis"), q("/bin/lupario-protegerclave"),
+                                   q("/bin/lupario-demogen"), q("/" LUPARIO_INSTALL_BIBLIOTECAS "/lupario_sqlite.so")}) {
+        QProcess tipo;
+        tipo.start(q("file"), {q("-b"), prefijo + archivo});
+        ASSERT_TRUE(tipo.waitForFinished(30000)) << "file did not run";
+        const QString descripcion = QString::fromUtf8(tipo.readAllStandardOutput());
+        EXPECT_TRUE(descripcion.contains(q(", stripped")) && !descripcion.contains(q("debug_info")))
+            << archivo.toStdString() << ": " << descripcion.toStdString();
     }
     EXPECT_EQ(leer(compartida + q("FC.rpt")), leer(compartida + q("Comprobante.rpt"))) << "an alias is its form's copy";
     EXPECT_FALSE(QFileInfo::exists(prefijo + q("/bin/Asientos.rpt"))) << "no shipped file beside the programs";
@@ -178,7 +192,7 @@ TEST_F(Instalacion, BothProgramsRunForAUserFromAReadOnlyInstallationAndWriteOnly
     EXPECT_EQ(inventario(prefijo), antes) << "nothing under the installation changed";
 }
 
-TEST(Paquete, TheDebianPackageHoldsTheInstallationUnderUsrAndDependsOnTheLibrariesItLinks)
+TEST(Paquete, TheDebianPackageHoldsTheInstallationWithItsPapersDependsOnWhatItNeedsAndPassesLintian)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
@@ -191,19 +205,22 @@ TEST(Paquete, TheDebianPackageHoldsTheInstallationUnderUsrAndDependsOnTheLibrari
     ASSERT_EQ(paquetes.size(), 1) << paquetes.join(q(" ")).toStdString();
     const QString deb = dir.path() + q("/") + paquetes.first();
 
-    const auto dpkgDeb = [&deb](const QStringList& argumentos) {
+    const auto ejecutar = [](const QString& programa, const QStringList& argumentos) {
         QProcess p;
-        p.start(q("dpkg-deb"), argumentos + QStringList{deb});
-        EXPECT_TRUE(p.waitForFinished(60000));
-        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-        return QString::fromUtf8(p.readAllStandardOutput());
+        p.start(programa, argumentos);
+        EXPECT_TRUE(p.waitForFinished(300000)) << programa.toStdString() << " did not run";
+        const QString salida = QString::fromUtf8(p.readAllStandardOutput());
+        EXPECT_EQ(p.exitCode(), 0) << programa.toStdString() << ": " << salida.toStdString()
+                                   << p.readAllStandardError().toStdString();
+        return salida;
     };
+    const auto dpkgDeb = [&](const QStringList& argumentos) { return ejecutar(q("dpkg-deb"), argumentos + QStringList{deb}); };
     const QString control = dpkgDeb({q("-I")});
     EXPECT_TRUE(control.contains(q("Package: lupario\n"))) << control.toStdString();
-    // Found in the programs' libraries, and the driver Qt loads at run time.
+    // Found in the programs' libraries; the driver Qt loads at run time; the face the captions are measured in.
     const QString depende = control.mid(control.indexOf(q("Depends:"))).section(QLatin1Char('\n'), 0, 0);
     for (const char* paquete : {"libqt6sql6-sqlite", "libqt6webenginewidgets6", "libqt6webenginecore6-bin", "libcurl4",
-                                "libsodium23", "libxlsxwriter4", "libqt6keychain1"}) {
+                                "libsodium23", "libxlsxwriter4", "libqt6keychain1", "fonts-liberation2"}) {
         EXPECT_TRUE(depende.contains(q(paquete))) << paquete << " in " << depende.toStdString();
     }
     const QString contenido = dpkgDeb({q("-c")});
@@ -211,9 +228,25 @@ TEST(Paquete, TheDebianPackageHoldsTheInstallationUnderUsrAndDependsOnTheLibrari
                                 "./usr/bin/lupario-demogen", "./usr/share/lupario/Asientos.rpt", "./usr/share/lupario/FC.rpt",
                                 "./usr/share/lupario/demo/schema.sql", "./usr/share/applications/lupario.desktop",
                                 "./usr/share/applications/lupario-analisis.desktop",
-                                "./usr/share/icons/hicolor/scalable/apps/lupario.svg", "/lupario/lupario_sqlite.so"}) {
+                                "./usr/share/icons/hicolor/scalable/apps/lupario.svg", "/lupario/lupario_sqlite.so",
+                                "./usr/share/man/man1/lupario.1.gz", "./usr/share/man/man1/lupario-analisis.1.gz",
+                                "./usr/share/man/man1/lupario-protegerclave.1.gz", "./usr/share/man/man1/lupario-demogen.1.gz",
+                                "./usr/share/doc/lupario/copyright", "./usr/share/doc/lupario/changelog.gz"}) {
         EXPECT_TRUE(contenido.contains(q(archivo) + q("\n"))) << archivo;
     }
+
+    // The licence in Debian's machine-readable form, and a changelog whose newest entry is this version.
+    const QString raiz = dir.path() + q("/raiz");
+    ejecutar(q("dpkg-deb"), {q("-x"), deb, raiz});
+    EXPECT_TRUE(leer(raiz + q("/usr/share/doc/lupario/copyright"))
+                    .startsWith(q("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n")));
+    const QString version = control.mid(control.indexOf(q("Version: ")) + 9).section(QLatin1Char('\n'), 0, 0);
+    const QString cambios = ejecutar(q("gzip"), {q("-dc"), raiz + q("/usr/share/doc/lupario/changelog.gz")});
+    EXPECT_TRUE(cambios.startsWith(q("lupario (") + version + q(") "))) << cambios.left(200).toStdString();
+
+    // What Debian's policy checker finds: no error and no warning.
+    const QString lintian = ejecutar(q("lintian"), {q("--fail-on"), q("error,warning"), q("--tag-display-limit"), q("0"), deb});
+    EXPECT_FALSE(lintian.contains(QRegularExpression(q("^[EW]: "), QRegularExpression::MultilineOption))) << lintian.toStdString();
 }
 
 } // namespace

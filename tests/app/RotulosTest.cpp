@@ -21,6 +21,7 @@
 #include "grid/QmDbGrid.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/dialogs/DefaultInstance.h"
+#include "platform/skin/Aspecto.h"
 #include "sending/FrmEnviar.h"
 #include "sending/FrmImgNew.h"
 #include "sending/FrmMsg.h"
@@ -45,11 +46,13 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QImage>
 #include <QLineEdit>
 #include <QLabel>
 #include <QListWidget>
+#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
@@ -357,4 +360,35 @@ TEST_F(Rotulos, VentanasDeEsperaYAviso)
     comprobar(&aviso);
     dialogs::DefaultInstance<startup::FrmMsgBox>::release();
     EXPECT_GT(medidos, 4);
+}
+
+// On a desktop without the face the layouts are measured in, fontconfig draws them in
+// another one: the captions test fails and names the missing face, whatever the other
+// face measures (a narrower one would let every caption through).
+TEST(RotulosSinSuLetra, FallanYNombranLaLetraQueFalta)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString instalada = skin::FamiliaInstalada(q(skin::kFamiliaDialogo));
+    QFile conf(dir.path() + q("/fonts.conf"));
+    ASSERT_TRUE(conf.open(QIODevice::WriteOnly));
+    conf.write(QStringLiteral("<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"urn:fontconfig:fonts.dtd\">\n"
+                              "<fontconfig>\n  <include ignore_missing=\"no\">/etc/fonts/fonts.conf</include>\n"
+                              "  <selectfont><rejectfont><pattern><patelt name=\"family\"><string>%1</string></patelt>"
+                              "</pattern></rejectfont></selectfont>\n</fontconfig>\n")
+                   .arg(instalada)
+                   .toUtf8());
+    conf.close();
+
+    QProcess prueba;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(q("FONTCONFIG_FILE"), conf.fileName());
+    prueba.setProcessEnvironment(entorno);
+    prueba.setProcessChannelMode(QProcess::MergedChannels);
+    prueba.start(QCoreApplication::applicationFilePath(), {q("--gtest_filter=Rotulos.DialogoDeConexion")});
+    ASSERT_TRUE(prueba.waitForFinished(240000));
+    const QString salida = QString::fromUtf8(prueba.readAll());
+    EXPECT_NE(prueba.exitCode(), 0) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(q("DialogoConexion / ")) && salida.contains(q(", no con ") + instalada))
+        << salida.toStdString();
 }

@@ -1,5 +1,6 @@
 #include "support/MedidaRotulos.h"
 
+#include "platform/skin/Aspecto.h"
 #include "platform/skin/EstiloVentanas.h"
 
 #include <QAbstractButton>
@@ -15,6 +16,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOption>
 #include <QTableView>
@@ -85,6 +87,7 @@ public:
     {
         if (texto.trimmed().isEmpty()) { return; }
         ++g_medidos;
+        comprobarLetra(w, texto);
         const QSize n = necesita(w->fontMetrics(), texto, lugar.width(), envuelve, alineacion);
         // LUPARIO_ROTULOS_INFORME=1 lists every text measured, to compare faces.
         static const bool informe = qEnvironmentVariableIntValue("LUPARIO_ROTULOS_INFORME") != 0;
@@ -262,13 +265,33 @@ public:
     }
 
 private:
+    // Once per control: measured in another face, its widths prove nothing.
+    void comprobarLetra(QWidget* w, const QString& texto)
+    {
+        if (m_letraVista.contains(w)) { return; }
+        m_letraVista.insert(w);
+        const QString prevista = skin::FamiliaInstalada(w->font().family());
+        const QString resuelta = skin::FamiliaResuelta(w->font());
+        if (resuelta.compare(prevista, Qt::CaseInsensitive) != 0) {
+            Recorte r{nombre(m_ventana), nombre(w), texto};
+            r.letra = resuelta;
+            r.prevista = prevista;
+            recortes << r;
+        }
+    }
+
     QWidget* m_ventana;
+    QSet<const QWidget*> m_letraVista;
 };
 
 } // namespace
 
 QString Recorte::describir() const
 {
+    if (!letra.isEmpty()) {
+        return QStringLiteral("%1 / %2: \"%3\" se mide con la letra %4, no con %5 (¿falta instalar %5?)")
+            .arg(ventana, control, texto, letra, prevista);
+    }
     return QStringLiteral("%1 / %2: \"%3\" %4 %5 px, lugar %6 px")
         .arg(ventana, control, texto, alto ? QStringLiteral("alto") : QStringLiteral("ancho"))
         .arg(ancho)
@@ -309,7 +332,7 @@ QList<Recorte> RecortesNoPrevistos(QWidget* ventana, const QList<Excepcion>& pre
 {
     QList<Recorte> quedan;
     for (const Recorte& r : Recortes(ventana)) {
-        const bool prevista = std::any_of(previstas.begin(), previstas.end(), [&](const Excepcion& e) {
+        const bool prevista = r.letra.isEmpty() && std::any_of(previstas.begin(), previstas.end(), [&](const Excepcion& e) {
             return e.ventana == r.ventana && e.control == r.control && (e.texto.isEmpty() || e.texto == r.texto);
         });
         if (!prevista) { quedan << r; }

@@ -22,9 +22,7 @@ const QList<Equivalencia>& TablaEquivalencias()
     return tabla;
 }
 
-namespace {
-
-QString instaladaPara(const QString& familia)
+QString FamiliaInstalada(const QString& familia)
 {
     for (const Equivalencia& e : TablaEquivalencias()) {
         if (e.familia.compare(familia, Qt::CaseInsensitive) == 0) { return e.instalada; }
@@ -32,11 +30,9 @@ QString instaladaPara(const QString& familia)
     return familia;
 }
 
-} // namespace
-
 QFont Letra(const QString& familia, double puntos, bool negrita)
 {
-    QFont letra(instaladaPara(familia));
+    QFont letra(FamiliaInstalada(familia));
     letra.setPointSizeF(puntos);
     letra.setBold(negrita);
     letra.setHintingPreference(QFont::PreferVerticalHinting);

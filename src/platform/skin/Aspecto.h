@@ -32,6 +32,10 @@ QFont LetraNegrita(double puntos = kPuntosDialogo);
 // measured in. Both programs and the tests call it, so all see the same letters.
 void InstalarAspecto();
 
+// The installed font a face is drawn with: its equivalent from the table, or the
+// face itself when the table does not name it.
+QString FamiliaInstalada(const QString& familia);
+
 // The installed family a face resolves to now ("Liberation Sans"); a font missing
 // from the system resolves to some other family, which the tests notice.
 QString FamiliaResuelta(const QFont& letra);
