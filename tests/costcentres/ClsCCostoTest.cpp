@@ -335,6 +335,107 @@ TEST_F(DistribucionAsiento, ARefusedPercentageNeverStaysAndWhatIsAcceptedIsStore
     }
 }
 
+TEST_F(DistribucionAsiento, TypedThirdsAreStoredAsTheCellsShownWhenAccepted)
+{
+    // The account 5102 (AD01 60 %, VE01 40 %, asked): the clerk types 33,33 % on both rows,
+    // appends a third for DE01 with 33,33 % and presses F2. The last row may take the rounding
+    // of the rows (a cent each), shown in its cell; a total further from the line is refused,
+    // and the clerk then types 33,34 % on the last row and accepts.
+    const struct {
+        const char* linea;
+        QString rechazo;   // the resulting amount told by the refusal; none: accepted at once
+        QStringList celdas;
+        QStringList guardadas;
+    } casos[] = {
+        {"10.00",
+         {},
+         {QStringLiteral("1|AD01|Administración|33,33|3,33"), QStringLiteral("2|VE01|Ventas|33,33|3,33"),
+          QStringLiteral("3|DE01|Depósito|33,33|3,34")},
+         {QStringLiteral("5102|AD01|33.33|3.33"), QStringLiteral("5102|DE01|33.33|3.34"), QStringLiteral("5102|VE01|33.33|3.33")}},
+        {"1000.00",
+         QStringLiteral("999,90"),
+         {QStringLiteral("1|AD01|Administración|33,33|333,30"), QStringLiteral("2|VE01|Ventas|33,33|333,30"),
+          QStringLiteral("3|DE01|Depósito|33,34|333,40")},
+         {QStringLiteral("5102|AD01|33.33|333.3"), QStringLiteral("5102|DE01|33.34|333.4"),
+          QStringLiteral("5102|VE01|33.33|333.3")}},
+        {"4999.99",
+         QStringLiteral("4999,50"),
+         {QStringLiteral("1|AD01|Administración|33,33|1666,50"), QStringLiteral("2|VE01|Ventas|33,33|1666,50"),
+          QStringLiteral("3|DE01|Depósito|33,34|1666,99")},
+         {QStringLiteral("5102|AD01|33.33|1666.5"), QStringLiteral("5102|DE01|33.34|1666.99"),
+          QStringLiteral("5102|VE01|33.33|1666.5")}},
+    };
+    auto mensajes = [] {
+        QStringList r;
+        for (const dialogs::ShownMessage& m : dialogs::MessageService::instance().shown()) { r << m.title + QStringLiteral(": ") + m.text; }
+        dialogs::MessageService::instance().clearShown();
+        return r;
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.linea);
+        ejecutar(QStringLiteral("DELETE FROM MV_ASIENTOSCCOSTO"));
+        dialogs::MessageService::instance().clearShown();
+        ClsCCosto cls;
+        ASSERT_TRUE(cls.HayCuentasCC({lineaAsiento(QStringLiteral("5102"), QStringLiteral("D"), QLatin1String(caso.linea), 2)}));
+        QStringList celdas;
+        QStringList vistos;
+        GuionCCosto guion({[&](FrmConfirmaCCosto* d) {
+            // Every key goes where the focus is: the open editor, else the grid.
+            auto tecla = [d](Qt::Key k, int veces = 1) {
+                for (int i = 0; i < veces; ++i) {
+                    QTest::keyClick(d->txtEdit2->isVisible() ? static_cast<QWidget*>(d->txtEdit2) : d->FgCCosto, k);
+                }
+            };
+            auto escribir = [d](const QString& texto) {
+                for (const QChar c : texto) {
+                    QTest::keyClicks(d->txtEdit2->isVisible() ? static_cast<QWidget*>(d->txtEdit2) : d->FgCCosto, QString(c));
+                }
+                QTest::keyClick(d->txtEdit2, Qt::Key_Return);
+            };
+            tecla(Qt::Key_Right, 2);   // the first row's percentage
+            escribir(QStringLiteral("33,33"));
+            tecla(Qt::Key_Down);
+            tecla(Qt::Key_Left);
+            escribir(QStringLiteral("33,33"));
+            tecla(Qt::Key_Insert);
+            tecla(Qt::Key_Down);
+            tecla(Qt::Key_Left, 3);   // the new row's code
+            escribir(QStringLiteral("DE01"));
+            escribir(QStringLiteral("33,33"));
+            tecla(Qt::Key_F2);
+            vistos = mensajes();
+            if (d->isVisible()) {
+                tecla(Qt::Key_Right, 2);   // the check of the rows left the last row's code current
+                escribir(QStringLiteral("33,34"));
+                tecla(Qt::Key_F2);
+            }
+            EXPECT_FALSE(d->isVisible());
+            for (int f = 0; f < d->distribucion().filas(); ++f) {
+                QStringList fila;
+                for (int c = 0; c < 5; ++c) { fila << d->distribucion().texto(f, c); }
+                celdas << fila.join(u'|');
+            }
+        }});
+        QString texto = cls.SCriptCCosto(true);
+        ASSERT_EQ(guion.abiertos(), 1);
+        ASSERT_NE(texto, ClsCCosto::Cancelado);
+        if (caso.rechazo.isEmpty()) {
+            EXPECT_EQ(vistos, QStringList{});
+        } else {
+            EXPECT_EQ(vistos, QStringList{QStringLiteral("ATENCIÓN: LOS DATOS ESTÁN FUERA DE LOS LÍMITES ESPERADOS!!!\r\n\r\n"
+                                                         "Valores esperados:\r\n    Porcentaje = 100.000\r\n    Importe = ") +
+                                          TextoImporte(*NumeroSQL(QLatin1String(caso.linea))) +
+                                          QStringLiteral("\r\nValores resultantes:\r\n    Porcentaje = 99,99\r\n    Importe = ") +
+                                          caso.rechazo + QStringLiteral("\r\n\r\nPor favor corrija los datos y vuelva a intentarlo.")});
+        }
+        EXPECT_EQ(celdas, caso.celdas);
+        cls.ActualizaHayCuentasCC2(texto, QStringLiteral("125"));
+        suite::Conexion().Ejecutar(texto);
+        ASSERT_EQ(ado().errors().Count(), 0);
+        EXPECT_EQ(distribucion(QStringLiteral("CUENTA,CCOSTO,PORCENTAJE,IMPORTE")), caso.guardadas);
+    }
+}
+
 TEST_F(DistribucionAsiento, AnEntrySavedWithItsDistributionInOneTransaction)
 {
     const QStringList asiento{lineaAsiento(QStringLiteral("1101"), QStringLiteral("D"), QStringLiteral("1734.57"), 1),
