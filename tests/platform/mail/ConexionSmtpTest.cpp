@@ -1,6 +1,7 @@
 #include "platform/mail/ConexionSmtp.h"
 #include "platform/mail/MensajeCorreo.h"
 
+#include "support/ImprimirQString.h"
 #include "support/ServidorSmtp.h"
 
 #include <QDir>
@@ -177,6 +178,8 @@ TEST_F(ConexionSmtpTest, StarttlsConLoginConfiandoEnElCertificadoDeLaPrueba)
     mail::ConexionSmtp sinCA;
     EXPECT_FALSE(sinCA.abrir(acceso(s, true)));
     EXPECT_EQ(sinCA.ultimoFallo().codigo, mail::Codigo::CanalSeguro);
+    EXPECT_EQ(sinCA.ultimoFallo().texto, QStringLiteral("Falló la conexión segura (TLS) con el servidor de correo (el certificado del "
+                                                        "servidor está firmado por él mismo, no por una autoridad de confianza)"));
     EXPECT_EQ(s.Mensajes().size(), 1);
 }
 
@@ -208,6 +211,8 @@ TEST_F(ConexionSmtpTest, UnaClaveNoViajaSinTlsSalvoQueLaConfiguracionLoPermita)
     mail::ConexionSmtp segura;
     EXPECT_FALSE(segura.abrir(acceso(s, true)));
     EXPECT_EQ(segura.ultimoFallo().codigo, mail::Codigo::CanalSeguro);
+    EXPECT_EQ(segura.ultimoFallo().texto, QStringLiteral("El servidor de correo no ofrece conexión segura (TLS): para proteger la "
+                                                         "contraseña, no se la envía sin ella"));
 
     mail::Transporte t;
     t.claveSinTls = true;
@@ -217,14 +222,22 @@ TEST_F(ConexionSmtpTest, UnaClaveNoViajaSinTlsSalvoQueLaConfiguracionLoPermita)
     ASSERT_EQ(s.Mensajes().size(), 1);
     EXPECT_FALSE(s.Mensajes()[0].tls);
 
-    // A relay without login takes the message without TLS, unless the settings require it.
+    // A relay takes the message without TLS from an account without a password (a user name
+    // alone has nothing to protect), unless the settings require TLS.
     ServidorSmtp abierto;
     ASSERT_TRUE(abierto.Activo());
+    mail::ConexionSmtp sinClave;
+    ASSERT_TRUE(sinClave.abrir(mail::Acceso{QStringLiteral("127.0.0.1"), abierto.Puerto(), ServidorSmtp::Usuario(), QString()}))
+        << sinClave.ultimoFallo().texto.toStdString();
+    ASSERT_TRUE(enviar(sinClave, mensajeSimple(QStringLiteral("cliente@ejemplo.com"))));
+    ASSERT_EQ(abierto.Mensajes().size(), 1);
+    EXPECT_FALSE(abierto.Mensajes()[0].tls);
     mail::Transporte exigente;
     exigente.tlsObligatorio = true;
     mail::ConexionSmtp exige(exigente);
     EXPECT_FALSE(exige.abrir(acceso(abierto, false)));
     EXPECT_EQ(exige.ultimoFallo().codigo, mail::Codigo::CanalSeguro);
+    EXPECT_EQ(exige.ultimoFallo().texto, QStringLiteral("El servidor de correo no ofrece conexión segura (TLS) y la configuración la exige"));
 }
 
 TEST_F(ConexionSmtpTest, DestinatarioRechazadoYServidorAusente)
@@ -247,6 +260,9 @@ TEST_F(ConexionSmtpTest, DestinatarioRechazadoYServidorAusente)
     mail::ConexionSmtp sinServidor;
     EXPECT_FALSE(sinServidor.abrir(mail::Acceso{QStringLiteral("127.0.0.1"), puerto, {}, {}}));
     EXPECT_EQ(sinServidor.ultimoFallo().codigo, mail::Codigo::SinConexion);
+    EXPECT_EQ(sinServidor.ultimoFallo().texto,
+              QStringLiteral("No se pudo establecer la conexión con el servidor de correo (127.0.0.1 no acepta conexiones en el puerto %1)")
+                  .arg(puerto));
     EXPECT_FALSE(sinServidor.abrir(mail::Acceso{QString(), 25, {}, {}}));
     EXPECT_EQ(sinServidor.ultimoFallo().codigo, mail::Codigo::FaltanDatos);
 }
