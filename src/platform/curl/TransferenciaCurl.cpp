@@ -114,8 +114,8 @@ QString DetalleFallo(CURL* easy, CURLcode codigo, const QString& servidor, quint
     }
     case CURLE_COULDNT_RESOLVE_HOST:
         return QStringLiteral("no hay ningún equipo llamado %1, o no se pudo consultar su nombre").arg(equipo);
-    case CURLE_URL_MALFORMAT: return QStringLiteral("la dirección %1 no es válida").arg(enPuerto);
-    case CURLE_OPERATION_TIMEDOUT: return QStringLiteral("%1 no contestó a tiempo").arg(enPuerto);
+    case CURLE_URL_MALFORMAT: return QStringLiteral("la dirección del servidor %1 no es válida").arg(equipo);
+    case CURLE_OPERATION_TIMEDOUT: return QStringLiteral("%1 no contestó a tiempo en el puerto %2").arg(equipo).arg(puerto);
     case CURLE_LOGIN_DENIED: return QStringLiteral("el servidor no aceptó el inicio de sesión");
     case CURLE_USE_SSL_FAILED: return QStringLiteral("el servidor no ofrece conexión segura (TLS)");
     case CURLE_PEER_FAILED_VERIFICATION: {
@@ -132,8 +132,8 @@ QString DetalleFallo(CURL* easy, CURLcode codigo, const QString& servidor, quint
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_SSL_CERTPROBLEM: return QStringLiteral("no se pudo acordar la conexión segura con %1").arg(enPuerto);
     case CURLE_SSL_SHUTDOWN_FAILED: return QStringLiteral("falló el cierre de la conexión segura");
-    case CURLE_SEND_ERROR: return QStringLiteral("se cortó la conexión con %1 al enviar").arg(equipo);
-    case CURLE_RECV_ERROR: return QStringLiteral("se cortó la conexión con %1 al recibir").arg(equipo);
+    case CURLE_SEND_ERROR: return QStringLiteral("falló el envío de datos a %1").arg(equipo);
+    case CURLE_RECV_ERROR: return QStringLiteral("falló la recepción de datos de %1").arg(equipo);
     case CURLE_GOT_NOTHING: return QStringLiteral("%1 cerró la conexión sin responder").arg(equipo);
     case CURLE_PARTIAL_FILE: return QStringLiteral("la transferencia quedó incompleta");
     case CURLE_REMOTE_ACCESS_DENIED: return QStringLiteral("el servidor negó el acceso");
