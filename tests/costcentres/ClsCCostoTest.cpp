@@ -38,6 +38,23 @@ QString fila(const QString& cuenta, const QString& asiento, const QString& secue
 void aceptarConF2(FrmConfirmaCCosto* d) { QTest::keyClick(d->FgCCosto, Qt::Key_F2); }
 void cancelarConEsc(FrmConfirmaCCosto* d) { QTest::keyClick(d->FgCCosto, Qt::Key_Escape); }
 
+// The messages shown since the last call, each as "title: text".
+QStringList mensajes()
+{
+    QStringList r;
+    for (const dialogs::ShownMessage& m : dialogs::MessageService::instance().shown()) { r << m.title + QStringLiteral(": ") + m.text; }
+    dialogs::MessageService::instance().clearShown();
+    return r;
+}
+
+// A row of the dialog's grid as line|code|description|percentage|amount.
+QString filaGrilla(FrmConfirmaCCosto* d, int f)
+{
+    QStringList celdas;
+    for (int c = 0; c < 5; ++c) { celdas << d->distribucion().texto(f, c); }
+    return celdas.join(u'|');
+}
+
 } // namespace
 
 class DistribucionAsiento : public PruebaCCosto {};
@@ -275,12 +292,6 @@ TEST_F(DistribucionAsiento, ARefusedPercentageNeverStaysAndWhatIsAcceptedIsStore
         {"100,01", aviso + QStringLiteral("El porcentaje debe ser un valor entre 0 y 100!!!")},
         {"50", {}},   // passes its cell, makes 110 %
     };
-    auto mensajes = [] {
-        QStringList r;
-        for (const dialogs::ShownMessage& m : dialogs::MessageService::instance().shown()) { r << m.title + QStringLiteral(": ") + m.text; }
-        dialogs::MessageService::instance().clearShown();
-        return r;
-    };
     for (const auto& caso : casos) {
         const std::string quien = caso.tecleado;
         ejecutar(QStringLiteral("DELETE FROM MV_ASIENTOSCCOSTO"));
@@ -289,11 +300,6 @@ TEST_F(DistribucionAsiento, ARefusedPercentageNeverStaysAndWhatIsAcceptedIsStore
         QStringList filas;
         bool aceptadoConError = true;
         GuionCCosto guion({[&](FrmConfirmaCCosto* d) {
-            auto fila = [d](int f) {
-                QStringList celdas;
-                for (int c = 0; c < 5; ++c) { celdas << d->distribucion().texto(f, c); }
-                return celdas.join(u'|');
-            };
             d->setCeldaActual(1, ColPorcentaje);
             QTest::keyClick(d->FgCCosto, Qt::Key_Return);   // the editor opens with 40,00
             for (int i = 0; i < 8; ++i) { QTest::keyClick(d->txtEdit2, Qt::Key_Backspace); }
@@ -319,7 +325,7 @@ TEST_F(DistribucionAsiento, ARefusedPercentageNeverStaysAndWhatIsAcceptedIsStore
                 EXPECT_FALSE(d->txtEdit2->isVisible()) << quien;
                 mensajes();
             }
-            filas = QStringList{fila(0), fila(1)};
+            filas = QStringList{filaGrilla(d, 0), filaGrilla(d, 1)};
             QTest::keyClick(d->FgCCosto, Qt::Key_F2);
         }});
         QString texto = cls.SCriptCCosto(true);
@@ -365,12 +371,6 @@ TEST_F(DistribucionAsiento, TypedThirdsAreStoredAsTheCellsShownWhenAccepted)
          {QStringLiteral("5102|AD01|33.33|1666.5"), QStringLiteral("5102|DE01|33.34|1666.99"),
           QStringLiteral("5102|VE01|33.33|1666.5")}},
     };
-    auto mensajes = [] {
-        QStringList r;
-        for (const dialogs::ShownMessage& m : dialogs::MessageService::instance().shown()) { r << m.title + QStringLiteral(": ") + m.text; }
-        dialogs::MessageService::instance().clearShown();
-        return r;
-    };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.linea);
         ejecutar(QStringLiteral("DELETE FROM MV_ASIENTOSCCOSTO"));
@@ -410,11 +410,7 @@ TEST_F(DistribucionAsiento, TypedThirdsAreStoredAsTheCellsShownWhenAccepted)
                 tecla(Qt::Key_F2);
             }
             EXPECT_FALSE(d->isVisible());
-            for (int f = 0; f < d->distribucion().filas(); ++f) {
-                QStringList fila;
-                for (int c = 0; c < 5; ++c) { fila << d->distribucion().texto(f, c); }
-                celdas << fila.join(u'|');
-            }
+            for (int f = 0; f < d->distribucion().filas(); ++f) { celdas << filaGrilla(d, f); }
         }});
         QString texto = cls.SCriptCCosto(true);
         ASSERT_EQ(guion.abiertos(), 1);

@@ -228,7 +228,7 @@ TEST_F(Distribucion, TheTotalsCheck)
         {"90 % whose amounts make the line", {{QStringLiteral("AD01"), QStringLiteral("50"), QStringLiteral("60")},
                                              {QStringLiteral("VE01"), QStringLiteral("40"), QStringLiteral("40")}},
          false, QStringLiteral("90"), QStringLiteral("100")},
-        // Within the rounding of the percentages shown; the statements give the cent to the last row.
+        // Within the rounding of the percentages shown; the last row's cell takes the cent.
         {"three thirds typed as 33.33 % each", {{QStringLiteral("AD01"), QStringLiteral("33,33"), QStringLiteral("33,33")},
                                                {QStringLiteral("VE01"), QStringLiteral("33,33"), QStringLiteral("33,33")},
                                                {QStringLiteral("DE01"), QStringLiteral("33,33"), QStringLiteral("33,33")}},
