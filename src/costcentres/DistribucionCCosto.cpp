@@ -19,8 +19,14 @@ namespace costcentres {
 namespace {
 
 const base::Currency Cien = base::Currency::fromUnits(100);
-// A rounding difference the totals check lets the last row take up.
-const base::Currency ToleranciaRedondeo = base::Currency::fromRaw(base::Currency::Scale / 2);
+
+// One unit of the last decimal amounts are shown with (a cent at two decimals).
+std::int64_t unidadMostrada()
+{
+    std::int64_t unidad = base::Currency::Scale;
+    for (int d = DecimalesConfigurados(); d > 0; --d) { unidad /= 10; }
+    return unidad;
+}
 
 QString nz(const ado::Field& f) { return suite::Utilidades().Nz(f).toString(); }
 
@@ -292,10 +298,13 @@ DistribucionCCosto::Reparto DistribucionCCosto::reparto() const
 
 bool DistribucionCCosto::completo(const Reparto& r)
 {
-    std::int64_t unidad = base::Currency::Scale;
-    for (int d = DecimalesConfigurados(); d > 0; --d) { unidad /= 10; }
-    const base::Currency tolerancia = base::Currency::fromRaw(std::int64_t(r.filas.size()) * unidad / 2);
+    const base::Currency tolerancia = base::Currency::fromRaw(std::int64_t(r.filas.size()) * unidadMostrada() / 2);
     return (r.porcentaje - Cien).abs() <= tolerancia;
+}
+
+base::Currency DistribucionCCosto::redondeoFilas(const Reparto& r)
+{
+    return base::Currency::fromRaw(std::int64_t(r.filas.size()) * unidadMostrada());
 }
 
 bool DistribucionCCosto::Validato(base::Currency& Porc, base::Currency& Importe) const
@@ -310,7 +319,19 @@ bool DistribucionCCosto::Validato(base::Currency& Porc, base::Currency& Importe)
     if (r.filas.isEmpty()) { return m_importe.isZero(); }
     if (!completo(r)) { return false; }
     if (r.importe == ImporteRedondeado(m_importe) || r.importe == m_importe) { return true; }
-    return (r.importe - m_importe).abs() < ToleranciaRedondeo;
+    // The last row may take the rounding of the rows, no more: what is accepted is what is shown.
+    return (r.importe - ImporteRedondeado(m_importe)).abs() <= redondeoFilas(r);
+}
+
+bool DistribucionCCosto::CuadrarUltimaFila()
+{
+    const Reparto r = reparto();
+    if (r.sinGrabar >= 0 || r.filas.isEmpty() || !completo(r) || r.importe == m_importe) { return false; }
+    const base::Currency resto = ImporteRedondeado(m_importe) - r.importe;
+    const base::Currency ultimo = r.importes.last() + resto;
+    if (resto.isZero() || resto.abs() > redondeoFilas(r) || ultimo < base::Currency()) { return false; }
+    setTexto(r.filas.last(), ColImporte, TextoImporte(ultimo));
+    return true;
 }
 
 QString DistribucionCCosto::MensajeLimites(base::Currency Porc, base::Currency Importe) const
@@ -387,6 +408,7 @@ QString DistribucionCCosto::SCriptCCosto(const QString& Periodo, const QString& 
                                           const QString& TipoReg, const QString& Moneda, const QDate& Fecha,
                                           const QString& Secuencia)
 {
+    CuadrarUltimaFila();
     const Reparto reparto = this->reparto();
     if (reparto.sinGrabar >= 0) {
         throw base::RuntimeError(base::ErrNumber::TypeMismatch,
@@ -410,11 +432,6 @@ QString DistribucionCCosto::SCriptCCosto(const QString& Periodo, const QString& 
         renglon.Porcentaje = reparto.porcentajes.at(i);
         renglon.Importe = reparto.importes.at(i);
         renglones.append(renglon);
-    }
-    // The rounding the totals check let through goes to the last row.
-    const base::Currency resto = m_importe - reparto.importe;
-    if (!renglones.isEmpty() && !resto.isZero() && resto.abs() < ToleranciaRedondeo && completo(reparto)) {
-        renglones.last().Importe += resto;
     }
     std::int16_t& contador = startup::sesion().SecuenciaCCosto;
     QString resultado;

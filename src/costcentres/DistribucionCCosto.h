@@ -92,9 +92,14 @@ public:
     // zero) and tells whether the rows the statements will write make the line:
     // every row that holds a share can be written (a cost centre and a percentage
     // above 0), their percentages add up to 100 (within the rounding of the
-    // percentages shown) and their amounts to the line amount (a difference below
-    // 0.5, which the statements give to the last row).
+    // percentages shown) and their amounts to the line amount, within the
+    // rounding of the rows: one unit of the last decimal shown (a cent) per row,
+    // which CuadrarUltimaFila gives to the last row.
     bool Validato(base::Currency& Porc, base::Currency& Importe) const;
+    // Puts into the amount cell of the last row written what the rounding of the
+    // rows left of the line amount, when Validato lets it through, so that the
+    // rows shown make the line. True when the cell changed.
+    bool CuadrarUltimaFila();
     // The message shown when Validato refuses the totals.
     QString MensajeLimites(base::Currency Porc, base::Currency Importe) const;
 
@@ -111,8 +116,8 @@ public:
     // One INSERT of MV_ASIENTOSCCOSTO per row with a code and a percentage above 0,
     // the last row's first, each followed by CR LF; every row carries the entry
     // line's sequence. Rows that hold nothing (no percentage and no amount) are
-    // passed over. The amounts of the rows written add up to the line amount
-    // when the totals were accepted. Advances SecuenciaCCosto by one per
+    // passed over. The rounding left over goes into the last row's cell first
+    // (CuadrarUltimaFila): the statements write the cells as they stand. Advances SecuenciaCCosto by one per
     // statement unless it is -1. Throws RuntimeError for a row that holds a share
     // it cannot write (no cost centre, a percentage that is no number above 0)
     // and for a value that cannot be written (see SentenciaCCosto).
@@ -136,6 +141,8 @@ private:
     Reparto reparto() const;
     // The percentages written make 100, within the rounding of the percentages shown.
     static bool completo(const Reparto& r);
+    // What the rounding of the rows' amounts may leave: a unit of the last decimal shown per row.
+    static base::Currency redondeoFilas(const Reparto& r);
     using Origen = CatalogoCCosto::Fila;
     void llenar(const QList<Origen>& origenes, const QList<int>& lineas, bool porcentajeComoEsta);
     QString descripcion(const QString& ccosto) const;

@@ -260,6 +260,8 @@ void FrmConfirmaCCosto::CmdAceptar_Click()
     base::Currency porc;
     base::Currency importe;
     if (m_distribucion->Validato(porc, importe)) {
+        // The rounding the last row takes is in its cell, shown, before anything is written.
+        if (m_distribucion->CuadrarUltimaFila()) { FgCCosto->viewport()->repaint(); }
         gCancelar = false;
         accept();
         return;

@@ -22,7 +22,9 @@ namespace costcentres {
 // amount. Cells are edited in a floating box (txtEdit2) laid over the current cell
 // and written back when the grid takes the focus again or its current cell
 // changes; Enter checks the value and moves on (code -> percentage -> next row's
-// code). F2 accepts (the codes and the totals are checked first), F5 looks up a
+// code). F2 accepts (the codes and the totals are checked first; the last row's
+// amount cell takes the rounding of the rows, so what is stored is what the grid
+// shows), F5 looks up a
 // cost centre, Esc or closing the window cancels (gCancelar). Delete empties or
 // removes a row, Insert appends one, End moves to the next control. Accepting and
 // cancelling hide the window; the caller then reads gCancelar and the statements.

@@ -26,7 +26,7 @@ public:
     XelEmail& operator=(const XelEmail&) = delete;
 
     // Connects, secures (TLS from the first byte on port 465, STARTTLS on the
-    // others, as the program's settings say) and logs in when a user is given.
+    // others, as the program's settings say) and logs in when a user and a password are given.
     virtual bool Conectar(const QString& servidor, const QString& usuario, const QString& clave, qint32 puerto);
     // A new, empty message; false without a connection.
     virtual bool Crear();

@@ -38,6 +38,23 @@ QString fila(const QString& cuenta, const QString& asiento, const QString& secue
 void aceptarConF2(FrmConfirmaCCosto* d) { QTest::keyClick(d->FgCCosto, Qt::Key_F2); }
 void cancelarConEsc(FrmConfirmaCCosto* d) { QTest::keyClick(d->FgCCosto, Qt::Key_Escape); }
 
+// The messages shown since the last call, each as "title: text".
+QStringList mensajes()
+{
+    QStringList r;
+    for (const dialogs::ShownMessage& m : dialogs::MessageService::instance().shown()) { r << m.title + QStringLiteral(": ") + m.text; }
+    dialogs::MessageService::instance().clearShown();
+    return r;
+}
+
+// A row of the dialog's grid as line|code|description|percentage|amount.
+QString filaGrilla(FrmConfirmaCCosto* d, int f)
+{
+    QStringList celdas;
+    for (int c = 0; c < 5; ++c) { celdas << d->distribucion().texto(f, c); }
+    return celdas.join(u'|');
+}
+
 } // namespace
 
 class DistribucionAsiento : public PruebaCCosto {};
@@ -275,12 +292,6 @@ TEST_F(DistribucionAsiento, ARefusedPercentageNeverStaysAndWhatIsAcceptedIsStore
         {"100,01", aviso + QStringLiteral("El porcentaje debe ser un valor entre 0 y 100!!!")},
         {"50", {}},   // passes its cell, makes 110 %
     };
-    auto mensajes = [] {
-        QStringList r;
-        for (const dialogs::ShownMessage& m : dialogs::MessageService::instance().shown()) { r << m.title + QStringLiteral(": ") + m.text; }
-        dialogs::MessageService::instance().clearShown();
-        return r;
-    };
     for (const auto& caso : casos) {
         const std::string quien = caso.tecleado;
         ejecutar(QStringLiteral("DELETE FROM MV_ASIENTOSCCOSTO"));
@@ -289,11 +300,6 @@ TEST_F(DistribucionAsiento, ARefusedPercentageNeverStaysAndWhatIsAcceptedIsStore
         QStringList filas;
         bool aceptadoConError = true;
         GuionCCosto guion({[&](FrmConfirmaCCosto* d) {
-            auto fila = [d](int f) {
-                QStringList celdas;
-                for (int c = 0; c < 5; ++c) { celdas << d->distribucion().texto(f, c); }
-                return celdas.join(u'|');
-            };
             d->setCeldaActual(1, ColPorcentaje);
             QTest::keyClick(d->FgCCosto, Qt::Key_Return);   // the editor opens with 40,00
             for (int i = 0; i < 8; ++i) { QTest::keyClick(d->txtEdit2, Qt::Key_Backspace); }
@@ -319,7 +325,7 @@ TEST_F(DistribucionAsiento, ARefusedPercentageNeverStaysAndWhatIsAcceptedIsStore
                 EXPECT_FALSE(d->txtEdit2->isVisible()) << quien;
                 mensajes();
             }
-            filas = QStringList{fila(0), fila(1)};
+            filas = QStringList{filaGrilla(d, 0), filaGrilla(d, 1)};
             QTest::keyClick(d->FgCCosto, Qt::Key_F2);
         }});
         QString texto = cls.SCriptCCosto(true);
@@ -332,6 +338,97 @@ TEST_F(DistribucionAsiento, ARefusedPercentageNeverStaysAndWhatIsAcceptedIsStore
         suite::Conexion().Ejecutar(texto);
         ASSERT_EQ(ado().errors().Count(), 0) << quien;
         EXPECT_EQ(distribucion(), (QStringList{QStringLiteral("5102|2|AD01|60|6"), QStringLiteral("5102|2|VE01|40|4")})) << quien;
+    }
+}
+
+TEST_F(DistribucionAsiento, TypedThirdsAreStoredAsTheCellsShownWhenAccepted)
+{
+    // The account 5102 (AD01 60 %, VE01 40 %, asked): the clerk types 33,33 % on both rows,
+    // appends a third for DE01 with 33,33 % and presses F2. The last row may take the rounding
+    // of the rows (a cent each), shown in its cell; a total further from the line is refused,
+    // and the clerk then types 33,34 % on the last row and accepts.
+    const struct {
+        const char* linea;
+        QString rechazo;   // the resulting amount told by the refusal; none: accepted at once
+        QStringList celdas;
+        QStringList guardadas;
+    } casos[] = {
+        {"10.00",
+         {},
+         {QStringLiteral("1|AD01|Administración|33,33|3,33"), QStringLiteral("2|VE01|Ventas|33,33|3,33"),
+          QStringLiteral("3|DE01|Depósito|33,33|3,34")},
+         {QStringLiteral("5102|AD01|33.33|3.33"), QStringLiteral("5102|DE01|33.33|3.34"), QStringLiteral("5102|VE01|33.33|3.33")}},
+        {"1000.00",
+         QStringLiteral("999,90"),
+         {QStringLiteral("1|AD01|Administración|33,33|333,30"), QStringLiteral("2|VE01|Ventas|33,33|333,30"),
+          QStringLiteral("3|DE01|Depósito|33,34|333,40")},
+         {QStringLiteral("5102|AD01|33.33|333.3"), QStringLiteral("5102|DE01|33.34|333.4"),
+          QStringLiteral("5102|VE01|33.33|333.3")}},
+        {"4999.99",
+         QStringLiteral("4999,50"),
+         {QStringLiteral("1|AD01|Administración|33,33|1666,50"), QStringLiteral("2|VE01|Ventas|33,33|1666,50"),
+          QStringLiteral("3|DE01|Depósito|33,34|1666,99")},
+         {QStringLiteral("5102|AD01|33.33|1666.5"), QStringLiteral("5102|DE01|33.34|1666.99"),
+          QStringLiteral("5102|VE01|33.33|1666.5")}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.linea);
+        ejecutar(QStringLiteral("DELETE FROM MV_ASIENTOSCCOSTO"));
+        dialogs::MessageService::instance().clearShown();
+        ClsCCosto cls;
+        ASSERT_TRUE(cls.HayCuentasCC({lineaAsiento(QStringLiteral("5102"), QStringLiteral("D"), QLatin1String(caso.linea), 2)}));
+        QStringList celdas;
+        QStringList vistos;
+        GuionCCosto guion({[&](FrmConfirmaCCosto* d) {
+            // Every key goes where the focus is: the open editor, else the grid.
+            auto tecla = [d](Qt::Key k, int veces = 1) {
+                for (int i = 0; i < veces; ++i) {
+                    QTest::keyClick(d->txtEdit2->isVisible() ? static_cast<QWidget*>(d->txtEdit2) : d->FgCCosto, k);
+                }
+            };
+            auto escribir = [d](const QString& texto) {
+                for (const QChar c : texto) {
+                    QTest::keyClicks(d->txtEdit2->isVisible() ? static_cast<QWidget*>(d->txtEdit2) : d->FgCCosto, QString(c));
+                }
+                QTest::keyClick(d->txtEdit2, Qt::Key_Return);
+            };
+            tecla(Qt::Key_Right, 2);   // the first row's percentage
+            escribir(QStringLiteral("33,33"));
+            tecla(Qt::Key_Down);
+            tecla(Qt::Key_Left);
+            escribir(QStringLiteral("33,33"));
+            tecla(Qt::Key_Insert);
+            tecla(Qt::Key_Down);
+            tecla(Qt::Key_Left, 3);   // the new row's code
+            escribir(QStringLiteral("DE01"));
+            escribir(QStringLiteral("33,33"));
+            tecla(Qt::Key_F2);
+            vistos = mensajes();
+            if (d->isVisible()) {
+                tecla(Qt::Key_Right, 2);   // the check of the rows left the last row's code current
+                escribir(QStringLiteral("33,34"));
+                tecla(Qt::Key_F2);
+            }
+            EXPECT_FALSE(d->isVisible());
+            for (int f = 0; f < d->distribucion().filas(); ++f) { celdas << filaGrilla(d, f); }
+        }});
+        QString texto = cls.SCriptCCosto(true);
+        ASSERT_EQ(guion.abiertos(), 1);
+        ASSERT_NE(texto, ClsCCosto::Cancelado);
+        if (caso.rechazo.isEmpty()) {
+            EXPECT_EQ(vistos, QStringList{});
+        } else {
+            EXPECT_EQ(vistos, QStringList{QStringLiteral("ATENCIÓN: LOS DATOS ESTÁN FUERA DE LOS LÍMITES ESPERADOS!!!\r\n\r\n"
+                                                         "Valores esperados:\r\n    Porcentaje = 100.000\r\n    Importe = ") +
+                                          TextoImporte(*NumeroSQL(QLatin1String(caso.linea))) +
+                                          QStringLiteral("\r\nValores resultantes:\r\n    Porcentaje = 99,99\r\n    Importe = ") +
+                                          caso.rechazo + QStringLiteral("\r\n\r\nPor favor corrija los datos y vuelva a intentarlo.")});
+        }
+        EXPECT_EQ(celdas, caso.celdas);
+        cls.ActualizaHayCuentasCC2(texto, QStringLiteral("125"));
+        suite::Conexion().Ejecutar(texto);
+        ASSERT_EQ(ado().errors().Count(), 0);
+        EXPECT_EQ(distribucion(QStringLiteral("CUENTA,CCOSTO,PORCENTAJE,IMPORTE")), caso.guardadas);
     }
 }
 

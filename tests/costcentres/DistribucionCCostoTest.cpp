@@ -228,11 +228,23 @@ TEST_F(Distribucion, TheTotalsCheck)
         {"90 % whose amounts make the line", {{QStringLiteral("AD01"), QStringLiteral("50"), QStringLiteral("60")},
                                              {QStringLiteral("VE01"), QStringLiteral("40"), QStringLiteral("40")}},
          false, QStringLiteral("90"), QStringLiteral("100")},
-        // Within the rounding of the percentages shown; the statements give the cent to the last row.
+        // Within the rounding of the percentages shown; the last row's cell takes the cent.
         {"three thirds typed as 33.33 % each", {{QStringLiteral("AD01"), QStringLiteral("33,33"), QStringLiteral("33,33")},
                                                {QStringLiteral("VE01"), QStringLiteral("33,33"), QStringLiteral("33,33")},
                                                {QStringLiteral("DE01"), QStringLiteral("33,33"), QStringLiteral("33,33")}},
          true, QStringLiteral("99.99"), QStringLiteral("99.99")},
+        // The last row may take the rounding of the rows, a cent each, and no more.
+        {"three rows three cents short", {{QStringLiteral("AD01"), QStringLiteral("33,33"), QStringLiteral("33,33")},
+                                          {QStringLiteral("VE01"), QStringLiteral("33,33"), QStringLiteral("33,33")},
+                                          {QStringLiteral("DE01"), QStringLiteral("33,34"), QStringLiteral("33,31")}},
+         true, QStringLiteral("100"), QStringLiteral("99.97")},
+        {"three rows four cents short", {{QStringLiteral("AD01"), QStringLiteral("33,33"), QStringLiteral("33,33")},
+                                         {QStringLiteral("VE01"), QStringLiteral("33,33"), QStringLiteral("33,33")},
+                                         {QStringLiteral("DE01"), QStringLiteral("33,34"), QStringLiteral("33,30")}},
+         false, QStringLiteral("100"), QStringLiteral("99.96")},
+        {"two rows three cents over", {{QStringLiteral("AD01"), QStringLiteral("50"), QStringLiteral("50,03")},
+                                       {QStringLiteral("VE01"), QStringLiteral("50"), QStringLiteral("50")}},
+         false, QStringLiteral("100"), QStringLiteral("100.03")},
         {"99.9 % typed", {{QStringLiteral("AD01"), QStringLiteral("59,9"), QStringLiteral("59,9")},
                           {QStringLiteral("VE01"), QStringLiteral("40"), QStringLiteral("40,1")}},
          false, QStringLiteral("99.9"), QStringLiteral("100")},
@@ -409,4 +421,6 @@ TEST_F(Distribucion, TheStatementsGiveARoundingLeftOverToTheLastRow)
     ASSERT_EQ(ado().errors().Count(), 0);
     EXPECT_EQ(distribucion(QStringLiteral("CCOSTO,PORCENTAJE,IMPORTE")),
               (QStringList{QStringLiteral("AD01|50|49.99"), QStringLiteral("VE01|50|50.01")}));
+    // The statements wrote the cells: the cent is in the last row's cell.
+    EXPECT_EQ(filas(d), (QStringList{QStringLiteral("1|AD01||50|49,99"), QStringLiteral("2|VE01||50|50,01")}));
 }

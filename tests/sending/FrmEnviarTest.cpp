@@ -204,13 +204,14 @@ TEST_F(FrmEnviarTest, LosRechazosSeInformanYNoEnvianNada)
     const QString autenticar = QStringLiteral(
         "Aviso al operador|No se ha podido autenticar en el server SMTP con los parametros indicados, verifiquelo y vuelva a intentarlo");
     const Caso casos[] = {
+        // The transport's failure named in Spanish; the server's own reply quoted as it wrote it.
         {"servidor detenido", true, "secreta", "a@lupario.test", "b@lupario.test", false, nullptr, nullptr,
-         "No se pudo establecer la conexión con el servidor de correo ("},
-        {"clave equivocada", false, "equivocada-123", "a@lupario.test", "b@lupario.test", false, nullptr, nullptr, "535 "},
+         "No se pudo establecer la conexión con el servidor de correo (127.0.0.1 no acepta conexiones en el puerto {puerto})"},
+        {"clave equivocada", false, "equivocada-123", "a@lupario.test", "b@lupario.test", false, nullptr, nullptr,
+         "El servidor de correo rechazó el usuario o la contraseña (respuesta del servidor: 535 5.7.8 Authentication credentials "
+         "invalid)"},
         {"servidor sin TLS", false, "secreta", "a@lupario.test", "b@lupario.test", false, nullptr, nullptr,
-         "El servidor de correo no ofrece conexión segura (TLS); sin ella no se envía la contraseña ni, si la configuración lo "
-         "exige, el mensaje",
-         true},
+         "El servidor de correo no ofrece conexión segura (TLS): para proteger la contraseña, no se la envía sin ella", true},
         {"destinatario con un encabezado", false, "secreta", "a@lupario.test", "b@lupario.test\r\nBcc: otro@lupario.test", false,
          "Aviso al operador|No se ha podido agregar los destinatarios el correo con los parametros indicados, verifiquelo y vuelva a "
          "intentarlo",
@@ -246,9 +247,18 @@ TEST_F(FrmEnviarTest, LosRechazosSeInformanYNoEnvianNada)
         v.txtAttach->setText(c.adjuntoFaltante ? existe + QStringLiteral(";/no/existe.pdf") : existe);
         v.Mostrar();
         QTest::mouseClick(v.cmdSend, Qt::LeftButton);
-        const QString esperado = (c.mensaje ? q(c.mensaje) : autenticar) + QStringLiteral("\r\n\r\nMotivo: ") + q(c.motivo);
+        const QString motivo = q(c.motivo).replace(QStringLiteral("{puerto}"), QString::number(sumidero.Puerto()));
+        const QString esperado = (c.mensaje ? q(c.mensaje) : autenticar) + QStringLiteral("\r\n\r\nMotivo: ") + motivo;
         ASSERT_EQ(mensajes().size(), 1);
         EXPECT_TRUE(mensajes().first().startsWith(esperado)) << mensajes().first().toStdString();
+        // The server could not be used: the error log says why, in the same words.
+        if (!c.mensaje) {
+            const QStringList lineas = PruebaImpresion::registro();
+            ASSERT_EQ(lineas.size(), 1);
+            EXPECT_TRUE(lineas.first().endsWith(
+                QStringLiteral(" EnviarXelMail Mensaje Ha ocurrido el Siguiente Error (-2147220975) ") + motivo))
+                << lineas.first().toStdString();
+        }
         EXPECT_TRUE(avisos.isEmpty());
         if (!c.detenido) { EXPECT_TRUE(sumidero.Mensajes().isEmpty()); }
         EXPECT_EQ(filasLog(QStringLiteral("Status")), c.status ? QStringList{q(c.status)} : QStringList{});
@@ -257,6 +267,41 @@ TEST_F(FrmEnviarTest, LosRechazosSeInformanYNoEnvianNada)
         EXPECT_FALSE(v.pSalir);
         EXPECT_FALSE(prueba::leerArchivo(carpetaRegistro + QStringLiteral("/QMERR.LOG")).contains(q(c.clave)));
         for (const QString& m : mensajes()) { EXPECT_FALSE(m.contains(q(c.clave))); }
+    }
+}
+
+// An account like the demo company's, a user name and no password, mails a
+// server without TLS: there is no password to protect. Given a password, the
+// same server is refused, and the refusal says it protects the password.
+TEST_F(FrmEnviarTest, SinClaveNoSeExigeTlsYConClaveSeLaProtege)
+{
+    ServidorSmtp sumidero;
+    ASSERT_TRUE(sumidero.Activo()) << sumidero.Error().toStdString();
+    for (const QString& clave : {QString(), QStringLiteral("secreta")}) {
+        SCOPED_TRACE(clave.toStdString());
+        ejecutar(QStringLiteral("DELETE FROM ta_usuarios"));
+        dialogs::MessageService::instance().clearShown();
+        cuentaEnSumidero(sumidero, clave);
+        dialogs::DefaultInstance<FrmEnviar>::release();
+        FrmEnviar& v = ventana();
+        v.Cargar();
+        v.setCaja(QStringLiteral("De"), QStringLiteral("demo@distribuidoraandina.com.ar"));
+        v.setCaja(QStringLiteral("Para"), QStringLiteral("cliente@lupario.test"));
+        v.setCaja(QStringLiteral("Asunto"), QStringLiteral("Prueba"));
+        v.Mostrar();
+        QTest::mouseClick(v.cmdSend, Qt::LeftButton);
+        if (clave.isEmpty()) {
+            EXPECT_EQ(mensajes(), QStringList{});
+            ASSERT_EQ(sumidero.Mensajes().size(), 1);
+            EXPECT_FALSE(sumidero.Mensajes()[0].tls);
+            EXPECT_EQ(avisos, QStringList{QStringLiteral("Aviso del mail|Mensaje Enviado correctamente")});
+        } else {
+            EXPECT_EQ(mensajes(), QStringList{QStringLiteral("Aviso al operador|No se ha podido autenticar en el server SMTP con los "
+                                                             "parametros indicados, verifiquelo y vuelva a intentarlo\r\n\r\nMotivo: "
+                                                             "El servidor de correo no ofrece conexión segura (TLS): para proteger la "
+                                                             "contraseña, no se la envía sin ella")});
+            EXPECT_EQ(sumidero.Mensajes().size(), 1);
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cerrno>
 #include <mutex>
 
 namespace curl {
@@ -65,6 +66,99 @@ CURLcode CorrerTransferencia(CURLM* multi, CURL* easy, base::Bombeo& bombeo)
     }
     curl_multi_remove_handle(multi, easy);
     return resultado;
+}
+
+namespace {
+
+// OpenSSL's certificate check results (X509_V_ERR_*), as CURLINFO_SSL_VERIFYRESULT gives them.
+QString motivoCertificado(long resultado, const QString& servidor)
+{
+    switch (resultado) {
+    case 0:   // the chain passed; the library's own check of the name did not
+    case 62:  // X509_V_ERR_HOSTNAME_MISMATCH
+    case 64:  // X509_V_ERR_IP_ADDRESS_MISMATCH
+        return QStringLiteral("el certificado del servidor no corresponde a %1").arg(servidor);
+    case 9: return QStringLiteral("el certificado del servidor todavía no es válido");
+    case 10: return QStringLiteral("el certificado del servidor está vencido");
+    case 18:  // X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT
+    case 19:  // X509_V_ERR_SELF_SIGNED_CERT_IN_CHAIN
+        return QStringLiteral("el certificado del servidor está firmado por él mismo, no por una autoridad de confianza");
+    case 2:   // X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT
+    case 20:  // X509_V_ERR_UNABLE_TO_GET_ISSUER_CERT_LOCALLY
+    case 21:  // X509_V_ERR_UNABLE_TO_VERIFY_LEAF_SIGNATURE
+        return QStringLiteral("el certificado del servidor no está firmado por una autoridad de confianza");
+    case 23: return QStringLiteral("el certificado del servidor fue revocado");
+    default: return QStringLiteral("el certificado del servidor no es válido (verificación %1)").arg(resultado);
+    }
+}
+
+} // namespace
+
+QString DetalleFallo(CURL* easy, CURLcode codigo, const QString& servidor, quint16 puerto)
+{
+    const QString equipo = servidor.trimmed();
+    const QString enPuerto = QStringLiteral("%1, puerto %2").arg(equipo).arg(puerto);
+    switch (codigo) {
+    case CURLE_COULDNT_CONNECT: {
+        long sistema = 0;
+        curl_easy_getinfo(easy, CURLINFO_OS_ERRNO, &sistema);
+        switch (sistema) {
+        case ECONNREFUSED: return QStringLiteral("%1 no acepta conexiones en el puerto %2").arg(equipo).arg(puerto);
+        case ETIMEDOUT: return QStringLiteral("%1 no contestó en el puerto %2").arg(equipo).arg(puerto);
+        case ENETUNREACH: return QStringLiteral("no hay camino en la red hasta %1").arg(equipo);
+        case EHOSTUNREACH: return QStringLiteral("no se llega al equipo %1").arg(equipo);
+        case EACCES:
+        case EPERM: return QStringLiteral("el sistema no permite conectar con %1").arg(enPuerto);
+        default: return QStringLiteral("no se pudo conectar con %1").arg(enPuerto);
+        }
+    }
+    case CURLE_COULDNT_RESOLVE_HOST:
+        return QStringLiteral("no hay ningún equipo llamado %1, o no se pudo consultar su nombre").arg(equipo);
+    case CURLE_URL_MALFORMAT: return QStringLiteral("la dirección del servidor %1 no es válida").arg(equipo);
+    case CURLE_OPERATION_TIMEDOUT: return QStringLiteral("%1 no contestó a tiempo en el puerto %2").arg(equipo).arg(puerto);
+    case CURLE_LOGIN_DENIED: return QStringLiteral("el servidor no aceptó el inicio de sesión");
+    case CURLE_USE_SSL_FAILED: return QStringLiteral("el servidor no ofrece conexión segura (TLS)");
+    case CURLE_PEER_FAILED_VERIFICATION: {
+        long resultado = 0;
+        curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &resultado);
+        return motivoCertificado(resultado, equipo);
+    }
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS: return QStringLiteral("el certificado del servidor no es válido");
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_CRL_BADFILE: return QStringLiteral("no se pudo leer el archivo de autoridades de confianza");
+    case CURLE_SSL_CIPHER: return QStringLiteral("el servidor no admite ningún cifrado que el programa acepte");
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CERTPROBLEM: return QStringLiteral("no se pudo acordar la conexión segura con %1").arg(enPuerto);
+    case CURLE_SSL_SHUTDOWN_FAILED: return QStringLiteral("falló el cierre de la conexión segura");
+    case CURLE_SEND_ERROR: return QStringLiteral("falló el envío de datos a %1").arg(equipo);
+    case CURLE_RECV_ERROR: return QStringLiteral("falló la recepción de datos de %1").arg(equipo);
+    case CURLE_GOT_NOTHING: return QStringLiteral("%1 cerró la conexión sin responder").arg(equipo);
+    case CURLE_PARTIAL_FILE: return QStringLiteral("la transferencia quedó incompleta");
+    case CURLE_REMOTE_ACCESS_DENIED: return QStringLiteral("el servidor negó el acceso");
+    case CURLE_REMOTE_FILE_NOT_FOUND: return QStringLiteral("el archivo no existe en el servidor");
+    case CURLE_UPLOAD_FAILED: return QStringLiteral("el servidor no aceptó el archivo");
+    case CURLE_QUOTE_ERROR: return QStringLiteral("el servidor rechazó un comando");
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_FTP_WEIRD_PASS_REPLY:
+    case CURLE_FTP_WEIRD_PASV_REPLY:
+    case CURLE_FTP_WEIRD_227_FORMAT: return QStringLiteral("el servidor respondió algo que no se esperaba");
+    case CURLE_FTP_CANT_GET_HOST: return QStringLiteral("no se pudo abrir la conexión de datos con %1").arg(equipo);
+    case CURLE_FTP_ACCEPT_FAILED:
+    case CURLE_FTP_ACCEPT_TIMEOUT: return QStringLiteral("el servidor no abrió la conexión de datos");
+    case CURLE_FTP_PORT_FAILED: return QStringLiteral("el servidor no aceptó el modo activo");
+    case CURLE_FTP_COULDNT_SET_TYPE: return QStringLiteral("el servidor no aceptó el tipo de transferencia");
+    case CURLE_FTP_COULDNT_RETR_FILE: return QStringLiteral("el servidor no entregó el archivo");
+    case CURLE_FTP_COULDNT_USE_REST: return QStringLiteral("el servidor no permite retomar una transferencia");
+    case CURLE_FTP_PRET_FAILED: return QStringLiteral("el servidor no aceptó el aviso de transferencia (PRET)");
+    case CURLE_READ_ERROR: return QStringLiteral("no se pudo leer lo que se enviaba");
+    case CURLE_WRITE_ERROR: return QStringLiteral("no se pudo guardar lo recibido");
+    case CURLE_ABORTED_BY_CALLBACK: return QStringLiteral("la transferencia se interrumpió");
+    case CURLE_OUT_OF_MEMORY: return QStringLiteral("no alcanzó la memoria");
+    case CURLE_FAILED_INIT: return QStringLiteral("no se pudo iniciar la transferencia");
+    default: return QStringLiteral("falla %1 de la biblioteca de transferencias libcurl").arg(static_cast<int>(codigo));
+    }
 }
 
 } // namespace curl

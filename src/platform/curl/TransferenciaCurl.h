@@ -11,8 +11,9 @@
 #include <optional>
 
 // What the FTP and mail layers share of libcurl: its one-time start, the
-// server's address in a URL, the reading of the server's replies and the run
-// of one transfer that keeps the caller's window alive while it waits.
+// server's address in a URL, the reading of the server's replies, the run
+// of one transfer that keeps the caller's window alive while it waits, and
+// what a failed transfer tells the user.
 namespace curl {
 
 // curl_global_init, once per process.
@@ -50,5 +51,14 @@ private:
 // connection on a reused control connection). easy is removed from multi before
 // returning.
 CURLcode CorrerTransferencia(CURLM* multi, CURL* easy, base::Bombeo& bombeo);
+
+// Why a transfer failed at the transport, in Spanish and starting in lower case,
+// to follow a caller's own sentence: the connection refused, no answer in time,
+// the name not found, the certificate refused and why, the login refused, the
+// connection cut... with the server and the port where they tell something.
+// The library's own (English) texts never reach the user; neither does the
+// server's reply, which callers quote as the server wrote it. easy is the
+// handle the transfer ran on (its system error and certificate check are read).
+QString DetalleFallo(CURL* easy, CURLcode codigo, const QString& servidor, quint16 puerto);
 
 } // namespace curl

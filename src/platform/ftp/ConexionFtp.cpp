@@ -48,7 +48,6 @@ struct ConexionFtp::Datos {
     QString carpetaInicial;
     Fallo fallo;
     bool ocupada = false;
-    char errorCurl[CURL_ERROR_SIZE] = {};
 
     // Whether the control connection went over TLS (the server answered AUTH with 234).
     bool tlsEnUso = false;
@@ -157,7 +156,6 @@ struct ConexionFtp::Datos {
     void preparar(const QByteArray& url)
     {
         curl_easy_reset(easy);
-        errorCurl[0] = 0;
         respuestas.reiniciar();
         ultimaRespuesta.clear();
         codigoRespuesta = 0;
@@ -171,7 +169,6 @@ struct ConexionFtp::Datos {
         curl_easy_setopt(easy, CURLOPT_URL, url.constData());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "ftp");
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorCurl);
         const QByteArray usuario = acceso.usuario.toUtf8();
         const QByteArray clave = acceso.clave.toUtf8();
         curl_easy_setopt(easy, CURLOPT_USERNAME, usuario.constData());
@@ -225,7 +222,7 @@ struct ConexionFtp::Datos {
         const Fallo::Fase fase = movidos == 0 ? Fallo::Fase::Apertura
                                  : (longitud > 0 && movidos >= longitud) ? Fallo::Fase::Cierre
                                                                          : Fallo::Fase::Datos;
-        const QString detalle = QString::fromUtf8(errorCurl[0] ? errorCurl : curl_easy_strerror(r));
+        const QString detalle = curl::DetalleFallo(easy, r, acceso.servidor, acceso.puerto);
         auto conDetalle = [&detalle](const QString& texto) { return texto + QStringLiteral(" (") + detalle + QLatin1Char(')'); };
         switch (r) {
         case CURLE_REMOTE_ACCESS_DENIED:
@@ -270,8 +267,7 @@ struct ConexionFtp::Datos {
             fallar(Codigo::ConexionInterrumpida, conDetalle(QStringLiteral("Se interrumpió la conexión con el servidor")), fase);
             return;
         case CURLE_USE_SSL_FAILED:
-            fallar(Codigo::CanalSeguro,
-                   conDetalle(QStringLiteral("El servidor no ofrece conexión segura (TLS) y la configuración la exige")), fase);
+            fallar(Codigo::CanalSeguro, QStringLiteral("El servidor no ofrece conexión segura (TLS) y la configuración la exige"), fase);
             return;
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_PEER_FAILED_VERIFICATION:

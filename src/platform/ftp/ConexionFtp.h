@@ -35,8 +35,8 @@ constexpr long CanalSeguro = 12157;
 
 // The last failure of a session. For Codigo::RespuestaServidor the text is the
 // server's own reply ("550 No such file or directory."); otherwise it says what
-// failed, with the library's detail in parentheses where there is one. Never
-// holds the password.
+// failed, in Spanish, with the cause in parentheses where there is one (the
+// server and port refused, the certificate's fault...). Never holds the password.
 struct Fallo {
     // Where a transfer stopped: before any data moved, while it moved, or after
     // the last byte (the server's final answer).

@@ -28,7 +28,6 @@ struct ConexionSmtp::Datos {
     Acceso acceso;
     Fallo fallo;
     long conexiones = 0;
-    char errorCurl[CURL_ERROR_SIZE] = {};
 
     curl::LectorRespuestas respuestas;
     QString ultimaRespuesta;
@@ -82,7 +81,6 @@ struct ConexionSmtp::Datos {
     void preparar()
     {
         curl_easy_reset(easy);
-        errorCurl[0] = 0;
         respuestas.reiniciar();
         ultimaRespuesta.clear();
         codigoRespuesta = 0;
@@ -91,12 +89,13 @@ struct ConexionSmtp::Datos {
         curl_easy_setopt(easy, CURLOPT_URL, url().constData());
         curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "smtp,smtps");
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorCurl);
-        if (!acceso.usuario.isEmpty()) {
+        // A user name without a password is no login (a relay's account): nothing to authenticate with.
+        if (!acceso.usuario.isEmpty() && !acceso.clave.isEmpty()) {
             curl_easy_setopt(easy, CURLOPT_USERNAME, acceso.usuario.toUtf8().constData());
             curl_easy_setopt(easy, CURLOPT_PASSWORD, acceso.clave.toUtf8().constData());
         }
-        const bool exigir = transporte.tlsObligatorio || (!acceso.usuario.isEmpty() && !transporte.claveSinTls);
+        // A password never travels in the clear; a login without one has nothing to protect.
+        const bool exigir = transporte.tlsObligatorio || (!acceso.clave.isEmpty() && !transporte.claveSinTls);
         if (!transporte.tlsImplicito) {
             curl_easy_setopt(easy, CURLOPT_USE_SSL, exigir ? static_cast<long>(CURLUSESSL_ALL) : static_cast<long>(CURLUSESSL_TRY));
         }
@@ -129,12 +128,14 @@ struct ConexionSmtp::Datos {
 
     void registrar(CURLcode r)
     {
-        const QString detalle = QString::fromUtf8(errorCurl[0] ? errorCurl : curl_easy_strerror(r));
+        const QString detalle = curl::DetalleFallo(easy, r, acceso.servidor, acceso.puerto);
         auto conDetalle = [&detalle](const QString& texto) { return texto + QStringLiteral(" (") + detalle + QLatin1Char(')'); };
         switch (r) {
         case CURLE_LOGIN_DENIED:
-            fallar(Codigo::ClaveIncorrecta, codigoRespuesta >= 400 ? ultimaRespuesta
-                                                                   : conDetalle(QStringLiteral("El servidor de correo rechazó el usuario o la contraseña")));
+            fallar(Codigo::ClaveIncorrecta,
+                   codigoRespuesta >= 400 ? QStringLiteral("El servidor de correo rechazó el usuario o la contraseña (respuesta del servidor: ")
+                                                + ultimaRespuesta + QLatin1Char(')')
+                                          : conDetalle(QStringLiteral("No se pudo iniciar la sesión en el servidor de correo")));
             return;
         case CURLE_URL_MALFORMAT:
         case CURLE_COULDNT_RESOLVE_HOST:
@@ -145,8 +146,11 @@ struct ConexionSmtp::Datos {
             fallar(Codigo::TiempoAgotado, conDetalle(QStringLiteral("Se agotó el tiempo de espera del servidor de correo")));
             return;
         case CURLE_USE_SSL_FAILED:
-            fallar(Codigo::CanalSeguro, QStringLiteral("El servidor de correo no ofrece conexión segura (TLS); sin ella no se envía "
-                                                       "la contraseña ni, si la configuración lo exige, el mensaje"));
+            fallar(Codigo::CanalSeguro,
+                   transporte.tlsObligatorio
+                       ? QStringLiteral("El servidor de correo no ofrece conexión segura (TLS) y la configuración la exige")
+                       : QStringLiteral("El servidor de correo no ofrece conexión segura (TLS): para proteger la contraseña, "
+                                        "no se la envía sin ella"));
             return;
         case CURLE_SSL_CONNECT_ERROR:
         case CURLE_PEER_FAILED_VERIFICATION:

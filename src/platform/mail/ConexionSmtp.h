@@ -29,8 +29,9 @@ struct Fallo {
 
 // How the session reaches servers; the deployment settings fill it.
 struct Transporte {
-    // STARTTLS when the server offers it, or required. A login is never sent
-    // over a connection without TLS unless claveSinTls allows it.
+    // STARTTLS when the server offers it, or required. A password is never sent
+    // over a connection without TLS unless claveSinTls allows it; without one
+    // TLS is required only by tlsObligatorio.
     bool tlsObligatorio = false;
     bool claveSinTls = false;
     // TLS from the first byte (the submission port 465) instead of STARTTLS.
@@ -45,7 +46,7 @@ struct Transporte {
 struct Acceso {
     QString servidor;   // host name or address
     quint16 puerto = 25;
-    QString usuario;    // empty: no login
+    QString usuario;    // a login takes both; without a password there is none
     QString clave;
 };
 
@@ -54,7 +55,8 @@ struct Acceso {
 // keeps it (and over a new one, logged in the same way, when it dropped it).
 // Operations are synchronous: while they wait on the network they call the pump
 // (at most every 10 ms), so windows keep working. Failures return false and
-// leave their description in ultimoFallo(), which never holds the password.
+// leave their description in ultimoFallo(): Spanish, with the server's own reply
+// quoted as it came, never the password.
 // UI thread only.
 class ConexionSmtp {
 public:

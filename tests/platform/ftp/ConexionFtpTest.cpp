@@ -1,5 +1,6 @@
 #include "platform/ftp/ConexionFtp.h"
 
+#include "support/ImprimirQString.h"
 #include "support/ServidorFtp.h"
 
 #include <QBuffer>
@@ -57,7 +58,8 @@ TEST(ConexionFtp, UnServidorDetenidoOUnNombreInvalidoDanUnErrorClaro)
     ftp::ConexionFtp c;
     EXPECT_FALSE(c.abrir(ftp::Acceso{QStringLiteral("127.0.0.1"), puerto, ServidorFtp::Usuario(), ServidorFtp::Clave()}));
     EXPECT_EQ(c.ultimoFallo().codigo, ftp::Codigo::SinRespuestaServidor);
-    EXPECT_TRUE(c.ultimoFallo().texto.startsWith(QStringLiteral("No se pudo establecer la conexión con el servidor (")));
+    EXPECT_EQ(c.ultimoFallo().texto,
+              QStringLiteral("No se pudo establecer la conexión con el servidor (127.0.0.1 no acepta conexiones en el puerto %1)").arg(puerto));
 
     // Never reaches the network: refused before any lookup.
     EXPECT_FALSE(c.abrir(ftp::Acceso{QStringLiteral("servidor inexistente"), 21, QStringLiteral("u"), QStringLiteral("c")}));

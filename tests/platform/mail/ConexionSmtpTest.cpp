@@ -1,6 +1,7 @@
 #include "platform/mail/ConexionSmtp.h"
 #include "platform/mail/MensajeCorreo.h"
 
+#include "support/ImprimirQString.h"
 #include "support/ServidorSmtp.h"
 
 #include <QDir>
@@ -11,6 +12,11 @@
 #include <QTimeZone>
 
 #include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -177,6 +183,8 @@ TEST_F(ConexionSmtpTest, StarttlsConLoginConfiandoEnElCertificadoDeLaPrueba)
     mail::ConexionSmtp sinCA;
     EXPECT_FALSE(sinCA.abrir(acceso(s, true)));
     EXPECT_EQ(sinCA.ultimoFallo().codigo, mail::Codigo::CanalSeguro);
+    EXPECT_EQ(sinCA.ultimoFallo().texto, QStringLiteral("Falló la conexión segura (TLS) con el servidor de correo (el certificado del "
+                                                        "servidor está firmado por él mismo, no por una autoridad de confianza)"));
     EXPECT_EQ(s.Mensajes().size(), 1);
 }
 
@@ -208,6 +216,8 @@ TEST_F(ConexionSmtpTest, UnaClaveNoViajaSinTlsSalvoQueLaConfiguracionLoPermita)
     mail::ConexionSmtp segura;
     EXPECT_FALSE(segura.abrir(acceso(s, true)));
     EXPECT_EQ(segura.ultimoFallo().codigo, mail::Codigo::CanalSeguro);
+    EXPECT_EQ(segura.ultimoFallo().texto, QStringLiteral("El servidor de correo no ofrece conexión segura (TLS): para proteger la "
+                                                         "contraseña, no se la envía sin ella"));
 
     mail::Transporte t;
     t.claveSinTls = true;
@@ -217,14 +227,22 @@ TEST_F(ConexionSmtpTest, UnaClaveNoViajaSinTlsSalvoQueLaConfiguracionLoPermita)
     ASSERT_EQ(s.Mensajes().size(), 1);
     EXPECT_FALSE(s.Mensajes()[0].tls);
 
-    // A relay without login takes the message without TLS, unless the settings require it.
+    // A relay takes the message without TLS from an account without a password (a user name
+    // alone has nothing to protect), unless the settings require TLS.
     ServidorSmtp abierto;
     ASSERT_TRUE(abierto.Activo());
+    mail::ConexionSmtp sinClave;
+    ASSERT_TRUE(sinClave.abrir(mail::Acceso{QStringLiteral("127.0.0.1"), abierto.Puerto(), ServidorSmtp::Usuario(), QString()}))
+        << sinClave.ultimoFallo().texto.toStdString();
+    ASSERT_TRUE(enviar(sinClave, mensajeSimple(QStringLiteral("cliente@ejemplo.com"))));
+    ASSERT_EQ(abierto.Mensajes().size(), 1);
+    EXPECT_FALSE(abierto.Mensajes()[0].tls);
     mail::Transporte exigente;
     exigente.tlsObligatorio = true;
     mail::ConexionSmtp exige(exigente);
     EXPECT_FALSE(exige.abrir(acceso(abierto, false)));
     EXPECT_EQ(exige.ultimoFallo().codigo, mail::Codigo::CanalSeguro);
+    EXPECT_EQ(exige.ultimoFallo().texto, QStringLiteral("El servidor de correo no ofrece conexión segura (TLS) y la configuración la exige"));
 }
 
 TEST_F(ConexionSmtpTest, DestinatarioRechazadoYServidorAusente)
@@ -247,8 +265,93 @@ TEST_F(ConexionSmtpTest, DestinatarioRechazadoYServidorAusente)
     mail::ConexionSmtp sinServidor;
     EXPECT_FALSE(sinServidor.abrir(mail::Acceso{QStringLiteral("127.0.0.1"), puerto, {}, {}}));
     EXPECT_EQ(sinServidor.ultimoFallo().codigo, mail::Codigo::SinConexion);
+    EXPECT_EQ(sinServidor.ultimoFallo().texto,
+              QStringLiteral("No se pudo establecer la conexión con el servidor de correo (127.0.0.1 no acepta conexiones en el puerto %1)")
+                  .arg(puerto));
     EXPECT_FALSE(sinServidor.abrir(mail::Acceso{QString(), 25, {}, {}}));
     EXPECT_EQ(sinServidor.ultimoFallo().codigo, mail::Codigo::FaltanDatos);
+}
+
+// A socket listening on 127.0.0.1 that the test answers by hand: clients wait
+// in its queue until aceptar() takes one.
+struct Escucha {
+    int fd = -1;
+    quint16 puerto = 0;
+    QList<int> clientes;
+
+    Escucha()
+    {
+        fd = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t largo = sizeof a;
+        if (fd < 0 || ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, 4) != 0
+            || ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &largo) != 0) {
+            ADD_FAILURE() << "no se pudo escuchar en 127.0.0.1";
+            return;
+        }
+        puerto = ntohs(a.sin_port);
+    }
+    ~Escucha()
+    {
+        for (int c : clientes) { ::close(c); }
+        cerrar();
+    }
+    void cerrar()
+    {
+        if (fd >= 0) { ::close(fd); }
+        fd = -1;
+    }
+    int aceptar()
+    {
+        const int c = fd >= 0 ? ::accept(fd, nullptr, nullptr) : -1;
+        if (c >= 0) { clientes << c; }
+        return c;
+    }
+};
+
+// The failures of the transport, named in Spanish for the user, never in the
+// library's English: a port nobody listens on (bound and closed just before),
+// a server that never greets, one that hangs up at once; and the reply of one
+// that refuses, quoted as the server wrote it.
+TEST_F(ConexionSmtpTest, LosFallosDelTransporteSeDicenEnCastellano)
+{
+    enum class Servidor { Ausente, Mudo, Cuelga, Rechaza };
+    const struct {
+        Servidor servidor;
+        long codigo;
+        const char* texto;   // %1: the port
+    } casos[] = {
+        {Servidor::Ausente, mail::Codigo::SinConexion,
+         "No se pudo establecer la conexión con el servidor de correo (127.0.0.1 no acepta conexiones en el puerto %1)"},
+        {Servidor::Mudo, mail::Codigo::TiempoAgotado,
+         "Se agotó el tiempo de espera del servidor de correo (127.0.0.1 no contestó a tiempo en el puerto %1)"},
+        {Servidor::Cuelga, mail::Codigo::SinConexion,
+         "Se interrumpió la conexión con el servidor de correo (falló la recepción de datos de 127.0.0.1)"},
+        {Servidor::Rechaza, mail::Codigo::RespuestaServidor, "554 5.3.2 Service not available"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.texto);
+        Escucha escucha;
+        if (c.servidor == Servidor::Ausente) { escucha.cerrar(); }
+        mail::Transporte t;
+        t.segundosSinAvance = 1;
+        mail::ConexionSmtp conexion(t);
+        conexion.setBombeo([&escucha, &c] {
+            const int cliente = c.servidor == Servidor::Cuelga || c.servidor == Servidor::Rechaza ? escucha.aceptar() : -1;
+            if (cliente < 0) { return; }
+            if (c.servidor == Servidor::Rechaza) {
+                const char respuesta[] = "554 5.3.2 Service not available\r\n";
+                EXPECT_GT(::write(cliente, respuesta, sizeof respuesta - 1), 0);
+            } else {
+                ::shutdown(cliente, SHUT_RDWR);
+            }
+        });
+        EXPECT_FALSE(conexion.abrir(mail::Acceso{QStringLiteral("127.0.0.1"), escucha.puerto, {}, {}}));
+        EXPECT_EQ(conexion.ultimoFallo().codigo, c.codigo);
+        EXPECT_EQ(conexion.ultimoFallo().texto, QString::fromUtf8(c.texto).arg(escucha.puerto));
+    }
 }
 
 } // namespace
