@@ -385,8 +385,8 @@ TEST_F(DemoImpresionTest, MissingPicturesLeaveTheInvoicePrinted)
     EXPECT_EQ(registro().filter(q("logo.jpg")).size(), 1) << registro().join(QLatin1Char('\n')).toStdString();
 }
 
-// A collection receipt and a payment order print what was collected or paid: every applied voucher
-// and payment of their print rows with its amount, the total and the amount in words of their
+// Collection receipts and payments print what was collected or paid: every applied voucher and
+// payment of their print rows with its amount, the total and the amount in words of their
 // formulas, each copy on its page under its own label, and no value cut short.
 TEST_F(DemoImpresionTest, AReceiptShowsItsRowsTotalsAndCopies)
 {
@@ -396,17 +396,20 @@ TEST_F(DemoImpresionTest, AReceiptShowsItsRowsTotalsAndCopies)
         QString id;         // empty: the first one of the type
     };
     const QString carpeta = prueba::carpetaNueva();
-    // The receipt of the report, a payment order, and the receipt that pays with every medium.
-    for (const Caso& c : {Caso{{}, "CB", q("000100000002X")}, Caso{{}, "OPG", {}},
+    // The receipt of the report, a payment order, a payment (printed as LiqOPG), and the receipt
+    // that pays with every medium.
+    for (const Caso& c : {Caso{{}, "CB", q("000100000002X")}, Caso{{}, "OPG", {}}, Caso{{}, "PG", {}},
                           Caso{{q("--year"), q("2025"), q("--seed"), q("7")}, "CB", q("000900000001X")}}) {
         suite::Conexion().Desconectar();
         prueba::conectar(testdb::demoCompanyCopy(c.demo));
         imprimirConFormularios();
         const QString tc = q(c.tc);
         const QString id = c.id.isEmpty() ? escalar(q("SELECT MIN(IDCOMPROBANTE) FROM C_MV_Cpte WHERE TC = '%1'").arg(tc)).toString() : c.id;
-        const QString cuenta = tc == q("OPG")
-                                   ? escalar(q("SELECT CUENTA FROM C_MV_Cpte WHERE TC = 'OPG' AND IDCOMPROBANTE = '%1'").arg(id)).toString()
-                                   : QString();
+        // A payment is printed for its supplier's account.
+        const QString cuenta = tc == q("CB") ? QString()
+                                             : escalar(q("SELECT CUENTA FROM C_MV_Cpte WHERE TC = '%1' AND IDCOMPROBANTE = '%2'")
+                                                           .arg(tc, id))
+                                                   .toString();
         SCOPED_TRACE((tc + QLatin1Char(' ') + id).toStdString());
         const QString pdf = carpeta + QLatin1Char('/') + tc + id + q(".pdf");
         const ResultadoImpresion r = ImprimirComprobanteEnPdf(tc, id, pdf, cuenta);
@@ -441,7 +444,7 @@ TEST_F(DemoImpresionTest, AReceiptShowsItsRowsTotalsAndCopies)
                 EXPECT_TRUE(hoja.contains(valor.simplified())) << nombre << " " << valor.toStdString() << "\n" << hoja.toStdString();
             }
         }
-        if (id == q("000100000002X")) {
+        if (tc == q("CB") && id == q("000100000002X")) {
             // The receipt of the report: one invoice applied, two payments of half each.
             const QString hoja = hojas[0].simplified();
             EXPECT_EQ(formula(q("Prm_ImporteCpte")), q("679429,52"));
