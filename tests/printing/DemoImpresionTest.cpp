@@ -1,14 +1,17 @@
 // The print data of the demo company's invoice, delivery note, collection and payment, end to
 // end: the rows each run leaves for the station, read back, and the QR image decoded.
 
+#include "printing/ComunesImpresion.h"
 #include "printing/DatosImpresion.h"
 #include "printing/ImagenQR.h"
 #include "printing/ImporteEnLetras.h"
+#include "printing/ImpresionAsientos.h"
 #include "printing/ImpresionComprobante.h"
 
 #include "DecodificarQR.h"
 #include "PruebaImpresion.h"
 
+#include "platform/dialogs/PrintDialogs.h"
 #include "startup/MotorImpresion.h"
 #include "startup/ParametrosInicio.h"
 #include "startup/Sesion.h"
@@ -28,11 +31,11 @@ namespace {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
-// The text of a PDF as pdftotext (poppler-utils) reads it.
-QString textoPdf(const QString& pdf)
+// The text of a PDF as pdftotext (poppler-utils) reads it (disposicion: laid out as on the page).
+QString textoPdf(const QString& pdf, bool disposicion = false)
 {
     QProcess p;
-    p.start(q("pdftotext"), {pdf, q("-")});
+    p.start(q("pdftotext"), disposicion ? QStringList{q("-layout"), pdf, q("-")} : QStringList{pdf, q("-")});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) { return q("<pdftotext failed>"); }
     return QString::fromUtf8(p.readAllStandardOutput());
 }
@@ -380,4 +383,155 @@ TEST_F(DemoImpresionTest, MissingPicturesLeaveTheInvoicePrinted)
     EXPECT_TRUE(escalar(q("SELECT IMG_AFIP FROM AUX_MV_CPTEQR")).isNull());
     EXPECT_EQ(registro().filter(q("AFIP.PNG")).size(), 1) << registro().join(QLatin1Char('\n')).toStdString();
     EXPECT_EQ(registro().filter(q("logo.jpg")).size(), 1) << registro().join(QLatin1Char('\n')).toStdString();
+}
+
+// Collection receipts and payments print what was collected or paid: every applied voucher and
+// payment of their print rows with its amount, the total and the amount in words of their
+// formulas, each copy on its page under its own label, and no value cut short.
+TEST_F(DemoImpresionTest, AReceiptShowsItsRowsTotalsAndCopies)
+{
+    struct Caso {
+        QStringList demo;   // the demo company's options
+        const char* tc;
+        QString id;         // empty: the first one of the type
+    };
+    const QString carpeta = prueba::carpetaNueva();
+    // The receipt of the report, a payment order, a payment (printed as LiqOPG), and the receipt
+    // that pays with every medium.
+    for (const Caso& c : {Caso{{}, "CB", q("000100000002X")}, Caso{{}, "OPG", {}}, Caso{{}, "PG", {}},
+                          Caso{{q("--year"), q("2025"), q("--seed"), q("7")}, "CB", q("000900000001X")}}) {
+        suite::Conexion().Desconectar();
+        prueba::conectar(testdb::demoCompanyCopy(c.demo));
+        imprimirConFormularios();
+        const QString tc = q(c.tc);
+        const QString id = c.id.isEmpty() ? escalar(q("SELECT MIN(IDCOMPROBANTE) FROM C_MV_Cpte WHERE TC = '%1'").arg(tc)).toString() : c.id;
+        // A payment is printed for its supplier's account.
+        const QString cuenta = tc == q("CB") ? QString()
+                                             : escalar(q("SELECT CUENTA FROM C_MV_Cpte WHERE TC = '%1' AND IDCOMPROBANTE = '%2'")
+                                                           .arg(tc, id))
+                                                   .toString();
+        SCOPED_TRACE((tc + QLatin1Char(' ') + id).toStdString());
+        const QString pdf = carpeta + QLatin1Char('/') + tc + id + q(".pdf");
+        const ResultadoImpresion r = ImprimirComprobanteEnPdf(tc, id, pdf, cuenta);
+        ASSERT_TRUE(r.impreso) << r.motivos.join(QLatin1Char('\n')).toStdString();
+        // What the print data gave the form: its rows and formulas.
+        QStringList formulas;
+        ASSERT_TRUE(DatosRecibo(tc, id, cuenta, formulas).completos());
+        const auto formula = [&formulas](const QString& nombre) {
+            const QStringList f = formulas.filter(QRegularExpression(q("^%1 = '").arg(nombre)));
+            return f.isEmpty() ? QString() : f.first().section(QLatin1Char('\''), 1, 1);
+        };
+        QStringList valores;
+        for (const QString& fila : filas(q("COLUMNA1,COLUMNA2,COLUMNA9,COLUMNA3,COLUMNA11,COLUMNA4,COLUMNA5,COLUMNA6,COLUMNA7,COLUMNA8"),
+                                         q("PC-CAJA|ANA"), q("TIPO = '1'"))) {
+            for (const QString& v : fila.split(QLatin1Char('|'))) {
+                if (v != q("<null>") && !v.trimmed().isEmpty()) { valores << v.trimmed(); }
+            }
+        }
+        ASSERT_GE(valores.size(), 6);
+        const QStringList hojas = textoPdf(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+        ASSERT_EQ(hojas.size(), 2) << "two copies, a page each";
+        const char* leyendas[] = {"ORIGINAL", "DUPLICADO"};
+        for (int h = 0; h < 2; ++h) {
+            const QString hoja = hojas[h].simplified();
+            EXPECT_TRUE(hoja.contains(q(leyendas[h]))) << hoja.toStdString();
+            EXPECT_FALSE(hoja.contains(q(leyendas[1 - h]))) << hoja.toStdString();
+            EXPECT_FALSE(hoja.contains(QChar(0x2026))) << "a value cut short:\n" << hoja.toStdString();
+            for (const QString& v : valores) { EXPECT_TRUE(hoja.contains(v)) << v.toStdString() << "\n" << hoja.toStdString(); }
+            for (const char* nombre : {"Prm_ImporteCpte", "Prm_ImporteMP", "Prm_ImporteEnLetras"}) {
+                const QString valor = formula(q(nombre));
+                EXPECT_FALSE(valor.isEmpty()) << nombre;
+                EXPECT_TRUE(hoja.contains(valor.simplified())) << nombre << " " << valor.toStdString() << "\n" << hoja.toStdString();
+            }
+        }
+        if (tc == q("CB") && id == q("000100000002X")) {
+            // The receipt of the report: one invoice applied, two payments of half each.
+            const QString hoja = hojas[0].simplified();
+            EXPECT_EQ(formula(q("Prm_ImporteCpte")), q("679429,52"));
+            EXPECT_EQ(hoja.count(q("339714,76")), 2) << hoja.toStdString();
+            EXPECT_TRUE(hoja.contains(q("Son: Seiscientos Setenta Y Nueve Mil Cuatrocientos Veintinueve Pesos Con 52/100")))
+                << hoja.toStdString();
+        }
+    }
+}
+
+// The other concepts of an invoice carry no quantity or price: their line shows the text and the
+// amount, nothing under quantity and price, while the print rows keep what they hold there.
+TEST_F(DemoImpresionTest, OtherConceptsPrintNoQuantityOrPrice)
+{
+    imprimirConFormularios();
+    const QString pdf = prueba::carpetaNueva() + q("/FC.pdf");
+    const ResultadoImpresion r = ImprimirComprobanteEnPdf(q("FC"), q("000900000001A"), pdf);
+    ASSERT_TRUE(r.impreso) << r.motivos.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(filas(q("COLUMNA4,COLUMNA5"), q("PC-CAJA|ANA"), q("TIPO = 'OC'")), (QStringList{q("0|0"), q("0|0")}));
+    const QStringList lineas = textoPdf(pdf, true).split(QLatin1Char('\n'));
+    const QRegularExpression cero(q("(^|\\s)0(\\s|$)"));
+    for (const auto& [concepto, importe] : {std::pair{"Flete a obra", "10000,00"}, std::pair{"Descuento {especial} de DAngelo", "0,00"}}) {
+        const QStringList linea = lineas.filter(q(concepto));
+        ASSERT_EQ(linea.size(), 1) << concepto;
+        EXPECT_EQ(linea[0].simplified(), q(concepto) + QLatin1Char(' ') + q(importe));
+        EXPECT_FALSE(linea[0].contains(cero)) << linea[0].toStdString();
+    }
+}
+
+// The entry printed with cost centres: its lines, then each distributed line with its centres,
+// their names, percentages and amounts (the demo's collection CB 0001-00000018 X, its line 2
+// distributed 70/30).
+class AsientoConCentros : public DemoImpresionTest {
+protected:
+    void SetUp() override
+    {
+        DemoImpresionTest::SetUp();
+        suite::Conexion().Desconectar();
+        prueba::conectar(testdb::demoCompanyCopy({}));
+        imprimirConFormularios();
+        ejecutar(q("INSERT INTO MV_ASIENTOSCCOSTO (PERIODO, [NUMERO ASIENTO], [DEBE-HABER], TIPO_REG, MONEDA, FECHA, "
+                   "MES_OPERATIVO, CUENTA, SECUENCIA, CCOSTO, PORCENTAJE, IMPORTE) VALUES "
+                   "(2025, 12, 'D', 'CAJA', '   1', '31/07/2025', 7, '1110100003', 2, 'AD01', 70, 412383.88)\n"
+                   "INSERT INTO MV_ASIENTOSCCOSTO (PERIODO, [NUMERO ASIENTO], [DEBE-HABER], TIPO_REG, MONEDA, FECHA, "
+                   "MES_OPERATIVO, CUENTA, SECUENCIA, CCOSTO, PORCENTAJE, IMPORTE) VALUES "
+                   "(2025, 12, 'D', 'CAJA', '   1', '31/07/2025', 7, '1110100003', 2, 'AD02', 30, 176735.95)"));
+        pdf = prueba::carpetaNueva() + q("/asiento.pdf");
+        dialogs::setPrintDialogs(dialogs::PrintDialogs::toPdf(pdf));
+    }
+    void TearDown() override
+    {
+        dialogs::setPrintDialogs(dialogs::PrintDialogs{});
+        DemoImpresionTest::TearDown();
+    }
+    QString pdf;
+};
+
+TEST_F(AsientoConCentros, EachDistributedLineShowsItsCentres)
+{
+    ImprimirAsientosComprobante(q("CB"), q("000100000018X"), QString(), true);
+    // Compatibility form: the "fi" ligature of the page's text as two letters.
+    const QString texto = textoPdf(pdf, true).normalized(QString::NormalizationForm_KC);
+    EXPECT_TRUE(texto.contains(q("Distribución por centros de costo"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QRegularExpression(q("Renglón 2: 1110100003 Valores a depositar +Debe +589.119,83"))))
+        << texto.toStdString();
+    for (const char* centro : {"AD01 +Administración central +70,00 %  +412.383,88", "AD02 +Contaduría y finanzas +30,00 %  +176.735,95",
+                               "Total del renglón +100,00 %  +589.119,83"}) {
+        EXPECT_TRUE(texto.contains(QRegularExpression(q(centro)))) << centro << "\n" << texto.toStdString();
+    }
+    EXPECT_FALSE(texto.contains(QChar(0x2026))) << texto.toStdString();
+}
+
+// A form whose sub-report the program folder does not hold prints nothing and says so, in the
+// print's result and in QMERR.LOG.
+TEST_F(AsientoConCentros, AMissingSubReportIsAnErrorAndNothingPrints)
+{
+    ASSERT_TRUE(QFile::remove(carpetaPrograma + q("/AsientoSueldosCC.rpt")));
+    ImpresionDesatendida desatendida;
+    QStringList orden{QString()};
+    QString seleccion;
+    std::int16_t destino = -1;
+    bool contable = true;
+    ImprimirComprobante(q("CB"), q("000100000018X"), q("0"), q("CB"), orden, seleccion, {}, destino, false, QString(),
+                        q("Asientos con Centro de Costo"), contable, true);
+    EXPECT_FALSE(QFile::exists(pdf));
+    ASSERT_EQ(desatendida.avisos().size(), 1) << desatendida.avisos().join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(desatendida.avisos()[0].contains(q("No se encuentra el subreporte «AsientoSueldosCC» del reporte AsientoCCosto")))
+        << desatendida.avisos()[0].toStdString();
+    EXPECT_EQ(registro().filter(q("AsientoSueldosCC")).size(), 1) << registro().join(QLatin1Char('\n')).toStdString();
 }

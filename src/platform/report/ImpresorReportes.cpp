@@ -62,6 +62,16 @@ void ImpresorReportes::Imprimir(const QString& reporte, const QStringList& orden
         return;
     }
     const report::ReportDefinition def = report::ReportDefinition::load(file);
+    // A sub-report the folder lacks would leave out part of the document: nothing prints.
+    QStringList subFiles;
+    for (const QString& name : {subreporte1, subreporte2, subreporte3}) {
+        if (name.trimmed().isEmpty()) { continue; }
+        subFiles << report::findReportFile(m_carpeta, name);
+        if (subFiles.last().isEmpty()) {
+            fail(base::ErrNumber::FileNotFound, QStringLiteral("No se encuentra el subreporte «%1» del reporte %2 en %3: no se imprimió nada.")
+                                                    .arg(name.trimmed(), def.name, m_carpeta));
+        }
+    }
 
     report::FormulaValues formulas(m_formulas);
     formulas.add(QStringList{formula1, formula2, formula3, formula4, formula5});
@@ -85,10 +95,7 @@ void ImpresorReportes::Imprimir(const QString& reporte, const QStringList& orden
 
     QList<report::ReportDefinition> subs;
     QList<report::Dataset> subRows;
-    for (const QString& name : {subreporte1, subreporte2, subreporte3}) {
-        if (name.trimmed().isEmpty()) { continue; }
-        const QString subFile = report::findReportFile(m_carpeta, name);
-        if (subFile.isEmpty()) { continue; }
+    for (const QString& subFile : subFiles) {
         subs.append(report::ReportDefinition::load(subFile));
         subRows.append(rowsOf(subs.last(), QStringList()));
     }

@@ -88,9 +88,9 @@ public:
     // selection formula; cadenaConexion: accepted and not used (the rows come
     // through the data source); formula1..5: further "Name = 'value'" texts
     // that override the loaded ones for this print; subreporte1..3: reports
-    // printed after it with the same selection, skipped when there is no such
-    // file. A cancelled printer dialog prints nothing and is no error. Throws
-    // RuntimeError for a missing report, a formula that does not parse, a
+    // printed after it with the same selection (an empty name is none). A
+    // cancelled printer dialog prints nothing and is no error. Throws
+    // RuntimeError for a missing report or sub-report, a formula that does not parse, a
     // query the database refuses, a selection that finds no rows (nothing is
     // printed then) or an output that cannot be written.
     virtual void Imprimir(const QString& reporte, const QStringList& orden, const QString& seleccion,

@@ -215,7 +215,7 @@ TEST_F(Impresor, LoadedFormulasHoldUntilReplacedAndAPrintsOwnOnesWin)
 
 TEST_F(Impresor, SortListAndSubReports)
 {
-    // A sub-report of the same selection, and one whose file does not exist.
+    // A sub-report of the same selection.
     QFile notes(folder + QStringLiteral("/Notas.rpt"));
     ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
     notes.write(R"({ "report": "Notas",
@@ -227,8 +227,7 @@ TEST_F(Impresor, SortListAndSubReports)
     const QString pdf = pdfPath(QStringLiteral("orden.pdf"));
     toFile(pdf);
     motor.Imprimir(QStringLiteral("Asientos"), {QStringLiteral("-{MV_ASIENTOS.SECUENCIA}"), QString()}, kEntry42,
-                   kConnectionText, QStringLiteral("EMPRESA = 'Acme SA'"), {}, {}, {}, {}, QStringLiteral("Notas"),
-                   QStringLiteral("NoExiste"), {});
+                   kConnectionText, QStringLiteral("EMPRESA = 'Acme SA'"), {}, {}, {}, {}, QStringLiteral("Notas"), {}, {});
     ASSERT_EQ(source->queries.size(), 2);
     EXPECT_TRUE(source->queries[0].sql.endsWith(
         QStringLiteral("ORDER BY MV_ASIENTOS.[NUMERO ASIENTO], MV_ASIENTOS.[SECUENCIA] DESC, MV_ASIENTOS.[SECUENCIA]")));
@@ -416,6 +415,7 @@ struct Failure {
     QString selection;
     long number;
     QString message;
+    QString subreport = {};
 };
 
 void PrintTo(const Failure& f, std::ostream* os) { *os << f.what; }
@@ -428,7 +428,7 @@ TEST_P(ImpresorFailures, RaiseAClearError)
     toFile(pdfPath(QStringLiteral("error.pdf")));
     f.arrange(motor);
     try {
-        motor.Imprimir(f.report, {}, f.selection, kConnectionText);
+        motor.Imprimir(f.report, {}, f.selection, kConnectionText, {}, {}, {}, {}, {}, {}, f.subreport);
         FAIL() << "printed";
     } catch (const base::RuntimeError& e) {
         EXPECT_EQ(e.err().Number, f.number) << e.what();
@@ -445,6 +445,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Failure{"missing report", nothing, QStringLiteral("Balance"), kEntry42, base::ErrNumber::FileNotFound,
                 QStringLiteral("No se encuentra el reporte «Balance»")},
+        Failure{"missing sub-report", nothing, QStringLiteral("Asientos"), kEntry42, base::ErrNumber::FileNotFound,
+                QStringLiteral("No se encuentra el subreporte «NoExiste» del reporte Asientos"), QStringLiteral("NoExiste")},
         Failure{"formula", nothing, QStringLiteral("Asientos"), QStringLiteral("{MV_ASIENTOS.TC} = "),
                 base::ErrNumber::InvalidProcedureCall, QStringLiteral("Fórmula de selección no válida")},
         Failure{"unknown table", nothing, QStringLiteral("Asientos"), QStringLiteral("{MV_CPTE.TC} = 'FC'"),
