@@ -156,7 +156,7 @@ CondicionOT ArmaWH(const FiltrosAnalisis& f, const QString& Sep)
         {"FechaFactura", "FhFac_desde", "FhFac_hasta", true, 0},
     };
     CondicionOT r;
-    auto valor = [&](const Fila& fila, const char* caja, const char* rotulo) -> std::optional<QString> {
+    auto valor = [&](const Fila& fila, const char* caja, const char* rotulo, bool hasta) -> std::optional<QString> {
         QString v = fila.ancho ? rellenada(f, caja, fila.ancho) : recortada(f, caja);
         if (fila.fecha && !v.isEmpty()) {
             const auto d = base::Regional::parseDate(v);
@@ -165,6 +165,8 @@ CondicionOT ArmaWH(const FiltrosAnalisis& f, const QString& Sep)
                 return std::nullopt;
             }
             v = d->toString(QStringLiteral("dd/MM/yyyy"));
+            // An upper date keeps its whole day, as in the search: orders are stored with their time.
+            if (hasta) { v += QLatin1String(" 23:59:59"); }
         }
         return Sep + QString(v).replace(QLatin1Char('\''), QLatin1String("''")) + Sep;
     };
@@ -173,9 +175,9 @@ CondicionOT ArmaWH(const FiltrosAnalisis& f, const QString& Sep)
         const QString F = QLatin1String(fila.columna);
         const bool hayD = !recortada(f, fila.desde).isEmpty();
         const bool hayH = !recortada(f, fila.hasta).isEmpty();
-        const auto D = hayD ? valor(fila, fila.desde, "Fecha Desde Incorrecta , Campo : ") : std::optional<QString>(QString());
+        const auto D = hayD ? valor(fila, fila.desde, "Fecha Desde Incorrecta , Campo : ", false) : std::optional<QString>(QString());
         if (!D) { return r; }
-        const auto H = hayH ? valor(fila, fila.hasta, "Fecha Hasta Incorrecta , Campo : ") : std::optional<QString>(QString());
+        const auto H = hayH ? valor(fila, fila.hasta, "Fecha Hasta Incorrecta , Campo : ", true) : std::optional<QString>(QString());
         if (!H) { return r; }
         if (hayD && hayH) {
             condiciones << QStringLiteral(" (") + F + QStringLiteral(" >= ") + *D + QStringLiteral(" and ") + F +

@@ -58,8 +58,9 @@ struct EstadoBusqueda {
 QString ArmarBusqueda(const FiltrosAnalisis& f, const QString& whereConfig, EstadoBusqueda& estado);
 
 // The conditions of the work-order layout, straight from the range boxes, each
-// value between two Sep with its apostrophes doubled, dates in day/month/year.
-// A date box that holds no date gives its message instead.
+// value between two Sep with its apostrophes doubled, dates in day/month/year,
+// an upper date with the last second of its day. A date box that holds no date
+// gives its message instead.
 struct CondicionOT {
     QString where;
     QString mensaje;

@@ -43,7 +43,7 @@ std::optional<QString> valorHastaAlguno(QStringView enlace, QLatin1String desde,
 
 // The voucher of a link and the account that follows it: type after
 // marcadorTipo, branch, number and letter. In the voucher window the letter is
-// one character; elsewhere it runs to the end.
+// one character; elsewhere it runs to the account marker read, or to the end.
 struct ComprobanteEnlace {
     IdentidadComprobante comprobante;
     QString cuenta;
@@ -57,8 +57,9 @@ Lectura<ComprobanteEnlace> leerComprobante(QStringView enlace, QLatin1String mar
     const auto tc = pages::ValorEntre(enlace, marcadorTipo, M::Sucursal);
     const auto sucursal = pages::ValorEntre(enlace, M::Sucursal, M::Numero);
     const auto numero = pages::ValorEntre(enlace, M::Numero, M::Letra);
-    std::optional<QString> letra = letraDeUnCaracter ? valorHastaAlguno(enlace, M::Letra, {M::Cuenta, M::CabCuenta})
-                                                     : pages::ValorHastaFin(enlace, M::Letra);
+    std::optional<QString> letra = letraDeUnCaracter     ? valorHastaAlguno(enlace, M::Letra, {M::Cuenta, M::CabCuenta})
+                                   : marcadorCuenta.isEmpty() ? pages::ValorHastaFin(enlace, M::Letra)
+                                                              : valorHastaAlguno(enlace, M::Letra, {marcadorCuenta});
     if (!tc || !sucursal || !numero || !letra) {
         qCWarning(lcDetail).noquote() << "voucher link without its values:" << enlace;
         return Lectura<ComprobanteEnlace>::Incompleta();
@@ -76,6 +77,7 @@ struct Reglas {
     bool letraDeUnCaracter = false;      // the voucher's letter is one character, not the rest of the link
     Instancia instancia = Instancia::Nueva;
     bool cuentaEnComprobantes = false;   // voucher windows get the account after "_CUENTA_"
+    bool cuentaEnCompras = false;        // purchase vouchers get it (a number is only unique per supplier)
     bool esVentaPagos = true;            // the sales flag of payments
     bool abreStock = false;              // "IR" opens a stock window
     bool abreNcpe = false;               // "NCPE" opens the entry window
@@ -100,13 +102,13 @@ Reglas reglasDe(VentanaDetalle v)
     case VentanaDetalle::Asiento:
         return {.manejaArticulos = true};
     case VentanaDetalle::Recibo:
-        return {.manejaVerAsiento = true, .manejaArticulos = true};
+        return {.cuentaEnCompras = true, .manejaVerAsiento = true, .manejaArticulos = true};
     case VentanaDetalle::Stock:
-        return {.abreNcpe = true, .manejaVerAsiento = true};
+        return {.cuentaEnCompras = true, .abreNcpe = true, .manejaVerAsiento = true};
     case VentanaDetalle::PopUp:
         return {.instancia = Instancia::Predeterminada, .esVentaPagos = false, .otrosAlAsiento = true, .manejaCuentas = true};
     case VentanaDetalle::Consulta:
-        return {.abreStock = true, .abreNcpe = true, .manejaVerAsiento = true, .otEsVenta = true};
+        return {.cuentaEnCompras = true, .abreStock = true, .abreNcpe = true, .manejaVerAsiento = true, .otEsVenta = true};
     }
     return {};
 }
@@ -116,11 +118,10 @@ std::optional<Apertura> aperturaDe(const Reglas& r, const ComprobanteEnlace& e)
 {
     const IdentidadComprobante& c = e.comprobante;
     const QString& tc = c.tc;
-    const QString cuenta = r.cuentaEnComprobantes ? e.cuenta : QString();
     if (EsTipoVenta(tc) || (r.otEsVenta && pages::EsTipo(tc, "OT"))) {
-        return Apertura{VentanaDetalle::Comprobante, r.instancia, c, true, cuenta};
+        return Apertura{VentanaDetalle::Comprobante, r.instancia, c, true, r.cuentaEnComprobantes ? e.cuenta : QString()};
     }
-    if (EsTipoCompra(tc)) { return Apertura{VentanaDetalle::Comprobante, r.instancia, c, false, cuenta}; }
+    if (EsTipoCompra(tc)) { return Apertura{VentanaDetalle::Comprobante, r.instancia, c, false, e.cuenta}; }
     if (EsTipoRecibo(tc)) { return Apertura{VentanaDetalle::Recibo, r.instancia, c, true, {}}; }
     if (EsTipoPago(tc)) { return Apertura{VentanaDetalle::Recibo, r.instancia, c, r.esVentaPagos, {}}; }
     if (r.abreStock && pages::EsTipo(tc, "IR")) { return Apertura{VentanaDetalle::Stock, Instancia::Nueva, c, true, {}}; }
@@ -180,7 +181,8 @@ void RegistrarEnlacesDetalle(pages::RegistroEnlaces& registro, VentanaDetalle ve
     registro.Registrar<ComprobanteEnlace>(
         M::TC,
         [r](QStringView enlace) {
-            return leerComprobante(enlace, M::TC, r.letraDeUnCaracter, r.cuentaEnComprobantes ? M::Cuenta : QLatin1String());
+            return leerComprobante(enlace, M::TC, r.letraDeUnCaracter,
+                                   r.cuentaEnComprobantes || r.cuentaEnCompras ? M::Cuenta : QLatin1String());
         },
         abrir);
     if (r.manejaVerAsiento) {

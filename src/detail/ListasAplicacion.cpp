@@ -24,15 +24,17 @@ QString tituloAplicacion(const QString& texto, const IdentidadComprobante& c)
 const QString kCeldaImporte = QStringLiteral("<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>");
 
 // One application row: the cells linked to the voucher (type, id and, with the
-// receipt column, the print type and id) and the amount.
+// receipt column, the print type and id) and the amount. The link carries the
+// page's account, or else a purchase voucher's own supplier account from the row.
 QString filaAplicacion(const ado::Recordset& rs, const char* tc, const char* sucursal, const char* numero, const char* letra,
                        const char* id, const OpcionesAplicacion& o, bool sinImporteRemito)
 {
-    QString enlace = PaginaDetalle::enlaceComprobante(rs.Value(QString::fromLatin1(tc)), rs.Value(QString::fromLatin1(sucursal)),
-                                                      rs.Value(QString::fromLatin1(numero)), rs.Value(QString::fromLatin1(letra)));
+    const auto valor = [&rs](const char* campo) { return rs.Value(QString::fromLatin1(campo)); };
+    const QVariant tipo = valor(tc);
+    QString enlace = o.cuenta ? PaginaDetalle::enlaceComprobante(tipo, valor(sucursal), valor(numero), valor(letra))
+                              : PaginaDetalle::enlaceComprobante(tipo, valor(sucursal), valor(numero), valor(letra), valor("CUENTA"));
     if (o.cuenta) { enlace += QStringLiteral("_CUENTA_") + PaginaDetalle::enlace(*o.cuenta); }
     const QString apertura = QStringLiteral("<TD CLASS=TableRowdETALLE><A HREF=") + enlace + QStringLiteral(">");
-    const QVariant tipo = rs.Value(QString::fromLatin1(tc));
     QString s = apertura + PaginaDetalle::html(tipo) + QStringLiteral("</TD>") + apertura +
                 PaginaDetalle::html(rs, QString::fromLatin1(id)) + QStringLiteral("</TD>");
     if (o.conRecibo) {
@@ -56,7 +58,7 @@ void EscribirListasAplicacion(PaginaDetalle& p, const IdentidadComprobante& c, c
     QVariantList valores{tc, PaginaDetalle::rellenar(c.sucursal, 4), PaginaDetalle::rellenar(c.numero, 8),
                          PaginaDetalle::rellenar(c.letra, 4)};
     if (o.cuenta) { valores << *o.cuenta; }
-    p.lista(QStringLiteral("SELECT TCO_ORIGEN,SUCURSAL_ORIGEN,NUMERO_ORIGEN,LETRA_ORIGEN,IDCOMPROBANTE_ORIGEN, IMPORTE") + recibo +
+    p.lista(QStringLiteral("SELECT TCO_ORIGEN,SUCURSAL_ORIGEN,NUMERO_ORIGEN,LETRA_ORIGEN,IDCOMPROBANTE_ORIGEN, IMPORTE, CUENTA") + recibo +
                 QStringLiteral(" from MV_APLICACION  with(nolock) WHERE TC=? and SUCURSAL=? and NUMERO=? and LETRA=?") + porCuenta,
             valores, tituloAplicacion(QStringLiteral("COMPROBANTES APLICADOS POR "), c), cabeceraAplicacion(o.conRecibo),
             [&](const ado::Recordset& rs) {
@@ -66,7 +68,7 @@ void EscribirListasAplicacion(PaginaDetalle& p, const IdentidadComprobante& c, c
 
     valores = QVariantList{tc, c.id()};
     if (o.cuenta) { valores << *o.cuenta; }
-    p.lista(QStringLiteral("SELECT TC,sucursal,numero,letra,IDCOMPROBANTE, IMPORTE") + recibo +
+    p.lista(QStringLiteral("SELECT TC,sucursal,numero,letra,IDCOMPROBANTE, IMPORTE, CUENTA") + recibo +
                 QStringLiteral(" from MV_Aplicacion  with(nolock) WHERE TCo_origen=? and idcomprobante_origen=?") + porCuenta,
             valores, tituloAplicacion(QStringLiteral("COMPROBANTES QUE APLICAN A "), c), cabeceraAplicacion(o.conRecibo),
             [&](const ado::Recordset& rs) { return filaAplicacion(rs, "TC", "Sucursal", "Numero", "letra", "IdComprobante", o, false); });

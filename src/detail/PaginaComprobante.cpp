@@ -18,16 +18,15 @@ const QString kSelectCabezaCompra = QStringLiteral(
     "LEFT OUTER JOIN MA_CUENTASADIC ON C_MV_Cpte.CUENTA = MA_CUENTASADIC.CODIGO LEFT OUTER JOIN V_TA_UnidadNegocio ON "
     "C_MV_Cpte.UNEGOCIO = V_TA_UnidadNegocio.Codigo WHERE  C_MV_Cpte.TC=? and C_MV_Cpte.idcomprobante=? AND Cuenta = ?");
 
-// The supplier account of a purchase voucher that only one supplier has; empty
-// when none or several have that voucher id.
-QString cuentaUnica(PaginaDetalle& p, const QString& tc, const QString& id)
+// The supplier accounts that have a purchase voucher id: none, one, or the first
+// two of several.
+QStringList cuentasDelComprobante(PaginaDetalle& p, const QString& tc, const QString& id)
 {
+    QStringList cuentas;
     ado::Recordset rs =
         p.consulta(QStringLiteral("SELECT CUENTA FROM C_MV_Cpte  with(nolock) WHERE TC=? and idcomprobante=?"), {tc, id});
-    if (rs.Eof()) { return {}; }
-    const QString cuenta = base::CStr(rs.Fields(0).Value());
-    rs.MoveNext();
-    return rs.Eof() ? cuenta : QString();
+    for (; !rs.Eof() && cuentas.size() < 2; rs.MoveNext()) { cuentas << base::CStr(rs.Fields(0).Value()); }
+    return cuentas;
 }
 
 } // namespace
@@ -40,9 +39,21 @@ void GenerarPaginaComprobante(const ContextoPagina& contexto, const QString& rut
         p.titulo(QStringLiteral("V_TA_CPTE"), c);
 
         const QString tc = PaginaDetalle::rellenar(c.tc, 4);
-        // Links from receipt, stock and entry pages name a purchase voucher
-        // without its supplier; when only one supplier has it, that is the one.
-        const QString cuenta = (esVenta || !cuentaPedida.isEmpty()) ? cuentaPedida : cuentaUnica(p, tc, c.id());
+        // A link that names a purchase voucher without its supplier: when only one
+        // supplier has it, that is the one; when several do, the page says so.
+        QString cuenta = cuentaPedida;
+        if (!esVenta && cuenta.isEmpty()) {
+            const QStringList cuentas = cuentasDelComprobante(p, tc, c.id());
+            if (cuentas.size() > 1) {
+                p.linea(QStringLiteral("<BR> No se puede mostrar el comprobante ") +
+                        PaginaDetalle::html(c.tc + QLatin1Char(' ') + c.sucursal + QLatin1Char('-') + c.numero + QLatin1Char(' ') + c.letra) +
+                        QStringLiteral(": ese número lo usan varios proveedores y el enlace no dice de cuál es. <BR>"));
+                p.linea(QStringLiteral("</TABLE>"));
+                p.linea(QStringLiteral("</body></html>"));
+                return;
+            }
+            if (!cuentas.isEmpty()) { cuenta = cuentas.first(); }
+        }
         ado::Recordset cabeza = esVenta ? p.cabeza(SqlCabezaVenta(), {tc, c.id()})
                                         : p.cabeza(kSelectCabezaCompra, {tc, c.id(), cuenta});
         if (!cabeza.Eof()) {

@@ -3,6 +3,7 @@
 #include "detail/DetailLog.h"
 #include "detail/PaginasPropias.h"
 #include "pages/EnlacesPagina.h"
+#include "pages/FamiliasComprobante.h"
 #include "pages/MarcoPagina.h"
 #include "pages/TextoHTML.h"
 #include "platform/base/Regional.h"
@@ -104,6 +105,17 @@ QString PaginaDetalle::enlaceComprobante(const QVariant& tc, const QVariant& suc
 {
     return QStringLiteral("_TC_") + enlace(tc) + QStringLiteral("_SUCURSAL_") + enlace(sucursal) +
            QStringLiteral("_NUMERO_") + enlace(numero) + QStringLiteral("_LETRA_") + enlace(letra);
+}
+
+QString PaginaDetalle::enlaceComprobante(const QVariant& tc, const QVariant& sucursal, const QVariant& numero,
+                                         const QVariant& letra, const QVariant& cuentaProveedor)
+{
+    QString e = enlaceComprobante(tc, sucursal, numero, letra);
+    const QString cuenta = cuentaProveedor.isNull() ? QString() : base::CStr(cuentaProveedor);
+    if (pages::EsTipoCompra(base::Trim(base::CStr(tc))) && !base::Trim(cuenta).isEmpty()) {
+        e += QStringLiteral("_CUENTA_") + enlace(cuenta);
+    }
+    return e;
 }
 
 QString PaginaDetalle::rellenar(const QString& codigo, int ancho) { return suite::Utilidades().RellenarCodigo(codigo, ancho); }

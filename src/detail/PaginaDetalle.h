@@ -96,6 +96,10 @@ public:
     // The voucher link "_TC_" type "_SUCURSAL_" branch "_NUMERO_" number "_LETRA_" letter, encoded.
     static QString enlaceComprobante(const QVariant& tc, const QVariant& sucursal, const QVariant& numero,
                                      const QVariant& letra);
+    // The same, which for a purchase voucher ends in "_CUENTA_" and its supplier's account
+    // when given: a purchase voucher's number is only its own within its supplier's.
+    static QString enlaceComprobante(const QVariant& tc, const QVariant& sucursal, const QVariant& numero,
+                                     const QVariant& letra, const QVariant& cuentaProveedor);
 
     // The type code, branch, number and letter filled to the widths the stored codes compare with.
     static QString rellenar(const QString& codigo, int ancho);

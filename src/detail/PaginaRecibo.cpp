@@ -101,7 +101,7 @@ void comprobantesAfectados(PaginaDetalle& p, const IdentidadComprobante& c, bool
 {
     // Payments settle purchase vouchers, receipts sales vouchers; the purchase side reads purchases only.
     const QString vista = (!esVenta || esPago(c.tc)) ? QStringLiteral("C_MV_CPTE") : QStringLiteral("V_MV_CPTE");
-    const QString sql = QStringLiteral("SELECT %1.FECHA,%1.IMPORTE, MV_APLICACION.TCO_ORIGEN,MV_APLICACION.SUCURSAL_ORIGEN,"
+    const QString sql = QStringLiteral("SELECT %1.FECHA,%1.IMPORTE,%1.CUENTA, MV_APLICACION.TCO_ORIGEN,MV_APLICACION.SUCURSAL_ORIGEN,"
                                        "MV_APLICACION.NUMERO_ORIGEN,MV_APLICACION.LETRA_ORIGEN,MV_APLICACION.IDCOMPROBANTE_ORIGEN, "
                                        "MV_APLICACION.IMPORTE AS APLICADO from MV_APLICACION, %1 WHERE "
                                        "MV_APLICACION.TCO_ORIGEN=%1.TC AND MV_APLICACION.IDCOMPROBANTE_ORIGEN=%1.IDCOMPROBANTE AND "
@@ -122,7 +122,8 @@ void comprobantesAfectados(PaginaDetalle& p, const IdentidadComprobante& c, bool
             [&](const ado::Recordset& rs) {
                 return celda + h(rs, "FECHA") + fin + QStringLiteral("<TD CLASS=TableRowdETALLE><A HREF=") +
                        PaginaDetalle::enlaceComprobante(rs.Value(QStringLiteral("TCO_ORIGEN")), rs.Value(QStringLiteral("SUCURSAL_ORIGEN")),
-                                                        rs.Value(QStringLiteral("NUMERO_ORIGEN")), rs.Value(QStringLiteral("LETRA_ORIGEN"))) +
+                                                        rs.Value(QStringLiteral("NUMERO_ORIGEN")), rs.Value(QStringLiteral("LETRA_ORIGEN")),
+                                                        rs.Value(QStringLiteral("CUENTA"))) +
                        QStringLiteral(">") + h(rs, "TCO_ORIGEN") + QStringLiteral(" ") + h(rs, "IDCOMPROBANTE_ORIGEN") + fin + derecha +
                        h(rs, "IMPORTE") + fin + derecha + h(rs, "APLICADO") + fin;
             });

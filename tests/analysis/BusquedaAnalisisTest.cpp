@@ -179,7 +179,7 @@ TEST(ArmaWH, ConditionsOfTheWorkOrderView)
     f.setCaja(q("FhFac_hasta"), q("5/4/21"));
     EXPECT_EQ(ArmaWH(f, q("'")).where,
               q("Fecha>='01/03/2021' and  (Cuenta >= 'C''1' and Cuenta <='C9')  and IdTecnico<='7   ' and "
-                "FechaFactura<='05/04/2021'"));
+                "FechaFactura<='05/04/2021 23:59:59'"));
     f.setCaja(q("FhI_desde"), q("ayer"));
     const CondicionOT mala = ArmaWH(f, q("'"));
     EXPECT_EQ(mala.mensaje, q("Fecha Desde Incorrecta , Campo : FechaEstInicio"));

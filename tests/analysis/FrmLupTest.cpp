@@ -127,6 +127,31 @@ protected:
         return false;
     }
 
+    // Dates the first voucher of the type 11/09/2026 10:15 and the second 12/09/2026 at
+    // midnight, types 11/09/2026 into both "Fecha Comprobante" boxes and presses F2: the
+    // page shows the first and not the second.
+    void ultimoDiaCompleto(const QString& tc)
+    {
+        const QString primero = valor(q("SELECT min(IDCOMPROBANTE) FROM V_MV_Cpte WHERE TC = '%1'").arg(tc)).toString();
+        const QString segundo =
+            valor(q("SELECT min(IDCOMPROBANTE) FROM V_MV_Cpte WHERE TC = '%1' AND IDCOMPROBANTE > '%2'").arg(tc, primero)).toString();
+        ASSERT_FALSE(segundo.isEmpty());
+        testdb::run(suite::Conexion().ConexionAdo(),
+                    q("UPDATE V_MV_Cpte SET FECHA = '2026-09-11 10:15:00' WHERE TC = '%1' AND IDCOMPROBANTE = '%2'\n"
+                      "UPDATE V_MV_Cpte SET FECHA = '2026-09-12 00:00:00' WHERE TC = '%1' AND IDCOMPROBANTE = '%3'\n")
+                        .arg(tc, primero, segundo));
+        for (QLineEdit* c : ventana->txtfields) { c->clear(); }
+        QTest::keyClicks(ventana->Caja(q("Fecha_desde")), q("11/09/2026"));
+        QTest::keyClicks(ventana->Caja(q("Fecha_Hasta")), q("11/09/2026"));
+        const QString pagina = buscar().join(QString());
+        EXPECT_EQ(ventana->lblestado->text(), q("Registros 1"));
+        EXPECT_TRUE(pagina.contains(primero)) << "the order of 11/09/2026 10:15\n" << pagina.toStdString();
+        EXPECT_FALSE(pagina.contains(segundo)) << "the order of the next day at midnight\n" << pagina.toStdString();
+        EXPECT_TRUE(pagina.contains(q(">11/09/2026 10:15:00 </TD>")));
+        EXPECT_TRUE(mensajes().isEmpty());
+        EXPECT_FALSE(huboErrorDeBase());
+    }
+
     // Clicks a link of the page shown whose address holds marca; true once respondio holds.
     bool clic(const QString& marca, const std::function<bool()>& respondio)
     {
@@ -601,6 +626,16 @@ TEST_F(AnalisisPresupuestos, DateRangeKeepsTheVouchersOfItsFirstDayAtMidnight)
     EXPECT_TRUE(mensajes().isEmpty());
     EXPECT_FALSE(huboErrorDeBase());
 }
+
+// An order of the last day that carries a time is found in both modes, work orders and
+// budgets: the upper date keeps its whole day, and ends with it.
+TEST_F(Analisis, AWorkOrderOfTheLastDayWithATimeIsFound)
+{
+    ASSERT_TRUE(abrir());
+    ultimoDiaCompleto(q("OT"));
+}
+
+TEST_F(AnalisisPresupuestos, ABudgetOfTheLastDayWithATimeIsFound) { ultimoDiaCompleto(q("PR")); }
 
 // The settings table takes a condition of any length: one nested deeper than any
 // reader should follow is refused like any other bad condition, and the window lives on.

@@ -112,11 +112,13 @@ TEST(EnlacesDetalle, RoutersFollowTheirTables)
         // receipt window: entry links open the shared entry window without account
         {Rec, V("TK"), abre(Cpte, Nueva, "TK", true)},
         {Rec, V("CBCT"), abre(Rec, Nueva, "CBCT", true)},
+        {Rec, V("FCC") "_CUENTA_2110", abre(Cpte, Nueva, "FCC", false, "2110")},
         {Rec, V("IR"), cancelada()},
         {Rec, V("NCPE"), cancelada()},
         {Rec, "_VER_ASIENTOTC_CB_SUCURSAL_0001_NUMERO_00001234_LETRA_A", abre(Asi, Pred, "CB")},
         // stock window: NCPE, not IR
         {Stk, V("OC"), abre(Cpte, Nueva, "OC", false)},
+        {Stk, V("OC") "_CUENTA_2110", abre(Cpte, Nueva, "OC", false, "2110")},
         {Stk, V("NCPE"), abre(Asi, Pred, "NCPE")},
         {Stk, V("IR"), cancelada()},
         {Stk, "_VER_ASIENTOTC_IR_SUCURSAL_0001_NUMERO_00001234_LETRA_A", abre(Asi, Pred, "IR")},
@@ -131,7 +133,8 @@ TEST(EnlacesDetalle, RoutersFollowTheirTables)
         {Pop, "_VER_ASIENTOTC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A", DecisionEnlace{}},
         // consultation: every voucher in a new window (work orders on the sales side, payments
         // with the sales flag as receipts), IR in a stock window, NCPE and the entry link in the
-        // shared entry window, the letter to the end of the link, no account
+        // shared entry window, the letter to the end of the link or to the account, which only a
+        // purchase voucher takes
         {Con, V("FC"), abre(Cpte, Nueva, "FC", true)},
         {Con, V("fc"), abre(Cpte, Nueva, "fc", true)},
         {Con, V("OT"), abre(Cpte, Nueva, "OT", true)},
@@ -144,7 +147,9 @@ TEST(EnlacesDetalle, RoutersFollowTheirTables)
         {Con, V("ncpe"), abre(Asi, Pred, "ncpe")},
         {Con, V("XX"), cancelada()},
         {Con, V("PR"), cancelada()},
-        {Con, V("FC") "_CUENTA_311", rechazada("la letra «A_CUENTA_311» no es una de A, B, C, E, R, X, M")},
+        {Con, V("FC") "_CUENTA_311", abre(Cpte, Nueva, "FC", true)},
+        {Con, V("FCC") "_CUENTA_2110100001", abre(Cpte, Nueva, "FCC", false, "2110100001")},
+        {Con, "_TC_FCC_SUCURSAL_0001_NUMERO_00001234_LETRA_AB_CUENTA_9", rechazada("la letra «AB» no es una de A, B, C, E, R, X, M")},
         {Con, "_VER_ASIENTOTC_FC_SUCURSAL_0001_NUMERO_00001234_LETRA_A", abre(Asi, Pred, "FC")},
         {Con, "_VER_ASIENTOTC_PR_SUCURSAL_0001_NUMERO_00001234_LETRA_X", abre(Asi, Pred, "PR", true, "", "X")},
         {Con, "FrmConsCpteVtasDetalle.htm", DecisionEnlace{}},

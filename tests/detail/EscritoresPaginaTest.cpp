@@ -307,7 +307,7 @@ TEST(PaginaRecibo, PaymentReadsPurchaseVouchersOnBothSides)
         EXPECT_TRUE(f.errores.isEmpty());
         EXPECT_EQ(desde(l, QStringLiteral("COMPROBANTES AFECTADOS"))[1],
                   "<TR VALIGN=TOP>" + kCelda + "01/02/2024</TD>" + kCelda +
-                      "<A HREF=_TC_FCC_SUCURSAL_0002_NUMERO_00000020_LETRA_B>FCC 000200000020B</TD>" + kDerecha + "121</TD>" +
+                      "<A HREF=_TC_FCC_SUCURSAL_0002_NUMERO_00000020_LETRA_B_CUENTA_2110>FCC 000200000020B</TD>" + kDerecha + "121</TD>" +
                       kDerecha + "100</TD></TR>");
         EXPECT_TRUE(contiene(l, QStringLiteral("CIEN CON 00/100 (100)")));
         if (esVenta) {
@@ -345,8 +345,9 @@ TEST(PaginaStock, FirstLineAnnulledWritesTheBannerBeforeTheArticles)
                     "color=BLACK>Tornillo </TD><TD CLASS=TableROWDetalle>UN</TD>" +
                         kDerecha + "10</TD>" + kDerecha + "5,5</TD></TR>");
     EXPECT_EQ(desde(l, QStringLiteral("COMPROBANTES APLICADOS POR IR 000100000005 R"))[1],
-              QStringLiteral("<TR VALIGN=TOP><TD CLASS=TableRowdETALLE><A HREF=_TC_OC_SUCURSAL_0001_NUMERO_00000007_LETRA_X>OC</TD>"
-                             "<TD CLASS=TableRowdETALLE><A HREF=_TC_OC_SUCURSAL_0001_NUMERO_00000007_LETRA_X>000100000007X</TD><TD "
+              QStringLiteral("<TR VALIGN=TOP><TD CLASS=TableRowdETALLE><A HREF=_TC_OC_SUCURSAL_0001_NUMERO_00000007_LETRA_X_CUENTA_2110>"
+                             "OC</TD><TD CLASS=TableRowdETALLE><A HREF=_TC_OC_SUCURSAL_0001_NUMERO_00000007_LETRA_X_CUENTA_2110>"
+                             "000100000007X</TD><TD "
                              "CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>500</TD></TR>"));
     EXPECT_FALSE(contiene(l, QStringLiteral("COMPROBANTES QUE APLICAN A")));
     EXPECT_FALSE(contiene(l, QStringLiteral("INFORMES DE RECEPCION")));

@@ -109,7 +109,7 @@ TEST(PaginaDetalle, MissingVoucherGivesTheShortPageOfEachWriter)
 }
 
 // A purchase voucher looked for without its supplier's account: the account of
-// its only supplier, or no head row when several suppliers share the voucher id.
+// its only supplier, or a page that says several suppliers share the voucher id.
 TEST(PaginaDetalle, PurchaseVoucherWithoutAccountTakesItsOnlySupplier)
 {
     Fixture f;
@@ -125,8 +125,9 @@ TEST(PaginaDetalle, PurchaseVoucherWithoutAccountTakesItsOnlySupplier)
     detail::GenerarPaginaComprobante(f.contexto, ruta, {"FCC", "0002", "00000020", "B"}, false, {});
     const QStringList ambiguo = lineas(ruta);
     ASSERT_EQ(ambiguo.size(), 6);
-    EXPECT_EQ(ambiguo[4], QStringLiteral("<br> <HR NOSHADE> <A HREF=_VER_ASIENTOTC_FCC_SUCURSAL_0002_NUMERO_00000020_LETRA_B_"
-                                         "CABCUENTA_> [VER ASIENTO] <HR NOSHADE>"));
+    EXPECT_EQ(ambiguo[3], QStringLiteral("<BR> No se puede mostrar el comprobante FCC 0002-00000020 B: ese número lo usan varios "
+                                         "proveedores y el enlace no dice de cuál es. <BR>"));
+    EXPECT_FALSE(ambiguo.join(QString()).contains(QStringLiteral("VER_ASIENTO"))) << "whose entry, it could not say either";
     // An account that is not the voucher's finds nothing either.
     detail::GenerarPaginaComprobante(f.contexto, ruta, {"FCC", "0002", "00000020", "B"}, false, QStringLiteral("C001"));
     EXPECT_EQ(lineas(ruta).size(), 6);

@@ -39,17 +39,45 @@ protected:
     VentanaConsulta() : Sesion(datosconsulta::lote(), QStringLiteral("_tc_X_SUCURSAL_")) {}
 };
 
-// The program on a copy of the demo company.
-class VentanaConsultaDemo : public sesionventanas::Sesion {
+// The program on a copy of the demo company made with a seed.
+template <int Semilla>
+class VentanaConsultaDemoDe : public sesionventanas::Sesion {
 protected:
-    VentanaConsultaDemo() : Sesion(Copia{demo}) {}
+    VentanaConsultaDemoDe() : Sesion(Copia{demo}) {}
 
-    static void SetUpTestSuite() { demo = testdb::demoCompany({"--scale", "1", "--seed", "3", "--year", "2024"}); }
+    static void SetUpTestSuite()
+    {
+        demo = testdb::demoCompany({"--scale", "1", "--seed", QString::number(Semilla), "--year", "2024"});
+    }
 
-    static QString demo;
+    static inline QString demo;
 };
 
-QString VentanaConsultaDemo::demo;
+using VentanaConsultaDemo = VentanaConsultaDemoDe<3>;
+// Two of its suppliers share an invoice number (FCC 0005-90000001 A), one of them with a
+// purchase order applied by that invoice.
+using VentanaConsultaCompras = VentanaConsultaDemoDe<1>;
+
+// The shared consultation window with a voucher, on the screen with its page loaded;
+// null when it did not load.
+FrmConsCpteVtasDetalle* consultaEnPantalla(const char* tc, const char* sucursal, const char* numero, const char* letra, bool esVenta)
+{
+    auto& w = dialogs::DefaultInstance<FrmConsCpteVtasDetalle>::get();
+    w.resize(900, 700);
+    w.Mostrar(QString::fromLatin1(tc), QString::fromLatin1(sucursal), QString::fromLatin1(numero), QString::fromLatin1(letra), esVenta);
+    w.show();
+    return QTest::qWaitForWindowExposed(&w) && w.wbExplorer()->waitForLoad() ? &w : nullptr;
+}
+
+// Clicks with the mouse the link of the consultation whose address holds enHref: the window
+// of class W it opened, its page loaded; null when none opened or its page did not load.
+template <class W>
+W* abiertaConClic(FrmConsCpteVtasDetalle& w, const QString& enHref)
+{
+    if (!testweb::clicEnEnlace(w.wbExplorer(), enHref, [] { return !visibles<W>().isEmpty(); })) { return nullptr; }
+    W* abierta = visibles<W>().first();
+    return abierta->wbExplorer()->waitForLoad() ? abierta : nullptr;
+}
 
 } // namespace
 
@@ -143,19 +171,14 @@ TEST_F(VentanaConsulta, TheAnalysisWindowOpensTheSharedWindowThroughItsService)
 
 TEST_F(VentanaConsulta, ItsLinksOpenTheDetailWindows)
 {
-    auto& w = dialogs::DefaultInstance<FrmConsCpteVtasDetalle>::get();
-    w.resize(900, 700);
-    w.Mostrar(QStringLiteral("FC"), QStringLiteral("0001"), QStringLiteral("00000010"), QStringLiteral("A"), true);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    ASSERT_TRUE(w.wbExplorer()->waitForLoad());
+    FrmConsCpteVtasDetalle* consulta = consultaEnPantalla("FC", "0001", "00000010", "A", true);
+    ASSERT_TRUE(consulta);
+    auto& w = *consulta;
 
     // The receipt that applies the invoice, clicked with the mouse: a receipt window of its own.
-    ASSERT_TRUE(testweb::clicEnEnlace(w.wbExplorer(), QStringLiteral("_TC_CB_SUCURSAL_"),
-                                      [] { return !visibles<FrmControlDiferenciasRECIBODetalle>().isEmpty(); }));
-    auto* recibo = visibles<FrmControlDiferenciasRECIBODetalle>().first();
+    auto* recibo = abiertaConClic<FrmControlDiferenciasRECIBODetalle>(w, QStringLiteral("_TC_CB_SUCURSAL_"));
+    ASSERT_TRUE(recibo);
     EXPECT_EQ(recibo->windowTitle(), QStringLiteral("Detalle de CB 000100000100X"));
-    ASSERT_TRUE(recibo->wbExplorer()->waitForLoad());
     EXPECT_TRUE(datosdetalle::lineas(recibo->RutaPagina()).join(QString()).contains(QStringLiteral("DETALLES DEL PAGO")));
     // The consultation keeps its page.
     EXPECT_EQ(w.wbExplorer()->LocationURL(), QUrl::fromLocalFile(w.RutaPagina()));
@@ -188,12 +211,9 @@ TEST_F(VentanaConsulta, ItsLinksOpenTheDetailWindows)
 // The demo invoice in dollars in the window, and a click on the receipt that pays it.
 TEST_F(VentanaConsultaDemo, ADemoVoucherAndAClickOnItsReceipt)
 {
-    auto& w = dialogs::DefaultInstance<FrmConsCpteVtasDetalle>::get();
-    w.resize(900, 700);
-    w.Mostrar(QStringLiteral("FC"), QStringLiteral("0011"), QStringLiteral("00000001"), QStringLiteral("A"), true);
-    w.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
-    ASSERT_TRUE(w.wbExplorer()->waitForLoad());
+    FrmConsCpteVtasDetalle* consulta = consultaEnPantalla("FC", "0011", "00000001", "A", true);
+    ASSERT_TRUE(consulta);
+    auto& w = *consulta;
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Detalle del Comprobante FC 001100000001A"));
     const QString pagina = datosdetalle::lineas(w.RutaPagina()).join(QString());
     for (const char* seccion : {"<B>INSUMOS</B>", "<B>TAREAS</B>", "<B>OBSERVACIONES</B>", "TOTAL Dólares", "COMPROBANTES APLICADOS POR",
@@ -201,12 +221,50 @@ TEST_F(VentanaConsultaDemo, ADemoVoucherAndAClickOnItsReceipt)
         EXPECT_TRUE(pagina.contains(QString::fromUtf8(seccion))) << seccion;
     }
 
-    ASSERT_TRUE(testweb::clicEnEnlace(w.wbExplorer(), QStringLiteral("_TC_CB_SUCURSAL_0011"),
-                                      [] { return !visibles<FrmControlDiferenciasRECIBODetalle>().isEmpty(); }));
-    auto* recibo = visibles<FrmControlDiferenciasRECIBODetalle>().first();
+    auto* recibo = abiertaConClic<FrmControlDiferenciasRECIBODetalle>(w, QStringLiteral("_TC_CB_SUCURSAL_0011"));
+    ASSERT_TRUE(recibo);
     EXPECT_EQ(recibo->windowTitle(), QStringLiteral("Detalle de CB 001100000001X"));
-    ASSERT_TRUE(recibo->wbExplorer()->waitForLoad());
     EXPECT_TRUE(datosdetalle::lineas(recibo->RutaPagina()).join(QString()).contains(QStringLiteral("DETALLES DEL PAGO")));
     EXPECT_EQ(w.wbExplorer()->LocationURL(), QUrl::fromLocalFile(w.RutaPagina()));
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
+}
+
+// The purchase order's invoice, clicked in the order's consultation: the link carries the
+// supplier, so the invoice of that supplier opens, although another supplier uses its number.
+// A link that names the number alone says it cannot tell which one it is.
+TEST_F(VentanaConsultaCompras, AnInvoiceWhoseNumberTwoSuppliersShareOpensAsItsSuppliers)
+{
+    ado::Connection& conexion = suite::Conexion().ConexionAdo();
+    const auto valor = [&conexion](const QString& sql) { return testdb::scalar(conexion, sql).toString(); };
+    ASSERT_EQ(valor(QStringLiteral("SELECT CUENTA FROM C_MV_Cpte WHERE TC = 'OC' AND IDCOMPROBANTE = '000100000215X'")),
+              QStringLiteral("2110100001"));
+    ASSERT_EQ(valor(QStringLiteral("SELECT count(DISTINCT CUENTA) FROM C_MV_Cpte WHERE TC = 'FCC' AND IDCOMPROBANTE = '000590000001A'")),
+              QStringLiteral("2"));
+    const QString suyo = valor(QStringLiteral("SELECT NOMBRE FROM C_MV_Cpte WHERE TC = 'FCC' AND IDCOMPROBANTE = '000590000001A' "
+                                              "AND CUENTA = '2110100001'"));
+    const QString otro = valor(QStringLiteral("SELECT NOMBRE FROM C_MV_Cpte WHERE TC = 'FCC' AND IDCOMPROBANTE = '000590000001A' "
+                                              "AND CUENTA = '2110100002'"));
+    ASSERT_NE(suyo, otro);
+
+    FrmConsCpteVtasDetalle* orden = consultaEnPantalla("OC", "0001", "00000215", "X", false);
+    ASSERT_TRUE(orden);
+    auto* factura = abiertaConClic<FrmControlDiferenciasCBTEDetalle>(*orden, QStringLiteral("_TC_FCC_SUCURSAL_0005_NUMERO_90000001"));
+    ASSERT_TRUE(factura);
+    EXPECT_EQ(factura->windowTitle(), QStringLiteral("Detalle del Comprobante FCC 000590000001A"));
+    const QString pagina = datosdetalle::lineas(factura->RutaPagina()).join(QString());
+    EXPECT_TRUE(pagina.contains(QStringLiteral(">") + suyo + QStringLiteral("</TD>"))) << pagina.toStdString();
+    EXPECT_TRUE(pagina.contains(QStringLiteral(">2110100001</TD>"))) << pagina.toStdString();
+    EXPECT_FALSE(pagina.contains(otro)) << pagina.toStdString();
+    EXPECT_TRUE(pagina.contains(QStringLiteral("<B>INSUMOS</B>"))) << pagina.toStdString();
+    EXPECT_TRUE(pagina.contains(QStringLiteral("_LETRA_A_CABCUENTA_2110100001> [VER ASIENTO]"))) << pagina.toStdString();
+
+    auto* sinCuenta = static_cast<FrmControlDiferenciasCBTEDetalle*>(AbrirVentanaDetalle(
+        Apertura{VentanaDetalle::Comprobante, Instancia::Nueva, {"FCC", "0005", "90000001", "A"}, false, {}}));
+    ASSERT_TRUE(sinCuenta->wbExplorer()->waitForLoad());
+    const QString aviso = datosdetalle::lineas(sinCuenta->RutaPagina()).join(QString());
+    EXPECT_TRUE(aviso.contains(QStringLiteral("No se puede mostrar el comprobante FCC 0005-90000001 A: ese número lo usan varios "
+                                              "proveedores y el enlace no dice de cuál es.")))
+        << aviso.toStdString();
+    EXPECT_FALSE(aviso.contains(suyo) || aviso.contains(otro)) << aviso.toStdString();
     EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }

@@ -535,3 +535,19 @@ TEST_F(AsientoConCentros, AMissingSubReportIsAnErrorAndNothingPrints)
         << desatendida.avisos()[0].toStdString();
     EXPECT_EQ(registro().filter(q("AsientoSueldosCC")).size(), 1) << registro().join(QLatin1Char('\n')).toStdString();
 }
+
+// The invoice's task rows hold rich text (a description with its additional text): the printed
+// invoice shows the task's words, never the rich text's control words or escapes.
+TEST_F(DemoImpresionTest, TheTaskOfTheInvoicePrintsItsWordsNotItsRichText)
+{
+    imprimirConFormularios();
+    const QString pdf = prueba::carpetaNueva() + q("/FC.pdf");
+    const ResultadoImpresion r = ImprimirComprobanteEnPdf(q("FC"), q("000900000001A"), pdf);
+    ASSERT_TRUE(r.impreso) << r.motivos.join(QLatin1Char('\n')).toStdString();
+    ASSERT_TRUE(escalar(q("SELECT COLUMNA2 FROM AUX_MV_CPTE WHERE TIPO = 'TA' AND COLUMNA1 = 'ARMADO'")).toString().startsWith(q("{\\rtf1")));
+    const QString texto = textoPdf(pdf);
+    EXPECT_TRUE(texto.contains(q("Armado y regulación Revisión {modelo 2019}"))) << texto.toStdString();
+    for (const char* control : {"{\\", "\\rtf", "\\ansi", "\\deff", "\\u2", "?n", "\\{"}) {
+        EXPECT_FALSE(texto.contains(q(control))) << control << "\n" << texto.toStdString();
+    }
+}

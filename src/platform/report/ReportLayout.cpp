@@ -4,6 +4,7 @@
 #include "platform/base/Regional.h"
 #include "platform/base/Vb.h"
 #include "platform/base/VbError.h"
+#include "platform/report/RtfText.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -65,8 +66,14 @@ QString formatValue(const QVariant& value, const QString& format, bool blankWhen
         return format.isEmpty() ? base::Regional::shortDate(value.toDate()) : base::FormatDate(value.toDate(), format);
     case QMetaType::Bool:
         return base::CStr(value);
-    case QMetaType::QString:
-        return base::RTrim(value.toString());
+    case QMetaType::QString: {
+        const QString text = value.toString();
+        if (!isRtf(text)) { return base::RTrim(text); }
+        // Rich text (a task's description) shows as its text, without the blank lines its last \par leaves.
+        QString shown = rtfToText(text);
+        while (!shown.isEmpty() && shown.back().isSpace()) { shown.chop(1); }
+        return shown;
+    }
     default:
         break;
     }

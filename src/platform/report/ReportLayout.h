@@ -120,7 +120,7 @@ LaidOutReport layoutReport(const ReportDefinition& def, const Dataset& data, con
 
 // A value as a report shows it: dates in the short date (or the date mask),
 // numbers with the regional separators (or the number mask), texts without
-// trailing blanks, Null as nothing.
+// trailing blanks, rich text as its text (RtfText.h), Null as nothing.
 QString formatValue(const QVariant& value, const QString& format, bool blankWhenZero = false);
 
 } // namespace report

@@ -246,6 +246,8 @@ INSTANTIATE_TEST_SUITE_P(
                       Shown{QVariant::fromValue(base::Currency::fromRaw(12345)), QStringLiteral("0.00"), false, QStringLiteral("1,23")},
                       Shown{QStringLiteral("FC  "), QString(), false, QStringLiteral("FC")},
                       Shown{QStringLiteral("  codigo"), QString(), false, QStringLiteral("  codigo")},
+                      Shown{QStringLiteral("{\\rtf1\\ansi\\deff0 Armado y regulaci\\u243?n\r\n Revisar\\par\r\n}"), QString(), false,
+                            QStringLiteral("Armado y regulación Revisar")},
                       Shown{true, QString(), false, QStringLiteral("Verdadero")}));
 
 } // namespace
