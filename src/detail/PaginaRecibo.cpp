@@ -100,14 +100,19 @@ void lineasPago(PaginaDetalle& p, const IdentidadComprobante& c, const QVariant&
 void comprobantesAfectados(PaginaDetalle& p, const IdentidadComprobante& c, bool esVenta)
 {
     // Payments settle purchase vouchers, receipts sales vouchers; the purchase side reads purchases only.
-    const QString vista = (!esVenta || esPago(c.tc)) ? QStringLiteral("C_MV_CPTE") : QStringLiteral("V_MV_CPTE");
+    const bool compras = !esVenta || esPago(c.tc);
+    const QString vista = compras ? QStringLiteral("C_MV_CPTE") : QStringLiteral("V_MV_CPTE");
+    // Two suppliers may use one purchase voucher number: the application row names whose it is.
+    const QString delProveedor = compras ? QStringLiteral(" AND (MV_APLICACION.CUENTA=C_MV_CPTE.CUENTA OR MV_APLICACION.CUENTA IS NULL "
+                                                          "OR MV_APLICACION.CUENTA='')")
+                                         : QString();
     const QString sql = QStringLiteral("SELECT %1.FECHA,%1.IMPORTE,%1.CUENTA, MV_APLICACION.TCO_ORIGEN,MV_APLICACION.SUCURSAL_ORIGEN,"
                                        "MV_APLICACION.NUMERO_ORIGEN,MV_APLICACION.LETRA_ORIGEN,MV_APLICACION.IDCOMPROBANTE_ORIGEN, "
                                        "MV_APLICACION.IMPORTE AS APLICADO from MV_APLICACION, %1 WHERE "
                                        "MV_APLICACION.TCO_ORIGEN=%1.TC AND MV_APLICACION.IDCOMPROBANTE_ORIGEN=%1.IDCOMPROBANTE AND "
                                        "MV_APLICACION.TC=? and MV_APLICACION.SUCURSAL=? and MV_APLICACION.NUMERO=? and "
-                                       "MV_APLICACION.LETRA=?")
-                              .arg(vista);
+                                       "MV_APLICACION.LETRA=?%2")
+                              .arg(vista, delProveedor);
     const QString celda = QStringLiteral("<TD CLASS=TableRowdETALLE>");
     const QString derecha = QStringLiteral("<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>");
     const QString fin = QStringLiteral("</TD>");
