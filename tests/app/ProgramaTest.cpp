@@ -1,6 +1,8 @@
 // The program as its users run it: real processes of build/bin/lupario on one
 // database file, driven through the program's test orders (app/OrdenesPrueba.h).
 #include "CopiaPrograma.h"
+#include "platform/sqldialect/SqliteFunctions.h"
+#include "support/MontajePrivado.h"
 #include "support/TestDb.h"
 
 #include <QDir>
@@ -87,6 +89,36 @@ QStringList accesos(const QString& base)
     return filas;
 }
 
+QByteArray contenido(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// What a query gives on a database file (with the program's collation), joined
+// by "|"; the engine's error when it fails.
+QString consultar(const QString& base, const char* sql)
+{
+    QStringList filas;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(base).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK
+        && lupario_register_sqlite(db) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) { filas << QString::fromUtf8(sqlite3_errmsg(db)); }
+        while (st && sqlite3_step(st) == SQLITE_ROW) { filas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))); }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return filas.join(QLatin1Char('|'));
+}
+
+// A difference pending review on the list: the part of its state-change link that names it.
+QString pendienteEn(const QString& lista)
+{
+    static const QRegularExpression pendiente(QStringLiteral("_CambioEstado_0_TC_\\w+?_SUCURSAL_\\d{4}_NUMERO_\\d{8}_LETRA_\\w_"));
+    return pendiente.match(lista).captured(0);
+}
+
 class Programa : public ::testing::Test {
 protected:
     void SetUp() override
@@ -100,6 +132,26 @@ protected:
         entorno.insert(q("LUPARIO_ORDENES_PRUEBA"), q("1"));
         entorno.insert(q("XDG_RUNTIME_DIR"), runtime);
         entorno.insert(q("HOME"), dir.path());
+    }
+
+    // The owner's permissions do not bind root: then the program runs as "nobody",
+    // for whom the test's folders are open and its files are someone else's.
+    // The hook for Copia that does it; none for another user.
+    std::function<void()> comoOtroUsuario()
+    {
+        if (::geteuid() != 0) { return {}; }
+        constexpr uid_t kNadie = 65534;
+        for (const QString& d : {dir.path(), QFileInfo(programa).absolutePath()}) {
+            QFile::setPermissions(d, QFileDevice::Permissions(0x7777));
+        }
+        const QString propio = dir.path() + q("/run-nadie");
+        QDir().mkpath(propio);
+        EXPECT_EQ(::chown(QFile::encodeName(propio).constData(), kNadie, kNadie), 0);
+        entorno.insert(q("XDG_RUNTIME_DIR"), propio);
+        entorno.insert(q("HOME"), propio);
+        return [] {
+            if (::setgroups(0, nullptr) != 0 || ::setgid(kNadie) != 0 || ::setuid(kNadie) != 0) { ::_exit(125); }
+        };
     }
 
     QTemporaryDir dir;
@@ -284,28 +336,8 @@ TEST_F(Programa, ADatabaseThatCanOnlyBeReadIsToldInSpanishAndStaysAsItWas)
 {
     const QString base = baseDemo(dir.path());
     QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
-    // The owner's permissions do not bind root: then the program runs as "nobody",
-    // for whom the folders are open and the file is someone else's.
-    std::function<void()> comoOtro;
-    if (::geteuid() == 0) {
-        constexpr uid_t kNadie = 65534;
-        for (const QString& d : {dir.path(), QFileInfo(programa).absolutePath()}) {
-            QFile::setPermissions(d, QFileDevice::Permissions(0x7777));
-        }
-        const QString propio = dir.path() + q("/run-nadie");
-        QDir().mkpath(propio);
-        ASSERT_EQ(::chown(QFile::encodeName(propio).constData(), kNadie, kNadie), 0);
-        entorno.insert(q("XDG_RUNTIME_DIR"), propio);
-        entorno.insert(q("HOME"), propio);
-        comoOtro = [] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(kNadie) != 0 || ::setuid(kNadie) != 0) { ::_exit(125); }
-        };
-    }
-    auto bytes = [](const QString& ruta) {
-        QFile f(ruta);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    const QByteArray antes = bytes(base);
+    const std::function<void()> comoOtro = comoOtroUsuario();
+    const QByteArray antes = contenido(base);
 
     Copia c(programa, parametros(base), entorno, QString(), QString(), comoOtro);
     const auto listo = c.siguiente();
@@ -324,7 +356,177 @@ TEST_F(Programa, ADatabaseThatCanOnlyBeReadIsToldInSpanishAndStaysAsItWas)
             << texto.toStdString();
         EXPECT_FALSE(texto.contains(q("readonly"))) << texto.toStdString();
     }
-    EXPECT_EQ(bytes(base), antes) << "the file stays as it was";
+    EXPECT_EQ(contenido(base), antes) << "the file stays as it was";
+}
+
+// A company file the user may only read, where SQLite cannot make its WAL
+// index beside it: a read-only file in another account's folder, and a file on
+// a read-only medium (a read-only mount of its folder, made for the program
+// alone). It opens read-only, the list and its links work, and every write
+// (the access row, a state change, the exit time) is refused with the
+// program's read-only message; nothing is written there, not even WAL files.
+TEST_F(Programa, AFileWhereNothingCanBeWrittenOpensReadOnlyAndRefusesEveryWrite)
+{
+    struct Caso {
+        const char* nombre;
+        const char* carpeta;
+        bool montada;
+        const char* porque;
+    };
+    const Caso casos[] = {
+        {"a read-only file in another account's folder", "ajena", false, " (este usuario no tiene permiso para modificar el archivo)"},
+        {"a read-only medium", "compartida", true, " (el disco donde está solo permite leer)"},
+    };
+    const QString sinMontajes = prueba::MontajePrivado::NoDisponible();
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        if (caso.montada && !sinMontajes.isEmpty()) { continue; }
+        const QString carpeta = dir.path() + QLatin1Char('/') + QLatin1String(caso.carpeta);
+        QDir().mkpath(carpeta);
+        const QString base = baseDemo(carpeta);
+        prueba::MontajePrivado montaje;
+        std::function<void()> entrar;
+        if (caso.montada) {
+            ASSERT_TRUE(montaje.SoloLectura(carpeta)) << montaje.Error().toStdString();
+            entrar = montaje.Entrar();
+        } else {
+            entrar = comoOtroUsuario();
+            QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+            QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                               | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+        }
+        const QByteArray antes = contenido(base);
+
+        Copia c(programa, parametros(base), entorno, QString(), QString(), entrar);
+        const auto listo = c.siguiente();
+        ASSERT_TRUE(listo && listo->contains(q("listo"))) << c.errores().toStdString()
+                                                           << QJsonDocument(c.mensajes.value(0)).toJson().toStdString();
+        const QString diferencia = pendienteEn(c.cargarLista());
+        ASSERT_FALSE(diferencia.isEmpty()) << "what can be read is listed";
+        c.orden({q("clic"), diferencia});
+        c.orden({q("boton"), q("CmdAceptar")});
+        EXPECT_TRUE(c.cargarLista().contains(diferencia)) << "the difference keeps its state";
+        c.orden({q("salir")});
+        EXPECT_EQ(c.fin(), 0) << c.errores().toStdString();
+
+        ASSERT_EQ(c.mensajes.size(), 3);
+        EXPECT_TRUE(c.mensajes[1].value(q("texto")).toString().endsWith(q("\r\nNo se pudo realizar la modificacion")));
+        for (const QJsonObject& m : std::as_const(c.mensajes)) {
+            const QString texto = m.value(q("texto")).toString();
+            EXPECT_TRUE(texto.contains(q("La base de datos ") + base + q(" se puede leer pero no escribir") + q(caso.porque)
+                                       + q(": no se guardó ningún cambio y la base de datos queda como estaba.")))
+                << texto.toStdString();
+        }
+        EXPECT_EQ(contenido(base), antes) << "the file stays as it was";
+        EXPECT_EQ(QDir(carpeta).entryList(QDir::Files), QStringList{q("empresa.db")});
+    }
+    if (!sinMontajes.isEmpty()) { GTEST_SKIP() << "the read-only medium: " << sinMontajes.toStdString(); }
+}
+
+// A copy whose last changes still wait in its WAL, on a read-only medium: read
+// without them it would show what they changed as it was before, so the start
+// says why it cannot read the file and ends.
+TEST_F(Programa, ADatabaseOnAReadOnlyMediumWithChangesLeftInItsWalIsNotReadWithoutThem)
+{
+    if (const QString no = prueba::MontajePrivado::NoDisponible(); !no.isEmpty()) { GTEST_SKIP() << no.toStdString(); }
+    const QString origen = baseDemo(dir.path());
+    const QString copiada = dir.path() + q("/copiada");
+    QDir().mkpath(copiada);
+    const QString base = copiada + q("/empresa.db");
+    {
+        // Copied while another program had written and not yet folded its WAL back into the file.
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(QFile::encodeName(origen).constData(), &db), SQLITE_OK);
+        sqlite3_exec(db, "PRAGMA wal_autocheckpoint = 0; CREATE TABLE AFUERA (X INTEGER);", nullptr, nullptr, nullptr);
+        ASSERT_GT(QFileInfo(origen + q("-wal")).size(), 0);
+        ASSERT_TRUE(QFile::copy(origen, base));
+        ASSERT_TRUE(QFile::copy(origen + q("-wal"), base + q("-wal")));
+        sqlite3_close(db);
+    }
+    prueba::MontajePrivado montaje;
+    ASSERT_TRUE(montaje.SoloLectura(copiada)) << montaje.Error().toStdString();
+
+    Copia c(programa, parametros(base), entorno, QString(), QString(), montaje.Entrar());
+    EXPECT_EQ(c.fin(), 2);
+    ASSERT_EQ(c.mensajes.size(), 1) << c.errores().toStdString();
+    const QString texto = c.mensajes.first().value(q("texto")).toString();
+    EXPECT_TRUE(texto.contains(q("La base de datos ") + base + q(" tiene cambios que todavía están en ") + base
+                               + q("-wal y la carpeta ") + copiada + q(" solo permite leer")))
+        << texto.toStdString();
+}
+
+// The disk that holds the company file fills up (a small tmpfs of the
+// program's own): at the start, and again while the program waits for the
+// user before a state change. Each time the user is told, in Spanish, that
+// the database's disk is full and nothing changed, never "disk I/O error"
+// (which reads like a damaged file); the file stays sound and the difference
+// keeps its state.
+TEST_F(Programa, AFullDiskIsToldAtTheStartAndOnAStateChangeAndTheFileStaysSound)
+{
+    if (const QString no = prueba::MontajePrivado::NoDisponible(); !no.isEmpty()) { GTEST_SKIP() << no.toStdString(); }
+    const QString origen = baseDemo(dir.path());
+    const QString disco = dir.path() + q("/disco");
+    QDir().mkpath(disco);
+    prueba::MontajePrivado montaje;
+    ASSERT_TRUE(montaje.Tmpfs(disco, int(QFileInfo(origen).size() / 1024) + 2048)) << montaje.Error().toStdString();
+    const QString base = disco + q("/empresa.db");
+    ASSERT_TRUE(QFile::copy(origen, montaje.Ruta(base)));
+    const QString lleno = q("El disco donde está la base de datos ") + base + q(" está lleno (no queda espacio en el disco de la carpeta ")
+                          + disco + q("): no se cambió nada y la base de datos queda como estaba.");
+    auto enPalabras = [&](const QList<QJsonObject>& mensajes) {
+        for (const QJsonObject& m : mensajes) {
+            const QString texto = m.value(q("texto")).toString();
+            EXPECT_TRUE(texto.contains(lleno)) << texto.toStdString();
+            EXPECT_FALSE(texto.contains(q("disk"))) << texto.toStdString();
+        }
+    };
+
+    {
+        SCOPED_TRACE("at the start");
+        ASSERT_TRUE(montaje.Llenar(disco)) << montaje.Error().toStdString();
+        Copia c(programa, parametros(base), entorno, QString(), QString(), montaje.Entrar());
+        EXPECT_EQ(c.fin(), 2) << "the program cannot read the file, so it ends";
+        ASSERT_EQ(c.mensajes.size(), 1) << c.errores().toStdString();
+        enPalabras(c.mensajes);
+        ASSERT_TRUE(montaje.Vaciar(disco));
+    }
+
+    SCOPED_TRACE("on a state change");
+    Copia c(programa, parametros(base), entorno, QString(), QString(), montaje.Entrar());
+    const auto listo = c.siguiente();
+    ASSERT_TRUE(listo && listo->contains(q("listo"))) << c.errores().toStdString();
+    const QString diferencia = pendienteEn(c.cargarLista());
+    ASSERT_FALSE(diferencia.isEmpty());
+    ASSERT_TRUE(c.mensajes.isEmpty()) << QJsonDocument(c.mensajes.value(0)).toJson().toStdString();
+    ASSERT_TRUE(montaje.Llenar(disco)) << montaje.Error().toStdString();
+    c.orden({q("clic"), diferencia});
+    c.orden({q("boton"), q("CmdAceptar")});
+    EXPECT_TRUE(c.cargarLista().contains(diferencia)) << "the difference keeps its state";
+    ASSERT_EQ(c.mensajes.size(), 1);
+    EXPECT_TRUE(c.mensajes.first().value(q("texto")).toString().endsWith(q("\r\nNo se pudo realizar la modificacion")));
+    enPalabras(c.mensajes);
+    // With room again the program ends as usual.
+    ASSERT_TRUE(montaje.Vaciar(disco));
+    c.orden({q("salir")});
+    EXPECT_EQ(c.fin(), 0) << c.errores().toStdString();
+    EXPECT_EQ(c.mensajes.size(), 1);
+
+    // The file, read outside: sound, the difference as it was, the exit recorded.
+    const QString copia = dir.path() + q("/copia.db");
+    for (const char* parte : {"", "-wal"}) {
+        if (QFileInfo::exists(montaje.Ruta(base + QLatin1String(parte)))) {
+            ASSERT_TRUE(QFile::copy(montaje.Ruta(base + QLatin1String(parte)), copia + QLatin1String(parte)));
+        }
+    }
+    EXPECT_EQ(consultar(copia, "PRAGMA integrity_check"), q("ok"));
+    static const QRegularExpression partes(q("_TC_(\\w+?)_SUCURSAL_(\\d{4})_NUMERO_(\\d{8})_LETRA_(\\w)_"));
+    const auto p = partes.match(diferencia);
+    const QByteArray estado = q("SELECT DISTINCT ifnull(ESTADO, 0) FROM MV_ASIENTOS WHERE TC = '%1' AND SUCURSAL = '%2' AND NUMERO = '%3' "
+                                "AND LETRA = '%4'")
+                                  .arg(p.captured(1), p.captured(2), p.captured(3), p.captured(4))
+                                  .toUtf8();
+    EXPECT_EQ(consultar(copia, estado.constData()), q("0"));
+    EXPECT_TRUE(accesos(copia).constLast().endsWith(q("|egreso"))) << accesos(copia).join(q(", ")).toStdString();
 }
 
 } // namespace

@@ -5,8 +5,10 @@
 #include "suite/BuscadorDialogo.h"
 #include "suite/ModeloBuscador.h"
 #include "support/GuionModal.h"
+#include "support/LimiteArchivo.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -250,6 +252,27 @@ TEST_F(CambioEstadoDialogo, AFailedChangeIsShownAndNotReportedAsSuccess)
     EXPECT_TRUE(m.text.endsWith(QStringLiteral("\r\nNo se pudo realizar la modificacion")));
     EXPECT_EQ(m.title, QStringLiteral("QM - Aviso al Usuario"));
     EXPECT_EQ(m.style & 0x70, dialogs::vbCritical);
+}
+
+// The database file cannot grow (here it is at the largest size this process
+// may write): the user is told so in words, with the file and its folder, not
+// as the engine's "disk I/O error", and nothing of the change is kept.
+TEST_F(CambioEstadoDialogo, AFileThatCannotGrowIsToldInWordsAndNothingChanges)
+{
+    auto d = dialogo();
+    {
+        LimiteArchivo limite(1024);
+        ASSERT_TRUE(limite.Activo());
+        mostrar(*d, [](differences::frmCambioEstado* f) { f->CmdAceptar->click(); });
+    }
+    EXPECT_FALSE(d->Ok);
+    EXPECT_EQ(estadoDiferencia(), QStringLiteral("0"));
+    ASSERT_EQ(dialogs::MessageService::instance().shown().size(), 1);
+    const QString ruta = QFileInfo(db->ruta).absoluteFilePath();
+    EXPECT_EQ(dialogs::MessageService::instance().shown()[0].text,
+              QStringLiteral("La base de datos %1 llegó al tamaño máximo que se permite a un archivo en la carpeta %2: no se cambió "
+                             "nada y la base de datos queda como estaba.\r\nNo se pudo realizar la modificacion")
+                  .arg(ruta, QFileInfo(ruta).absolutePath()));
 }
 
 TEST_F(CambioEstadoDialogo, TheReasonLookupOffersTheReasonsOfNcpeAndFillsTheBox)

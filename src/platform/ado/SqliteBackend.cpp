@@ -1,5 +1,6 @@
 #include "platform/ado/AdoPrivate.h"
 
+#include "platform/base/FallaEscritura.h"
 #include "platform/base/Regional.h"
 #include "platform/base/Vb.h"
 #include "platform/sqldialect/SqliteFunctions.h"
@@ -12,6 +13,7 @@
 #include <QUrl>
 
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -97,13 +99,68 @@ QString readOnlyText(sqlite3* db)
         .arg(file, why);
 }
 
+bool diskIsFull(const QString& folder)
+{
+    struct statvfs fs {};
+    return ::statvfs(QFile::encodeName(folder).constData(), &fs) == 0 && fs.f_bavail == 0;
+}
+
+// The system's error (errno) of the engine's last failed file operation. The
+// connection keeps it for some failures only; the database file and its WAL
+// or journal keep their own.
+int systemError(sqlite3* db)
+{
+    if (const int e = sqlite3_system_errno(db)) { return e; }
+    for (const char* schema : {"main", "ADMIN"}) {
+        int e = 0;
+        sqlite3_file* journal = nullptr;
+        if (sqlite3_file_control(db, schema, SQLITE_FCNTL_JOURNAL_POINTER, &journal) == SQLITE_OK && journal && journal->pMethods
+            && journal->pMethods->xFileControl(journal, SQLITE_FCNTL_LAST_ERRNO, &e) == SQLITE_OK && e) {
+            return e;
+        }
+        if (sqlite3_file_control(db, schema, SQLITE_FCNTL_LAST_ERRNO, &e) == SQLITE_OK && e) { return e; }
+    }
+    return 0;
+}
+
+// A write that found no room for the file, its journal or its WAL index, told
+// as such instead of as the engine's "disk I/O error" (which reads like a
+// damaged file): SQLite says SQLITE_FULL, or an I/O error whose system error is
+// a full disk, a quota used up or a file at its largest size, or that comes on
+// a disk with no free space left. Nothing when the failure is another one.
+std::optional<QString> noRoomText(sqlite3* db, int extended)
+{
+    if (!db) { return std::nullopt; }
+    const int primary = extended & 0xFF;
+    if (primary != SQLITE_FULL && primary != SQLITE_IOERR) { return std::nullopt; }
+    QString file;
+    for (const char* schema : {"main", "ADMIN"}) {
+        const char* name = sqlite3_db_filename(db, schema);
+        if (!name || !*name) { continue; }
+        // The file whose disk is full; the main one when neither disk is.
+        if (file.isEmpty() || diskIsFull(QFileInfo(QString::fromUtf8(name)).absolutePath())) { file = QString::fromUtf8(name); }
+    }
+    if (file.isEmpty()) { return std::nullopt; }
+    const QString folder = QFileInfo(file).absolutePath();
+    const int system = primary == SQLITE_IOERR ? systemError(db) : 0;
+    if (primary == SQLITE_IOERR && !base::FaltaLugar(system) && !diskIsFull(folder)) { return std::nullopt; }
+    if (primary == SQLITE_IOERR && system == EFBIG) {
+        return QStringLiteral("La base de datos %1 llegó al tamaño máximo que se permite a un archivo en la carpeta %2: no se cambió "
+                              "nada y la base de datos queda como estaba.")
+            .arg(file, folder);
+    }
+    return QStringLiteral("El disco donde está la base de datos %1 está lleno (no queda espacio en el disco de la carpeta %2): no se "
+                          "cambió nada y la base de datos queda como estaba.")
+        .arg(file, folder);
+}
+
 Error makeError(sqlite3* db, int rc, const QString& statement)
 {
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
     const QString msg = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     Error e;
     e.NativeError = nativeNumber(ext, msg);
-    e.Description = db && (ext & 0xFF) == SQLITE_READONLY ? readOnlyText(db) : msg;
+    e.Description = db && (ext & 0xFF) == SQLITE_READONLY ? readOnlyText(db) : noRoomText(db, ext).value_or(msg);
     e.Source = QStringLiteral("SQLite");
     e.Statement = statement;
     return e;
@@ -512,49 +569,33 @@ public:
         checkFile(o.database, o.createIfMissing);
         if (!o.adminDatabase.isEmpty()) { checkFile(o.adminDatabase, false); }
 
-        m_name = QStringLiteral("lupario-sqlite-%1").arg(++connectionCounter);
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-            if (!db.isValid()) {
-                QSqlDatabase::removeDatabase(m_name);
-                throw base::RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("El controlador de SQLite no está instalado (QSQLITE)."),
-                                   QStringLiteral("SQLite"));
-            }
-            // A URI with mode=rw opens an existing file only, so a mistyped path
-            // is reported instead of becoming a new empty database.
-            const QString mode = o.createIfMissing ? QStringLiteral("rwc") : QStringLiteral("rw");
-            const QString path = QFileInfo(o.database).absoluteFilePath();
-            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-            db.setDatabaseName(QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(path, "/")) + QStringLiteral("?mode=") + mode);
-            if (!db.open()) {
-                const QString why = db.lastError().text();
-                db = QSqlDatabase();
-                QSqlDatabase::removeDatabase(m_name);
-                m_name.clear();
-                throw base::RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("No se pudo abrir la base de datos %1: %2").arg(o.database, why),
-                                   QStringLiteral("SQLite"));
-            }
-            const QVariant h = db.driver()->handle();
-            if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) { m_db = *static_cast<sqlite3* const*>(h.constData()); }
-        }
-        if (!m_db) {
-            close();
-            throw base::RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("No se pudo obtener la conexión de SQLite."), QStringLiteral("SQLite"));
-        }
-        sqlite3_extended_result_codes(m_db, 1);
+        // A URI with mode=rw opens an existing file only, so a mistyped path
+        // is reported instead of becoming a new empty database.
+        openFile(o.database, o.createIfMissing ? "mode=rwc" : "mode=rw");
         // Reading the schema fails at once on a file that is not a database.
-        char* err = nullptr;
-        int rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, &err);
+        int rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (cannotMakeWalIndex(rc) && !folderWritable(o.database)) {
+            // No program is writing it (it would have made its WAL index here),
+            // so unless changes wait beside it, the file alone is the whole
+            // database, to be read as it is and never written.
+            close();
+            if (const std::optional<QString> pending = pendingChangesText(o.database)) {
+                throw base::RuntimeError(base::ErrNumber::DatabaseError, *pending, QStringLiteral("SQLite"));
+            }
+            openFile(o.database, "mode=ro&immutable=1");
+            rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        }
         if (rc != SQLITE_OK) {
-            const QString msg = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
-            sqlite3_free(err);
+            const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+            const std::optional<QString> noRoom = noRoomText(m_db, sqlite3_extended_errcode(m_db));
             close();
             if ((rc & 0xFF) == SQLITE_NOTADB) {
                 throw base::RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("El archivo %1 no es una base de datos SQLite.").arg(o.database),
                                    QStringLiteral("SQLite"));
             }
-            throw base::RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("No se pudo leer la base de datos %1: %2").arg(o.database, msg),
-                               QStringLiteral("SQLite"));
+            throw base::RuntimeError(base::ErrNumber::DatabaseError,
+                                     noRoom.value_or(QStringLiteral("No se pudo leer la base de datos %1: %2").arg(o.database, msg)),
+                                     QStringLiteral("SQLite"));
         }
         rc = lupario_register_sqlite(m_db);
         if (rc != SQLITE_OK) {
@@ -765,6 +806,74 @@ public:
     QString rowidName() const override { return QStringLiteral("_rowid_"); }
 
 private:
+    // Opens the file through Qt's driver, whose handle the layer uses; query
+    // holds the URI's parameters.
+    void openFile(const QString& file, const char* query)
+    {
+        m_name = QStringLiteral("lupario-sqlite-%1").arg(++connectionCounter);
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+            if (!db.isValid()) {
+                QSqlDatabase::removeDatabase(m_name);
+                m_name.clear();
+                throw base::RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("El controlador de SQLite no está instalado (QSQLITE)."),
+                                   QStringLiteral("SQLite"));
+            }
+            const QString path = QFileInfo(file).absoluteFilePath();
+            db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
+            db.setDatabaseName(QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(path, "/")) + QLatin1Char('?')
+                               + QLatin1String(query));
+            if (!db.open()) {
+                const QString why = db.lastError().text();
+                db = QSqlDatabase();
+                QSqlDatabase::removeDatabase(m_name);
+                m_name.clear();
+                throw base::RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("No se pudo abrir la base de datos %1: %2").arg(file, why),
+                                   QStringLiteral("SQLite"));
+            }
+            const QVariant h = db.driver()->handle();
+            if (h.isValid() && qstrcmp(h.typeName(), "sqlite3*") == 0) { m_db = *static_cast<sqlite3* const*>(h.constData()); }
+        }
+        if (!m_db) {
+            close();
+            throw base::RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("No se pudo obtener la conexión de SQLite."), QStringLiteral("SQLite"));
+        }
+        sqlite3_extended_result_codes(m_db, 1);
+    }
+
+    // The first read of a WAL-mode file failed because its WAL index could not
+    // be made (SQLite tells it so when the file is read-only, and as a file it
+    // cannot open otherwise).
+    static bool cannotMakeWalIndex(int rc)
+    {
+        return (rc & 0xFF) == SQLITE_CANTOPEN || rc == SQLITE_READONLY_DIRECTORY || rc == SQLITE_READONLY_CANTINIT;
+    }
+
+    // Whether files can be made beside the database: not on a read-only medium
+    // or share, nor in another user's folder, where SQLite cannot make the WAL
+    // index it reads a WAL-mode file through.
+    static bool folderWritable(const QString& file)
+    {
+        return ::access(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK) == 0;
+    }
+
+    // Changes kept in a WAL or journal beside the file, which cannot be read
+    // where nothing can be written: reading without them would show the
+    // database as it was before them.
+    static std::optional<QString> pendingChangesText(const QString& file)
+    {
+        for (const char* side : {"-wal", "-journal"}) {
+            const QFileInfo pending(file + QLatin1String(side));
+            if (pending.exists() && pending.size() > 0) {
+                return QStringLiteral("La base de datos %1 tiene cambios que todavía están en %2 y la carpeta %3 solo permite "
+                                      "leer: sin escribir en ella no se pueden leer esos cambios. Abra la base de datos una vez "
+                                      "como un usuario o desde un equipo que pueda escribir en esa carpeta.")
+                    .arg(file, pending.filePath(), pending.absolutePath());
+            }
+        }
+        return std::nullopt;
+    }
+
     static void checkFile(const QString& path, bool mayCreate)
     {
         const QFileInfo fi(path);

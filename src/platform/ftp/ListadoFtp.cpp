@@ -19,21 +19,40 @@ int mesIngles(QStringView nombre)
     return 0;
 }
 
-std::optional<Entrada> lineaUnix(const QString& linea, const QDateTime& ahoraUtc)
+// The name of a link ends where " -> " and its target begin.
+bool cortarEnlace(QString& nombre)
+{
+    const qsizetype flecha = nombre.indexOf(QStringLiteral(" -> "));
+    if (flecha < 0) { return false; }
+    nombre.truncate(flecha);
+    return true;
+}
+
+// An entry as its line gave it. Its name is open while a line break may have
+// split it: a plain name always; a link's name only until its " -> ", after
+// which the line holds the link's target.
+struct Lectura {
+    Entrada entrada;
+    bool enlace = false;
+    bool abierto = true;
+};
+
+std::optional<Lectura> lineaUnix(const QString& linea, const QDateTime& ahoraUtc)
 {
     // type+permissions, links, owner, [group], size, month, day, time or year, one blank, name
     static const QRegularExpression re(QStringLiteral(
         R"(^([-dlbcpsD])[-rwxsStTlL]{9}[+.@]?\s+\d+\s+\S+(?:\s+\S+)?\s+(\d+)\s+([A-Za-z]{3})\s+(\d{1,2})\s+(\d{1,2}:\d{2}|\d{4}) (.*)$)"));
     const auto m = re.match(linea);
     if (!m.hasMatch()) { return std::nullopt; }
-    Entrada e;
+    Lectura l;
+    Entrada& e = l.entrada;
     const QChar tipo = m.captured(1).at(0);
     e.carpeta = tipo == QLatin1Char('d') || tipo == QLatin1Char('D');
     e.tamano = m.captured(2).toLongLong();
     e.nombre = m.captured(6);
     if (tipo == QLatin1Char('l')) {
-        const qsizetype flecha = e.nombre.indexOf(QStringLiteral(" -> "));
-        if (flecha > 0) { e.nombre.truncate(flecha); }
+        l.enlace = true;
+        l.abierto = !cortarEnlace(e.nombre);
     }
     const int mes = mesIngles(m.captured(3));
     const int dia = m.captured(4).toInt();
@@ -52,7 +71,7 @@ std::optional<Entrada> lineaUnix(const QString& linea, const QDateTime& ahoraUtc
             e.escritura = QDateTime(QDate(horaOAnio.toInt(), mes, dia), QTime(0, 0), Qt::UTC);
         }
     }
-    return e;
+    return l;
 }
 
 std::optional<Entrada> lineaDos(const QString& linea)
@@ -92,11 +111,11 @@ QString sinFinDeLinea(const QString& linea)
     return l;
 }
 
-std::optional<Entrada> leerLinea(const QString& linea, const QDateTime& ahoraUtc)
+std::optional<Lectura> leerLinea(const QString& linea, const QDateTime& ahoraUtc)
 {
-    std::optional<Entrada> e = lineaUnix(linea, ahoraUtc);
-    if (!e) { e = lineaDos(linea); }
-    return e;
+    if (std::optional<Lectura> l = lineaUnix(linea, ahoraUtc)) { return l; }
+    if (std::optional<Entrada> e = lineaDos(linea)) { return Lectura{*e}; }
+    return std::nullopt;
 }
 
 bool nombreUtil(const Entrada& e)
@@ -108,9 +127,9 @@ bool nombreUtil(const Entrada& e)
 
 std::optional<Entrada> LeerLineaListado(const QString& linea, const QDateTime& ahoraUtc)
 {
-    std::optional<Entrada> e = leerLinea(sinFinDeLinea(linea), ahoraUtc);
-    if (!e || !nombreUtil(*e)) { return std::nullopt; }
-    return e;
+    const std::optional<Lectura> l = leerLinea(sinFinDeLinea(linea), ahoraUtc);
+    if (!l || !nombreUtil(l->entrada)) { return std::nullopt; }
+    return l->entrada;
 }
 
 QList<Entrada> LeerListado(const QByteArray& datos, const QDateTime& ahoraUtc)
@@ -122,10 +141,10 @@ QList<Entrada> LeerListado(const QByteArray& datos, const QDateTime& ahoraUtc)
     QStringList lineas = texto.split(QLatin1Char('\n'));
     if (!lineas.isEmpty() && sinFinDeLinea(lineas.last()).isEmpty()) { lineas.removeLast(); }
     QList<Entrada> entradas;
-    std::optional<Entrada> actual;
+    std::optional<Lectura> actual;
     QString finAnterior;
     auto cerrar = [&] {
-        if (actual && nombreUtil(*actual)) { entradas.append(*actual); }
+        if (actual && nombreUtil(actual->entrada)) { entradas.append(actual->entrada); }
         actual.reset();
     };
     for (const QString& bruta : lineas) {
@@ -133,8 +152,13 @@ QList<Entrada> LeerListado(const QByteArray& datos, const QDateTime& ahoraUtc)
         const QString fin = bruta.endsWith(QLatin1Char('\r')) ? QStringLiteral("\r\n") : QStringLiteral("\n");
         if (actual && !empiezaComoListado(linea)) {
             // A line break inside a name (the transfer turns a lone CR into LF too):
-            // the rest of the name, never an entry of its own, and never a name cut short.
-            actual->nombre += finAnterior + linea;
+            // the rest of the name, never an entry of its own, and never a name cut
+            // short. After a link's " -> " it is the rest of the target, or a line
+            // of no entry: nothing of it goes into the name.
+            if (actual->abierto) {
+                actual->entrada.nombre += finAnterior + linea;
+                if (actual->enlace) { actual->abierto = !cortarEnlace(actual->entrada.nombre); }
+            }
             finAnterior = fin;
             continue;
         }

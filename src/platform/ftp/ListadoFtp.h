@@ -28,7 +28,8 @@ std::optional<Entrada> LeerLineaListado(const QString& linea, const QDateTime& a
 // the answer is not valid UTF-8. A line that does not begin as a listing line,
 // after an entry, is the rest of that entry's name after a line break inside it
 // (libcurl delivers a listing with each lone CR turned into LF): the name keeps
-// the break, so it is never taken cut short at it, and callers refuse it.
+// the break, so it is never taken cut short at it, and callers refuse it. A
+// link's name ends at its " -> ": a line after the target is never part of it.
 QList<Entrada> LeerListado(const QByteArray& datos, const QDateTime& ahoraUtc);
 
 // The absolute remote path that ruta names from the folder actual: "/" separates

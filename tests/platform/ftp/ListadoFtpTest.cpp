@@ -89,6 +89,7 @@ TEST(Listado, UnSaltoDeLineaDentroDeUnNombreNoLoCortaNiDaOtraEntrada)
         QStringList nombres;
     };
     const QByteArray a = "-rw-r--r-- 1 u g 1 Mar 01 08:00 ";
+    const QByteArray l = "lrwxrwxrwx 1 u g 7 Mar 01 08:00 ";
     const Caso casos[] = {
         {"CR inside, as the transfer delivers it", a + "evil\n" + a + "evil\nname.txt\n" + a + "b\n",
          {QStringLiteral("evil"), QStringLiteral("evil\nname.txt"), QStringLiteral("b")}},
@@ -101,6 +102,14 @@ TEST(Listado, UnSaltoDeLineaDentroDeUnNombreNoLoCortaNiDaOtraEntrada)
         {"CR LF inside a name", a + "dos\r\nlineas\r\n" + a + "b\r\n", {QStringLiteral("dos\r\nlineas"), QStringLiteral("b")}},
         {"the total line of a listing is no rest of a name", a + "b\ntotal 3\n" + a + "c",
          {QStringLiteral("b"), QStringLiteral("c")}},
+        // A link's name ends at its arrow: what follows the target is no part of it.
+        {"a line after a link's target", l + "enlace -> destino\r\nDELE importante.pdf\r\n" + a + "b\r\n",
+         {QStringLiteral("enlace"), QStringLiteral("b")}},
+        {"a break inside a link's target, delivered", l + "enlace -> des\ntino\n" + a + "b\n",
+         {QStringLiteral("enlace"), QStringLiteral("b")}},
+        {"a break inside a link's name, delivered", l + "enl\nace -> destino\n" + a + "b\n",
+         {QStringLiteral("enl\nace"), QStringLiteral("b")}},
+        {"a link without a name before its arrow", l + " -> destino\n" + a + "b\n", {QStringLiteral("b")}},
     };
     for (const Caso& c : casos) {
         QStringList nombres;
