@@ -2,8 +2,8 @@
 // link, the list file of the upload and opening an attachment.
 #include "sending/ServicioAdjuntos.h"
 
-#include "platform/base/AnsiTextFile.h"
 #include "platform/base/CarpetaPrograma.h"
+#include "platform/base/Cp1252.h"
 #include "platform/base/Vb.h"
 #include "platform/base/VbError.h"
 #include "platform/dialogs/MessageService.h"
@@ -143,10 +143,9 @@ QString ServicioAdjuntos::SubirComoEnlace(const QString& adjuntos)
 void ServicioAdjuntos::crearArchivo(const QString& Ruta, const QString& dato, bool NoAgrega)
 {
     base::runIgnoringErrors([&] {
-        base::AnsiTextFile f(Ruta, NoAgrega ? base::AnsiTextFile::Mode::Truncate : base::AnsiTextFile::Mode::Append);
-        f.writeLine(dato);
+        using base::CarpetaPrograma::Escritura;
+        base::CarpetaPrograma::Escribir(Ruta, base::Cp1252::encode(dato) + "\r\n", NoAgrega ? Escritura::Completa : Escritura::Agregado);
         bombear();
-        f.close();
     });
 }
 
