@@ -2,6 +2,7 @@
 // the WhatsApp send and the picture of a message.
 #include "sending/FrmEnviar.h"
 
+#include "platform/base/CarpetaPrograma.h"
 #include "platform/base/Vb.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/base/VbError.h"
@@ -17,7 +18,6 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -162,7 +162,7 @@ void FrmEnviar::GeneraThumb(QString& Tmp, const QString& ID)
             QString ext = QStringLiteral("bmp");
             uploadAdjuntoWeb(Tmp, nombre, ext, false);
             setCaja(QStringLiteral("RutaImagen"), Tmp);
-            QFile::remove(carpetaPrograma() + QStringLiteral("IMAGENES/TMP_") + ID + QStringLiteral(".jpg"));
+            base::CarpetaPrograma::Quitar(carpetaPrograma() + QStringLiteral("IMAGENES/TMP_") + ID + QStringLiteral(".jpg"));
             frmEspera->hide();
             return;
         }

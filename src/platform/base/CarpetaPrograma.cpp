@@ -375,6 +375,11 @@ bool CrearCarpeta(const QString& carpeta, QString* error)
     return true;
 }
 
+bool Quitar(const QString& ruta)
+{
+    return !sinEscritura(ruta, QStringLiteral("quitar el archivo")) && ::unlink(QFile::encodeName(ruta).constData()) == 0;
+}
+
 void Fijar(const QString& carpeta)
 {
     if (carpeta.isEmpty()) {

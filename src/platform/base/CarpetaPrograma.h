@@ -71,6 +71,8 @@ bool Escribir(const QString& ruta, QByteArrayView contenido, Escritura como = Es
 bool Copiar(const QString& origen, const QString& destino, QString* error = nullptr);
 // Makes the folder (mode 0700) in a folder where files may be written.
 bool CrearCarpeta(const QString& carpeta, QString* error = nullptr);
+// Removes the file (a link: the link) where files may be written; false when it was not removed.
+bool Quitar(const QString& ruta);
 
 // Sets all three folders to one; empty: back to those of the executable.
 void Fijar(const QString& carpeta);

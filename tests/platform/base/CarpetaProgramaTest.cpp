@@ -258,6 +258,7 @@ TEST_F(CarpetaProgramaTest, AUsersFolderOfAnotherAccountIsNotUsed)
         EXPECT_FALSE(base::CarpetaPrograma::Escribir(usuario + q("/consultas.qmx"), "x"));
         EXPECT_FALSE(base::CarpetaPrograma::Escribir(usuario + q("/ComandosI.txt"), "x", base::CarpetaPrograma::Escritura::Agregado));
         EXPECT_FALSE(base::CarpetaPrograma::CrearCarpeta(usuario + q("/IMAGENES")));
+        EXPECT_FALSE(base::CarpetaPrograma::Quitar(usuario + q("/TQ812VB.INI")));
         EXPECT_FALSE(QFileInfo::exists(planeado));
         EXPECT_TRUE(QFileInfo(usuario + q("/consultas.qmx")).isSymLink());
         QStringList hay = QDir(usuario).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
