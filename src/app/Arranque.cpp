@@ -4,6 +4,7 @@
 #include "detail/AperturaVentanas.h"
 #include "differences/FormularioAsientoPendiente.h"
 #include "lookups/Servicios.h"
+#include "platform/base/CarpetaPrograma.h"
 #include "platform/base/VbError.h"
 #include "platform/dialogs/DefaultInstance.h"
 #include "platform/dialogs/MessageService.h"
@@ -119,10 +120,14 @@ void PrepararProceso()
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);   // the web views ask for it before the application
 }
 
-void Avisar(const QString& texto)
+void Avisar(const QString& texto, bool termina)
 {
-    qCritical("%s", qPrintable(texto));
-    dialogs::MsgBox(texto, dialogs::vbOKOnly | dialogs::vbCritical, QStringLiteral("Aviso al operador"));
+    if (termina) {
+        qCritical("%s", qPrintable(texto));
+    } else {
+        qWarning("%s", qPrintable(texto));
+    }
+    dialogs::MsgBox(texto, dialogs::vbOKOnly | (termina ? dialogs::vbCritical : dialogs::vbExclamation), QStringLiteral("Aviso al operador"));
 }
 
 bool PrepararAplicacion(int& codigo)
@@ -141,6 +146,9 @@ bool PrepararAplicacion(int& codigo)
         codigo = startup::CodigoSinCarpetaTemporal;
         return false;
     }
+
+    // A data folder the program does not use: told, and the program goes on with the installation's files.
+    if (const std::optional<QString> aviso = base::CarpetaPrograma::Revisar()) { Avisar(*aviso, false); }
 
     // What each library offers the others, the same for both programs: the one
     // place services are installed.

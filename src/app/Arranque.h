@@ -21,7 +21,8 @@ void PrepararProceso();
 // SIGTERM and SIGHUP close the program as its windows' close does, and the end
 // of the event loop records the exit in the access log.
 bool PrepararAplicacion(int& codigo);
-// Tells the operator (and the log) of a failure that ends the program.
-void Avisar(const QString& texto);
+// Tells the operator (and the log) of a failure that ends the program, or
+// (termina false) of one the program goes on after.
+void Avisar(const QString& texto, bool termina = true);
 
 } // namespace app

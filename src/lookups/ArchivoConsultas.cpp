@@ -79,14 +79,27 @@ base::RuntimeError errorArchivo(const QFile& f, const QString& accion)
                         QStringLiteral("Consultas"));
 }
 
-// Appends at the record after the last whole one, on an open file.
-void agregar(QFile& f, RegConsulta registro)
+// Appends the records after the last whole one: the file is written again whole,
+// the way every file of the user's folder is, with what it holds up to there.
+void agregar(const QString& archivo, const QList<RegConsulta>& registros)
 {
-    registro.FinLinea = QStringLiteral("\r\n");
-    const qint64 numero = f.size() / LargoRegistro + 1;
-    if (!f.seek((numero - 1) * LargoRegistro)) { throw errorArchivo(f, QStringLiteral("posicionarse en")); }
-    const QByteArray bytes = RegistroEnBytes(registro);
-    if (f.write(bytes) != bytes.size()) { throw errorArchivo(f, QStringLiteral("escribir")); }
+    QByteArray contenido;
+    if (QFileInfo(archivo).isFile()) {
+        QFile presente(archivo);
+        if (!presente.open(QIODevice::ReadOnly)) { throw errorArchivo(presente, QStringLiteral("abrir")); }
+        contenido = presente.readAll();
+        if (presente.error() != QFileDevice::NoError) { throw errorArchivo(presente, QStringLiteral("leer")); }
+        contenido.truncate(contenido.size() / LargoRegistro * LargoRegistro);
+    }
+    for (RegConsulta r : registros) {
+        r.FinLinea = QStringLiteral("\r\n");
+        contenido += RegistroEnBytes(r);
+    }
+    QString error;
+    if (!base::CarpetaPrograma::Escribir(archivo, contenido, base::CarpetaPrograma::Escritura::Completa, &error)) {
+        const bool carpeta = QFileInfo(archivo).dir().exists();
+        throw base::RuntimeError(carpeta ? base::ErrNumber::FileAccess : base::ErrNumber::PathNotFound, error, QStringLiteral("Consultas"));
+    }
 }
 
 // Reads "CONSULTASLEN.QMX" the way sequential input reads quoted fields: a quoted
@@ -186,13 +199,7 @@ QString LimpiarCampoConsulta(const QString& campo)
     return base::Trim(suite::Utilidades().QuitarCaracter(campo, QString(QChar(0)), QString(QChar(255))));
 }
 
-void AgregarRegConsulta(const QString& archivo, RegConsulta registro)
-{
-    QFile f(archivo);
-    if (!f.open(QIODevice::ReadWrite)) { throw errorArchivo(f, QStringLiteral("abrir")); }
-    agregar(f, std::move(registro));
-    f.close();
-}
+void AgregarRegConsulta(const QString& archivo, RegConsulta registro) { agregar(archivo, {std::move(registro)}); }
 
 QList<RegConsulta> LeerRegConsultas(const QString& archivo)
 {
@@ -229,7 +236,10 @@ QString ArchivoEnCarpeta(const QString& carpeta, const QString& nombre)
     return c + nombre;
 }
 
-QString ArchivoDefiniciones()
+namespace {
+
+// The definitions file as start-up named it, matched in its folder.
+QString archivoNombrado()
 {
     const QString archivo = suite::Consultas().ArchivoConsultas();
     if (archivo.trimmed().isEmpty()) { return archivo; }
@@ -237,21 +247,28 @@ QString ArchivoDefiniciones()
     return ArchivoEnCarpeta(info.path(), info.fileName());
 }
 
-void CrearConsultasPredeterminadas() { CrearConsultasPredeterminadas(ArchivoDefiniciones()); }
+} // namespace
+
+QString ArchivoDefiniciones()
+{
+    const QString archivo = archivoNombrado();
+    return archivo.trimmed().isEmpty() ? archivo : base::CarpetaPrograma::ParaLeer(archivo);
+}
+
+void CrearConsultasPredeterminadas() { CrearConsultasPredeterminadas(archivoNombrado()); }
 
 void CrearConsultasPredeterminadas(const QString& archivo)
 {
-    QFile f(archivo);
-    if (!f.open(QIODevice::ReadWrite)) { throw errorArchivo(f, QStringLiteral("crear")); }
+    QList<RegConsulta> registros;
     for (const Definicion& d : kPredeterminadas) {
         RegConsulta r;
         r.Nombre = base::Trim(QString::fromUtf8(d.nombre));
         r.Vista = QString::fromUtf8(d.vista);
         r.Campos = base::Trim(QString::fromUtf8(d.campos));
         r.Condicion = base::Trim(QString());
-        agregar(f, r);
+        registros << r;
     }
-    if (!f.flush()) { throw errorArchivo(f, QStringLiteral("escribir")); }
+    agregar(archivo, registros);
     qCInfo(lcLookups).noquote() << "definiciones de consultas predeterminadas escritas en" << archivo;
 }
 
@@ -298,13 +315,9 @@ void GrabarAnchosConsulta(const QString& Vista, const QString& Anchos)
     }
     contenido += lineaAnchos(Vista, Anchos);
 
-    QFile aux(auxiliar);
-    const bool escrito = aux.open(QIODevice::WriteOnly | QIODevice::Truncate) && aux.write(contenido) == contenido.size()
-        && aux.flush();
-    aux.close();
-    if (!escrito) {
-        qCWarning(lcLookups).noquote() << "no se grabaron los anchos de" << Vista << ":" << aux.errorString();
-        QFile::remove(auxiliar);
+    QString error;
+    if (!base::CarpetaPrograma::Escribir(auxiliar, contenido, base::CarpetaPrograma::Escritura::Completa, &error)) {
+        qCWarning(lcLookups).noquote() << "no se grabaron los anchos de" << Vista << ":" << error;
         return;
     }
     // One step: the widths file is never missing, and never half written.

@@ -2,6 +2,7 @@
 // the WhatsApp send and the picture of a message.
 #include "sending/FrmEnviar.h"
 
+#include "platform/base/CarpetaPrograma.h"
 #include "platform/base/Vb.h"
 #include "platform/browser/WebBrowser.h"
 #include "platform/base/VbError.h"
@@ -17,7 +18,6 @@
 
 #include <QClipboard>
 #include <QCoreApplication>
-#include <QFile>
 #include <QGroupBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -162,7 +162,7 @@ void FrmEnviar::GeneraThumb(QString& Tmp, const QString& ID)
             QString ext = QStringLiteral("bmp");
             uploadAdjuntoWeb(Tmp, nombre, ext, false);
             setCaja(QStringLiteral("RutaImagen"), Tmp);
-            QFile::remove(carpetaPrograma() + QStringLiteral("IMAGENES/TMP_") + ID + QStringLiteral(".jpg"));
+            base::CarpetaPrograma::Quitar(carpetaPrograma() + QStringLiteral("IMAGENES/TMP_") + ID + QStringLiteral(".jpg"));
             frmEspera->hide();
             return;
         }
@@ -184,7 +184,7 @@ void FrmEnviar::CmdBuscar_Click()
         AsignarFoto(ruta);
         const QString id = ServicioWhatsapp::Sello(startup::FechaServidor(), true);
         QString tmp = carpetaPrograma() + QStringLiteral("IMAGENES/TMP_") + id + QStringLiteral(".jpg");
-        if (m_imagen.isNull() || !m_imagen.save(tmp, "BMP")) { return; }
+        if (m_imagen.isNull() || !GuardarImagen(m_imagen, tmp)) { return; }
         m_imagen = ServicioWhatsapp::LeerImagen(tmp);
         Escalar_Imagen(m_imagen, *PicLogo);
         GeneraThumb(tmp, id);
@@ -220,7 +220,7 @@ void FrmEnviar::cmdPegar_Click()
         m_imagen = pegada;
     });
     pasos([&] {
-        if (!m_imagen.save(tmp, "BMP")) { throw base::RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo guardar la imagen en ") + tmp); }
+        if (QString error; !GuardarImagen(m_imagen, tmp, &error)) { throw base::RuntimeError(base::ErrNumber::PathNotFound, error); }
         m_imagen = ServicioWhatsapp::LeerImagen(tmp);
         Escalar_Imagen(m_imagen, *PicLogo);
     });

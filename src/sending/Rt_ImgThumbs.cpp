@@ -8,6 +8,7 @@
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -60,8 +61,9 @@ bool ExisteCarpeta(const QString& carpeta) { return QFileInfo(carpeta).isDir(); 
 
 void CrearCarpeta(const QString& carpeta)
 {
-    if (QFileInfo::exists(carpeta) || !QDir().mkdir(carpeta)) {
-        throw base::RuntimeError(base::ErrNumber::PathNotFound, QStringLiteral("No se pudo crear la carpeta ") + carpeta);
+    QString error;
+    if (QFileInfo::exists(carpeta) || !base::CarpetaPrograma::CrearCarpeta(carpeta, &error)) {
+        throw base::RuntimeError(base::ErrNumber::PathNotFound, error.isEmpty() ? QStringLiteral("No se pudo crear la carpeta ") + carpeta : error);
     }
 }
 
@@ -72,6 +74,18 @@ QString RutaCompletaImagen(const QString& Ruta)
     const QString completa = absoluta ? Ruta : carpetaPrograma() + conBarrasNormales(Ruta);
     if (Ruta.indexOf(QLatin1Char('.')) >= 1) { return absoluta ? completa : base::CarpetaPrograma::ParaLeer(completa); }
     return suite::Utilidades().RutaConBarra(completa);
+}
+
+bool GuardarImagen(const QImage& imagen, const QString& ruta, QString* error)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!imagen.save(&buffer, "BMP")) {
+        if (error) { *error = QStringLiteral("No se pudo guardar la imagen en ") + ruta; }
+        return false;
+    }
+    return base::CarpetaPrograma::Escribir(ruta, bytes, base::CarpetaPrograma::Escritura::Completa, error);
 }
 
 bool CrearThumb(const QString& Carpeta, const QString& Archivo, const QString& ID, std::int16_t Secuencia,
@@ -111,7 +125,7 @@ bool CrearThumb(const QString& Carpeta, const QString& Archivo, const QString& I
     const int h = static_cast<int>(base::RoundHalfEven(alto));
     if (w <= 0 || h <= 0) { return true; }
     const QImage miniatura = imagen.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation).convertToFormat(QImage::Format_RGB888);
-    miniatura.save(programa + miniaturas + ID + QStringLiteral(".bmp"), "BMP");
+    GuardarImagen(miniatura, programa + miniaturas + ID + QStringLiteral(".bmp"));
     return true;
 }
 

@@ -28,6 +28,10 @@ void AjustarProporcion(float W, float H, float AnchoMax, float AltoMax, float& W
 bool CrearThumb(const QString& Carpeta, const QString& Archivo, const QString& ID, std::int16_t Secuencia,
                 QString& NombreNuevo, std::int16_t Ancho, std::int16_t Alto);
 
+// Saves the picture as a BMP file, written as every file of the program folder is
+// (base::CarpetaPrograma::Escribir); false, with why in error, when it was not.
+bool GuardarImagen(const QImage& imagen, const QString& ruta, QString* error = nullptr);
+
 bool ExisteCarpeta(const QString& carpeta);
 // Makes one folder; raises RuntimeError when it cannot (an existing one included).
 void CrearCarpeta(const QString& carpeta);

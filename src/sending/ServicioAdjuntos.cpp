@@ -2,8 +2,8 @@
 // link, the list file of the upload and opening an attachment.
 #include "sending/ServicioAdjuntos.h"
 
-#include "platform/base/AnsiTextFile.h"
 #include "platform/base/CarpetaPrograma.h"
+#include "platform/base/Cp1252.h"
 #include "platform/base/Vb.h"
 #include "platform/base/VbError.h"
 #include "platform/dialogs/MessageService.h"
@@ -17,7 +17,6 @@
 #include "suite/Instancias.h"
 
 #include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 
 namespace sending {
@@ -94,7 +93,7 @@ std::optional<QString> ServicioAdjuntos::SubirAdjuntoWeb(const QString& archivoO
         const QString carpetaWeb = QStringLiteral("DOC_ONLINE/") + codigo + QLatin1Char('/') + mes + QLatin1Char('/');
         bombear();
         base::runIgnoringErrors([&] {
-            if (startup::ExisteArchivoSinComillas(programa + kListaFtp)) { QFile::remove(programa + kListaFtp); }
+            if (startup::ExisteArchivoSinComillas(programa + kListaFtp)) { base::CarpetaPrograma::Quitar(programa + kListaFtp); }
         });
         bombear();
         crearArchivo(programa + kListaFtp, nombre, false);
@@ -109,7 +108,7 @@ std::optional<QString> ServicioAdjuntos::SubirAdjuntoWeb(const QString& archivoO
         if (hayError) {
             enlace.clear();
         } else {
-            QFile::remove(copia);
+            base::CarpetaPrograma::Quitar(copia);
             QString servidor;
             base::runIgnoringErrors([&] { servidor = base::Trim(startup::CfgQM(QStringLiteral("FTP_SERVIDOR"))); });
             enlace = startup::ajustesPrograma().EsquemaEnlaces + QStringLiteral("://") + servidor + QStringLiteral("/Clientes/") + codigo + QLatin1Char('/') + mes
@@ -117,7 +116,7 @@ std::optional<QString> ServicioAdjuntos::SubirAdjuntoWeb(const QString& archivoO
         }
         bombear();
     }
-    if (startup::ExisteArchivo(copia)) { QFile::remove(copia); }
+    if (startup::ExisteArchivo(copia)) { base::CarpetaPrograma::Quitar(copia); }
     return enlace;
 }
 
@@ -143,10 +142,9 @@ QString ServicioAdjuntos::SubirComoEnlace(const QString& adjuntos)
 void ServicioAdjuntos::crearArchivo(const QString& Ruta, const QString& dato, bool NoAgrega)
 {
     base::runIgnoringErrors([&] {
-        base::AnsiTextFile f(Ruta, NoAgrega ? base::AnsiTextFile::Mode::Truncate : base::AnsiTextFile::Mode::Append);
-        f.writeLine(dato);
+        using base::CarpetaPrograma::Escritura;
+        base::CarpetaPrograma::Escribir(Ruta, base::Cp1252::encode(dato) + "\r\n", NoAgrega ? Escritura::Completa : Escritura::Agregado);
         bombear();
-        f.close();
     });
 }
 

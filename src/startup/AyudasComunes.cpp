@@ -2,6 +2,7 @@
 
 #include "platform/ado/Ado.h"
 #include "platform/base/AnsiTextFile.h"
+#include "platform/base/CarpetaPrograma.h"
 #include "platform/base/Regional.h"
 #include "platform/base/Vb.h"
 #include "platform/base/VbError.h"
@@ -9,6 +10,7 @@
 #include "startup/Configuracion.h"
 #include "startup/InformeErrores.h"
 #include "startup/Sesion.h"
+#include "startup/StartupLog.h"
 #include "suite/Instancias.h"
 
 #include <QFile>
@@ -32,20 +34,12 @@ bool ExisteArchivoSinComillas(const QString& ruta) { return ExisteArchivo(QStrin
 bool CopiarArchivo(const QString& origen, const QString& destino)
 {
     if (!ExisteArchivoSinComillas(origen)) { return false; }
-    QFile entrada(QString(origen).remove(QLatin1Char('"')));
-    // A file copied onto itself (another spelling of its path) would be emptied.
-    const QString mismo = QFileInfo(entrada.fileName()).canonicalFilePath();
-    if (!mismo.isEmpty() && mismo == QFileInfo(destino).canonicalFilePath()) { return true; }
-    QFile salida(destino);
-    if (!entrada.open(QIODevice::ReadOnly)) { return false; }
-    if (!salida.open(QIODevice::WriteOnly | QIODevice::Truncate)) { return false; }
-    constexpr qint64 bloque = 16384;
-    while (!entrada.atEnd()) {
-        const QByteArray datos = entrada.read(bloque);
-        if (datos.isEmpty() && entrada.error() != QFileDevice::NoError) { return false; }
-        if (salida.write(datos) != datos.size()) { return false; }
+    QString error;
+    if (!base::CarpetaPrograma::Copiar(QString(origen).remove(QLatin1Char('"')), destino, &error)) {
+        qCWarning(lcStartup).noquote() << error;
+        return false;
     }
-    return entrada.error() == QFileDevice::NoError && salida.flush();
+    return true;
 }
 
 bool TextoABooleano(const QString& texto, const QVariant& predeterminado)

@@ -11,9 +11,10 @@ namespace startup {
 bool ExisteArchivo(const QString& ruta);
 // The same after removing every double quote from the path.
 bool ExisteArchivoSinComillas(const QString& ruta);
-// Copies the file byte for byte, replacing the destination; False when the
-// source does not open or the copy fails. A destination that is the source
-// itself is left as it is (True). Never throws.
+// Copies the file byte for byte, replacing the destination the way the program
+// writes its files (base::CarpetaPrograma::Copiar: a link there is replaced, not
+// written through); False when the source does not open or the copy fails. A
+// destination that is the source itself is left as it is (True). Never throws.
 bool CopiarArchivo(const QString& origen, const QString& destino);
 
 // Default False (or Null): True only for "TRUE", "VERDADERO", "1", "SI", "S";

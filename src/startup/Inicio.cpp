@@ -221,9 +221,12 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
     });
     pasos([&] {
         // Definitions the installation ships become the user's own, which the lookups add to.
+        // A user's folder the program does not use takes nothing: the lookups read the installation's.
         const QString archivo = base::CarpetaPrograma::ParaModificar(suite::Consultas().ArchivoConsultas());
         ServiciosExternos* externos = base::Servicio<ServiciosExternos>::Instalado();
-        if (!ExisteArchivo(archivo) && externos) { externos->CrearConsultasPredeterminadas(archivo); }
+        if (!ExisteArchivo(archivo) && externos && base::CarpetaPrograma::Utilizable()) {
+            externos->CrearConsultasPredeterminadas(archivo);
+        }
     });
     pasos([&] {
         if (!conexion.BaseDatos().isEmpty()) { CargarConfiguracion(s.CarpetaPrograma); }

@@ -1,11 +1,16 @@
 #include "CopiaPrograma.h"
 
 #include "platform/base/Cp1252.h"
+#include "support/TestDb.h"
 
 #include <QDeadlineTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+
+#include <grp.h>
+#include <sqlite3.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -20,6 +25,40 @@ QString q(const char* s) { return QString::fromUtf8(s); }
 QString parametros(const QString& base)
 {
     return q("@server=sqlite; @dbname=") + base + q("; @usuario=demo; @Password=; @UsuarioLogeado=demo; @Caja=1;");
+}
+
+QString baseDemo(const QString& dentro)
+{
+    const QString base = dentro + q("/empresa.db");
+    QProcess p;
+    p.start(QStringLiteral(LUPARIO_DEMOGEN), {q("--schema"), testdb::schemaPath(), q("--out"), base, q("--seed"), q("5")});
+    EXPECT_TRUE(p.waitForFinished(180000));
+    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    return base;
+}
+
+QStringList accesos(const QString& base)
+{
+    QStringList filas;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(QFile::encodeName(base).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT Formulario, EGRESO IS NOT NULL FROM Control_Acceso ORDER BY ID", -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            filas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
+                         + (sqlite3_column_int(st, 1) ? q("|egreso") : q("|abierta"));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return filas;
+}
+
+std::function<void()> comoUsuario(uid_t uid)
+{
+    return [uid] {
+        if (::setgroups(0, nullptr) != 0 || ::setgid(gid_t(uid)) != 0 || ::setuid(uid) != 0) { ::_exit(125); }
+    };
 }
 
 Copia::Copia(const QString& programa, const QString& argumento, const QProcessEnvironment& entorno, const QString& registro,

@@ -8,14 +8,27 @@
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
+
+#include <sys/types.h>
 
 namespace prueba {
 
 // The parameter text of the embedded database in that file, as the suite passes it.
 QString parametros(const QString& base);
+// The demo company (lupario-demogen, seed 5) written as empresa.db in the folder.
+QString baseDemo(const QString& dentro);
+// The access-log rows of a database file, each as "program|exit recorded".
+QStringList accesos(const QString& base);
+
+// The account tests run by root start the program as ("nobody"), so that the
+// test's own files are another account's to it.
+constexpr uid_t kNadie = 65534;
+// For antesDeEmpezar: the new process becomes that account (or ends with 125).
+std::function<void()> comoUsuario(uid_t uid);
 
 class Copia {
 public:

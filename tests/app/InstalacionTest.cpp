@@ -109,7 +109,7 @@ TEST_F(Instalacion, BothProgramsRunForAUserFromAReadOnlyInstallationAndWriteOnly
     for (const QString& archivo :
          {q("/bin/lupario"), q("/bin/lupario-analisis"), q("/bin/lupario-protegerclave"), q("/bin/lupario-demogen"),
           q("/" LUPARIO_INSTALL_BIBLIOTECAS "/lupario_sqlite.so"), q("/share/lupario/Asientos.rpt"),
-          q("/share/lupario/FC.rpt"), q("/share/lupario/demo/schema.sql"), q("/share/applications/lupario.desktop"),
+          q("/share/lupario/FC.rpt"), q("/share/lupario/consultas.qmx"), q("/share/lupario/demo/schema.sql"), q("/share/applications/lupario.desktop"),
           q("/share/applications/lupario-analisis.desktop"), q("/share/icons/hicolor/scalable/apps/lupario.svg"),
           q("/share/man/man1/lupario.1.gz"), q("/share/man/man1/lupario-analisis.1.gz"),
           q("/share/man/man1/lupario-protegerclave.1.gz"), q("/share/man/man1/lupario-demogen.1.gz"),
@@ -226,7 +226,7 @@ TEST(Paquete, TheDebianPackageHoldsTheInstallationWithItsPapersDependsOnWhatItNe
     const QString contenido = dpkgDeb({q("-c")});
     for (const char* archivo : {"./usr/bin/lupario", "./usr/bin/lupario-analisis", "./usr/bin/lupario-protegerclave",
                                 "./usr/bin/lupario-demogen", "./usr/share/lupario/Asientos.rpt", "./usr/share/lupario/FC.rpt",
-                                "./usr/share/lupario/demo/schema.sql", "./usr/share/applications/lupario.desktop",
+                                "./usr/share/lupario/consultas.qmx",                                "./usr/share/lupario/demo/schema.sql", "./usr/share/applications/lupario.desktop",
                                 "./usr/share/applications/lupario-analisis.desktop",
                                 "./usr/share/icons/hicolor/scalable/apps/lupario.svg", "/lupario/lupario_sqlite.so",
                                 "./usr/share/man/man1/lupario.1.gz", "./usr/share/man/man1/lupario-analisis.1.gz",

@@ -3,7 +3,6 @@
 #include "CopiaPrograma.h"
 #include "platform/sqldialect/SqliteFunctions.h"
 #include "support/MontajePrivado.h"
-#include "support/TestDb.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -17,7 +16,6 @@
 
 #include <signal.h>
 #include <sqlite3.h>
-#include <grp.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -26,6 +24,8 @@
 
 namespace {
 
+using prueba::accesos;
+using prueba::baseDemo;
 using prueba::Copia;
 using prueba::parametros;
 
@@ -44,16 +44,6 @@ QString carpetaDelPrograma(const QString& dentro, const QString& origen = QStrin
     return destino;
 }
 
-QString baseDemo(const QString& dentro)
-{
-    const QString base = dentro + q("/empresa.db");
-    QProcess p;
-    p.start(QStringLiteral(LUPARIO_DEMOGEN), {q("--schema"), testdb::schemaPath(), q("--out"), base, q("--seed"), q("5")});
-    EXPECT_TRUE(p.waitForFinished(180000));
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
-    return base;
-}
-
 // Another program working on the file while the copies wait for their users:
 // it writes without waiting and folds the log back into the file, which it can
 // only do when no copy holds a read of its own.
@@ -69,24 +59,6 @@ void escribirDesdeAfuera(const QString& base)
     EXPECT_EQ(sqlite3_wal_checkpoint_v2(db, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr), SQLITE_OK)
         << sqlite3_errmsg(db);
     sqlite3_close(db);
-}
-
-// The access-log rows of a database file, each as "program|exit recorded".
-QStringList accesos(const QString& base)
-{
-    QStringList filas;
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(QFile::encodeName(base).constData(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "SELECT Formulario, EGRESO IS NOT NULL FROM Control_Acceso ORDER BY ID", -1, &st, nullptr);
-        while (st && sqlite3_step(st) == SQLITE_ROW) {
-            filas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)))
-                         + (sqlite3_column_int(st, 1) ? q("|egreso") : q("|abierta"));
-        }
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return filas;
 }
 
 QByteArray contenido(const QString& ruta)
@@ -140,7 +112,7 @@ protected:
     std::function<void()> comoOtroUsuario()
     {
         if (::geteuid() != 0) { return {}; }
-        constexpr uid_t kNadie = 65534;
+        using prueba::kNadie;
         for (const QString& d : {dir.path(), QFileInfo(programa).absolutePath()}) {
             QFile::setPermissions(d, QFileDevice::Permissions(0x7777));
         }
@@ -149,9 +121,7 @@ protected:
         EXPECT_EQ(::chown(QFile::encodeName(propio).constData(), kNadie, kNadie), 0);
         entorno.insert(q("XDG_RUNTIME_DIR"), propio);
         entorno.insert(q("HOME"), propio);
-        return [] {
-            if (::setgroups(0, nullptr) != 0 || ::setgid(kNadie) != 0 || ::setuid(kNadie) != 0) { ::_exit(125); }
-        };
+        return prueba::comoUsuario(kNadie);
     }
 
     QTemporaryDir dir;

@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -263,6 +264,39 @@ TEST_F(ArchivoConsultas, AWidthsCopyThatCannotBeWrittenLeavesTheFileIntact)
     QDir().mkpath(m_carpeta + QStringLiteral("/CONSULTASLEN.AUX"));
     lookups::GrabarAnchosConsulta(QStringLiteral("V_B"), QStringLiteral("2|"));
     EXPECT_EQ(prueba::leerBytes(archivo), QByteArray("\"V_A\",\"1|\"\r\n"));
+}
+
+// Links planted in the program folder in place of its files, pointing at files
+// elsewhere: each file is written as a new one that takes the name, the link goes
+// and what it pointed at stays as it was.
+TEST_F(ArchivoConsultas, LinksInPlaceOfTheFilesAreReplacedAndTheirTargetsStayAsTheyWere)
+{
+    QTemporaryDir fuera;
+    ASSERT_TRUE(fuera.isValid());
+    const QString definiciones = fuera.filePath(QStringLiteral("definiciones"));
+    const QString anchos = fuera.filePath(QStringLiteral("anchos"));
+    prueba::escribirBytes(definiciones, QByteArray("ajeno"));
+    prueba::escribirBytes(anchos, QByteArray("ajeno"));
+    ASSERT_TRUE(QFile::link(definiciones, m_archivoConsultas));
+    ASSERT_TRUE(QFile::link(anchos, m_carpeta + QStringLiteral("/CONSULTASLEN.AUX")));
+
+    lookups::CrearConsultasTropa(QStringLiteral("V_MV_TROPA"));
+
+    EXPECT_EQ(prueba::leerBytes(definiciones), QByteArray("ajeno"));
+    EXPECT_EQ(prueba::leerBytes(anchos), QByteArray("ajeno"));
+    EXPECT_FALSE(QFileInfo(m_archivoConsultas).isSymLink());
+    EXPECT_EQ(prueba::leerBytes(m_archivoConsultas),
+              registro("TROPA", "V_MV_TROPA", "|FechaDte|Dte|IdTropa|Patente|Chofer|NroGuia|CuitVendedor|"));
+    EXPECT_EQ(prueba::leerBytes(m_carpeta + QStringLiteral("/CONSULTASLEN.QMX")),
+              QByteArray("\"V_MV_TROPA\",\"1529.188|1575.081|1139.384|1304.258|3058.377|2908.234|1933.724|\"\r\n"));
+    EXPECT_FALSE(QFileInfo::exists(m_carpeta + QStringLiteral("/CONSULTASLEN.AUX")));
+
+    // Saving widths again, with a link planted in place of the widths file itself.
+    ASSERT_TRUE(QFile::remove(m_carpeta + QStringLiteral("/CONSULTASLEN.QMX")));
+    ASSERT_TRUE(QFile::link(anchos, m_carpeta + QStringLiteral("/CONSULTASLEN.QMX")));
+    lookups::GrabarAnchosConsulta(QStringLiteral("V_A"), QStringLiteral("1|"));
+    EXPECT_EQ(prueba::leerBytes(anchos), QByteArray("ajeno"));
+    EXPECT_FALSE(QFileInfo(m_carpeta + QStringLiteral("/CONSULTASLEN.QMX")).isSymLink());
 }
 
 } // namespace

@@ -7,13 +7,16 @@
 #include "platform/dialogs/MessageService.h"
 #include "startup/AjustesPrograma.h"
 #include "startup/Inicio.h"
+#include "platform/base/CarpetaPrograma.h"
 #include "platform/base/Servicio.h"
 #include "startup/ServiciosExternos.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
 #include "support/TestDb.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -69,6 +72,47 @@ TEST_F(InicioConsultas, AFreshProgramFolderGetsTheDefaultDefinitionsOnce)
     startup::reiniciarSesion();
     ASSERT_EQ(iniciar(), startup::ResultadoInicio::Conectado);
     EXPECT_EQ(QFileInfo(archivo).size(), 12 * 1202);
+    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
+}
+
+// A link left where the definitions file goes, pointing at a file that is not
+// there: the start writes the file in its place and never makes the link's target.
+TEST_F(InicioConsultas, ADanglingLinkInPlaceOfTheDefinitionsIsReplacedNotFollowed)
+{
+    QTemporaryDir fuera;
+    ASSERT_TRUE(fuera.isValid());
+    const QString destino = fuera.filePath(QStringLiteral("creado.qmx"));
+    const QString archivo = m_carpeta + QStringLiteral("/consultas.qmx");
+    ASSERT_TRUE(QFile::link(destino, archivo));
+
+    ASSERT_EQ(iniciar(), startup::ResultadoInicio::Conectado);
+    EXPECT_FALSE(QFileInfo::exists(destino));
+    EXPECT_FALSE(QFileInfo(archivo).isSymLink());
+    EXPECT_EQ(lookups::LeerRegConsultas(archivo).size(), 11);
+}
+
+// A user's data folder that cannot be made (here a plain file stands where a
+// parent of it goes): the start goes on, records the access and the lookups read
+// the installation's definitions; nothing is written for the user.
+TEST_F(InicioConsultas, WithoutAUsersFolderTheStartGoesOnWithTheInstallationsDefinitions)
+{
+    QTemporaryDir instalacion;
+    ASSERT_TRUE(instalacion.isValid());
+    lookups::CrearConsultasPredeterminadas(instalacion.filePath(QStringLiteral("consultas.qmx")));
+    const QString datos = m_carpeta + QStringLiteral("/datos");
+    prueba::escribirBytes(datos, QByteArray("no es una carpeta"));
+    const QString usuario = datos + QStringLiteral("/Lupario");
+    base::CarpetaPrograma::Fijar(usuario, instalacion.path(), m_carpeta);
+
+    ASSERT_EQ(iniciar(), startup::ResultadoInicio::Conectado);
+    EXPECT_FALSE(base::CarpetaPrograma::Utilizable());
+    EXPECT_NE(startup::sesion().IdControlAcceso, 0) << "the access is recorded";
+    EXPECT_EQ(lookups::ArchivoDefiniciones(), instalacion.filePath(QStringLiteral("consultas.qmx")));
+    QString campos;
+    QString descripcion;
+    lookups::CamposConsultaArticulos(QStringLiteral("VT_CLIENTES"), campos, descripcion);
+    EXPECT_EQ(campos, QStringLiteral("RAZON_SOCIAL,CODIGO,CONTACTO"));
+    EXPECT_EQ(prueba::leerBytes(datos), QByteArray("no es una carpeta"));
     EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
 }
 

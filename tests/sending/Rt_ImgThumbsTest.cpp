@@ -4,6 +4,7 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -130,6 +131,38 @@ TEST_F(Imagenes, UnaCopiaFallidaSeAvisaYUnaImagenIlegibleSeSaltea)
                                     nuevo, 1100, 950));
     EXPECT_TRUE(QFile::exists(EnPrograma(QStringLiteral("IMAGENES/2.wmf"))));
     EXPECT_FALSE(QFile::exists(EnPrograma(QStringLiteral("IMAGENES/thumbs5/2.bmp"))));
+}
+
+// Links planted where the copy and the thumbnail go, pointing at files elsewhere:
+// both are written as new files in their place, the files pointed at stay as they were.
+TEST_F(Imagenes, LinksWhereThePictureAndItsThumbnailGoAreReplacedNotWrittenThrough)
+{
+    const QString foto = GuardarImagen(QStringLiteral("origen/casa.png"), 300, 200);
+    QTemporaryDir fuera;
+    ASSERT_TRUE(fuera.isValid());
+    const QString copiaAjena = fuera.filePath(QStringLiteral("copia"));
+    const QString miniaturaAjena = fuera.filePath(QStringLiteral("miniatura"));
+    for (const QString& ajeno : {copiaAjena, miniaturaAjena}) {
+        QFile f(ajeno);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("ajeno");
+    }
+    QDir().mkpath(EnPrograma(QStringLiteral("fotos/thumbs5")));
+    ASSERT_TRUE(QFile::link(copiaAjena, EnPrograma(QStringLiteral("fotos/5.png"))));
+    ASSERT_TRUE(QFile::link(miniaturaAjena, EnPrograma(QStringLiteral("fotos/thumbs5/5.bmp"))));
+
+    QString nuevo;
+    ASSERT_TRUE(sending::CrearThumb(QStringLiteral("fotos\\"), foto, QStringLiteral("5"), 0, nuevo, 1100, 950));
+
+    for (const QString& ajeno : {copiaAjena, miniaturaAjena}) {
+        QFile f(ajeno);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), QByteArray("ajeno")) << ajeno.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo(EnPrograma(QStringLiteral("fotos/5.png"))).isSymLink());
+    EXPECT_EQ(LeerLocal(QStringLiteral("fotos/5.png")), LeerLocal(QStringLiteral("origen/casa.png")));
+    EXPECT_FALSE(QFileInfo(EnPrograma(QStringLiteral("fotos/thumbs5/5.bmp"))).isSymLink());
+    EXPECT_EQ(QImage(EnPrograma(QStringLiteral("fotos/thumbs5/5.bmp"))).size(), QSize(300, 200));
 }
 
 } // namespace

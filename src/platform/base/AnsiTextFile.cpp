@@ -12,15 +12,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 
 namespace base {
 
 namespace {
 
 constexpr qsizetype kFlushAt = 256 * 1024;
-
-QString systemError(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // Writes every byte, going on after a short write so that the error that
 // stopped it (a full disk) is the one reported; errno is left set on failure.
@@ -77,25 +74,36 @@ bool AnsiTextFile::open(const QString& path, Mode mode)
         }
     }
     if (fd < 0) {
-        m_error = FaltaLugar(errno) ? TextoFallaEscritura(path, errno)
-                                    : QStringLiteral("No se pudo abrir el archivo %1: %2").arg(path, systemError(errno));
+        const int error = errno;
+        m_error = FaltaLugar(error) ? TextoFallaEscritura(path, error)
+                                    : QStringLiteral("No se pudo abrir el archivo %1: %2").arg(path, MotivoSistema(error));
         return false;
     }
     m_fd = fd;
     return true;
 }
 
+bool AnsiTextFile::writable()
+{
+    if (ok() && m_fd < 0) { m_error = QStringLiteral("El archivo no está abierto."); }
+    return ok();
+}
+
 void AnsiTextFile::write(QStringView text)
 {
-    if (!ok() || m_fd < 0) {
-        if (ok()) { m_error = QStringLiteral("El archivo no está abierto."); }
-        return;
-    }
+    if (!writable()) { return; }
     if (m_encoding == Encoding::Utf8) {
         m_buffer.append(text.toUtf8());
     } else {
         base::Cp1252::encodeAppend(m_buffer, text, m_missing);
     }
+    if (m_buffer.size() >= kFlushAt) { flushBuffer(); }
+}
+
+void AnsiTextFile::writeBytes(QByteArrayView bytes)
+{
+    if (!writable()) { return; }
+    m_buffer.append(bytes);
     if (m_buffer.size() >= kFlushAt) { flushBuffer(); }
 }
 
@@ -133,7 +141,8 @@ bool AnsiTextFile::close()
         const QByteArray from = QFile::encodeName(m_newPath);
         // rename() replaces whatever has the name, a link included, and never writes through it.
         if (ok() && std::rename(from.constData(), QFile::encodeName(m_path).constData()) != 0) {
-            m_error = QStringLiteral("No se pudo escribir el archivo %1: %2").arg(m_path, systemError(errno));
+            const int error = errno;
+            m_error = QStringLiteral("No se pudo escribir el archivo %1: %2").arg(m_path, MotivoSistema(error));
         }
         if (!ok()) { ::unlink(from.constData()); }
         m_newPath.clear();
@@ -144,6 +153,12 @@ bool AnsiTextFile::close()
         m_hash.reset();
     }
     return ok();
+}
+
+void AnsiTextFile::discard()
+{
+    if (ok()) { m_error = QStringLiteral("No se terminó de escribir el archivo %1.").arg(m_path); }
+    close();
 }
 
 } // namespace base

@@ -38,9 +38,12 @@ public:
     bool open(const QString& path, Mode mode = Mode::Truncate);
     void writeLine(QStringView line);
     void write(QStringView text);              // no line end
+    void writeBytes(QByteArrayView bytes);     // as they are, for a file that is not text
     // Flushes and, for a file written whole, puts it in place; false when
     // anything failed (the file under the name is then left as it was).
     bool close();
+    // Closes without putting a file written whole in place: the name keeps what it held.
+    void discard();
 
     // How characters the code page lacks are written (default '?').
     void setMissing(base::Cp1252::Missing missing) { m_missing = missing; }
@@ -59,6 +62,7 @@ public:
     const QString& path() const { return m_path; }
 
 private:
+    bool writable();
     void flushBuffer();
     void failWrite(int error);
 

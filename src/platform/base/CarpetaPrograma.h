@@ -1,14 +1,18 @@
 #pragma once
 
+#include <QByteArrayView>
 #include <QString>
+
+#include <optional>
 
 // The program folder of the suite's programs. Where they came from it was the
 // executable's own folder: it held what the installation shipped and took what
 // the programs wrote. Installed on a desktop, where several users share one
 // read-only installation, it stands for three folders:
-// - the user's data folder (QStandardPaths::AppDataLocation, mode 0700): the
-//   program folder as the routines see it. Every path they build starts here,
-//   so every file they write lands here;
+// - the user's data folder ($XDG_DATA_HOME/Lupario, ~/.local/share/Lupario when
+//   XDG_DATA_HOME is unset or not an absolute path, as the desktop's rules say;
+//   mode 0700): the program folder as the routines see it. Every path they build
+//   starts here, so every file they write lands here;
 // - the installation's shared folder (share/lupario beside the executable's
 //   bin): a file the user's folder does not have is read from here;
 // - the executable's folder (bin): the suite's sibling programs.
@@ -24,22 +28,56 @@ QString Instalacion();
 // The folder of the programs, without a trailing separator.
 QString Programas();
 
+// The user's folder is trusted only when it is the user's own. Its state is
+// settled once a run, at its first use (the start): a missing folder is made
+// with its missing parents; a folder of the user more open than 0700 is closed
+// to 0700. A folder that cannot be made, or that (or a parent of it the program
+// answers for: those up to $XDG_DATA_HOME, or below the home) belongs to another
+// account, is not used: the program reads the installation's files instead of
+// its own and writes nothing in it.
+// The message that tells the user so, naming the folder and why (its owner, or
+// the system's reason); nothing when the folder is used.
+std::optional<QString> Revisar();
+// Whether the user's folder is used (always, in the build tree).
+bool Utilizable();
+
 // The file a path names for reading, found in any letter case (each part of the
 // path, as the suite's programs always found their files): a path inside the
-// user's folder that the user does not have is the same name in the
-// installation's folder. Empty when there is no such file.
+// user's folder that the user does not have (or inside a folder not used) is the
+// same name in the installation's folder. Empty when there is no such file.
 QString Buscar(const QString& ruta);
 // Buscar, or the path as given when there is no such file (so that a message
-// names it).
+// names it); the installation's path for one inside a folder not used.
 QString ParaLeer(const QString& ruta);
-// The file a path inside the user's folder names for changing in place (an
-// append, an update): when only the installation has it, the user gets a copy of
-// it first. The path in the user's folder (missing when neither has the file).
+// The file a path inside the user's folder names for changing (an append, an
+// update): when only the installation has it, the user gets a copy of it first.
+// The path in the user's folder (missing when neither has the file, or when the
+// folder is not used).
 QString ParaModificar(const QString& ruta);
+
+// How a file is written in the user's folder, the one way for every writer there
+// (and the programs write every file of theirs so): the content goes into a new
+// private file beside the name (base::AnsiTextFile), which is renamed over the
+// name once whole. Readers see the old file or the whole new one; a link in the
+// file's place is replaced by the file, never followed or written through. An
+// append (Agregado) puts a copy of what the name holds now first. Inside the
+// user's folder nothing is written when the folder is not used, nor below a
+// folder in it that is a link or another account's.
+enum class Escritura { Completa, Agregado };
+// False, with why in error (Spanish, naming the file), when the file was not
+// written; what the name held then stays as it was.
+bool Escribir(const QString& ruta, QByteArrayView contenido, Escritura como = Escritura::Completa, QString* error = nullptr);
+// Writes a copy of the file origen (read as any reader reads it) as destino.
+bool Copiar(const QString& origen, const QString& destino, QString* error = nullptr);
+// Makes the folder (mode 0700) in a folder where files may be written.
+bool CrearCarpeta(const QString& carpeta, QString* error = nullptr);
+// Removes the file (a link: the link) where files may be written; false when it was not removed.
+bool Quitar(const QString& ruta);
 
 // Sets all three folders to one; empty: back to those of the executable.
 void Fijar(const QString& carpeta);
-// Sets each folder (tests of an installation).
+// Sets each folder (tests of an installation); the user's folder is then
+// checked as an installed program's is.
 void Fijar(const QString& usuario, const QString& instalacion, const QString& programas);
 
 } // namespace base::CarpetaPrograma

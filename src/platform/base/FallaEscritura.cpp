@@ -9,6 +9,25 @@ namespace base {
 
 bool FaltaLugar(int error) { return error == ENOSPC || error == EDQUOT || error == EFBIG; }
 
+QString MotivoSistema(int error)
+{
+    switch (error) {
+    case EACCES:
+    case EPERM: return QStringLiteral("permiso denegado");
+    case ENOENT: return QStringLiteral("no existe el archivo o la carpeta");
+    case ENOTDIR: return QStringLiteral("una parte de la ruta no es una carpeta");
+    case EISDIR: return QStringLiteral("es una carpeta");
+    case ENAMETOOLONG: return QStringLiteral("el nombre es demasiado largo");
+    case ELOOP: return QStringLiteral("la ruta tiene demasiados enlaces simbólicos");
+    case EROFS: return QStringLiteral("el disco solo permite leer");
+    case ENOSPC:
+    case EDQUOT: return QStringLiteral("no queda espacio en el disco");
+    case EFBIG: return QStringLiteral("el archivo superó el tamaño máximo permitido");
+    case EIO: return QStringLiteral("error de lectura o escritura en el disco");
+    default: return QString::fromLocal8Bit(std::strerror(error));
+    }
+}
+
 QString TextoFallaEscritura(const QString& archivo, int error)
 {
     const QString carpeta = QFileInfo(archivo).absolutePath();
@@ -19,7 +38,7 @@ QString TextoFallaEscritura(const QString& archivo, int error)
         return QStringLiteral("No se pudo escribir el archivo %1: superó el tamaño máximo que se permite a un archivo en la carpeta %2.")
             .arg(archivo, carpeta);
     }
-    return QStringLiteral("No se pudo escribir el archivo %1: %2").arg(archivo, QString::fromLocal8Bit(std::strerror(error)));
+    return QStringLiteral("No se pudo escribir el archivo %1: %2").arg(archivo, MotivoSistema(error));
 }
 
 } // namespace base

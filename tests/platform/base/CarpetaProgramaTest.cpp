@@ -7,6 +7,9 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,6 +117,154 @@ TEST_F(CarpetaProgramaTest, AShippedFileTheUserChangesBecomesTheUsersCopy)
     const QString nueva = usuario + q("/CONSULTASLEN.QMX");
     EXPECT_EQ(base::CarpetaPrograma::ParaModificar(nueva), nueva);
     EXPECT_FALSE(QFileInfo::exists(nueva));
+}
+
+// Each way of writing meets what may be in the file's place: a file, a link to a
+// file elsewhere, a link to nothing. The name ends as a file of its own; what a
+// link pointed at is never written, and an append starts from what the name showed.
+TEST_F(CarpetaProgramaTest, AFileIsWrittenAsANewFileThatTakesItsNameAndALinkThereIsNeverFollowed)
+{
+    using base::CarpetaPrograma::Escritura;
+    const QString afuera = dir.path() + q("/afuera");
+    struct Caso {
+        const char* nombre;
+        const char* enSuLugar;   // "archivo", "enlace", "enlace roto"
+        Escritura como;
+        QByteArray queda;
+    };
+    const Caso casos[] = {
+        {"whole, over a file", "archivo", Escritura::Completa, "nuevo"},
+        {"whole, over a link", "enlace", Escritura::Completa, "nuevo"},
+        {"whole, over a dangling link", "enlace roto", Escritura::Completa, "nuevo"},
+        {"append, to a file", "archivo", Escritura::Agregado, "anterior nuevo"},
+        {"append, over a link", "enlace", Escritura::Agregado, "ajeno nuevo"},
+        {"append, over a dangling link", "enlace roto", Escritura::Agregado, "nuevo"},
+    };
+    base::CarpetaPrograma::Usuario();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(afuera).removeRecursively();
+        QDir().mkpath(afuera);
+        const QString ajeno = afuera + q("/ajeno");
+        const QString ruta = usuario + q("/consultas.qmx");
+        QFile::remove(ruta);
+        if (q(c.enSuLugar) == q("archivo")) {
+            escribir(ruta, "anterior ");
+        } else {
+            if (q(c.enSuLugar) == q("enlace")) { escribir(ajeno, "ajeno "); }
+            ASSERT_TRUE(QFile::link(ajeno, ruta));
+        }
+        QString error;
+        ASSERT_TRUE(base::CarpetaPrograma::Escribir(ruta, "nuevo", c.como, &error)) << error.toStdString();
+        EXPECT_FALSE(QFileInfo(ruta).isSymLink());
+        EXPECT_EQ(leer(ruta), c.queda);
+        EXPECT_EQ(QFileInfo(ruta).permissions() & 0x0777, 0x0600);
+        EXPECT_EQ(QDir(afuera).entryList(QDir::Files), q(c.enSuLugar) == q("enlace") ? QStringList{q("ajeno")} : QStringList());
+        if (q(c.enSuLugar) == q("enlace")) { EXPECT_EQ(leer(ajeno), QByteArray("ajeno ")); }
+    }
+}
+
+TEST_F(CarpetaProgramaTest, NothingIsWrittenBelowALinkInsideTheUsersFolder)
+{
+    const QString afuera = dir.path() + q("/afuera");
+    QDir().mkpath(afuera);
+    base::CarpetaPrograma::Usuario();
+    ASSERT_TRUE(QFile::link(afuera, usuario + q("/IMAGENES")));
+    QString error;
+    EXPECT_FALSE(base::CarpetaPrograma::Escribir(usuario + q("/IMAGENES/1.bmp"), "imagen", base::CarpetaPrograma::Escritura::Completa, &error));
+    EXPECT_EQ(error, q("No se pudo escribir el archivo %1/IMAGENES/1.bmp: %1/IMAGENES no es una carpeta propia (es un enlace o de otro usuario).")
+                         .arg(usuario));
+    EXPECT_FALSE(base::CarpetaPrograma::CrearCarpeta(usuario + q("/IMAGENES/thumbs5"), &error));
+    EXPECT_FALSE(base::CarpetaPrograma::Copiar(instalacion, usuario + q("/IMAGENES/2.bmp"), &error));
+    EXPECT_EQ(QDir(afuera).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList());
+}
+
+TEST_F(CarpetaProgramaTest, AUsersFolderMoreOpenThan0700IsClosedAtTheStart)
+{
+    QDir().mkpath(usuario);
+    QFile::setPermissions(usuario, QFileDevice::Permissions(0x7777));
+    EXPECT_EQ(base::CarpetaPrograma::Revisar(), std::nullopt);
+    EXPECT_TRUE(base::CarpetaPrograma::Utilizable());
+    EXPECT_EQ(QFileInfo(usuario).permissions() & 0x0777, 0x0700);
+}
+
+// A folder that cannot be made is not used: the start says so with the system's
+// reason in Spanish, reads the installation's files and writes nothing.
+TEST_F(CarpetaProgramaTest, AUsersFolderThatCannotBeMadeIsNotUsedAndTheStartSaysWhy)
+{
+    escribir(instalacion + q("/TQ812VB.INI"), "instalado");
+    struct Caso {
+        const char* nombre;
+        QString usuario;
+        QString motivo;
+    };
+    const QString archivo = dir.path() + q("/archivo");
+    escribir(archivo, "no es una carpeta");
+    const Caso casos[] = {
+        {"a plain file in a parent's place", archivo + q("/share/Lupario"), q("no se pudo crear (una parte de la ruta no es una carpeta)")},
+        {"a name too long", dir.path() + q("/") + QString(300, QLatin1Char('x')) + q("/share/Lupario"),
+         q("no se pudo crear (el nombre es demasiado largo)")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        base::CarpetaPrograma::Fijar(c.usuario, instalacion, programas);
+        const std::optional<QString> aviso = base::CarpetaPrograma::Revisar();
+        ASSERT_TRUE(aviso);
+        EXPECT_TRUE(aviso->startsWith(q("No se usa la carpeta de datos del programa ") + c.usuario + q(": ") + c.motivo + q(".")))
+            << aviso->toStdString();
+        EXPECT_FALSE(base::CarpetaPrograma::Utilizable());
+        EXPECT_EQ(base::CarpetaPrograma::ParaLeer(c.usuario + q("/tq812vb.ini")), instalacion + q("/TQ812VB.INI"));
+        QString error;
+        EXPECT_FALSE(base::CarpetaPrograma::Escribir(c.usuario + q("/consultas.qmx"), "x", base::CarpetaPrograma::Escritura::Completa, &error));
+        EXPECT_TRUE(error.contains(q("porque el programa no usa la carpeta de datos ") + c.usuario)) << error.toStdString();
+    }
+    EXPECT_EQ(leer(archivo), QByteArray("no es una carpeta"));
+}
+
+// Another account's folder, or a parent of it that the program answers for: the
+// start names it and its owner; its files are not read and nothing is written,
+// not even through a link planted there. Needs root to make them another's.
+TEST_F(CarpetaProgramaTest, AUsersFolderOfAnotherAccountIsNotUsed)
+{
+    if (::geteuid() != 0) { GTEST_SKIP() << "making a folder another account's needs root"; }
+    constexpr uid_t kNadie = 65534;
+    escribir(instalacion + q("/TQ812VB.INI"), "instalado");
+    const QString share = dir.path() + q("/casa/.local/share");
+    const QString planeado = dir.path() + q("/casa/creado.qmx");
+    struct Caso {
+        const char* nombre;
+        QString deOtro;
+        QString motivo;
+    };
+    const Caso casos[] = {
+        {"the folder", usuario, q("es del usuario nobody, no de root")},
+        {"a parent", share, q("la carpeta ") + share + q(", que la contiene, es del usuario nobody, no de root")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QDir(dir.path() + q("/casa")).removeRecursively();
+        QDir().mkpath(usuario);
+        escribir(usuario + q("/TQ812VB.INI"), "plantado");
+        ASSERT_TRUE(QFile::link(planeado, usuario + q("/consultas.qmx")));
+        ASSERT_EQ(::chown(QFile::encodeName(c.deOtro).constData(), kNadie, kNadie), 0);
+        base::CarpetaPrograma::Fijar(usuario, instalacion, programas);
+
+        const std::optional<QString> aviso = base::CarpetaPrograma::Revisar();
+        ASSERT_TRUE(aviso);
+        EXPECT_TRUE(aviso->startsWith(q("No se usa la carpeta de datos del programa ") + usuario + q(": ") + c.motivo + q(".")))
+            << aviso->toStdString();
+        EXPECT_EQ(base::CarpetaPrograma::Buscar(usuario + q("/TQ812VB.INI")), instalacion + q("/TQ812VB.INI"));
+        EXPECT_EQ(base::CarpetaPrograma::ParaModificar(usuario + q("/consultas.qmx")), usuario + q("/consultas.qmx"));
+        EXPECT_FALSE(base::CarpetaPrograma::Escribir(usuario + q("/consultas.qmx"), "x"));
+        EXPECT_FALSE(base::CarpetaPrograma::Escribir(usuario + q("/ComandosI.txt"), "x", base::CarpetaPrograma::Escritura::Agregado));
+        EXPECT_FALSE(base::CarpetaPrograma::CrearCarpeta(usuario + q("/IMAGENES")));
+        EXPECT_FALSE(base::CarpetaPrograma::Quitar(usuario + q("/TQ812VB.INI")));
+        EXPECT_FALSE(QFileInfo::exists(planeado));
+        EXPECT_TRUE(QFileInfo(usuario + q("/consultas.qmx")).isSymLink());
+        QStringList hay = QDir(usuario).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+        hay.sort();
+        EXPECT_EQ(hay, (QStringList{q("TQ812VB.INI"), q("consultas.qmx")}));
+    }
 }
 
 TEST(CarpetaProgramaUna, InTheBuildTreeOrSetByHandAllThreeAreOneFolder)
