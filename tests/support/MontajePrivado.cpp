@@ -26,7 +26,16 @@ MontajePrivado::~MontajePrivado()
 QString MontajePrivado::NoDisponible()
 {
     if (::geteuid() != 0) { return QStringLiteral("mounting a read-only folder or a small tmpfs needs root (CI runs as root)"); }
-    return {};
+    // A container may deny even root a mount namespace of its own.
+    static const QString negado = [] {
+        QProcess prueba;
+        prueba.start(QStringLiteral("unshare"), {QStringLiteral("--mount"), QStringLiteral("true")});
+        if (prueba.waitForFinished(20000) && prueba.exitStatus() == QProcess::NormalExit && prueba.exitCode() == 0) { return QString(); }
+        const QString motivo = prueba.error() == QProcess::FailedToStart ? prueba.errorString()
+                                                                          : QString::fromLocal8Bit(prueba.readAllStandardError()).trimmed();
+        return QStringLiteral("this machine gives no mount namespace: ") + motivo;
+    }();
+    return negado;
 }
 
 bool MontajePrivado::arrancar()
