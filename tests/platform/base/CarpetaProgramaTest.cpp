@@ -121,7 +121,8 @@ TEST_F(CarpetaProgramaTest, AShippedFileTheUserChangesBecomesTheUsersCopy)
 
 // Each way of writing meets what may be in the file's place: a file, a link to a
 // file elsewhere, a link to nothing. The name ends as a file of its own; what a
-// link pointed at is never written, and an append starts from what the name showed.
+// link pointed at is never written nor read: an append keeps what the user's own
+// file held, and over a link starts anew.
 TEST_F(CarpetaProgramaTest, AFileIsWrittenAsANewFileThatTakesItsNameAndALinkThereIsNeverFollowed)
 {
     using base::CarpetaPrograma::Escritura;
@@ -137,7 +138,7 @@ TEST_F(CarpetaProgramaTest, AFileIsWrittenAsANewFileThatTakesItsNameAndALinkTher
         {"whole, over a link", "enlace", Escritura::Completa, "nuevo"},
         {"whole, over a dangling link", "enlace roto", Escritura::Completa, "nuevo"},
         {"append, to a file", "archivo", Escritura::Agregado, "anterior nuevo"},
-        {"append, over a link", "enlace", Escritura::Agregado, "ajeno nuevo"},
+        {"append, over a link", "enlace", Escritura::Agregado, "nuevo"},
         {"append, over a dangling link", "enlace roto", Escritura::Agregado, "nuevo"},
     };
     base::CarpetaPrograma::Usuario();
