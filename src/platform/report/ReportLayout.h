@@ -82,6 +82,8 @@ private:
     void emitSection(const Section& section, const Scope& scope);
     static QVariant fieldValue(const Scope& scope, int field);
     QString partsText(const QList<TextPart>& parts, const Scope& scope) const;
+    bool shown(const ReportItem& item, const Scope& scope) const;
+    QString formulaText(const ReportItem& item) const;
     QString itemText(const ReportItem& item, const Scope& scope) const;
     QVariant itemValue(const ReportItem& item, const Scope& scope) const;
     static base::Currency sumOf(const ReportItem& item, const Scope& scope);

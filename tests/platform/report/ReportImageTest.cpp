@@ -6,6 +6,7 @@
 
 #include "platform/base/VbError.h"
 
+#include "PdfText.h"
 #include "fakes/SqliteSource.h"
 #include "support/TestDb.h"
 
@@ -29,17 +30,6 @@ QByteArray png(const QSize& size, const QColor& colour)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-// The first page of a PDF as pdftoppm (poppler-utils) draws it, ten pixels a millimetre.
-QImage rendered(const QString& pdf)
-{
-    const QString prefix = pdf + QStringLiteral("-pagina");
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), pdf, prefix});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) { return {}; }
-    return QImage(prefix + QStringLiteral(".png"));
 }
 
 // A 100 x 60 mm sheet without margins. Report header: the logo file in a 40 x 40
@@ -99,7 +89,7 @@ TEST_F(ReportImage, ALogoFileAndTheBytesOfAFieldAreDrawnAsLargeAsTheirBoxesAllow
     motor.OpcionExportacion(QStringLiteral("PrintFileType"), report::ImpresorReportes::FormatoPdf);
     motor.Imprimir(QStringLiteral("Imagenes"), {}, QString(), QString());
 
-    const QImage page = rendered(pdf);
+    const QImage page = pdfPageImage(pdf);
     ASSERT_FALSE(page.isNull()) << "pdftoppm could not draw " << pdf.toStdString();
     ASSERT_NEAR(page.width(), 1000, 2);   // 100 mm
     const double perMm = page.width() / 100.0;
