@@ -218,6 +218,7 @@ QImage ReportLayout::itemImage(const ReportItem& item, const Scope& scope)
         const QVariant value = fieldValue(scope, item.field);
         const QByteArray bytes = value.isNull() ? QByteArray() : value.toByteArray();
         if (bytes.isEmpty()) { return {}; }
+        if (const auto cached = m_imageFields.constFind(bytes); cached != m_imageFields.constEnd()) { return *cached; }
         QImage image = QImage::fromData(bytes);
         if (image.isNull()) {
             throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall,
@@ -225,6 +226,7 @@ QImage ReportLayout::itemImage(const ReportItem& item, const Scope& scope)
                                    .arg(scope.def ? scope.def->fields.value(item.field).name : QString(), reportName),
                                QStringLiteral("ImpresorReportes"));
         }
+        m_imageFields.insert(bytes, image);
         return image;
     }
     const QString given = partsText(item.parts, scope).trimmed();

@@ -114,6 +114,9 @@ private:
     bool m_inDetail = false;
 
     QHash<QString, QImage> m_imageFiles;   // decoded once however many pages show them
+    // A field's picture too (a logo repeated with its header), so that the page writer, which
+    // keeps a picture once however often it is drawn, writes it once.
+    QHash<QByteArray, QImage> m_imageFields;
 };
 
 // A whole report in one call.
