@@ -155,6 +155,7 @@ void ReportLayout::emitSection(const Section& section, const Scope& scope)
     const double left = m_main.margins.left();
     LaidOutPage& page = m_out.pages.last();
     for (const ReportItem& item : section.items) {
+        if (!shown(item, scope)) { continue; }
         LaidOutItem out;
         out.rect = item.rect.translated(left, m_y);
         out.align = item.align;
@@ -217,6 +218,7 @@ QImage ReportLayout::itemImage(const ReportItem& item, const Scope& scope)
         const QVariant value = fieldValue(scope, item.field);
         const QByteArray bytes = value.isNull() ? QByteArray() : value.toByteArray();
         if (bytes.isEmpty()) { return {}; }
+        if (const auto cached = m_imageFields.constFind(bytes); cached != m_imageFields.constEnd()) { return *cached; }
         QImage image = QImage::fromData(bytes);
         if (image.isNull()) {
             throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall,
@@ -224,6 +226,7 @@ QImage ReportLayout::itemImage(const ReportItem& item, const Scope& scope)
                                    .arg(scope.def ? scope.def->fields.value(item.field).name : QString(), reportName),
                                QStringLiteral("ImpresorReportes"));
         }
+        m_imageFields.insert(bytes, image);
         return image;
     }
     const QString given = partsText(item.parts, scope).trimmed();
@@ -258,10 +261,30 @@ base::Currency ReportLayout::sumOf(const ReportItem& item, const Scope& scope)
     return total;
 }
 
+bool ReportLayout::shown(const ReportItem& item, const Scope& scope) const
+{
+    if (!item.when.isEmpty() && partsText(item.when, scope).trimmed().isEmpty()) { return false; }
+    return item.unless.isEmpty() || partsText(item.unless, scope).trimmed().isEmpty();
+}
+
+// A formula value comes as text; one that is an amount, in either decimal notation, prints as
+// an amount: by the item's mask, or with the regional decimal sign and its own decimals.
+QString ReportLayout::formulaText(const ReportItem& item) const
+{
+    const QString text = m_formulas.value(item.formula).value_or(QString());
+    int decimals = 0;
+    const std::optional<base::Currency> amount = base::Currency::parseAnyNotation(text, &decimals);
+    if (!amount) { return text; }
+    if (!item.format.isEmpty()) { return numberText(amount->toDouble(), item.format, item.blankWhenZero); }
+    if (item.blankWhenZero && amount->isZero()) { return {}; }
+    return base::Regional::numberText(amount->toDouble(), decimals);
+}
+
 QString ReportLayout::itemText(const ReportItem& item, const Scope& scope) const
 {
     switch (item.kind) {
     case ReportItem::Kind::Text: return partsText(item.parts, scope);
+    case ReportItem::Kind::Formula: return formulaText(item);
     case ReportItem::Kind::Field: return formatValue(fieldValue(scope, item.field), item.format, item.blankWhenZero);
     default: return {};
     }
@@ -276,6 +299,10 @@ QVariant ReportLayout::itemValue(const ReportItem& item, const Scope& scope) con
         if (isNumber(v)) { return toDouble(v); }
         if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) { return v; }
         return {};
+    }
+    case ReportItem::Kind::Formula: {
+        const auto amount = base::Currency::parseAnyNotation(m_formulas.value(item.formula).value_or(QString()));
+        return amount ? QVariant(amount->toDouble()) : QVariant();
     }
     case ReportItem::Kind::Sum: return sumOf(item, scope).toDouble();
     case ReportItem::Kind::Count: return double(std::max(0, scope.to - scope.from));
