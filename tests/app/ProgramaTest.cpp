@@ -16,6 +16,7 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -497,6 +498,29 @@ TEST_F(Programa, AFullDiskIsToldAtTheStartAndOnAStateChangeAndTheFileStaysSound)
                                   .toUtf8();
     EXPECT_EQ(consultar(copia, estado.constData()), q("0"));
     EXPECT_TRUE(accesos(copia).constLast().endsWith(q("|egreso"))) << accesos(copia).join(q(", ")).toStdString();
+}
+
+// A session whose files may not grow past 100 KB (ulimit -f 100): the list's
+// page is larger, so its write fails. The program says so in its own words and
+// goes on, instead of being ended by the system's signal where it stands; its
+// exit is recorded as usual.
+TEST_F(Programa, AFileSizeLimitIsToldAndTheProgramGoesOn)
+{
+    const QString base = baseDemo(dir.path());
+    const std::function<void()> limite = [] {
+        const rlimit r{100 * 1024, 100 * 1024};
+        if (::setrlimit(RLIMIT_FSIZE, &r) != 0) { ::_exit(125); }
+    };
+    Copia c(programa, parametros(base), entorno, QString(), QString(), limite);
+    const auto listo = c.siguiente();
+    ASSERT_TRUE(listo && listo->contains(q("listo"))) << c.errores().toStdString();
+    c.orden({q("F9")});
+    c.orden({q("salir")});
+    EXPECT_EQ(c.fin(), 0) << c.errores().toStdString();
+    ASSERT_EQ(c.mensajes.size(), 1) << c.errores().toStdString();
+    const QString texto = c.mensajes.first().value(q("texto")).toString();
+    EXPECT_TRUE(texto.contains(q("ViviDIRI.htm: superó el tamaño máximo que se permite a un archivo en la carpeta "))) << texto.toStdString();
+    EXPECT_TRUE(accesos(base).constLast().endsWith(q("|egreso"))) << accesos(base).join(q(", ")).toStdString();
 }
 
 } // namespace
