@@ -198,6 +198,11 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
             finPrograma()(CodigoSinConexion);
             return ResultadoInicio::SinConexion;
         }
+        // A file shown as it was when opened: said before anything is read from it.
+        pasos([&] {
+            const QString aviso = conexion.ConexionAdo().OpenNotice();
+            if (!aviso.isEmpty()) { dialogs::MsgBox(aviso, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Aviso al operador")); }
+        });
         pasos([&] { ConectarEstadisticas(); });
         pasos([&] {
             s.UsuarioLogeado = conexion.Usuario();
