@@ -317,9 +317,10 @@ std::optional<base::Currency> DistribucionCCosto::ultimoCuadrado(const Reparto& 
     const base::Currency linea = ImporteRedondeado(m_importe);
     const base::Currency resto = linea - r.importe;
     if (resto.abs() > redondeoFilas(r)) { return std::nullopt; }
-    // Every row keeps the line's sign, the last one too after taking the rest.
+    // Every row keeps the line's sign (or holds nothing, as the rounding of a small
+    // share can leave it), the last one too after taking the rest.
     const base::Currency ultimo = r.importes.last() + resto;
-    if (!linea.isZero() && (ultimo.isZero() || (ultimo < base::Currency()) != (linea < base::Currency()))) { return std::nullopt; }
+    if (!linea.isZero() && !ultimo.isZero() && (ultimo < base::Currency()) != (linea < base::Currency())) { return std::nullopt; }
     return ultimo;
 }
 
