@@ -74,7 +74,53 @@ void escribir(FrmConfirmaCCosto* d, const QString& texto)
 
 } // namespace
 
-class DistribucionAsiento : public PruebaCCosto {};
+class DistribucionAsiento : public PruebaCCosto {
+protected:
+    using Teclas = std::function<void(FrmConfirmaCCosto*)>;
+    struct Tecleado {
+        QStringList vistos;   // the messages of the first F2
+        QStringList celdas;   // the grid's rows when accepted
+    };
+    // The dialog of one line of the account 5102 (AD01 60 %, VE01 40 %, asked) for the
+    // amount: teclear types on it and F2 accepts; when that is refused and corregir is
+    // given, corregir types again and F2 accepts. The statements returned are stored, in
+    // MV_ASIENTOSCCOSTO emptied first.
+    Tecleado distribuirTecleando(const QString& linea, const Teclas& teclear, const Teclas& corregir = {})
+    {
+        ejecutar(QStringLiteral("DELETE FROM MV_ASIENTOSCCOSTO"));
+        dialogs::MessageService::instance().clearShown();
+        ClsCCosto cls;
+        Tecleado t;
+        EXPECT_TRUE(cls.HayCuentasCC({lineaAsiento(QStringLiteral("5102"), QStringLiteral("D"), linea, 2)}));
+        GuionCCosto guion({[&](FrmConfirmaCCosto* d) {
+            teclear(d);
+            QTest::keyClick(d->FgCCosto, Qt::Key_F2);
+            t.vistos = mensajes();
+            if (d->isVisible() && corregir) {
+                corregir(d);
+                QTest::keyClick(d->FgCCosto, Qt::Key_F2);
+            }
+            EXPECT_FALSE(d->isVisible()) << mensajes().join(u'\n').toStdString();
+            for (int f = 0; f < d->distribucion().filas(); ++f) { t.celdas << filaGrilla(d, f); }
+        }});
+        QString texto = cls.SCriptCCosto(true);
+        EXPECT_EQ(guion.abiertos(), 1);
+        EXPECT_NE(texto, ClsCCosto::Cancelado);
+        cls.ActualizaHayCuentasCC2(texto, QStringLiteral("125"));
+        suite::Conexion().Ejecutar(texto);
+        EXPECT_EQ(ado().errors().Count(), 0);
+        return t;
+    }
+
+    // The totals refused on a line, with the resulting percentage and amount as shown.
+    static QString rechazoTotales(const QString& linea, const QString& porcentaje, const QString& importe)
+    {
+        return QStringLiteral("ATENCIÓN: LOS DATOS ESTÁN FUERA DE LOS LÍMITES ESPERADOS!!!\r\n\r\nValores esperados:\r\n"
+                              "    Porcentaje = 100.000\r\n    Importe = ") +
+               TextoImporte(*NumeroSQL(linea)) + QStringLiteral("\r\nValores resultantes:\r\n    Porcentaje = ") + porcentaje +
+               QStringLiteral("\r\n    Importe = ") + importe + QStringLiteral("\r\n\r\nPor favor corrija los datos y vuelva a intentarlo.");
+    }
+};
 
 TEST_F(DistribucionAsiento, EachDistributedLineGivesItsRowsLastRowFirst)
 {
@@ -390,49 +436,27 @@ TEST_F(DistribucionAsiento, TypedThirdsAreStoredAsTheCellsShownWhenAccepted)
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.linea);
-        ejecutar(QStringLiteral("DELETE FROM MV_ASIENTOSCCOSTO"));
-        dialogs::MessageService::instance().clearShown();
-        ClsCCosto cls;
-        ASSERT_TRUE(cls.HayCuentasCC({lineaAsiento(QStringLiteral("5102"), QStringLiteral("D"), QLatin1String(caso.linea), 2)}));
-        QStringList celdas;
-        QStringList vistos;
-        GuionCCosto guion({[&](FrmConfirmaCCosto* d) {
-            tecla(d, Qt::Key_Right, 2);   // the first row's percentage
-            escribir(d, QStringLiteral("33,33"));
-            tecla(d, Qt::Key_Down);
-            tecla(d, Qt::Key_Left);
-            escribir(d, QStringLiteral("33,33"));
-            tecla(d, Qt::Key_Insert);
-            tecla(d, Qt::Key_Down);
-            tecla(d, Qt::Key_Left, 3);   // the new row's code
-            escribir(d, QStringLiteral("DE01"));
-            escribir(d, QStringLiteral("33,33"));
-            tecla(d, Qt::Key_F2);
-            vistos = mensajes();
-            if (d->isVisible()) {
+        const Tecleado t = distribuirTecleando(
+            QLatin1String(caso.linea),
+            [](FrmConfirmaCCosto* d) {
+                tecla(d, Qt::Key_Right, 2);   // the first row's percentage
+                escribir(d, QStringLiteral("33,33"));
+                tecla(d, Qt::Key_Down);
+                tecla(d, Qt::Key_Left);
+                escribir(d, QStringLiteral("33,33"));
+                tecla(d, Qt::Key_Insert);
+                tecla(d, Qt::Key_Down);
+                tecla(d, Qt::Key_Left, 3);   // the new row's code
+                escribir(d, QStringLiteral("DE01"));
+                escribir(d, QStringLiteral("33,33"));
+            },
+            [](FrmConfirmaCCosto* d) {
                 tecla(d, Qt::Key_Right, 2);   // the check of the rows left the last row's code current
                 escribir(d, QStringLiteral("33,34"));
-                tecla(d, Qt::Key_F2);
-            }
-            EXPECT_FALSE(d->isVisible());
-            for (int f = 0; f < d->distribucion().filas(); ++f) { celdas << filaGrilla(d, f); }
-        }});
-        QString texto = cls.SCriptCCosto(true);
-        ASSERT_EQ(guion.abiertos(), 1);
-        ASSERT_NE(texto, ClsCCosto::Cancelado);
-        if (caso.rechazo.isEmpty()) {
-            EXPECT_EQ(vistos, QStringList{});
-        } else {
-            EXPECT_EQ(vistos, QStringList{QStringLiteral("ATENCIÓN: LOS DATOS ESTÁN FUERA DE LOS LÍMITES ESPERADOS!!!\r\n\r\n"
-                                                         "Valores esperados:\r\n    Porcentaje = 100.000\r\n    Importe = ") +
-                                          TextoImporte(*NumeroSQL(QLatin1String(caso.linea))) +
-                                          QStringLiteral("\r\nValores resultantes:\r\n    Porcentaje = 99,99\r\n    Importe = ") +
-                                          caso.rechazo + QStringLiteral("\r\n\r\nPor favor corrija los datos y vuelva a intentarlo.")});
-        }
-        EXPECT_EQ(celdas, caso.celdas);
-        cls.ActualizaHayCuentasCC2(texto, QStringLiteral("125"));
-        suite::Conexion().Ejecutar(texto);
-        ASSERT_EQ(ado().errors().Count(), 0);
+            });
+        EXPECT_EQ(t.vistos, caso.rechazo.isEmpty() ? QStringList{}
+                                                   : QStringList{rechazoTotales(QLatin1String(caso.linea), QStringLiteral("99,99"), caso.rechazo)});
+        EXPECT_EQ(t.celdas, caso.celdas);
         EXPECT_EQ(distribucion(QStringLiteral("CUENTA,CCOSTO,PORCENTAJE,IMPORTE")), caso.guardadas);
     }
 }
@@ -446,7 +470,6 @@ TEST_F(DistribucionAsiento, TheRowsStoredAddUpToTheLineNegativeOrPositive)
 {
     ejecutar(QStringLiteral("INSERT INTO TA_CCOSTO (CODIGO, DESCRIPCION, TITULO) VALUES ('CO01', 'Compras', 0)\n"
                             "INSERT INTO TA_CCOSTO (CODIGO, DESCRIPCION, TITULO) VALUES ('PR01', 'Producción', 0)"));
-    using Teclas = std::function<void(FrmConfirmaCCosto*)>;
     // A row appended after the current one: its code and its percentage.
     const auto filaNueva = [](FrmConfirmaCCosto* d, const QString& codigo, const QString& porcentaje) {
         tecla(d, Qt::Key_Insert);
@@ -541,40 +564,11 @@ TEST_F(DistribucionAsiento, TheRowsStoredAddUpToTheLineNegativeOrPositive)
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.nombre);
-        ejecutar(QStringLiteral("DELETE FROM MV_ASIENTOSCCOSTO"));
-        dialogs::MessageService::instance().clearShown();
-        ClsCCosto cls;
-        ASSERT_TRUE(cls.HayCuentasCC({lineaAsiento(QStringLiteral("5102"), QStringLiteral("D"), QLatin1String(caso.linea), 2)}));
-        QStringList celdas;
-        QStringList vistos;
-        GuionCCosto guion({[&](FrmConfirmaCCosto* d) {
-            caso.teclear(d);
-            tecla(d, Qt::Key_F2);
-            vistos = mensajes();
-            if (d->isVisible() && caso.corregir) {
-                caso.corregir(d);
-                tecla(d, Qt::Key_F2);
-            }
-            EXPECT_FALSE(d->isVisible()) << mensajes().join(u'\n').toStdString();
-            for (int f = 0; f < d->distribucion().filas(); ++f) { celdas << filaGrilla(d, f); }
-        }});
-        QString texto = cls.SCriptCCosto(true);
-        ASSERT_EQ(guion.abiertos(), 1);
-        ASSERT_NE(texto, ClsCCosto::Cancelado);
-        if (caso.rechazo.isEmpty()) {
-            EXPECT_EQ(vistos, QStringList{});
-        } else {
-            EXPECT_EQ(vistos, QStringList{QStringLiteral("ATENCIÓN: LOS DATOS ESTÁN FUERA DE LOS LÍMITES ESPERADOS!!!\r\n\r\n"
-                                                         "Valores esperados:\r\n    Porcentaje = 100.000\r\n    Importe = ") +
-                                          TextoImporte(*NumeroSQL(QLatin1String(caso.linea))) +
-                                          QStringLiteral("\r\nValores resultantes:\r\n    Porcentaje = ") + caso.rechazo.section(u'|', 0, 0) +
-                                          QStringLiteral("\r\n    Importe = ") + caso.rechazo.section(u'|', 1, 1) +
-                                          QStringLiteral("\r\n\r\nPor favor corrija los datos y vuelva a intentarlo.")});
-        }
-        EXPECT_EQ(celdas, caso.celdas);
-        cls.ActualizaHayCuentasCC2(texto, QStringLiteral("125"));
-        suite::Conexion().Ejecutar(texto);
-        ASSERT_EQ(ado().errors().Count(), 0);
+        const Tecleado t = distribuirTecleando(QLatin1String(caso.linea), caso.teclear, caso.corregir);
+        EXPECT_EQ(t.vistos, caso.rechazo.isEmpty() ? QStringList{}
+                                                   : QStringList{rechazoTotales(QLatin1String(caso.linea), caso.rechazo.section(u'|', 0, 0),
+                                                                                caso.rechazo.section(u'|', 1, 1))});
+        EXPECT_EQ(t.celdas, caso.celdas);
         EXPECT_EQ(distribucion(QStringLiteral("CUENTA,CCOSTO,PORCENTAJE,IMPORTE")), caso.guardadas);
     }
 }

@@ -245,10 +245,11 @@ TEST_F(ConexionSmtpTest, UnaClaveNoViajaSinTlsSalvoQueLaConfiguracionLoPermita)
     EXPECT_EQ(exige.ultimoFallo().texto, QStringLiteral("El servidor de correo no ofrece conexión segura (TLS) y la configuración la exige"));
 }
 
-TEST_F(ConexionSmtpTest, DestinatarioRechazadoYServidorAusente)
+TEST_F(ConexionSmtpTest, RemitenteODestinatarioRechazadoYServidorAusente)
 {
     ServidorSmtp::Opciones o;
     o.rechazados = {QStringLiteral("nadie@ejemplo.com")};
+    o.remitentesRechazados = {QStringLiteral("otro@lupario.test")};
     ServidorSmtp s(o);
     ASSERT_TRUE(s.Activo()) << s.Error().toStdString();
     mail::ConexionSmtp c;
@@ -260,6 +261,13 @@ TEST_F(ConexionSmtpTest, DestinatarioRechazadoYServidorAusente)
     EXPECT_EQ(c.ultimoFallo().codigo, mail::Codigo::RespuestaServidor);
     EXPECT_EQ(c.ultimoFallo().texto, QStringLiteral("El servidor de correo rechazó el destinatario nadie@ejemplo.com (respuesta del "
                                                     "servidor: 550 5.1.1 Buzon inexistente)"));
+    // A refused sender is named as the sender.
+    mail::Mensaje ajeno = mensajeSimple(QStringLiteral("alguien@ejemplo.com"));
+    ajeno.remitente = QStringLiteral("otro@lupario.test");
+    EXPECT_FALSE(enviar(c, ajeno));
+    EXPECT_EQ(c.ultimoFallo().codigo, mail::Codigo::RespuestaServidor);
+    EXPECT_EQ(c.ultimoFallo().texto, QStringLiteral("El servidor de correo rechazó el remitente otro@lupario.test (respuesta del "
+                                                    "servidor: 553 5.7.1 Sender address rejected: not owned by user)"));
     // The session goes on after a refused message.
     EXPECT_TRUE(enviar(c, mensajeSimple(QStringLiteral("alguien@ejemplo.com"))));
     EXPECT_EQ(s.Mensajes().size(), 1);
@@ -274,22 +282,6 @@ TEST_F(ConexionSmtpTest, DestinatarioRechazadoYServidorAusente)
                   .arg(puerto));
     EXPECT_FALSE(sinServidor.abrir(mail::Acceso{QString(), 25, {}, {}}));
     EXPECT_EQ(sinServidor.ultimoFallo().codigo, mail::Codigo::FaltanDatos);
-}
-
-// A sender the server refuses is named as the sender, and nothing goes out.
-TEST_F(ConexionSmtpTest, RemitenteRechazado)
-{
-    ServidorSmtp::Opciones o;
-    o.remitentesRechazados = {QStringLiteral("ventas@lupario.test")};
-    ServidorSmtp s(o);
-    ASSERT_TRUE(s.Activo()) << s.Error().toStdString();
-    mail::ConexionSmtp c;
-    ASSERT_TRUE(c.abrir(acceso(s, false)));
-    EXPECT_FALSE(enviar(c, mensajeSimple(QStringLiteral("cliente@ejemplo.com"))));
-    EXPECT_EQ(c.ultimoFallo().codigo, mail::Codigo::RespuestaServidor);
-    EXPECT_EQ(c.ultimoFallo().texto, QStringLiteral("El servidor de correo rechazó el remitente ventas@lupario.test (respuesta del "
-                                                    "servidor: 553 5.7.1 Sender address rejected: not owned by user)"));
-    EXPECT_TRUE(s.Mensajes().isEmpty());
 }
 
 // A server whose certificate, signed by an authority the account trusts, is
