@@ -110,6 +110,10 @@ void terminarPrograma()
 
 void PrepararProceso()
 {
+    // A file that reaches the size limit the session sets (ulimit -f) fails its
+    // write with EFBIG, which the program tells, instead of ending the program
+    // by a signal in the middle of whatever it was writing.
+    ::signal(SIGXFSZ, SIG_IGN);
     // With TZ unset the C library checks /etc/localtime on every local-time
     // conversion; the report pages convert dates on every row.
     if (qEnvironmentVariableIsEmpty("TZ")) { qputenv("TZ", ":/etc/localtime"); }

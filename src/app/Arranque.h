@@ -13,7 +13,8 @@ namespace app {
 // A failure no routine of the program answered: told, never an abort.
 constexpr int CodigoFallaInesperada = 4;
 
-// Before QApplication is made.
+// Before QApplication is made. A file-size limit's signal (SIGXFSZ) is
+// ignored from here on: the write fails, and is told, instead.
 void PrepararProceso();
 // After QApplication is made; codigo receives the exit code of a start-up that
 // could not connect. False, with codigo set, when the program cannot work

@@ -296,15 +296,32 @@ DistribucionCCosto::Reparto DistribucionCCosto::reparto() const
     return r;
 }
 
-bool DistribucionCCosto::completo(const Reparto& r)
+bool DistribucionCCosto::completo(const Reparto& r) const
 {
-    const base::Currency tolerancia = base::Currency::fromRaw(std::int64_t(r.filas.size()) * unidadMostrada() / 2);
+    // A unit of the percentage shown, and what a unit of the amount shown (the
+    // cent a row may differ by) is of the line, a row each.
+    base::Currency tolerancia = base::Currency::fromRaw(std::int64_t(r.filas.size()) * unidadMostrada() / 2);
+    const base::Currency linea = ImporteRedondeado(m_importe).abs();
+    if (!linea.isZero()) { tolerancia += redondeoFilas(r) * Cien / linea; }
     return (r.porcentaje - Cien).abs() <= tolerancia;
 }
 
 base::Currency DistribucionCCosto::redondeoFilas(const Reparto& r)
 {
     return base::Currency::fromRaw(std::int64_t(r.filas.size()) * unidadMostrada());
+}
+
+std::optional<base::Currency> DistribucionCCosto::ultimoCuadrado(const Reparto& r) const
+{
+    if (r.sinGrabar >= 0 || r.filas.isEmpty() || !completo(r)) { return std::nullopt; }
+    const base::Currency linea = ImporteRedondeado(m_importe);
+    const base::Currency resto = linea - r.importe;
+    if (resto.abs() > redondeoFilas(r)) { return std::nullopt; }
+    // Every row keeps the line's sign (or holds nothing, as the rounding of a small
+    // share can leave it), the last one too after taking the rest.
+    const base::Currency ultimo = r.importes.last() + resto;
+    if (!linea.isZero() && !ultimo.isZero() && (ultimo < base::Currency()) != (linea < base::Currency())) { return std::nullopt; }
+    return ultimo;
 }
 
 bool DistribucionCCosto::Validato(base::Currency& Porc, base::Currency& Importe) const
@@ -315,22 +332,16 @@ bool DistribucionCCosto::Validato(base::Currency& Porc, base::Currency& Importe)
     }
     // What is accepted is what the statements write: those rows must make the line.
     const Reparto r = reparto();
-    if (r.sinGrabar >= 0) { return false; }
-    if (r.filas.isEmpty()) { return m_importe.isZero(); }
-    if (!completo(r)) { return false; }
-    if (r.importe == ImporteRedondeado(m_importe) || r.importe == m_importe) { return true; }
-    // The last row may take the rounding of the rows, no more: what is accepted is what is shown.
-    return (r.importe - ImporteRedondeado(m_importe)).abs() <= redondeoFilas(r);
+    if (r.sinGrabar < 0 && r.filas.isEmpty()) { return m_importe.isZero(); }
+    return ultimoCuadrado(r).has_value();
 }
 
 bool DistribucionCCosto::CuadrarUltimaFila()
 {
     const Reparto r = reparto();
-    if (r.sinGrabar >= 0 || r.filas.isEmpty() || !completo(r) || r.importe == m_importe) { return false; }
-    const base::Currency resto = ImporteRedondeado(m_importe) - r.importe;
-    const base::Currency ultimo = r.importes.last() + resto;
-    if (resto.isZero() || resto.abs() > redondeoFilas(r) || ultimo < base::Currency()) { return false; }
-    setTexto(r.filas.last(), ColImporte, TextoImporte(ultimo));
+    const std::optional<base::Currency> ultimo = ultimoCuadrado(r);
+    if (!ultimo || *ultimo == r.importes.last()) { return false; }
+    setTexto(r.filas.last(), ColImporte, TextoImporte(*ultimo));
     return true;
 }
 
@@ -415,6 +426,13 @@ QString DistribucionCCosto::SCriptCCosto(const QString& Periodo, const QString& 
                            QStringLiteral("La línea %1 de la distribución no se puede grabar: necesita un centro de costo y "
                                           "un porcentaje mayor que 0.")
                                .arg(texto(reparto.sinGrabar, ColLinea).trimmed()),
+                           QStringLiteral("SCriptCCosto"));
+    }
+    // Rows that do not make the line are never written.
+    if (!reparto.filas.isEmpty() && reparto.importe != ImporteRedondeado(m_importe)) {
+        throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall,
+                           QStringLiteral("La distribución no se puede grabar: sus importes suman %1 y el importe de la línea es %2.")
+                               .arg(TextoImporte(reparto.importe), TextoImporte(m_importe)),
                            QStringLiteral("SCriptCCosto"));
     }
     QList<RenglonCCosto> renglones;

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 class QStandardItemModel;
 
@@ -91,14 +92,17 @@ public:
     // Adds the percentages into Porc and the amounts into Importe (both passed at
     // zero) and tells whether the rows the statements will write make the line:
     // every row that holds a share can be written (a cost centre and a percentage
-    // above 0), their percentages add up to 100 (within the rounding of the
-    // percentages shown) and their amounts to the line amount, within the
-    // rounding of the rows: one unit of the last decimal shown (a cent) per row,
-    // which CuadrarUltimaFila gives to the last row.
+    // above 0); their amounts add up to the line amount within the rounding of
+    // the rows, one unit of the last decimal shown (a cent) per row, whether the
+    // clerk typed percentages or amounts; their percentages add up to 100 within
+    // the rounding of the percentages shown and what that cent a row is of the
+    // line; and the last row can take what is left (CuadrarUltimaFila) and keep
+    // the line's sign, as every row has it. A negative line is checked as a
+    // positive one.
     bool Validato(base::Currency& Porc, base::Currency& Importe) const;
     // Puts into the amount cell of the last row written what the rounding of the
     // rows left of the line amount, when Validato lets it through, so that the
-    // rows shown make the line. True when the cell changed.
+    // rows shown make the line exactly. True when the cell changed.
     bool CuadrarUltimaFila();
     // The message shown when Validato refuses the totals.
     QString MensajeLimites(base::Currency Porc, base::Currency Importe) const;
@@ -117,10 +121,12 @@ public:
     // the last row's first, each followed by CR LF; every row carries the entry
     // line's sequence. Rows that hold nothing (no percentage and no amount) are
     // passed over. The rounding left over goes into the last row's cell first
-    // (CuadrarUltimaFila): the statements write the cells as they stand. Advances SecuenciaCCosto by one per
+    // (CuadrarUltimaFila): the statements write the cells as they stand, which
+    // add up to the line amount. Advances SecuenciaCCosto by one per
     // statement unless it is -1. Throws RuntimeError for a row that holds a share
-    // it cannot write (no cost centre, a percentage that is no number above 0)
-    // and for a value that cannot be written (see SentenciaCCosto).
+    // it cannot write (no cost centre, a percentage that is no number above 0),
+    // for rows that do not make the line (Validato would refuse them) and for a
+    // value that cannot be written (see SentenciaCCosto).
     QString SCriptCCosto(const QString& Periodo, const QString& NumeroAsiento, const QString& DH,
                          const QString& TipoReg, const QString& Moneda, const QDate& Fecha,
                          const QString& Secuencia);
@@ -139,10 +145,14 @@ private:
         int sinGrabar = -1;          // first row that holds a share the statements cannot write
     };
     Reparto reparto() const;
-    // The percentages written make 100, within the rounding of the percentages shown.
-    static bool completo(const Reparto& r);
+    // The percentages written make 100, within the rounding of the percentages
+    // shown and of the rows' amounts.
+    bool completo(const Reparto& r) const;
     // What the rounding of the rows' amounts may leave: a unit of the last decimal shown per row.
     static base::Currency redondeoFilas(const Reparto& r);
+    // The amount the last row written must hold for the rows to make the line
+    // exactly; nothing when they cannot (Validato's rule).
+    std::optional<base::Currency> ultimoCuadrado(const Reparto& r) const;
     using Origen = CatalogoCCosto::Fila;
     void llenar(const QList<Origen>& origenes, const QList<int>& lineas, bool porcentajeComoEsta);
     QString descripcion(const QString& ccosto) const;

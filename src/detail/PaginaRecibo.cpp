@@ -97,15 +97,24 @@ void lineasPago(PaginaDetalle& p, const IdentidadComprobante& c, const QVariant&
             });
 }
 
-void comprobantesAfectados(PaginaDetalle& p, const IdentidadComprobante& c, bool esVenta)
+void comprobantesAfectados(PaginaDetalle& p, const IdentidadComprobante& c, bool esVenta, const QVariant& cuentaCabeza)
 {
     // Payments settle purchase vouchers, receipts sales vouchers; the purchase side reads purchases only.
     const bool compras = !esVenta || esPago(c.tc);
     const QString vista = compras ? QStringLiteral("C_MV_CPTE") : QStringLiteral("V_MV_CPTE");
-    // Two suppliers may use one purchase voucher number: the application row names whose it is.
-    const QString delProveedor = compras ? QStringLiteral(" AND (MV_APLICACION.CUENTA=C_MV_CPTE.CUENTA OR MV_APLICACION.CUENTA IS NULL "
-                                                          "OR MV_APLICACION.CUENTA='')")
-                                         : QString();
+    QVariantList valores{PaginaDetalle::rellenar(c.tc, 4), PaginaDetalle::rellenar(c.sucursal, 4), PaginaDetalle::rellenar(c.numero, 8),
+                         PaginaDetalle::rellenar(c.letra, 4)};
+    // Two suppliers may use one purchase voucher number: the payment settled its own
+    // supplier's. Of a payment without an account only the application row can tell.
+    QString delProveedor;
+    const QString proveedor = base::CStr(cuentaCabeza);
+    if (compras && !proveedor.trimmed().isEmpty()) {
+        delProveedor = QStringLiteral(" AND C_MV_CPTE.CUENTA=?");
+        valores << proveedor;
+    } else if (compras) {
+        delProveedor = QStringLiteral(" AND (MV_APLICACION.CUENTA=C_MV_CPTE.CUENTA OR MV_APLICACION.CUENTA IS NULL OR "
+                                      "MV_APLICACION.CUENTA='')");
+    }
     const QString sql = QStringLiteral("SELECT %1.FECHA,%1.IMPORTE,%1.CUENTA, MV_APLICACION.TCO_ORIGEN,MV_APLICACION.SUCURSAL_ORIGEN,"
                                        "MV_APLICACION.NUMERO_ORIGEN,MV_APLICACION.LETRA_ORIGEN,MV_APLICACION.IDCOMPROBANTE_ORIGEN, "
                                        "MV_APLICACION.IMPORTE AS APLICADO from MV_APLICACION, %1 WHERE "
@@ -116,10 +125,7 @@ void comprobantesAfectados(PaginaDetalle& p, const IdentidadComprobante& c, bool
     const QString celda = QStringLiteral("<TD CLASS=TableRowdETALLE>");
     const QString derecha = QStringLiteral("<TD CLASS=TableROWDetalle ALIGN=RIGHT  NOWRAP>");
     const QString fin = QStringLiteral("</TD>");
-    p.lista(sql,
-            {PaginaDetalle::rellenar(c.tc, 4), PaginaDetalle::rellenar(c.sucursal, 4), PaginaDetalle::rellenar(c.numero, 8),
-             PaginaDetalle::rellenar(c.letra, 4)},
-            QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>COMPROBANTES AFECTADOS</B>"),
+    p.lista(sql, valores, QStringLiteral("<FONT SIZE=1 FACE=' Times New Roman '><B>COMPROBANTES AFECTADOS</B>"),
             QStringLiteral("<TR VALIGN=TOP BGCOLOR=aeaaea><TD CLASS=TableCABDetalle>FECHA</TD>") +
                 QStringLiteral("<TD CLASS=TableCABDetalle>COMPROBANTE</TD>") +
                 QStringLiteral("<TD CLASS=TableCABDetalle ALIGN =RIGHT>IMPORTE ORIGINAL</TD>") +
@@ -147,7 +153,7 @@ void GenerarPaginaRecibo(const ContextoPagina& contexto, const QString& ruta, co
         if (!r.Eof()) {
             lineasCabeza(p, r, c, esVenta);
             lineasPago(p, c, r.Value(QStringLiteral("CUENTA")));
-            comprobantesAfectados(p, c, esVenta);
+            comprobantesAfectados(p, c, esVenta, r.Value(QStringLiteral("CUENTA")));
 
             const QString importe = base::CStr(r.Value(QStringLiteral("importe")));
             p.linea(QStringLiteral("</table></table><br><hr HEIGHT=3 NOSHADE><table  NOSHADE BORDER=0  CELLSPACING=0 "

@@ -185,15 +185,24 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
                 finPrograma()(CodigoLoginCancelado);
                 return ResultadoInicio::LoginCancelado;
             }
-            // Ending without a word would leave the operator guessing: say why.
+            // Ending without a word would leave the operator guessing: say why, and log it as every error told.
             if (!mostrarLogin) {
                 QString texto = QStringLiteral("No se pudo conectar con la base de datos.");
                 if (!motivo.Description.isEmpty()) { texto += QStringLiteral("\n\n") + OcultarSecretos(motivo.Description); }
+                base::ErrObject anotado = motivo;
+                if (anotado.Number == 0) { anotado.Number = base::ErrNumber::DatabaseError; }
+                if (anotado.Description.isEmpty()) { anotado.Description = texto; }
+                AnotarError(anotado, QStringLiteral("InicializarConexion"));
                 dialogs::MsgBox(texto, dialogs::vbOKOnly | dialogs::vbCritical, QStringLiteral("Aviso al operador"));
             }
             finPrograma()(CodigoSinConexion);
             return ResultadoInicio::SinConexion;
         }
+        // A file shown as it was when opened: said before anything is read from it.
+        pasos([&] {
+            const QString aviso = conexion.ConexionAdo().OpenNotice();
+            if (!aviso.isEmpty()) { dialogs::MsgBox(aviso, dialogs::vbOKOnly | dialogs::vbExclamation, QStringLiteral("Aviso al operador")); }
+        });
         pasos([&] { ConectarEstadisticas(); });
         pasos([&] {
             s.UsuarioLogeado = conexion.Usuario();

@@ -16,11 +16,13 @@
 
 #include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -335,6 +337,9 @@ TEST_F(Programa, ADatabaseThatCanOnlyBeReadIsToldInSpanishAndStaysAsItWas)
 // alone). It opens read-only, the list and its links work, and every write
 // (the access row, a state change, the exit time) is refused with the
 // program's read-only message; nothing is written there, not even WAL files.
+// In the other account's folder, whose owner may write the file meanwhile, the
+// start first says that it shows the file as it was when opened; nothing can
+// change a file on a read-only medium, and nothing more is said of it.
 TEST_F(Programa, AFileWhereNothingCanBeWrittenOpensReadOnlyAndRefusesEveryWrite)
 {
     struct Caso {
@@ -379,9 +384,17 @@ TEST_F(Programa, AFileWhereNothingCanBeWrittenOpensReadOnlyAndRefusesEveryWrite)
         c.orden({q("salir")});
         EXPECT_EQ(c.fin(), 0) << c.errores().toStdString();
 
-        ASSERT_EQ(c.mensajes.size(), 3);
-        EXPECT_TRUE(c.mensajes[1].value(q("texto")).toString().endsWith(q("\r\nNo se pudo realizar la modificacion")));
-        for (const QJsonObject& m : std::as_const(c.mensajes)) {
+        QList<QJsonObject> rechazos = c.mensajes;
+        if (!caso.montada) {
+            ASSERT_FALSE(rechazos.isEmpty());
+            const QString aviso = rechazos.takeFirst().value(q("texto")).toString();
+            EXPECT_TRUE(aviso.startsWith(q("La base de datos ") + base + q(" se muestra como estaba al abrirla: en la carpeta ") + carpeta
+                                         + q(" este usuario no puede crear los archivos con que se siguen los cambios de otros programas")))
+                << aviso.toStdString();
+        }
+        ASSERT_EQ(rechazos.size(), 3);
+        EXPECT_TRUE(rechazos[1].value(q("texto")).toString().endsWith(q("\r\nNo se pudo realizar la modificacion")));
+        for (const QJsonObject& m : std::as_const(rechazos)) {
             const QString texto = m.value(q("texto")).toString();
             EXPECT_TRUE(texto.contains(q("La base de datos ") + base + q(" se puede leer pero no escribir") + q(caso.porque)
                                        + q(": no se guardó ningún cambio y la base de datos queda como estaba.")))
@@ -391,6 +404,48 @@ TEST_F(Programa, AFileWhereNothingCanBeWrittenOpensReadOnlyAndRefusesEveryWrite)
         EXPECT_EQ(QDir(carpeta).entryList(QDir::Files), QStringList{q("empresa.db")});
     }
     if (!sinMontajes.isEmpty()) { GTEST_SKIP() << "the read-only medium: " << sinMontajes.toStdString(); }
+}
+
+// A file in another account's folder while its owner works on it: the owner's
+// program made the files with which SQLite follows changes, so the program
+// reads what the owner commits meanwhile, and says nothing of a snapshot.
+TEST_F(Programa, AFileItsOwnerHasOpenIsReadAsTheOwnerChangesIt)
+{
+    const QString carpeta = dir.path() + q("/ajena");
+    QDir().mkpath(carpeta);
+    const QString base = baseDemo(carpeta);
+    const std::function<void()> comoOtro = comoOtroUsuario();
+    QFile::setPermissions(base, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(carpeta, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadGroup
+                                       | QFileDevice::ExeGroup | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    sqlite3* duenio = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(QFile::encodeName(base).constData(), &duenio, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const std::unique_ptr<sqlite3, int (*)(sqlite3*)> cierre(duenio, &sqlite3_close);
+    ASSERT_EQ(lupario_register_sqlite(duenio), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(duenio, "PRAGMA journal_mode=WAL; SELECT count(*) FROM MV_ASIENTOS;", nullptr, nullptr, nullptr), SQLITE_OK)
+        << sqlite3_errmsg(duenio);
+
+    Copia c(programa, parametros(base), entorno, QString(), QString(), comoOtro);
+    const auto listo = c.siguiente();
+    ASSERT_TRUE(listo && listo->contains(q("listo"))) << c.errores().toStdString();
+    const QString diferencia = pendienteEn(c.cargarLista());
+    ASSERT_FALSE(diferencia.isEmpty());
+    static const QRegularExpression partes(q("_TC_(\\w+?)_SUCURSAL_(\\d{4})_NUMERO_(\\d{8})_LETRA_(\\w)_"));
+    const auto p = partes.match(diferencia);
+    const QByteArray revisar = q("UPDATE MV_ASIENTOS SET ESTADO = 2 WHERE TC = '%1' AND SUCURSAL = '%2' AND NUMERO = '%3' AND LETRA = '%4'")
+                                   .arg(p.captured(1), p.captured(2), p.captured(3), p.captured(4))
+                                   .toUtf8();
+    ASSERT_EQ(sqlite3_exec(duenio, revisar.constData(), nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(duenio);
+
+    const QString despues = c.cargarLista();
+    EXPECT_FALSE(despues.contains(diferencia)) << "the owner's change is seen";
+    EXPECT_TRUE(despues.contains(QString(diferencia).replace(q("_CambioEstado_0_"), q("_CambioEstado_2_"))));
+    c.orden({q("salir")});
+    EXPECT_EQ(c.fin(), 0) << c.errores().toStdString();
+    for (const QJsonObject& m : std::as_const(c.mensajes)) {
+        const QString texto = m.value(q("texto")).toString();
+        EXPECT_TRUE(texto.contains(q(" se puede leer pero no escribir"))) << texto.toStdString();
+    }
 }
 
 // A copy whose last changes still wait in its WAL, on a read-only medium: read
@@ -497,6 +552,29 @@ TEST_F(Programa, AFullDiskIsToldAtTheStartAndOnAStateChangeAndTheFileStaysSound)
                                   .toUtf8();
     EXPECT_EQ(consultar(copia, estado.constData()), q("0"));
     EXPECT_TRUE(accesos(copia).constLast().endsWith(q("|egreso"))) << accesos(copia).join(q(", ")).toStdString();
+}
+
+// A session whose files may not grow past 100 KB (ulimit -f 100): the list's
+// page is larger, so its write fails. The program says so in its own words and
+// goes on, instead of being ended by the system's signal where it stands; its
+// exit is recorded as usual.
+TEST_F(Programa, AFileSizeLimitIsToldAndTheProgramGoesOn)
+{
+    const QString base = baseDemo(dir.path());
+    const std::function<void()> limite = [] {
+        const rlimit r{100 * 1024, 100 * 1024};
+        if (::setrlimit(RLIMIT_FSIZE, &r) != 0) { ::_exit(125); }
+    };
+    Copia c(programa, parametros(base), entorno, QString(), QString(), limite);
+    const auto listo = c.siguiente();
+    ASSERT_TRUE(listo && listo->contains(q("listo"))) << c.errores().toStdString();
+    c.orden({q("F9")});
+    c.orden({q("salir")});
+    EXPECT_EQ(c.fin(), 0) << c.errores().toStdString();
+    ASSERT_EQ(c.mensajes.size(), 1) << c.errores().toStdString();
+    const QString texto = c.mensajes.first().value(q("texto")).toString();
+    EXPECT_TRUE(texto.contains(q("ViviDIRI.htm: superó el tamaño máximo que se permite a un archivo en la carpeta "))) << texto.toStdString();
+    EXPECT_TRUE(accesos(base).constLast().endsWith(q("|egreso"))) << accesos(base).join(q(", ")).toStdString();
 }
 
 } // namespace

@@ -17,6 +17,8 @@
 #include <QTableView>
 #include <QTest>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace costcentres;
@@ -55,9 +57,70 @@ QString filaGrilla(FrmConfirmaCCosto* d, int f)
     return celdas.join(u'|');
 }
 
+// Every key goes where the focus is: the open editor, else the grid.
+void tecla(FrmConfirmaCCosto* d, Qt::Key k, int veces = 1)
+{
+    for (int i = 0; i < veces; ++i) { QTest::keyClick(d->txtEdit2->isVisible() ? static_cast<QWidget*>(d->txtEdit2) : d->FgCCosto, k); }
+}
+
+// Types the text into the current cell and confirms it with Enter.
+void escribir(FrmConfirmaCCosto* d, const QString& texto)
+{
+    for (const QChar c : texto) {
+        QTest::keyClicks(d->txtEdit2->isVisible() ? static_cast<QWidget*>(d->txtEdit2) : d->FgCCosto, QString(c));
+    }
+    QTest::keyClick(d->txtEdit2, Qt::Key_Return);
+}
+
 } // namespace
 
-class DistribucionAsiento : public PruebaCCosto {};
+class DistribucionAsiento : public PruebaCCosto {
+protected:
+    using Teclas = std::function<void(FrmConfirmaCCosto*)>;
+    struct Tecleado {
+        QStringList vistos;   // the messages of the first F2
+        QStringList celdas;   // the grid's rows when accepted
+    };
+    // The dialog of one line of the account 5102 (AD01 60 %, VE01 40 %, asked) for the
+    // amount: teclear types on it and F2 accepts; when that is refused and corregir is
+    // given, corregir types again and F2 accepts. The statements returned are stored, in
+    // MV_ASIENTOSCCOSTO emptied first.
+    Tecleado distribuirTecleando(const QString& linea, const Teclas& teclear, const Teclas& corregir = {})
+    {
+        ejecutar(QStringLiteral("DELETE FROM MV_ASIENTOSCCOSTO"));
+        dialogs::MessageService::instance().clearShown();
+        ClsCCosto cls;
+        Tecleado t;
+        EXPECT_TRUE(cls.HayCuentasCC({lineaAsiento(QStringLiteral("5102"), QStringLiteral("D"), linea, 2)}));
+        GuionCCosto guion({[&](FrmConfirmaCCosto* d) {
+            teclear(d);
+            QTest::keyClick(d->FgCCosto, Qt::Key_F2);
+            t.vistos = mensajes();
+            if (d->isVisible() && corregir) {
+                corregir(d);
+                QTest::keyClick(d->FgCCosto, Qt::Key_F2);
+            }
+            EXPECT_FALSE(d->isVisible()) << mensajes().join(u'\n').toStdString();
+            for (int f = 0; f < d->distribucion().filas(); ++f) { t.celdas << filaGrilla(d, f); }
+        }});
+        QString texto = cls.SCriptCCosto(true);
+        EXPECT_EQ(guion.abiertos(), 1);
+        EXPECT_NE(texto, ClsCCosto::Cancelado);
+        cls.ActualizaHayCuentasCC2(texto, QStringLiteral("125"));
+        suite::Conexion().Ejecutar(texto);
+        EXPECT_EQ(ado().errors().Count(), 0);
+        return t;
+    }
+
+    // The totals refused on a line, with the resulting percentage and amount as shown.
+    static QString rechazoTotales(const QString& linea, const QString& porcentaje, const QString& importe)
+    {
+        return QStringLiteral("ATENCIÓN: LOS DATOS ESTÁN FUERA DE LOS LÍMITES ESPERADOS!!!\r\n\r\nValores esperados:\r\n"
+                              "    Porcentaje = 100.000\r\n    Importe = ") +
+               TextoImporte(*NumeroSQL(linea)) + QStringLiteral("\r\nValores resultantes:\r\n    Porcentaje = ") + porcentaje +
+               QStringLiteral("\r\n    Importe = ") + importe + QStringLiteral("\r\n\r\nPor favor corrija los datos y vuelva a intentarlo.");
+    }
+};
 
 TEST_F(DistribucionAsiento, EachDistributedLineGivesItsRowsLastRowFirst)
 {
@@ -373,61 +436,139 @@ TEST_F(DistribucionAsiento, TypedThirdsAreStoredAsTheCellsShownWhenAccepted)
     };
     for (const auto& caso : casos) {
         SCOPED_TRACE(caso.linea);
-        ejecutar(QStringLiteral("DELETE FROM MV_ASIENTOSCCOSTO"));
-        dialogs::MessageService::instance().clearShown();
-        ClsCCosto cls;
-        ASSERT_TRUE(cls.HayCuentasCC({lineaAsiento(QStringLiteral("5102"), QStringLiteral("D"), QLatin1String(caso.linea), 2)}));
-        QStringList celdas;
-        QStringList vistos;
-        GuionCCosto guion({[&](FrmConfirmaCCosto* d) {
-            // Every key goes where the focus is: the open editor, else the grid.
-            auto tecla = [d](Qt::Key k, int veces = 1) {
-                for (int i = 0; i < veces; ++i) {
-                    QTest::keyClick(d->txtEdit2->isVisible() ? static_cast<QWidget*>(d->txtEdit2) : d->FgCCosto, k);
-                }
-            };
-            auto escribir = [d](const QString& texto) {
-                for (const QChar c : texto) {
-                    QTest::keyClicks(d->txtEdit2->isVisible() ? static_cast<QWidget*>(d->txtEdit2) : d->FgCCosto, QString(c));
-                }
-                QTest::keyClick(d->txtEdit2, Qt::Key_Return);
-            };
-            tecla(Qt::Key_Right, 2);   // the first row's percentage
-            escribir(QStringLiteral("33,33"));
-            tecla(Qt::Key_Down);
-            tecla(Qt::Key_Left);
-            escribir(QStringLiteral("33,33"));
-            tecla(Qt::Key_Insert);
-            tecla(Qt::Key_Down);
-            tecla(Qt::Key_Left, 3);   // the new row's code
-            escribir(QStringLiteral("DE01"));
-            escribir(QStringLiteral("33,33"));
-            tecla(Qt::Key_F2);
-            vistos = mensajes();
-            if (d->isVisible()) {
-                tecla(Qt::Key_Right, 2);   // the check of the rows left the last row's code current
-                escribir(QStringLiteral("33,34"));
-                tecla(Qt::Key_F2);
-            }
-            EXPECT_FALSE(d->isVisible());
-            for (int f = 0; f < d->distribucion().filas(); ++f) { celdas << filaGrilla(d, f); }
-        }});
-        QString texto = cls.SCriptCCosto(true);
-        ASSERT_EQ(guion.abiertos(), 1);
-        ASSERT_NE(texto, ClsCCosto::Cancelado);
-        if (caso.rechazo.isEmpty()) {
-            EXPECT_EQ(vistos, QStringList{});
+        const Tecleado t = distribuirTecleando(
+            QLatin1String(caso.linea),
+            [](FrmConfirmaCCosto* d) {
+                tecla(d, Qt::Key_Right, 2);   // the first row's percentage
+                escribir(d, QStringLiteral("33,33"));
+                tecla(d, Qt::Key_Down);
+                tecla(d, Qt::Key_Left);
+                escribir(d, QStringLiteral("33,33"));
+                tecla(d, Qt::Key_Insert);
+                tecla(d, Qt::Key_Down);
+                tecla(d, Qt::Key_Left, 3);   // the new row's code
+                escribir(d, QStringLiteral("DE01"));
+                escribir(d, QStringLiteral("33,33"));
+            },
+            [](FrmConfirmaCCosto* d) {
+                tecla(d, Qt::Key_Right, 2);   // the check of the rows left the last row's code current
+                escribir(d, QStringLiteral("33,34"));
+            });
+        EXPECT_EQ(t.vistos, caso.rechazo.isEmpty() ? QStringList{}
+                                                   : QStringList{rechazoTotales(QLatin1String(caso.linea), QStringLiteral("99,99"), caso.rechazo)});
+        EXPECT_EQ(t.celdas, caso.celdas);
+        EXPECT_EQ(distribucion(QStringLiteral("CUENTA,CCOSTO,PORCENTAJE,IMPORTE")), caso.guardadas);
+    }
+}
+
+// Whatever the clerk types on the dialog of the account 5102 (AD01 60 %, VE01 40 %, asked),
+// the rows stored add up to the line, a negative line as a positive one: the last row takes
+// what the rounding of the rows left, a cent a row at most, typed percentages and typed amounts
+// alike. Rows whose last one cannot take it keeping the line's sign are refused with the totals
+// message, and the clerk corrects them.
+TEST_F(DistribucionAsiento, TheRowsStoredAddUpToTheLineNegativeOrPositive)
+{
+    ejecutar(QStringLiteral("INSERT INTO TA_CCOSTO (CODIGO, DESCRIPCION, TITULO) VALUES ('CO01', 'Compras', 0)\n"
+                            "INSERT INTO TA_CCOSTO (CODIGO, DESCRIPCION, TITULO) VALUES ('PR01', 'Producción', 0)"));
+    // A row appended after the current one: its code and its percentage.
+    const auto filaNueva = [](FrmConfirmaCCosto* d, const QString& codigo, const QString& porcentaje) {
+        tecla(d, Qt::Key_Insert);
+        tecla(d, Qt::Key_Down);
+        tecla(d, Qt::Key_Left, 3);
+        escribir(d, codigo);
+        escribir(d, porcentaje);
+    };
+    // The two rows' percentages, from the first row's code.
+    const auto porcentajes = [](FrmConfirmaCCosto* d, const QString& primero, const QString& segundo) {
+        tecla(d, Qt::Key_Right, 2);
+        escribir(d, primero);
+        tecla(d, Qt::Key_Down);
+        tecla(d, Qt::Key_Left);
+        escribir(d, segundo);
+    };
+    // An amount typed on the current row, from its code; Enter goes on to the next row's code
+    // (after the last row, to a new one).
+    const auto importe = [](FrmConfirmaCCosto* d, const QString& codigo, const QString& monto) {
+        if (!codigo.isEmpty()) {
+            escribir(d, codigo);
+            tecla(d, Qt::Key_Right);
         } else {
-            EXPECT_EQ(vistos, QStringList{QStringLiteral("ATENCIÓN: LOS DATOS ESTÁN FUERA DE LOS LÍMITES ESPERADOS!!!\r\n\r\n"
-                                                         "Valores esperados:\r\n    Porcentaje = 100.000\r\n    Importe = ") +
-                                          TextoImporte(*NumeroSQL(QLatin1String(caso.linea))) +
-                                          QStringLiteral("\r\nValores resultantes:\r\n    Porcentaje = 99,99\r\n    Importe = ") +
-                                          caso.rechazo + QStringLiteral("\r\n\r\nPor favor corrija los datos y vuelva a intentarlo.")});
+            tecla(d, Qt::Key_Right, 3);
         }
-        EXPECT_EQ(celdas, caso.celdas);
-        cls.ActualizaHayCuentasCC2(texto, QStringLiteral("125"));
-        suite::Conexion().Ejecutar(texto);
-        ASSERT_EQ(ado().errors().Count(), 0);
+        escribir(d, monto);
+    };
+    const struct {
+        const char* nombre;
+        const char* linea;
+        Teclas teclear;
+        QString rechazo;   // "percentage|amount" told by the refusal; empty: accepted at once
+        Teclas corregir;
+        QStringList celdas;
+        QStringList guardadas;
+    } casos[] = {
+        {"a negative line in thirds", "-10.00",
+         [&](FrmConfirmaCCosto* d) {
+             porcentajes(d, QStringLiteral("33,33"), QStringLiteral("33,33"));
+             filaNueva(d, QStringLiteral("DE01"), QStringLiteral("33,33"));
+         },
+         {}, {},
+         {QStringLiteral("1|AD01|Administración|33,33|-3,33"), QStringLiteral("2|VE01|Ventas|33,33|-3,33"),
+          QStringLiteral("3|DE01|Depósito|33,33|-3,34")},
+         {QStringLiteral("5102|AD01|33.33|-3.33"), QStringLiteral("5102|DE01|33.33|-3.34"), QStringLiteral("5102|VE01|33.33|-3.33")}},
+        {"a negative line over seven rows", "-4999.99",
+         [&](FrmConfirmaCCosto* d) {
+             porcentajes(d, QStringLiteral("14,29"), QStringLiteral("14,29"));
+             for (const char* codigo : {"VE02", "DE01", "LO01", "CO01"}) { filaNueva(d, QLatin1String(codigo), QStringLiteral("14,29")); }
+             filaNueva(d, QStringLiteral("PR01"), QStringLiteral("14,26"));
+         },
+         {}, {},
+         {QStringLiteral("1|AD01|Administración|14,29|-714,50"), QStringLiteral("2|VE01|Ventas|14,29|-714,50"),
+          QStringLiteral("3|VE02|Ventas Norte|14,29|-714,50"), QStringLiteral("4|DE01|Depósito|14,29|-714,50"),
+          QStringLiteral("5|LO01|Logística|14,29|-714,50"), QStringLiteral("6|CO01|Compras|14,29|-714,50"),
+          QStringLiteral("7|PR01|Producción|14,26|-712,99")},
+         {QStringLiteral("5102|AD01|14.29|-714.5"), QStringLiteral("5102|CO01|14.29|-714.5"), QStringLiteral("5102|DE01|14.29|-714.5"),
+          QStringLiteral("5102|LO01|14.29|-714.5"), QStringLiteral("5102|PR01|14.26|-712.99"), QStringLiteral("5102|VE01|14.29|-714.5"),
+          QStringLiteral("5102|VE02|14.29|-714.5")}},
+        {"typed amounts two cents over whose last row cannot take them", "100.00",
+         [&](FrmConfirmaCCosto* d) {
+             importe(d, {}, QStringLiteral("50,01"));
+             importe(d, {}, QStringLiteral("49,99"));
+             importe(d, QStringLiteral("DE01"), QStringLiteral("0,01"));
+             importe(d, QStringLiteral("LO01"), QStringLiteral("0,01"));
+         },
+         QStringLiteral("100,02|100,02"),
+         [&](FrmConfirmaCCosto* d) {
+             tecla(d, Qt::Key_Up, 4);   // the check of the rows left the last row's code current
+             importe(d, {}, QStringLiteral("49,99"));
+         },
+         {QStringLiteral("1|AD01|Administración|49,99|49,99"), QStringLiteral("2|VE01|Ventas|49,99|49,99"),
+          QStringLiteral("3|DE01|Depósito|0,01|0,01"), QStringLiteral("4|LO01|Logística|0,01|0,01"), QStringLiteral("5||||")},
+         {QStringLiteral("5102|AD01|49.99|49.99"), QStringLiteral("5102|DE01|0.01|0.01"), QStringLiteral("5102|LO01|0.01|0.01"),
+          QStringLiteral("5102|VE01|49.99|49.99")}},
+        {"typed amounts a cent short on a small line", "10.00",
+         [&](FrmConfirmaCCosto* d) {
+             importe(d, {}, QStringLiteral("3,33"));
+             importe(d, {}, QStringLiteral("6,66"));
+         },
+         {}, {},
+         {QStringLiteral("1|AD01|Administración|33,30|3,33"), QStringLiteral("2|VE01|Ventas|66,60|6,67"), QStringLiteral("3||||")},
+         {QStringLiteral("5102|AD01|33.3|3.33"), QStringLiteral("5102|VE01|66.6|6.67")}},
+        {"typed amounts a cent short on a large line", "4999.99",
+         [&](FrmConfirmaCCosto* d) {
+             importe(d, {}, QStringLiteral("2499,99"));
+             importe(d, {}, QStringLiteral("2499,99"));
+         },
+         {}, {},
+         {QStringLiteral("1|AD01|Administración|50,00|2499,99"), QStringLiteral("2|VE01|Ventas|50,00|2500,00"), QStringLiteral("3||||")},
+         {QStringLiteral("5102|AD01|50|2499.99"), QStringLiteral("5102|VE01|50|2500")}},
+    };
+    for (const auto& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        const Tecleado t = distribuirTecleando(QLatin1String(caso.linea), caso.teclear, caso.corregir);
+        EXPECT_EQ(t.vistos, caso.rechazo.isEmpty() ? QStringList{}
+                                                   : QStringList{rechazoTotales(QLatin1String(caso.linea), caso.rechazo.section(u'|', 0, 0),
+                                                                                caso.rechazo.section(u'|', 1, 1))});
+        EXPECT_EQ(t.celdas, caso.celdas);
         EXPECT_EQ(distribucion(QStringLiteral("CUENTA,CCOSTO,PORCENTAJE,IMPORTE")), caso.guardadas);
     }
 }

@@ -423,4 +423,26 @@ TEST_F(Distribucion, TheStatementsGiveARoundingLeftOverToTheLastRow)
               (QStringList{QStringLiteral("AD01|50|49.99"), QStringLiteral("VE01|50|50.01")}));
     // The statements wrote the cells: the cent is in the last row's cell.
     EXPECT_EQ(filas(d), (QStringList{QStringLiteral("1|AD01||50|49,99"), QStringLiteral("2|VE01||50|50,01")}));
+
+    // Rows the totals check refuses (the last row cannot take the two cents over and keep the
+    // line's sign) are never written, whoever asks for their statements.
+    ejecutar(QStringLiteral("DELETE FROM MV_ASIENTOSCCOSTO"));
+    startup::sesion().SecuenciaCCosto = 0;
+    escribir(d, {{QStringLiteral("AD01"), QStringLiteral("50,01"), QStringLiteral("50,01")},
+                 {QStringLiteral("VE01"), QStringLiteral("49,99"), QStringLiteral("49,99")},
+                 {QStringLiteral("DE01"), QStringLiteral("0,01"), QStringLiteral("0,01")},
+                 {QStringLiteral("LO01"), QStringLiteral("0,01"), QStringLiteral("0,01")}});
+    base::Currency porc;
+    base::Currency importe;
+    EXPECT_FALSE(d.Validato(porc, importe));
+    try {
+        d.SCriptCCosto(QStringLiteral("2024"), QStringLiteral("9"), QStringLiteral("D"), QStringLiteral("VTAS"), QStringLiteral("   1"),
+                       QDate(2024, 3, 15), QStringLiteral("1"));
+        ADD_FAILURE() << "statements built for rows that do not make the line";
+    } catch (const base::RuntimeError& e) {
+        EXPECT_EQ(e.err().Description,
+                  QStringLiteral("La distribución no se puede grabar: sus importes suman 100,02 y el importe de la línea es 100,00."));
+    }
+    EXPECT_EQ(startup::sesion().SecuenciaCCosto, 0);
+    EXPECT_EQ(filas(d).last(), QStringLiteral("4|LO01||0,01|0,01"));
 }

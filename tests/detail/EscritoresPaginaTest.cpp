@@ -325,21 +325,30 @@ TEST(PaginaRecibo, PaymentReadsPurchaseVouchersOnBothSides)
     }
 }
 
-// Another supplier's invoice with the number this payment settled is not among what it settled.
+// Another supplier's invoice with the number this payment settled is not among
+// what it settled, whatever account the application row names (its supplier's,
+// none or an empty one), on either side the page is read from.
 TEST(PaginaRecibo, APaymentListsOnlyItsSuppliersVoucherOfASharedNumber)
 {
-    Fixture f(datosdetalle::lote() +
-              QStringLiteral("\nINSERT INTO C_MV_Cpte (TC, IDCOMPROBANTE, CUENTA, FECHA, NOMBRE, UNEGOCIO, IMPORTE) VALUES "
-                             "('FCC', '000200000020B', '2999', '2024-02-05 00:00:00', 'Otro Proveedor SA', '   1', 999)"));
-    const QString ruta = Fixture::ruta(QStringLiteral("pg.htm"));
-    detail::GenerarPaginaRecibo(f.contexto, ruta, {"pg", "0003", "00000030", "X"}, false);
-    const QStringList l = lineas(ruta);
-    EXPECT_TRUE(f.errores.isEmpty());
-    const QStringList afectados = desde(l, QStringLiteral("COMPROBANTES AFECTADOS"));
-    ASSERT_GE(afectados.size(), 3);
-    EXPECT_TRUE(afectados[1].contains(QStringLiteral("_CUENTA_2110>FCC 000200000020B"))) << afectados[1].toStdString();
-    EXPECT_FALSE(afectados[2].contains(QStringLiteral("FCC 000200000020B"))) << afectados[2].toStdString();
-    EXPECT_FALSE(l.join(QLatin1Char('\n')).contains(QStringLiteral("_CUENTA_2999"))) << l.join(QLatin1Char('\n')).toStdString();
+    for (const char* cuenta : {"'2110'", "NULL", "''"}) {
+        for (const bool esVenta : {true, false}) {
+            SCOPED_TRACE(std::string(cuenta) + (esVenta ? ", sales side" : ", purchase side"));
+            Fixture f(datosdetalle::lote() +
+                      QStringLiteral("\nINSERT INTO C_MV_Cpte (TC, IDCOMPROBANTE, CUENTA, FECHA, NOMBRE, UNEGOCIO, IMPORTE) VALUES "
+                                     "('FCC', '000200000020B', '2999', '2024-02-05 00:00:00', 'Otro Proveedor SA', '   1', 999)"
+                                     "\nUPDATE MV_APLICACION SET CUENTA = %1 WHERE TC = 'PG'")
+                          .arg(QLatin1String(cuenta)));
+            const QString ruta = Fixture::ruta(QStringLiteral("pg.htm"));
+            detail::GenerarPaginaRecibo(f.contexto, ruta, {"pg", "0003", "00000030", "X"}, esVenta);
+            const QStringList l = lineas(ruta);
+            EXPECT_TRUE(f.errores.isEmpty());
+            const QStringList afectados = desde(l, QStringLiteral("COMPROBANTES AFECTADOS"));
+            ASSERT_GE(afectados.size(), 3);
+            EXPECT_TRUE(afectados[1].contains(QStringLiteral("_CUENTA_2110>FCC 000200000020B"))) << afectados[1].toStdString();
+            EXPECT_FALSE(afectados[2].contains(QStringLiteral("FCC 000200000020B"))) << afectados[2].toStdString();
+            EXPECT_FALSE(l.join(QLatin1Char('\n')).contains(QStringLiteral("_CUENTA_2999"))) << l.join(QLatin1Char('\n')).toStdString();
+        }
+    }
 }
 
 // ---- stock voucher ----------------------------------------------------------

@@ -200,9 +200,14 @@ TEST_F(FrmEnviarTest, LosRechazosSeInformanYNoEnvianNada)
         const char* status;   // the log row's Status; nullptr: no row
         const char* motivo;   // how the reason shown under the message starts
         bool sinTls = false;  // the sink offers no STARTTLS (and would take the login in the clear)
+        const char* sumidero = "";   // what the sink refuses: "remitente", "destinatario" or "certificado" (for another name)
+        long registro = 0;           // the error number of QMERR.LOG's line after a failed send
     };
     const QString autenticar = QStringLiteral(
         "Aviso al operador|No se ha podido autenticar en el server SMTP con los parametros indicados, verifiquelo y vuelva a intentarlo");
+    const char* cuenta = "No se pudo enviar el correo, verifique la configuracion de la cuenta";
+    const std::string fallidoTexto = std::string("Lupario|El envío del Email falló por las posibles razones:: \r\n") + cuenta;
+    const char* fallido = fallidoTexto.c_str();
     const Caso casos[] = {
         // The transport's failure named in Spanish; the server's own reply quoted as it wrote it.
         {"servidor detenido", true, "secreta", "a@lupario.test", "b@lupario.test", false, nullptr, nullptr,
@@ -222,6 +227,17 @@ TEST_F(FrmEnviarTest, LosRechazosSeInformanYNoEnvianNada)
         {"un adjunto que no existe", false, "secreta", "a@lupario.test", "b@lupario.test", true,
          "Aviso al operador|No se ha podido Adjuntar al correo con los parametros indicados, verifiquelo y vuelva a intentarlo", nullptr,
          "No se puede leer el archivo «/no/existe.pdf»"},
+        // What the server refused named in Spanish, its reply quoted after it.
+        {"remitente rechazado", false, "secreta", "a@lupario.test", "b@lupario.test", false, fallido, cuenta,
+         "El servidor de correo rechazó el remitente a@lupario.test (respuesta del servidor: 553 5.7.1 Sender address rejected: not "
+         "owned by user)",
+         false, "remitente", -2147220973},
+        {"destinatario rechazado", false, "secreta", "a@lupario.test", "b@lupario.test", false, fallido, cuenta,
+         "El servidor de correo rechazó el destinatario b@lupario.test (respuesta del servidor: 550 5.1.1 Buzon inexistente)", false,
+         "destinatario", -2147220973},
+        {"certificado de otro nombre", false, "secreta", "a@lupario.test", "b@lupario.test", false, nullptr, nullptr,
+         "Falló la conexión segura (TLS) con el servidor de correo (el certificado del servidor es de otro.example, no de 127.0.0.1)",
+         false, "certificado"},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nombre);
@@ -229,6 +245,9 @@ TEST_F(FrmEnviarTest, LosRechazosSeInformanYNoEnvianNada)
         o.starttls = !c.sinTls;
         o.conLogin = true;
         o.loginSinTls = c.sinTls;
+        if (q(c.sumidero) == QStringLiteral("remitente")) { o.remitentesRechazados = {q(c.de)}; }
+        if (q(c.sumidero) == QStringLiteral("destinatario")) { o.rechazados = {q(c.para)}; }
+        if (q(c.sumidero) == QStringLiteral("certificado")) { o.nombreCertificado = QStringLiteral("otro.example"); }
         ServidorSmtp sumidero(o);
         ASSERT_TRUE(sumidero.Activo()) << sumidero.Error().toStdString();
         ejecutar(QStringLiteral("DELETE FROM ta_usuarios; DELETE FROM V_MA_EMAILMOV"));
@@ -251,12 +270,13 @@ TEST_F(FrmEnviarTest, LosRechazosSeInformanYNoEnvianNada)
         const QString esperado = (c.mensaje ? q(c.mensaje) : autenticar) + QStringLiteral("\r\n\r\nMotivo: ") + motivo;
         ASSERT_EQ(mensajes().size(), 1);
         EXPECT_TRUE(mensajes().first().startsWith(esperado)) << mensajes().first().toStdString();
-        // The server could not be used: the error log says why, in the same words.
-        if (!c.mensaje) {
+        // The server could not be used, or refused the message: the error log says why, in the same words.
+        if (!c.mensaje || c.registro) {
             const QStringList lineas = PruebaImpresion::registro();
             ASSERT_EQ(lineas.size(), 1);
-            EXPECT_TRUE(lineas.first().endsWith(
-                QStringLiteral(" EnviarXelMail Mensaje Ha ocurrido el Siguiente Error (-2147220975) ") + motivo))
+            EXPECT_TRUE(lineas.first().endsWith(QStringLiteral(" EnviarXelMail Mensaje Ha ocurrido el Siguiente Error (%1) ")
+                                                    .arg(c.mensaje ? c.registro : -2147220975)
+                                                + motivo))
                 << lineas.first().toStdString();
         }
         EXPECT_TRUE(avisos.isEmpty());

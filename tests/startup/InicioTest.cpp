@@ -1,4 +1,5 @@
 #include "startup/Inicio.h"
+#include "startup/InformeErrores.h"
 
 #include "support/PruebaBaseDatos.h"
 #include "platform/dialogs/MessageService.h"
@@ -174,6 +175,8 @@ TEST_F(Inicio, AnUnreachableDatabaseIsReportedWithoutSecretsAndEndsTheProgram)
 {
     const QString texto = parametros(q("/no/existe/empresa.db"), "Zz9-secreto");
     setLineaComandos(texto);
+    QFile registro(CarpetaRegistroErrores() + q("QMERR.LOG"));
+    const qint64 antes = registro.size();
     EXPECT_EQ(iniciar(QString()), ResultadoInicio::SinConexion);
     setLineaComandos(QString());
     EXPECT_EQ(codigoFin, CodigoSinConexion);
@@ -184,6 +187,14 @@ TEST_F(Inicio, AnUnreachableDatabaseIsReportedWithoutSecretsAndEndsTheProgram)
     EXPECT_FALSE(m.text.contains(q("Zz9-secreto")));
     EXPECT_EQ(sesion().IdControlAcceso, 0);
     EXPECT_TRUE(sesion().CadenaDSN.isEmpty());
+    // Told, so logged: one line of QMERR.LOG with the same reason, without the password.
+    ASSERT_TRUE(registro.open(QIODevice::ReadOnly));
+    registro.seek(antes);
+    const QStringList lineas = QString::fromUtf8(registro.readAll()).split(q("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lineas.size(), 1);
+    EXPECT_TRUE(lineas.first().contains(q(" Rutina: - InicializarConexion Mensaje Ha ocurrido el Siguiente Error ("))) << lineas.first().toStdString();
+    EXPECT_TRUE(lineas.first().contains(q("/no/existe/empresa.db"))) << lineas.first().toStdString();
+    EXPECT_FALSE(lineas.first().contains(q("Zz9-secreto")));
 }
 
 TEST_F(Inicio, ADatabaseWithoutTheProgramsTablesIsToldOnceAndEndsTheProgramUntouched)

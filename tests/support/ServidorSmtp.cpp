@@ -37,11 +37,13 @@ ServidorSmtp::ServidorSmtp(const Opciones& opciones)
     if (opciones.starttls || opciones.tlsImplicito) {
         QDir(m_dir->path()).mkpath(QStringLiteral("tls"));
         argumentos << QStringLiteral("--tls") << m_dir->filePath(QStringLiteral("tls"));
+        if (!opciones.nombreCertificado.isEmpty()) { argumentos << QStringLiteral("--nombre-certificado") << opciones.nombreCertificado; }
     }
     if (opciones.tlsImplicito) { argumentos << QStringLiteral("--implicito"); }
     if (opciones.conLogin) { argumentos << QStringLiteral("--usuario") << Usuario() << QStringLiteral("--clave") << Clave(); }
     if (opciones.loginSinTls) { argumentos << QStringLiteral("--sin-tls-para-clave"); }
     for (const QString& r : opciones.rechazados) { argumentos << QStringLiteral("--rechazar") << r; }
+    for (const QString& r : opciones.remitentesRechazados) { argumentos << QStringLiteral("--rechazar-remitente") << r; }
 
     m_servidor.Arrancar(QStringLiteral("servidor_smtp.py"), argumentos);
 }

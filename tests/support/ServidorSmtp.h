@@ -23,6 +23,8 @@ public:
         bool conLogin = false;        // a login (Usuario(), Clave()) is required
         bool loginSinTls = false;     // the login is accepted without TLS too
         QStringList rechazados;       // recipients refused with 550
+        QStringList remitentesRechazados;   // senders refused with 553
+        QString nombreCertificado;    // the certificate is for this host name instead of 127.0.0.1
     };
 
     // One message as the sink received it.

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """SMTP sink for the tests and benchmarks: loopback only, every message kept
 as a file in a folder, optional STARTTLS or TLS from the first byte with a
-self-signed certificate made here, optional login, optional refused recipients.
+self-signed certificate made here (for 127.0.0.1, or for another name),
+optional login, optional refused senders and recipients.
 
 Each client connection writes its address into conexiones.txt. Each
 message N is written as N.eml (the bytes received) and N.json (the envelope,
@@ -25,7 +26,7 @@ import threading
 from aiosmtpd.smtp import SMTP, AuthResult, LoginPassword
 
 
-def make_certificate(folder):
+def make_certificate(folder, host_name=None):
     from cryptography import x509
     from cryptography.hazmat.primitives import hashes, serialization
     from cryptography.hazmat.primitives.asymmetric import ec
@@ -36,7 +37,8 @@ def make_certificate(folder):
     if os.path.exists(cert_path) and os.path.exists(key_path):
         return cert_path, key_path
     key = ec.generate_private_key(ec.SECP256R1())
-    name = x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, "127.0.0.1")])
+    name = x509.Name([x509.NameAttribute(NameOID.COMMON_NAME, host_name or "127.0.0.1")])
+    alternative = x509.DNSName(host_name) if host_name else x509.IPAddress(ipaddress.ip_address("127.0.0.1"))
     now = datetime.datetime.utcnow()
     cert = (x509.CertificateBuilder()
             .subject_name(name).issuer_name(name)
@@ -44,8 +46,7 @@ def make_certificate(folder):
             .serial_number(x509.random_serial_number())
             .not_valid_before(now - datetime.timedelta(days=1))
             .not_valid_after(now + datetime.timedelta(days=30))
-            .add_extension(x509.SubjectAlternativeName([x509.IPAddress(ipaddress.ip_address("127.0.0.1"))]),
-                           critical=False)
+            .add_extension(x509.SubjectAlternativeName([alternative]), critical=False)
             .add_extension(x509.BasicConstraints(ca=True, path_length=None), critical=True)
             .sign(key, hashes.SHA256()))
     with open(key_path, "wb") as f:
@@ -91,11 +92,19 @@ class CountedSMTP(SMTP):
 
 
 class Sink:
-    def __init__(self, folder, refused, implicit):
+    def __init__(self, folder, refused, refused_senders, implicit):
         self.folder = folder
         self.implicit = implicit
         self.refused = {r.lower() for r in refused}
+        self.refused_senders = {r.lower() for r in refused_senders}
         self.count = 0
+
+    async def handle_MAIL(self, server, session, envelope, address, mail_options):
+        if address.lower() in self.refused_senders:
+            return "553 5.7.1 Sender address rejected: not owned by user"
+        envelope.mail_from = address
+        envelope.mail_options.extend(mail_options)
+        return "250 OK"
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
         if address.lower() in self.refused:
@@ -125,17 +134,19 @@ def main():
     p.add_argument("--carpeta", required=True)
     p.add_argument("--puerto", type=int, default=0)
     p.add_argument("--tls", help="folder of the certificate (made when missing): STARTTLS offered")
+    p.add_argument("--nombre-certificado", help="the certificate is for this host name instead of 127.0.0.1")
     p.add_argument("--implicito", action="store_true", help="TLS from the first byte instead of STARTTLS")
     p.add_argument("--usuario", default="")
     p.add_argument("--clave", default="")
     p.add_argument("--sin-tls-para-clave", action="store_true", help="accept a login without TLS")
     p.add_argument("--rechazar", action="append", default=[], help="recipient refused with 550")
+    p.add_argument("--rechazar-remitente", action="append", default=[], help="sender refused with 553")
     a = p.parse_args()
 
     context = None
     if a.tls:
         import ssl
-        cert, key = make_certificate(a.tls)
+        cert, key = make_certificate(a.tls, a.nombre_certificado)
         context = ssl.create_default_context(ssl.Purpose.CLIENT_AUTH)
         context.load_cert_chain(cert, key)
 
@@ -144,7 +155,7 @@ def main():
               and auth_data.password.decode() == a.clave)
         return AuthResult(success=ok, handled=False, auth_data=auth_data if ok else None)
 
-    handler = Sink(a.carpeta, a.rechazar, a.implicito)
+    handler = Sink(a.carpeta, a.rechazar, a.rechazar_remitente, a.implicito)
     kwargs = {"hostname": "lupario-sink", "decode_data": False}
     if a.usuario:
         kwargs.update(auth_required=True, authenticator=authenticator,

@@ -226,6 +226,10 @@ public:
     // statement open in the engine: a forward-only recordset still on a row then
     // holds the rest of its rows in memory.
     void Open(const ConnectionOptions& options);
+    // What the user should be told of how the last Open opened the files, empty
+    // when nothing: an SQLite file in a folder where this user can make nothing,
+    // shown as it was when opened.
+    QString OpenNotice() const;
     void Close();
     bool IsOpen() const;
     int State() const { return IsOpen() ? adStateOpen : adStateClosed; }

@@ -150,6 +150,7 @@ public:
     ConnectionOptions options;
     QString qtName;           // Qt SQL connection name
     bool open = false;
+    QString openNotice;       // see Connection::OpenNotice
     Errors errors;
     int transactionLevel = 0;
     // The open transaction was undone before its outermost end: by the engine

@@ -314,6 +314,8 @@ void Connection::Close()
 
 bool Connection::IsOpen() const { return m_data && m_data->open; }
 
+QString Connection::OpenNotice() const { return m_data ? m_data->openNotice : QString(); }
+
 Engine Connection::engine() const { return m_data ? m_data->options.engine : Engine::SQLite; }
 
 const ConnectionOptions& Connection::options() const

@@ -123,31 +123,60 @@ int systemError(sqlite3* db)
     return 0;
 }
 
-// A write that found no room for the file, its journal or its WAL index, told
-// as such instead of as the engine's "disk I/O error" (which reads like a
-// damaged file): SQLite says SQLITE_FULL, or an I/O error whose system error is
-// a full disk, a quota used up or a file at its largest size, or that comes on
-// a disk with no free space left. Nothing when the failure is another one.
+// The folder SQLite writes its temporary files in (what it sorts or groups
+// beyond its memory, a statement's undo), chosen as the engine chooses it.
+QString engineTempFolder()
+{
+    QStringList candidates;
+    if (sqlite3_temp_directory) { candidates << QString::fromUtf8(sqlite3_temp_directory); }
+    for (const char* variable : {"SQLITE_TMPDIR", "TMPDIR"}) {
+        if (const QString v = qEnvironmentVariable(variable); !v.isEmpty()) { candidates << v; }
+    }
+    candidates << QStringLiteral("/var/tmp") << QStringLiteral("/usr/tmp") << QStringLiteral("/tmp") << QStringLiteral(".");
+    for (const QString& c : std::as_const(candidates)) {
+        if (QFileInfo(c).isDir() && ::access(QFile::encodeName(c).constData(), W_OK | X_OK) == 0) { return QFileInfo(c).absoluteFilePath(); }
+    }
+    return {};
+}
+
+// A write that found no room for the file, its journal or its WAL index, or for
+// the engine's temporary files, told as such instead of as the engine's "disk
+// I/O error" (which reads like a damaged file): SQLite says SQLITE_FULL, or an
+// I/O error whose system error is a full disk, a quota used up or a file at its
+// largest size, or that comes on a disk with no free space left. A full disk
+// named is the database's when it has no room left; else the temporary files'
+// (whose room the engine gives back as soon as the statement fails). Nothing
+// when the failure is another one.
 std::optional<QString> noRoomText(sqlite3* db, int extended)
 {
     if (!db) { return std::nullopt; }
     const int primary = extended & 0xFF;
     if (primary != SQLITE_FULL && primary != SQLITE_IOERR) { return std::nullopt; }
     QString file;
+    bool databaseDiskFull = false;
     for (const char* schema : {"main", "ADMIN"}) {
         const char* name = sqlite3_db_filename(db, schema);
         if (!name || !*name) { continue; }
         // The file whose disk is full; the main one when neither disk is.
-        if (file.isEmpty() || diskIsFull(QFileInfo(QString::fromUtf8(name)).absolutePath())) { file = QString::fromUtf8(name); }
+        const bool full = diskIsFull(QFileInfo(QString::fromUtf8(name)).absolutePath());
+        if (file.isEmpty() || (full && !databaseDiskFull)) { file = QString::fromUtf8(name); }
+        databaseDiskFull = databaseDiskFull || full;
     }
     if (file.isEmpty()) { return std::nullopt; }
     const QString folder = QFileInfo(file).absolutePath();
     const int system = primary == SQLITE_IOERR ? systemError(db) : 0;
-    if (primary == SQLITE_IOERR && !base::FaltaLugar(system) && !diskIsFull(folder)) { return std::nullopt; }
+    if (primary == SQLITE_IOERR && !base::FaltaLugar(system) && !databaseDiskFull) { return std::nullopt; }
     if (primary == SQLITE_IOERR && system == EFBIG) {
         return QStringLiteral("La base de datos %1 llegó al tamaño máximo que se permite a un archivo en la carpeta %2: no se cambió "
                               "nada y la base de datos queda como estaba.")
             .arg(file, folder);
+    }
+    // A disk without room says so as SQLITE_FULL; a quota used up comes as an I/O error, for any disk.
+    if (const QString temporary = engineTempFolder(); primary == SQLITE_FULL && !databaseDiskFull && !temporary.isEmpty()) {
+        return QStringLiteral("No queda espacio en el disco de la carpeta temporal %1, donde el motor de la base de datos ordena y "
+                              "agrupa lo que lee (el disco de la base de datos %2 no está lleno): no se cambió nada y la base de "
+                              "datos queda como estaba.")
+            .arg(temporary, file);
     }
     return QStringLiteral("El disco donde está la base de datos %1 está lleno (no queda espacio en el disco de la carpeta %2): no se "
                           "cambió nada y la base de datos queda como estaba.")
@@ -582,20 +611,13 @@ public:
             if (const std::optional<QString> pending = pendingChangesText(o.database)) {
                 throw base::RuntimeError(base::ErrNumber::DatabaseError, *pending, QStringLiteral("SQLite"));
             }
-            openFile(o.database, "mode=ro&immutable=1");
+            openFile(o.database, asItIs(cd, o.database));
             rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
         }
         if (rc != SQLITE_OK) {
-            const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
-            const std::optional<QString> noRoom = noRoomText(m_db, sqlite3_extended_errcode(m_db));
+            const QString why = unreadableText(o.database, QStringLiteral("No se pudo leer la base de datos %1: %2"));
             close();
-            if ((rc & 0xFF) == SQLITE_NOTADB) {
-                throw base::RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("El archivo %1 no es una base de datos SQLite.").arg(o.database),
-                                   QStringLiteral("SQLite"));
-            }
-            throw base::RuntimeError(base::ErrNumber::DatabaseError,
-                                     noRoom.value_or(QStringLiteral("No se pudo leer la base de datos %1: %2").arg(o.database, msg)),
-                                     QStringLiteral("SQLite"));
+            throw base::RuntimeError(base::ErrNumber::DatabaseError, why, QStringLiteral("SQLite"));
         }
         rc = lupario_register_sqlite(m_db);
         if (rc != SQLITE_OK) {
@@ -605,18 +627,20 @@ public:
         }
         sqlite3_exec(m_db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
         if (!o.adminDatabase.isEmpty()) {
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(m_db, "ATTACH DATABASE ? AS ADMIN", -1, &st, nullptr);
-            const QByteArray admin = QFileInfo(o.adminDatabase).absoluteFilePath().toUtf8();
-            sqlite3_bind_text(st, 1, admin.constData(), int(admin.size()), SQLITE_TRANSIENT);
-            rc = sqlite3_step(st);
-            sqlite3_finalize(st);
-            if (rc != SQLITE_DONE) {
-                const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
+            // The administrative file the same way as the company file.
+            rc = attachAdmin(o.adminDatabase, "mode=rw");
+            if (cannotMakeWalIndex(rc) && !folderWritable(o.adminDatabase)) {
+                if (const std::optional<QString> pending = pendingChangesText(o.adminDatabase)) {
+                    close();
+                    throw base::RuntimeError(base::ErrNumber::DatabaseError, *pending, QStringLiteral("SQLite"));
+                }
+                sqlite3_exec(m_db, "DETACH DATABASE ADMIN", nullptr, nullptr, nullptr);
+                rc = attachAdmin(o.adminDatabase, asItIs(cd, o.adminDatabase));
+            }
+            if (rc != SQLITE_OK) {
+                const QString why = unreadableText(o.adminDatabase, QStringLiteral("No se pudo abrir la base administrativa %1: %2"));
                 close();
-                throw base::RuntimeError(base::ErrNumber::DatabaseError,
-                                   QStringLiteral("No se pudo abrir la base administrativa %1: %2").arg(o.adminDatabase, msg),
-                                   QStringLiteral("SQLite"));
+                throw base::RuntimeError(base::ErrNumber::DatabaseError, why, QStringLiteral("SQLite"));
             }
         }
         sqlite3_busy_handler(m_db, waitForLock, &cd);
@@ -806,6 +830,12 @@ public:
     QString rowidName() const override { return QStringLiteral("_rowid_"); }
 
 private:
+    static QString fileUri(const QString& file, const char* query)
+    {
+        return QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(QFileInfo(file).absoluteFilePath(), "/"))
+            + QLatin1Char('?') + QLatin1String(query);
+    }
+
     // Opens the file through Qt's driver, whose handle the layer uses; query
     // holds the URI's parameters.
     void openFile(const QString& file, const char* query)
@@ -819,10 +849,8 @@ private:
                 throw base::RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("El controlador de SQLite no está instalado (QSQLITE)."),
                                    QStringLiteral("SQLite"));
             }
-            const QString path = QFileInfo(file).absoluteFilePath();
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-            db.setDatabaseName(QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(path, "/")) + QLatin1Char('?')
-                               + QLatin1String(query));
+            db.setDatabaseName(fileUri(file, query));
             if (!db.open()) {
                 const QString why = db.lastError().text();
                 db = QSqlDatabase();
@@ -839,6 +867,54 @@ private:
             throw base::RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("No se pudo obtener la conexión de SQLite."), QStringLiteral("SQLite"));
         }
         sqlite3_extended_result_codes(m_db, 1);
+    }
+
+    // Attaches the administrative file as ADMIN (query: the URI's parameters)
+    // and reads its schema; the engine's result.
+    int attachAdmin(const QString& file, const char* query)
+    {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(m_db, "ATTACH DATABASE ? AS ADMIN", -1, &st, nullptr);
+        const QByteArray uri = fileUri(file, query).toUtf8();
+        sqlite3_bind_text(st, 1, uri.constData(), int(uri.size()), SQLITE_TRANSIENT);
+        int rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE) { return sqlite3_extended_errcode(m_db); }
+        rc = sqlite3_exec(m_db, "SELECT count(*) FROM ADMIN.sqlite_master", nullptr, nullptr, nullptr);
+        return rc == SQLITE_OK ? rc : sqlite3_extended_errcode(m_db);
+    }
+
+    // How a file is opened that can only be read as it is (nothing can be made
+    // beside it): on a read-only medium nothing can change it, so the engine may
+    // take it as unchanging. Elsewhere its owner may write it meanwhile, which the
+    // engine cannot follow without those files: the connection says that it
+    // shows the file as it was when opened.
+    static const char* asItIs(ConnectionData& cd, const QString& file)
+    {
+        if (!readOnlyMedium(file)) {
+            if (!cd.openNotice.isEmpty()) { cd.openNotice += QStringLiteral("\n\n"); }
+            cd.openNotice += QStringLiteral("La base de datos %1 se muestra como estaba al abrirla: en la carpeta %2 este usuario no "
+                                            "puede crear los archivos con que se siguen los cambios de otros programas, así que lo "
+                                            "que otro programa guarde en ella no se verá hasta volver a abrirla. Tampoco se puede "
+                                            "modificar desde aquí.")
+                                 .arg(file, QFileInfo(file).absolutePath());
+        }
+        return "mode=ro&immutable=1";
+    }
+
+    static bool readOnlyMedium(const QString& file)
+    {
+        struct statvfs fs {};
+        return ::statvfs(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
+    }
+
+    // Why the first read of a file failed, for the user: not a database, no room
+    // for it, or the engine's reason after the text (with %1 the file, %2 the reason).
+    QString unreadableText(const QString& file, const QString& text) const
+    {
+        const int extended = sqlite3_extended_errcode(m_db);
+        if ((extended & 0xFF) == SQLITE_NOTADB) { return QStringLiteral("El archivo %1 no es una base de datos SQLite.").arg(file); }
+        return noRoomText(m_db, extended).value_or(text.arg(file, QString::fromUtf8(sqlite3_errmsg(m_db))));
     }
 
     // The first read of a WAL-mode file failed because its WAL index could not

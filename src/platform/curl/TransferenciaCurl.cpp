@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <mutex>
 
 namespace curl {
@@ -68,16 +69,58 @@ CURLcode CorrerTransferencia(CURLM* multi, CURL* easy, base::Bombeo& bombeo)
     return resultado;
 }
 
+void ConfiarEn(CURL* easy, const QString& archivoCA)
+{
+    if (!archivoCA.isEmpty()) { curl_easy_setopt(easy, CURLOPT_CAINFO, archivoCA.toLocal8Bit().constData()); }
+    curl_easy_setopt(easy, CURLOPT_CERTINFO, 1L);
+}
+
 namespace {
 
+// The names the server's own certificate is for, as the library read it: its
+// alternative names (host names and addresses), else its subject's common name.
+QStringList nombresCertificado(CURL* easy)
+{
+    curl_certinfo* info = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_CERTINFO, &info) != CURLE_OK || !info || info->num_of_certs < 1) { return {}; }
+    QStringList alternativos;
+    QString comun;
+    for (const curl_slist* l = info->certinfo[0]; l; l = l->next) {
+        const QString campo = QString::fromUtf8(l->data);
+        if (campo.startsWith(QLatin1String("X509v3 Subject Alternative Name:"))) {
+            for (QString nombre : campo.section(QLatin1Char(':'), 1).split(QLatin1Char(','))) {
+                nombre = nombre.trimmed();
+                for (const char* tipo : {"DNS:", "IP Address:"}) {
+                    if (nombre.startsWith(QLatin1String(tipo))) { alternativos << nombre.mid(int(std::strlen(tipo))).trimmed(); }
+                }
+            }
+        } else if (campo.startsWith(QLatin1String("Subject:"))) {
+            static const QRegularExpression cn(QStringLiteral(R"((?:^|[,/]\s*)CN\s*=\s*([^,/]+))"));
+            comun = cn.match(campo.mid(8)).captured(1).trimmed();
+        }
+    }
+    if (!alternativos.isEmpty()) { return alternativos; }
+    return comun.isEmpty() ? QStringList() : QStringList{comun};
+}
+
+// The certificate is for another name than the server's: which.
+QString deOtroNombre(CURL* easy, const QString& servidor)
+{
+    QStringList nombres = nombresCertificado(easy);
+    const QString ultimo = nombres.isEmpty() ? QStringLiteral("otro nombre") : nombres.takeLast();
+    const QString de = nombres.isEmpty() ? ultimo : nombres.join(QStringLiteral(", ")) + QStringLiteral(" o ") + ultimo;
+    return QStringLiteral("el certificado del servidor es de %1, no de %2").arg(de, servidor);
+}
+
 // OpenSSL's certificate check results (X509_V_ERR_*), as CURLINFO_SSL_VERIFYRESULT gives them.
-QString motivoCertificado(long resultado, const QString& servidor)
+QString motivoCertificado(CURL* easy, long resultado, const QString& servidor)
 {
     switch (resultado) {
     case 0:   // the chain passed; the library's own check of the name did not
+    case 1:   // the library checks the name first, and then the chain's result is never recorded
     case 62:  // X509_V_ERR_HOSTNAME_MISMATCH
     case 64:  // X509_V_ERR_IP_ADDRESS_MISMATCH
-        return QStringLiteral("el certificado del servidor no corresponde a %1").arg(servidor);
+        return deOtroNombre(easy, servidor);
     case 9: return QStringLiteral("el certificado del servidor todavía no es válido");
     case 10: return QStringLiteral("el certificado del servidor está vencido");
     case 18:  // X509_V_ERR_DEPTH_ZERO_SELF_SIGNED_CERT
@@ -121,7 +164,7 @@ QString DetalleFallo(CURL* easy, CURLcode codigo, const QString& servidor, quint
     case CURLE_PEER_FAILED_VERIFICATION: {
         long resultado = 0;
         curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &resultado);
-        return motivoCertificado(resultado, equipo);
+        return motivoCertificado(easy, resultado, equipo);
     }
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:

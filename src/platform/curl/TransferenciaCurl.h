@@ -43,6 +43,11 @@ private:
     QString m_enCurso;
 };
 
+// The authorities a server's certificate must be signed by (an empty file: the
+// system's), and the certificate kept for DetalleFallo to name when it is
+// refused. Certificates are always verified.
+void ConfiarEn(CURL* easy, const QString& archivoCA);
+
 // Runs the transfer of easy on multi to its end and returns its result
 // (CURLE_FAILED_INIT when it could not start), calling the pump while it waits.
 // The waits start at 1 ms and grow (up to the pump's interval, or 100 ms without

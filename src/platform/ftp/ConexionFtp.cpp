@@ -176,9 +176,7 @@ struct ConexionFtp::Datos {
         curl_easy_setopt(easy, CURLOPT_USE_SSL,
                          transporte.tls == Seguridad::Obligatoria ? static_cast<long>(CURLUSESSL_ALL)
                                                                   : static_cast<long>(CURLUSESSL_TRY));
-        if (!transporte.archivoCA.isEmpty()) {
-            curl_easy_setopt(easy, CURLOPT_CAINFO, transporte.archivoCA.toLocal8Bit().constData());
-        }
+        curl::ConfiarEn(easy, transporte.archivoCA);
         curl_easy_setopt(easy, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_SINGLECWD));
         if (!pasivo) { curl_easy_setopt(easy, CURLOPT_FTPPORT, "-"); }
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(transporte.segundosConexion));

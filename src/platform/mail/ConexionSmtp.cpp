@@ -1,7 +1,8 @@
 #include "platform/mail/ConexionSmtp.h"
 
-
 #include "platform/curl/TransferenciaCurl.h"
+
+#include <QRegularExpression>
 
 #include <curl/curl.h>
 
@@ -32,6 +33,9 @@ struct ConexionSmtp::Datos {
     curl::LectorRespuestas respuestas;
     QString ultimaRespuesta;
     int codigoRespuesta = 0;
+    // The last command sent, and the one the refusal answered.
+    QString ultimaOrden;
+    QString ordenRechazada;
 
     const QByteArray* mensaje = nullptr;
     qint64 enviados = 0;
@@ -54,15 +58,31 @@ struct ConexionSmtp::Datos {
         if (auto r = d->respuestas.leer(datos, total); r && d->codigoRespuesta < 400) {
             d->ultimaRespuesta = std::move(r->texto);
             d->codigoRespuesta = r->codigo;
+            if (r->codigo >= 400) { d->ordenRechazada = d->ultimaOrden; }
         }
         return total;
     }
 
-    // The server's replies reach us through the library's trace of incoming lines.
+    // The server's replies, and the commands they answer, reach us through the
+    // library's trace of the lines that come and go.
     static int alRastrear(CURL*, curl_infotype tipo, char* datos, size_t tam, void* p)
     {
         if (tipo == CURLINFO_HEADER_IN) { alRecibirRespuesta(datos, 1, tam, p); }
+        if (tipo == CURLINFO_HEADER_OUT) { static_cast<Datos*>(p)->ultimaOrden = QString::fromUtf8(datos, qsizetype(tam)).trimmed(); }
         return 0;
+    }
+
+    // The server's refusal, in Spanish where it refused the sender or a
+    // recipient (which), its reply quoted after it; else the reply as it came.
+    QString rechazo() const
+    {
+        static const QRegularExpression direccion(QStringLiteral(R"(^(MAIL FROM|RCPT TO):\s*<([^>]*)>)"),
+                                                  QRegularExpression::CaseInsensitiveOption);
+        const auto m = direccion.match(ordenRechazada);
+        if (!m.hasMatch()) { return ultimaRespuesta; }
+        const bool remitente = m.captured(1).startsWith(QLatin1Char('M'), Qt::CaseInsensitive);
+        return QStringLiteral("El servidor de correo rechazó %1 %2 (respuesta del servidor: %3)")
+            .arg(remitente ? QStringLiteral("el remitente") : QStringLiteral("el destinatario"), m.captured(2), ultimaRespuesta);
     }
 
     static size_t alEscribir(char*, size_t tam, size_t n, void*) { return tam * n; }
@@ -84,6 +104,8 @@ struct ConexionSmtp::Datos {
         respuestas.reiniciar();
         ultimaRespuesta.clear();
         codigoRespuesta = 0;
+        ultimaOrden.clear();
+        ordenRechazada.clear();
         mensaje = nullptr;
         enviados = 0;
         curl_easy_setopt(easy, CURLOPT_URL, url().constData());
@@ -99,9 +121,7 @@ struct ConexionSmtp::Datos {
         if (!transporte.tlsImplicito) {
             curl_easy_setopt(easy, CURLOPT_USE_SSL, exigir ? static_cast<long>(CURLUSESSL_ALL) : static_cast<long>(CURLUSESSL_TRY));
         }
-        if (!transporte.archivoCA.isEmpty()) {
-            curl_easy_setopt(easy, CURLOPT_CAINFO, transporte.archivoCA.toLocal8Bit().constData());
-        }
+        curl::ConfiarEn(easy, transporte.archivoCA);
         curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, static_cast<long>(transporte.segundosConexion));
         curl_easy_setopt(easy, CURLOPT_SERVER_RESPONSE_TIMEOUT, static_cast<long>(transporte.segundosSinAvance));
         curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT, 1L);
@@ -169,14 +189,14 @@ struct ConexionSmtp::Datos {
         case CURLE_PARTIAL_FILE:
             // A refused sender or recipient ends the same way as a dropped connection.
             if (codigoRespuesta >= 400) {
-                fallar(Codigo::RespuestaServidor, ultimaRespuesta);
+                fallar(Codigo::RespuestaServidor, rechazo());
                 return;
             }
             fallar(Codigo::SinConexion, conDetalle(QStringLiteral("Se interrumpió la conexión con el servidor de correo")));
             return;
         default:
             if (codigoRespuesta >= 400) {
-                fallar(Codigo::RespuestaServidor, ultimaRespuesta);
+                fallar(Codigo::RespuestaServidor, rechazo());
                 return;
             }
             fallar(Codigo::ErrorInterno, conDetalle(QStringLiteral("Falló el envío del correo")));

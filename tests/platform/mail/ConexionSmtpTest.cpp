@@ -245,17 +245,29 @@ TEST_F(ConexionSmtpTest, UnaClaveNoViajaSinTlsSalvoQueLaConfiguracionLoPermita)
     EXPECT_EQ(exige.ultimoFallo().texto, QStringLiteral("El servidor de correo no ofrece conexión segura (TLS) y la configuración la exige"));
 }
 
-TEST_F(ConexionSmtpTest, DestinatarioRechazadoYServidorAusente)
+TEST_F(ConexionSmtpTest, RemitenteODestinatarioRechazadoYServidorAusente)
 {
     ServidorSmtp::Opciones o;
     o.rechazados = {QStringLiteral("nadie@ejemplo.com")};
+    o.remitentesRechazados = {QStringLiteral("otro@lupario.test")};
     ServidorSmtp s(o);
     ASSERT_TRUE(s.Activo()) << s.Error().toStdString();
     mail::ConexionSmtp c;
     ASSERT_TRUE(c.abrir(acceso(s, false)));
-    EXPECT_FALSE(enviar(c, mensajeSimple(QStringLiteral("nadie@ejemplo.com"))));
+    // The refused one of two recipients is named, the server's reply quoted after it.
+    mail::Mensaje dos = mensajeSimple(QStringLiteral("alguien@ejemplo.com"));
+    dos.destinatarios << QStringLiteral("nadie@ejemplo.com");
+    EXPECT_FALSE(enviar(c, dos));
     EXPECT_EQ(c.ultimoFallo().codigo, mail::Codigo::RespuestaServidor);
-    EXPECT_TRUE(c.ultimoFallo().texto.startsWith(QStringLiteral("550"))) << c.ultimoFallo().texto.toStdString();
+    EXPECT_EQ(c.ultimoFallo().texto, QStringLiteral("El servidor de correo rechazó el destinatario nadie@ejemplo.com (respuesta del "
+                                                    "servidor: 550 5.1.1 Buzon inexistente)"));
+    // A refused sender is named as the sender.
+    mail::Mensaje ajeno = mensajeSimple(QStringLiteral("alguien@ejemplo.com"));
+    ajeno.remitente = QStringLiteral("otro@lupario.test");
+    EXPECT_FALSE(enviar(c, ajeno));
+    EXPECT_EQ(c.ultimoFallo().codigo, mail::Codigo::RespuestaServidor);
+    EXPECT_EQ(c.ultimoFallo().texto, QStringLiteral("El servidor de correo rechazó el remitente otro@lupario.test (respuesta del "
+                                                    "servidor: 553 5.7.1 Sender address rejected: not owned by user)"));
     // The session goes on after a refused message.
     EXPECT_TRUE(enviar(c, mensajeSimple(QStringLiteral("alguien@ejemplo.com"))));
     EXPECT_EQ(s.Mensajes().size(), 1);
@@ -270,6 +282,31 @@ TEST_F(ConexionSmtpTest, DestinatarioRechazadoYServidorAusente)
                   .arg(puerto));
     EXPECT_FALSE(sinServidor.abrir(mail::Acceso{QString(), 25, {}, {}}));
     EXPECT_EQ(sinServidor.ultimoFallo().codigo, mail::Codigo::FaltanDatos);
+}
+
+// A server whose certificate, signed by an authority the account trusts, is
+// for another host: the refusal names whose it is, with STARTTLS and with TLS
+// from the first byte.
+TEST_F(ConexionSmtpTest, UnCertificadoDeOtroNombreDiceDeQuienEs)
+{
+    for (const bool implicito : {false, true}) {
+        SCOPED_TRACE(implicito ? "TLS from the first byte" : "STARTTLS");
+        ServidorSmtp::Opciones o;
+        o.starttls = !implicito;
+        o.tlsImplicito = implicito;
+        o.nombreCertificado = QStringLiteral("otro.example");
+        ServidorSmtp s(o);
+        ASSERT_TRUE(s.Activo()) << s.Error().toStdString();
+        mail::Transporte t;
+        t.tlsObligatorio = true;
+        t.tlsImplicito = implicito;
+        t.archivoCA = s.Certificado();
+        mail::ConexionSmtp c(t);
+        EXPECT_FALSE(c.abrir(acceso(s, false)));
+        EXPECT_EQ(c.ultimoFallo().codigo, mail::Codigo::CanalSeguro);
+        EXPECT_EQ(c.ultimoFallo().texto, QStringLiteral("Falló la conexión segura (TLS) con el servidor de correo (el certificado del "
+                                                        "servidor es de otro.example, no de 127.0.0.1)"));
+    }
 }
 
 // A socket listening on 127.0.0.1 that the test answers by hand: clients wait
