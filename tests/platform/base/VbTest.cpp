@@ -39,6 +39,23 @@ TEST(Vb, NumberMasksUseTheRegionalSeparators)
         {5, "###", "5"},
         {0.5, "############0.0000", "0,5000"},
         {3, "00", "03"},
+        // Half away from zero of the value as its text reads (2.675 is 2.67499999... stored),
+        // exact binary halves upwards, carries into a new digit.
+        {0.125, "0.00", "0,13"},
+        {2.675, "0.00", "2,68"},
+        {9.9995, "0.000", "10,000"},
+        {999999.995, "###,##0.00", "1.000.000,00"},
+        {585112837952.1484375, "0.000000", "585112837952,148438"},
+        {0.5, "0", "1"},
+        {1.5, "#", "2"},
+        {-0.004, "0.00", "0,00"},
+        {-999999999.99, "############0.00", "-999999999,99"},
+        {1e20, "###,##0.00", "100.000.000.000.000.000.000,00"},
+        // Literal characters, a point without decimals, the negative section.
+        {-1234.5, "$ #,##0.00;($ #,##0.00)", "($ 1.234,50)"},
+        {1234.5678, "0.0# %", "1234,57 %"},
+        {25, "#.#", "25,"},
+        {-5, "0;", "5"},
     };
     for (const auto& [value, mask, want] : cases) {
         EXPECT_EQ(base::Format(value, QString::fromUtf8(mask)), QString::fromUtf8(want)) << mask << " " << value;
