@@ -6,10 +6,17 @@
 
 namespace printing {
 
+namespace {
+
+// Column names compare without regard to case; names of other lengths differ at once.
+bool mismaColumna(const QString& a, const QString& b) { return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0; }
+
+} // namespace
+
 FilaAuxiliar& FilaAuxiliar::agregar(const QString& columna, const QVariant& valor)
 {
     for (auto& campo : m_campos) {
-        if (campo.first.compare(columna, Qt::CaseInsensitive) == 0) {
+        if (mismaColumna(campo.first, columna)) {
             campo.second = valor;
             return *this;
         }
@@ -21,7 +28,7 @@ FilaAuxiliar& FilaAuxiliar::agregar(const QString& columna, const QVariant& valo
 bool FilaAuxiliar::tiene(const QString& columna) const
 {
     for (const auto& campo : m_campos) {
-        if (campo.first.compare(columna, Qt::CaseInsensitive) == 0) { return true; }
+        if (mismaColumna(campo.first, columna)) { return true; }
     }
     return false;
 }
@@ -29,7 +36,7 @@ bool FilaAuxiliar::tiene(const QString& columna) const
 QVariant FilaAuxiliar::valor(const QString& columna) const
 {
     for (const auto& campo : m_campos) {
-        if (campo.first.compare(columna, Qt::CaseInsensitive) == 0) { return campo.second; }
+        if (mismaColumna(campo.first, columna)) { return campo.second; }
     }
     return {};
 }
