@@ -64,10 +64,11 @@ Measured& measured(const FontSpec& spec)
     return **found;
 }
 
-// Whether a text of one line fits a width (px), and its width when it had to be
+// Whether a text of one line fits a width (px), and its width when it was
 // measured: the sum of its characters' advances decides most texts without
 // shaping them (kerning and ligatures change a width by far less than the
-// margin); a text near the edge is shaped.
+// margins), and stops as soon as the text is far too wide; a text near the edge
+// is shaped.
 bool fitsWidth(Measured& m, QStringView text, double width, double* measuredWidth = nullptr)
 {
     double sum = 0;
@@ -80,11 +81,29 @@ bool fitsWidth(Measured& m, QStringView text, double width, double* measuredWidt
         auto a = m.advances.constFind(c.unicode());
         if (a == m.advances.constEnd()) { a = m.advances.insert(c.unicode(), m.metrics.horizontalAdvance(c)); }
         sum += *a;
+        if (sum > width * 1.1 + 1) {
+            if (measuredWidth) { *measuredWidth = 0; }
+            return false;
+        }
     }
     if (plain && sum * 1.03 + 1 <= width) { return true; }
     const double exact = m.metrics.horizontalAdvance(text.toString());
     if (measuredWidth) { *measuredWidth = exact; }
     return exact <= width + 1e-6;
+}
+
+// The width of a text of one line (px): the sum of its characters' advances, or
+// its shaped width when it has marks or surrogates.
+double naturalWidth(Measured& m, QStringView text)
+{
+    double sum = 0;
+    for (const QChar c : text) {
+        if (c.isSurrogate() || c.isMark()) { return m.metrics.horizontalAdvance(text.toString()); }
+        auto a = m.advances.constFind(c.unicode());
+        if (a == m.advances.constEnd()) { a = m.advances.insert(c.unicode(), m.metrics.horizontalAdvance(c)); }
+        sum += *a;
+    }
+    return sum;
 }
 
 QString expandTabs(QString line) { return line.replace(QLatin1Char('\t'), QStringLiteral("    ")); }
@@ -116,13 +135,13 @@ QStringList paragraphsOf(const QString& text)
 QStringList wrap(Measured& m, const QString& paragraph, double width, qsizetype limit, bool* more)
 {
     *more = false;
-    if (paragraph.isEmpty() || fitsWidth(m, paragraph, width)) { return {paragraph}; }
     // A paragraph far longer than the lines can hold (a text of megabytes) is laid
     // out only as far as they reach: no character is narrower than a fifth of the
     // font's size.
     const double narrowest = std::max(1.0, m.metrics.height() / 5.0);
     const qsizetype reach = qsizetype(std::min(double(paragraph.size()), double(limit) * (std::ceil(width / narrowest) + 1) + 1));
     const QString part = paragraph.left(reach);
+    if (part.isEmpty() || (reach == paragraph.size() && fitsWidth(m, part, width))) { return {paragraph}; }
     QTextLayout layout(part, m.font, &referenceDevice());
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
@@ -164,6 +183,9 @@ FittedText fitText(const QString& text, const FontSpec& font, const QSizeF& box,
     if (oneLine) {
         double full = 0;
         if (fitsWidth(m, text, width, &full)) { return fitted; }
+        // A word too long to fit at the smallest size is not measured in full.
+        const double narrowest = std::max(1.0, m.metrics.height() / 5.0);
+        if (shrinkable && full <= 0 && double(text.size()) * narrowest * kSmallestShrink <= width) { full = naturalWidth(m, text); }
         if (shrinkable && full > 0) {
             // Quarter points: a few sizes, each font read once.
             for (double size = std::floor(font.size * width / full * 4) / 4; size >= font.size * kSmallestShrink - 1e-9; size -= 0.25) {
