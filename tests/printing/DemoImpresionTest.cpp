@@ -73,6 +73,14 @@ protected:
         suite::Sistema().setIdentidad(maquina, usuario);
         startup::sesion().Estacion = startup::ArmarEstacion(maquina, usuario);
     }
+    // A copy of the demo company of these options in place of the fixture's, printed with the
+    // forms.
+    void imprimirDemo(const QStringList& opciones)
+    {
+        suite::Conexion().Desconectar();
+        prueba::conectar(testdb::demoCompanyCopy(opciones));
+        imprimirConFormularios();
+    }
 };
 
 // A number of the JSON object that a QR of the tax authority carries (after "?p=", in Base64),
@@ -519,9 +527,7 @@ TEST_F(DemoImpresionTest, ATaskTextWrapsOverTheLinesItNeeds)
 // article code's full length (25 characters) in a smaller font, on one line.
 TEST_F(DemoImpresionTest, CodesPrintWholeInTheirColumn)
 {
-    suite::Conexion().Desconectar();
-    prueba::conectar(testdb::demoCompanyCopy({}));
-    imprimirConFormularios();
+    imprimirDemo({});
     const QString carpeta = prueba::carpetaNueva();
     for (const auto& [tc, id] : {std::pair{"ND", "000200000001A"}, std::pair{"TKFC", "000100000003A"}, std::pair{"FP", "000100000009A"}}) {
         const QString pdf = carpeta + QLatin1Char('/') + q(tc) + q(".pdf");
@@ -546,9 +552,7 @@ TEST_F(DemoImpresionTest, CodesPrintWholeInTheirColumn)
 // paid amount and in both totals on each copy; one of 56 applied vouchers its origin total.
 TEST_F(DemoImpresionTest, AReceiptsLargeAmountsPrintWhole)
 {
-    suite::Conexion().Desconectar();
-    prueba::conectar(testdb::demoCompanyCopy({}));
-    imprimirConFormularios();
+    imprimirDemo({});
     ejecutar(q("UPDATE V_MV_Cpte SET IMPORTE = 12345678.90 WHERE TC = 'FC' AND IDCOMPROBANTE = '000100000002A'\n"
                "UPDATE V_MV_Cpte SET IMPORTE = 12345678.90 WHERE TC = 'CB' AND IDCOMPROBANTE = '000100000004X'\n"
                "UPDATE MV_APLICACION SET IMPORTE = 12345678.90 WHERE TC = 'CB' AND SUCURSAL = '0001' AND NUMERO = '00000004'\n"
@@ -679,9 +683,7 @@ protected:
     void SetUp() override
     {
         DemoImpresionTest::SetUp();
-        suite::Conexion().Desconectar();
-        prueba::conectar(testdb::demoCompanyCopy({}));
-        imprimirConFormularios();
+        imprimirDemo({});
         ejecutar(q("INSERT INTO MV_ASIENTOSCCOSTO (PERIODO, [NUMERO ASIENTO], [DEBE-HABER], TIPO_REG, MONEDA, FECHA, "
                    "MES_OPERATIVO, CUENTA, SECUENCIA, CCOSTO, PORCENTAJE, IMPORTE) VALUES "
                    "(2025, 12, 'D', 'CAJA', '   1', '31/07/2025', 7, '1110100003', 2, 'AD01', 70, 412383.88)\n"

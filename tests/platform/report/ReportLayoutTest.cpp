@@ -1,4 +1,6 @@
+#include "platform/report/ReportFiles.h"
 #include "platform/report/ReportLayout.h"
+#include "platform/report/ReportPainter.h"
 #include "platform/report/ReportText.h"
 
 #include "platform/base/Currency.h"
@@ -291,6 +293,29 @@ TEST(ReportLayout, TextsWrapOrShrinkAndTheirRowGrows)
     EXPECT_NEAR(lineas[0].height(), 5 + crece, 1e-6) << "the column line reaches the row's bottom";
     EXPECT_NEAR(lineas[1].top(), 15 + crece, 1e-6) << "the line under the row moves with it";
     for (const QString& t : page.texts()) { EXPECT_FALSE(t.contains(QChar(0x2026))) << t.toStdString(); }
+}
+
+// A saved report keeps a wrapped text's lines and a shrunk one's size: printed again it shows
+// them whole.
+TEST(ReportLayout, ASavedReportKeepsWrappedAndShrunkTexts)
+{
+    const QString largo = QStringLiteral("Armado y regulación de la grifería con llave 3/4 de D'Angelo y revisión general");
+    const LaidOutReport out = report::layoutReport(
+        narrowColumns(), threeColumns({{QStringLiteral("GRI-MONO-COC"), largo, QStringLiteral("999.999.999,99")}}), FormulaValues());
+    const QString saved = testdb::scratchDir() + QStringLiteral("/columnas-guardado.rpt");
+    report::writeSavedReport(out, saved);
+    const LaidOutReport again = report::readSavedReport(saved);
+    ASSERT_EQ(again.pages.size(), 1);
+    const report::LaidOutItem* texto = itemWithText(again.pages[0], largo);
+    ASSERT_NE(texto, nullptr);
+    EXPECT_EQ(texto->lines, itemWithText(out.pages[0], largo)->lines);
+    EXPECT_EQ(itemWithText(again.pages[0], QStringLiteral("GRI-MONO-COC"))->font.size,
+              itemWithText(out.pages[0], QStringLiteral("GRI-MONO-COC"))->font.size);
+    const QString pdf = testdb::scratchDir() + QStringLiteral("/columnas-guardado.pdf");
+    report::writePdf(again, pdf);
+    const QString shown = pdfText(pdf, true);
+    for (const QString& line : texto->lines) { EXPECT_TRUE(shown.contains(line)) << line.toStdString() << "\n" << shown.toStdString(); }
+    EXPECT_TRUE(shown.contains(QStringLiteral("GRI-MONO-COC")) && shown.contains(QStringLiteral("999.999.999,99"))) << shown.toStdString();
 }
 
 // A text longer than a page holds shows the lines a page has room for, the last of them saying
