@@ -2,21 +2,16 @@
 
 #include "printing/CorridaImpresion.h"
 
+#include "platform/base/Vb.h"
+
 #include <QStringList>
 
 namespace printing {
 
-namespace {
-
-// Column names compare without regard to case; names of other lengths differ at once.
-bool mismaColumna(const QString& a, const QString& b) { return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0; }
-
-} // namespace
-
 FilaAuxiliar& FilaAuxiliar::agregar(const QString& columna, const QVariant& valor)
 {
     for (auto& campo : m_campos) {
-        if (mismaColumna(campo.first, columna)) {
+        if (base::EqualsIgnoringCase(campo.first, columna)) {
             campo.second = valor;
             return *this;
         }
@@ -28,7 +23,7 @@ FilaAuxiliar& FilaAuxiliar::agregar(const QString& columna, const QVariant& valo
 bool FilaAuxiliar::tiene(const QString& columna) const
 {
     for (const auto& campo : m_campos) {
-        if (mismaColumna(campo.first, columna)) { return true; }
+        if (base::EqualsIgnoringCase(campo.first, columna)) { return true; }
     }
     return false;
 }
@@ -36,7 +31,7 @@ bool FilaAuxiliar::tiene(const QString& columna) const
 QVariant FilaAuxiliar::valor(const QString& columna) const
 {
     for (const auto& campo : m_campos) {
-        if (mismaColumna(campo.first, columna)) { return campo.second; }
+        if (base::EqualsIgnoringCase(campo.first, columna)) { return campo.second; }
     }
     return {};
 }

@@ -417,6 +417,22 @@ qsizetype InStr(const QString& haystack, const QString& needle, qsizetype start1
 QString Space(qsizetype n) { return QString(std::max<qsizetype>(n, 0), QLatin1Char(' ')); }
 QString String(qsizetype n, QChar c) { return QString(std::max<qsizetype>(n, 0), c); }
 
+bool EqualsIgnoringCase(QStringView a, QStringView b)
+{
+    if (a.size() != b.size()) { return false; }
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x == y) { continue; }
+        // Beyond ASCII the folding of Unicode decides (the Kelvin sign is a "k").
+        if (x >= 0x80 || y >= 0x80) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+        if (x >= u'A' && x <= u'Z') { x += u'a' - u'A'; }
+        if (y >= u'A' && y <= u'Z') { y += u'a' - u'A'; }
+        if (x != y) { return false; }
+    }
+    return true;
+}
+
 bool IsNumeric(const QVariant& value)
 {
     if (!value.isValid() || value.isNull()) { return false; }

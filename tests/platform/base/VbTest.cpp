@@ -91,6 +91,21 @@ TEST(Vb, DateMasks)
     base::Regional::set(base::RegionalSettings{});
 }
 
+TEST(Vb, EqualsIgnoringCaseSaysWhatTheCaseInsensitiveCompareSays)
+{
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"Columna1", u"COLUMNA1"}, {u"Columna1", u"Columna2"}, {u"Columna1", u"Columna10"}, {u"", u""},
+        {u"IdArticulo", u"idarticulo"}, {u"a[b]", u"A[B]"}, {u"@", u"`"}, {u"Descripción", u"DESCRIPCIÓN"},
+        {u"año", u"AÑO"}, {u"ano", u"AÑO"}, {u"k", u"\u212A"}, {u"ß", u"SS"},
+    };
+    for (const auto& [a, b] : cases) {
+        const QString x = QString::fromUtf16(a), y = QString::fromUtf16(b);
+        EXPECT_EQ(base::EqualsIgnoringCase(x, y), x.compare(y, Qt::CaseInsensitive) == 0) << x.toStdString() << " " << y.toStdString();
+    }
+    EXPECT_TRUE(base::EqualsIgnoringCase(u"Columna1", u"COLUMNA1"));
+    EXPECT_FALSE(base::EqualsIgnoringCase(u"Columna1", u"Columna2"));
+}
+
 TEST(Vb, StringHelpersAreOneBased)
 {
     EXPECT_EQ(base::Mid(QStringLiteral("00010000123A"), 5, 8), QStringLiteral("0000123A"));
