@@ -176,7 +176,8 @@ FittedText fitText(const QString& text, const FontSpec& font, const QSizeF& box,
 {
     FittedText fitted;
     fitted.size = font.size;
-    if (text.isEmpty()) { return fitted; }
+    // A box of no width has no room to fit a text in: the text shows on one line.
+    if (text.isEmpty() || box.width() <= 0) { return fitted; }
     Measured& m = measured(font);
     const double width = box.width() / kMmPerPx;
     const bool oneLine = !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')) && !text.contains(QLatin1Char('\t'));
