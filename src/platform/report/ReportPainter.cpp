@@ -20,12 +20,12 @@ class Fonts {
 public:
     const QFont& of(const FontSpec& spec)
     {
-        if (m_last && m_last->spec.size == spec.size && m_last->spec.bold == spec.bold && m_last->spec.italic == spec.italic
-            && m_last->spec.family == spec.family) {
-            return m_last->font;
-        }
+        const auto same = [&spec](const FontSpec& s) {
+            return s.size == spec.size && s.bold == spec.bold && s.italic == spec.italic && s.family == spec.family;
+        };
+        if (m_last && same(m_last->spec)) { return m_last->font; }
         for (Entry& e : m_fonts) {
-            if (e.spec.size == spec.size && e.spec.bold == spec.bold && e.spec.italic == spec.italic && e.spec.family == spec.family) {
+            if (same(e.spec)) {
                 m_last = &e;
                 return e.font;
             }
