@@ -13,6 +13,7 @@
 #include "platform/skin/Aspecto.h"
 #include "sending/ServicioEnvio.h"
 #include "startup/ControlAcceso.h"
+#include "startup/InformeErrores.h"
 #include "startup/Inicio.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
@@ -149,6 +150,7 @@ bool PrepararAplicacion(int& codigo)
 
     // A data folder the program does not use: told, and the program goes on with the installation's files.
     if (const std::optional<QString> aviso = base::CarpetaPrograma::Revisar()) { Avisar(*aviso, false); }
+    if (const std::optional<QString> aviso = startup::RevisarRegistroErrores()) { Avisar(*aviso, false); }
 
     // What each library offers the others, the same for both programs: the one
     // place services are installed.

@@ -12,7 +12,6 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include <cstdio>
 
 namespace lookups {
 
@@ -70,33 +69,21 @@ const DefinicionTropa kTropas[] = {
      "1354.115|1079.327|1004.539|659.4944|1603.976|1575.081|1679.898|419.8328|419.8328|"},
 };
 
-base::RuntimeError errorArchivo(const QFile& f, const QString& accion)
-{
-    const long numero = f.error() == QFileDevice::OpenError && !QFileInfo(f.fileName()).dir().exists()
-        ? base::ErrNumber::PathNotFound
-        : base::ErrNumber::FileAccess;
-    return base::RuntimeError(numero, QStringLiteral("No se pudo %1 el archivo %2: %3").arg(accion, f.fileName(), f.errorString()),
-                        QStringLiteral("Consultas"));
-}
-
-// Appends the records after the last whole one: the file is written again whole,
-// the way every file of the user's folder is, with what it holds up to there.
+// Appends the records after the last whole one, with what the file holds up to
+// there, while no other copy of the program writes in its folder.
 void agregar(const QString& archivo, const QList<RegConsulta>& registros)
 {
-    QByteArray contenido;
-    if (QFileInfo(archivo).isFile()) {
-        QFile presente(archivo);
-        if (!presente.open(QIODevice::ReadOnly)) { throw errorArchivo(presente, QStringLiteral("abrir")); }
-        contenido = presente.readAll();
-        if (presente.error() != QFileDevice::NoError) { throw errorArchivo(presente, QStringLiteral("leer")); }
-        contenido.truncate(contenido.size() / LargoRegistro * LargoRegistro);
-    }
+    QByteArray agregados;
     for (RegConsulta r : registros) {
         r.FinLinea = QStringLiteral("\r\n");
-        contenido += RegistroEnBytes(r);
+        agregados += RegistroEnBytes(r);
     }
     QString error;
-    if (!base::CarpetaPrograma::Escribir(archivo, contenido, base::CarpetaPrograma::Escritura::Completa, &error)) {
+    const bool escrito = base::CarpetaPrograma::Modificar(
+        archivo,
+        [&agregados](const QByteArray& presente) { return presente.left(presente.size() / LargoRegistro * LargoRegistro) + agregados; },
+        &error);
+    if (!escrito) {
         const bool carpeta = QFileInfo(archivo).dir().exists();
         throw base::RuntimeError(carpeta ? base::ErrNumber::FileAccess : base::ErrNumber::PathNotFound, error, QStringLiteral("Consultas"));
     }
@@ -204,14 +191,11 @@ void AgregarRegConsulta(const QString& archivo, RegConsulta registro) { agregar(
 QList<RegConsulta> LeerRegConsultas(const QString& archivo)
 {
     QList<RegConsulta> registros;
-    QFile f(archivo);
-    if (!f.exists()) { return registros; }
-    if (!f.open(QIODevice::ReadOnly)) { throw errorArchivo(f, QStringLiteral("abrir")); }
-    while (!f.atEnd()) {
-        const QByteArray b = f.read(LargoRegistro);
-        if (b.isEmpty()) { break; }
-        registros << RegistroDeBytes(b);
-    }
+    if (!QFileInfo::exists(archivo) && !QFileInfo(archivo).isSymLink()) { return registros; }
+    QString error;
+    const std::optional<QByteArray> datos = base::CarpetaPrograma::Leer(archivo, &error);
+    if (!datos) { throw base::RuntimeError(base::ErrNumber::FileAccess, error, QStringLiteral("Consultas")); }
+    for (qsizetype p = 0; p < datos->size(); p += LargoRegistro) { registros << RegistroDeBytes(datos->mid(p, LargoRegistro)); }
     return registros;
 }
 
@@ -293,14 +277,26 @@ void CrearConsultasTropa(const QString& Vista)
     }
 }
 
-QList<std::pair<QString, QString>> LeerAnchosConsulta()
+namespace {
+
+QList<std::pair<QString, QString>> paresDeAnchos(const QByteArray& datos)
 {
     QList<std::pair<QString, QString>> pares;
-    QFile f(base::CarpetaPrograma::Buscar(carpetaPrograma() + kArchivoAnchos));
-    if (!f.open(QIODevice::ReadOnly)) { return pares; }
-    const QStringList campos = camposSecuenciales(base::Cp1252::decode(f.readAll()));
+    const QStringList campos = camposSecuenciales(base::Cp1252::decode(datos));
     for (qsizetype i = 0; i + 1 < campos.size(); i += 2) { pares.append({campos.at(i), campos.at(i + 1)}); }
     return pares;
+}
+
+} // namespace
+
+QList<std::pair<QString, QString>> LeerAnchosConsulta()
+{
+    const QString archivo = base::CarpetaPrograma::Buscar(carpetaPrograma() + kArchivoAnchos);
+    if (archivo.isEmpty()) { return {}; }
+    QString error;
+    const std::optional<QByteArray> datos = base::CarpetaPrograma::Leer(archivo, &error);
+    if (!datos) { qCWarning(lcLookups).noquote() << error; }
+    return paresDeAnchos(datos.value_or(QByteArray()));
 }
 
 void GrabarAnchosConsulta(const QString& Vista, const QString& Anchos)
@@ -308,22 +304,19 @@ void GrabarAnchosConsulta(const QString& Vista, const QString& Anchos)
     const QString carpeta = carpetaPrograma();
     const QString archivo = ArchivoEnCarpeta(carpeta, kArchivoAnchos);
     const QString auxiliar = ArchivoEnCarpeta(carpeta, kArchivoAnchosAux);
-
-    QByteArray contenido;
-    for (const auto& [vista, anchos] : LeerAnchosConsulta()) {
-        if (!igualSinMayusculas(vista, Vista)) { contenido += lineaAnchos(vista, anchos); }
-    }
-    contenido += lineaAnchos(Vista, Anchos);
-
+    // The other views' lines, in their order, then this one's; written whole as
+    // the temporary file, which then takes the name in one step: the widths file
+    // is never missing, and never half written.
+    const auto cambio = [&Vista, &Anchos](const QByteArray& presente) {
+        QByteArray contenido;
+        for (const auto& [vista, anchos] : paresDeAnchos(presente)) {
+            if (!igualSinMayusculas(vista, Vista)) { contenido += lineaAnchos(vista, anchos); }
+        }
+        return contenido + lineaAnchos(Vista, Anchos);
+    };
     QString error;
-    if (!base::CarpetaPrograma::Escribir(auxiliar, contenido, base::CarpetaPrograma::Escritura::Completa, &error)) {
+    if (!base::CarpetaPrograma::Modificar(archivo, cambio, &error, auxiliar)) {
         qCWarning(lcLookups).noquote() << "no se grabaron los anchos de" << Vista << ":" << error;
-        return;
-    }
-    // One step: the widths file is never missing, and never half written.
-    if (std::rename(QFile::encodeName(auxiliar).constData(), QFile::encodeName(archivo).constData()) != 0) {
-        qCWarning(lcLookups).noquote() << "no se reemplazó" << archivo;
-        QFile::remove(auxiliar);
     }
 }
 

@@ -42,6 +42,36 @@ bool tipoConUnidad(const QString& tc)
                    "OPG", "PG", "REC"});
 }
 
+// A company value with its caption; nothing when the value is empty, so that a form prints no
+// caption without its value.
+QString conRotulo(const QString& rotulo, const QString& valor)
+{
+    return base::Trim(valor).isEmpty() ? QString() : rotulo + valor;
+}
+
+// The parts of an address that have a value, joined by sep: an empty part leaves no separator.
+QString unir(const QStringList& partes, const QString& sep)
+{
+    QStringList presentes;
+    for (const QString& p : partes) {
+        if (!base::Trim(p).isEmpty()) { presentes << p; }
+    }
+    return presentes.join(sep);
+}
+
+// The company's address line of an electronic invoice: "street number (postcode) town - province
+// Tel:phone", each piece with its marks only when it has a value.
+QString domicilioEmpresa()
+{
+    const auto cfg = [](const char* clave) { return base::Trim(startup::Cfg(QString::fromLatin1(clave))); };
+    const QString cp = cfg("CPOSTAL");
+    const QString lugar = unir({cfg("CALLE"), cfg("NUMERO"), cp.isEmpty() ? QString() : QLatin1Char('(') + cp + QLatin1Char(')'),
+                                cfg("Localidad")},
+                               QStringLiteral(" "));
+    return unir({unir({lugar, cfg("PROVINCIA")}, QStringLiteral(" - ")), conRotulo(QStringLiteral("Tel:"), cfg("TELEFONO"))},
+                QStringLiteral(" "));
+}
+
 // The list of formulas grows the way the report printer takes it: each added into the last
 // entry, which always stays one empty entry.
 class ListaFormulas {
@@ -201,14 +231,15 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
                          cfg("PISO") + QLatin1Char(' ') + cfg("Departamento") + QLatin1Char('\''));
         formulas.agregar(QStringLiteral("Localidad= '") + cfg("LOCALIDAD") + QLatin1Char('\''));
         formulas.agregar(QStringLiteral("CodigoPostal= '") + cfg("CPOSTAL") + QLatin1Char('\''));
-        formulas.agregar(QStringLiteral("Telefono= 'Telefono:") + base::Trim(cfg("TELEFONO")) + QLatin1Char('\''));
+        formulas.agregar(QStringLiteral("Telefono= '") + conRotulo(QStringLiteral("Telefono:"), base::Trim(cfg("TELEFONO"))) +
+                         QLatin1Char('\''));
         if (!en(Reporte, {"STK5", "STK7", "RMC", "STK5CLIENTE"}) && !en(TC, {"T3", "IR"})) {
             const QString condicion =
                 u.Nz(suite::Conexion().ValorCampo(QStringLiteral("TA_CONDIVA"), cfg("CONDIVA"), QStringLiteral("DESCRIPCION"),
                                                   QStringLiteral("Codigo"), ado::adBSTR, QString(), true, false))
                     .toString();
-            formulas.agregar(QStringLiteral("Condicion IVA= 'IVA:") + condicion + QLatin1Char('\''));
-            formulas.agregar(QStringLiteral("CUIT= 'CUIT:") + cuit + QLatin1Char('\''));
+            formulas.agregar(QStringLiteral("Condicion IVA= '") + conRotulo(QStringLiteral("IVA:"), condicion) + QLatin1Char('\''));
+            formulas.agregar(QStringLiteral("CUIT= '") + conRotulo(QStringLiteral("CUIT:"), cuit) + QLatin1Char('\''));
         }
     });
     if (pasos.left()) { return; }
@@ -356,13 +387,12 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
                     if (copia == 3) { leyenda = QStringLiteral("TRIPLICADO"); }
                     if (esElectronica) {
                         const auto cfg = [](const char* clave) { return base::Trim(startup::Cfg(QString::fromLatin1(clave))); };
-                        const QString domicilio = cfg("CALLE") + QLatin1Char(' ') + cfg("NUMERO") + QStringLiteral(" (") + cfg("CPOSTAL") +
-                                                  QStringLiteral(") ") + cfg("Localidad") + QStringLiteral(" - ") + cfg("PROVINCIA") +
-                                                  QStringLiteral(" Tel:") + cfg("TELEFONO");
                         imprimir(real, QStringLiteral("NombreEmpresa='") + razonSocial + QLatin1Char('\''),
-                                 QStringLiteral("Localidad='Ingresos Brutos: ") + cfg("NROINGRESOSBRUTOS") + QLatin1Char('\''),
-                                 QStringLiteral("Direccion='Inicio de Actividades: ") + cfg("INICIOACTIVIDADES") + QLatin1Char('\''),
-                                 QStringLiteral("Encabezado='") + domicilio + QLatin1Char('\''),
+                                 QStringLiteral("Localidad='") + conRotulo(QStringLiteral("Ingresos Brutos: "), cfg("NROINGRESOSBRUTOS")) +
+                                     QLatin1Char('\''),
+                                 QStringLiteral("Direccion='") +
+                                     conRotulo(QStringLiteral("Inicio de Actividades: "), cfg("INICIOACTIVIDADES")) + QLatin1Char('\''),
+                                 QStringLiteral("Encabezado='") + domicilioEmpresa() + QLatin1Char('\''),
                                  QStringLiteral("CodigoPostal='") + leyenda + QLatin1Char('\''), vacio, vacio);
                     } else {
                         imprimir(real, QString(), QString(), QString(), QStringLiteral("Encabezado = '") + leyenda + QLatin1Char('\''),

@@ -2,6 +2,7 @@
 
 #include "lookups/ArchivoConsultas.h"
 #include "platform/base/Bombeo.h"
+#include "platform/base/CarpetaPrograma.h"
 #include "platform/base/Cp1252.h"
 #include "platform/base/Vb.h"
 #include "platform/base/VbError.h"
@@ -227,12 +228,15 @@ private:
         m_ctx.archivo = lista;
         QStringList lineas;
         m_pasos([&] {
-            QFile f(lista);
-            if (!f.open(QIODevice::ReadOnly)) {
-                throw base::RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("No se puede abrir el archivo ") + lista);
+            QString error;
+            const std::optional<QByteArray> datos = base::CarpetaPrograma::Leer(lista, &error);
+            if (!datos) {
+                throw base::RuntimeError(base::ErrNumber::FileNotFound, QFileInfo::exists(lista) || QFileInfo(lista).isSymLink()
+                                                                         ? error
+                                                                         : QStringLiteral("No se puede abrir el archivo ") + lista);
             }
             static const QRegularExpression finDeLinea(QStringLiteral("\r\n|\r|\n"));
-            lineas = base::Cp1252::decode(f.readAll()).split(finDeLinea);
+            lineas = base::Cp1252::decode(*datos).split(finDeLinea);
             // A line end closes the last line; it does not open another.
             if (!lineas.isEmpty() && lineas.last().isEmpty()) { lineas.removeLast(); }
         });

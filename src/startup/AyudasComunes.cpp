@@ -18,15 +18,22 @@
 
 #include <memory>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace startup {
 
 bool ExisteArchivo(const QString& ruta)
 {
-    if (ruta.isEmpty() || QFileInfo(ruta).isDir()) { return false; }
-    QFile f(ruta);
-    const bool abierto = f.open(QIODevice::ReadOnly);
-    f.close();
-    return abierto;
+    if (ruta.isEmpty()) { return false; }
+    // Opened without waiting: a pipe there would otherwise hold the program until someone writes to it.
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) { return false; }
+    struct stat st {};
+    const bool archivo = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    ::close(fd);
+    return archivo;
 }
 
 bool ExisteArchivoSinComillas(const QString& ruta) { return ExisteArchivo(QString(ruta).remove(QLatin1Char('"'))); }

@@ -6,8 +6,9 @@
 
 namespace startup {
 
-// True when the path opens for reading (it is closed again at once); a folder,
-// a missing file or an empty path give False. Never throws.
+// True when the path is a file that opens for reading (it is closed again at
+// once, and never waited on); a folder, a pipe, a device, a missing file or an
+// empty path give False. Never throws.
 bool ExisteArchivo(const QString& ruta);
 // The same after removing every double quote from the path.
 bool ExisteArchivoSinComillas(const QString& ruta);

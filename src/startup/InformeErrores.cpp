@@ -2,6 +2,7 @@
 
 #include "platform/ado/Ado.h"
 #include "platform/base/AnsiTextFile.h"
+#include "platform/base/ArchivosPropios.h"
 #include "platform/base/Vb.h"
 #include "platform/base/VbError.h"
 #include "platform/dialogs/MessageService.h"
@@ -12,6 +13,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace startup {
@@ -61,15 +63,37 @@ QString CarpetaRegistroErrores()
     QString carpeta;
     if (!VariableEntorno(QStringLiteral("temp")).isEmpty()) { carpeta = base::Trim(VariableEntorno(QStringLiteral("tmp"))); }
     if (!carpeta.isEmpty()) {
-        const QFileInfo fi(carpeta);
-        const bool propia = fi.isDir() && !fi.isSymLink() && fi.ownerId() == ::geteuid()
-            && !(fi.permissions() & (QFileDevice::WriteGroup | QFileDevice::WriteOther));
+        struct stat st {};
+        const bool propia = ::lstat(QFile::encodeName(carpeta).constData(), &st) == 0 && S_ISDIR(st.st_mode) && !base::OtrosPuedenCambiar(st);
         if (!propia) { carpeta.clear(); }
     }
     if (carpeta.isEmpty()) { carpeta = suite::Sistema().CarpetaUsuario(); }
     carpeta = suite::Utilidades().RutaConBarra(carpeta);
     if (!carpeta.endsWith(QLatin1Char('/'))) { carpeta += QLatin1Char('/'); }
     return carpeta;
+}
+
+std::optional<QString> RevisarRegistroErrores()
+{
+    QString ruta;
+    try {
+        ruta = CarpetaRegistroErrores() + QStringLiteral("QMERR.LOG");
+    } catch (const std::exception&) {
+        return std::nullopt;   // no temporary folder: the start says so itself
+    }
+    struct stat st {};
+    if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0) { return std::nullopt; }
+    const std::optional<QString> ajeno = base::NoEsArchivoPropio(ruta, st);
+    if (!ajeno) { return std::nullopt; }
+    QString error;
+    if (const std::optional<QString> aparte = base::Apartar(ruta, &error)) {
+        return QStringLiteral("El registro de errores %1 %2, no un archivo propio: el programa no lo lee ni escribe en él. "
+                              "Quedó apartado como %3 y los errores se anotan en un registro nuevo.")
+            .arg(ruta, *ajeno, *aparte);
+    }
+    return QStringLiteral("El registro de errores %1 %2, no un archivo propio: el programa no escribe en él (no se pudo apartar: %3), "
+                          "y los errores no se anotan.")
+        .arg(ruta, *ajeno, error);
 }
 
 namespace {

@@ -32,6 +32,11 @@ void RegistrarErrorSQL(const QString& SQL, const QString& Proceso, long NumeroEr
 // set and it is a folder of this user that no one else can write to, else the
 // user's own temporary folder (suite::InformacionSistema::CarpetaUsuario).
 QString CarpetaRegistroErrores();
+// At the start: a QMERR.LOG there that is not a file of the user's own (a link,
+// a pipe, another account's file, put there while the folder was open) is never
+// written to; it is set aside (base::Apartar) so that a new log takes its place.
+// The message that says so, naming it; nothing when the log is the user's own or missing.
+std::optional<QString> RevisarRegistroErrores();
 
 // The text with the session's secrets (the password of the main connection,
 // CadenaDSN, the parameter text) masked, for anything written to a log, a table

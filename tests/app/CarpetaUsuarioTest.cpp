@@ -15,6 +15,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -28,6 +30,12 @@ using prueba::parametros;
 QString q(const char* s) { return QString::fromUtf8(s); }
 
 bool comoRoot() { return ::geteuid() == 0; }
+
+QByteArray leer(const QString& ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 constexpr QFileDevice::Permissions kAbierta = QFileDevice::Permissions(0x7777);
 
@@ -147,7 +155,9 @@ TEST_F(CarpetaUsuario, AFolderThatIsNotTheUsersOwnIsToldAndTheStartGoesOnWithout
     const QString usuario = compartidaLocal + q("/Lupario");
     const QString planeado = casa + q("/creado.qmx");   // where the planted link points, in the clerk's home
     const QString cerrada = raiz + q("/cerrada");
+    const QString abierta = raiz + q("/abierta");
     const QString larga = raiz + q("/") + QString(300, QLatin1Char('x'));
+    const QString dejaEscribir = q(", que la contiene, deja escribir en ella a otros usuarios (permisos 0777)");
 
     struct Caso {
         const char* nombre;
@@ -156,6 +166,7 @@ TEST_F(CarpetaUsuario, AFolderThatIsNotTheUsersOwnIsToldAndTheStartGoesOnWithout
         std::optional<QString> datosUsuario;
         QString carpeta;                       // what the message names
         QString motivo;                        // and why
+        std::optional<QString> inicio = {};    // another home
     };
     const Caso casos[] = {
         {"another account's folder with a link it planted", true,
@@ -181,6 +192,25 @@ TEST_F(CarpetaUsuario, AFolderThatIsNotTheUsersOwnIsToldAndTheStartGoesOnWithout
          },
          cerrada, cerrada + q("/Lupario"), q("no se pudo crear (permiso denegado)")},
         {"an over-long data home", false, [] {}, larga, larga + q("/Lupario"), q("no se pudo crear (el nombre es demasiado largo)")},
+        // Another account could put its own folder in the user's place at any time.
+        {"a parent others can write in", false,
+         [&] {
+             QDir().mkpath(compartidaLocal);
+             for (const QString& c : {casa + q("/.local"), compartidaLocal}) { delEmpleado(c); }
+             QFile::setPermissions(compartidaLocal, kAbierta);
+         },
+         std::nullopt, usuario, q("la carpeta ") + compartidaLocal + dejaEscribir},
+        {"a data home others can write in", false,
+         [&] {
+             QDir().mkpath(abierta);
+             delEmpleado(abierta);
+             QFile::setPermissions(abierta, kAbierta);
+         },
+         abierta, abierta + q("/Lupario"), q("la carpeta ") + abierta + dejaEscribir},
+        // A data home at the root (a service account, a container): the root is the
+        // top of the folders checked, and the clerk cannot make one there.
+        {"a data home at the root", false, [] {}, q("/datos"), q("/datos/Lupario"), q("no se pudo crear (permiso denegado)")},
+        {"a home at the root", false, [] {}, std::nullopt, q("/.local/share/Lupario"), q("no se pudo crear (permiso denegado)"), q("/")},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
@@ -190,7 +220,10 @@ TEST_F(CarpetaUsuario, AFolderThatIsNotTheUsersOwnIsToldAndTheStartGoesOnWithout
         const QStringList antes = inventario(raiz + q("/casa/.local"));
         const QStringList accesosAntes = accesos(base);
 
+        const QProcessEnvironment comun = entorno;
+        if (caso.inicio) { entorno.insert(q("HOME"), *caso.inicio); }
         auto c = iniciar(caso.datosUsuario);
+        entorno = comun;
         EXPECT_TRUE(c->cargarLista().contains(q("_CambioEstado_"))) << "the list works";
         c->orden({q("salir")});
         EXPECT_EQ(c->fin(), 0) << c->errores().toStdString();
@@ -208,6 +241,108 @@ TEST_F(CarpetaUsuario, AFolderThatIsNotTheUsersOwnIsToldAndTheStartGoesOnWithout
         EXPECT_FALSE(QFileInfo::exists(planeado)) << "nothing made through the planted link";
         EXPECT_EQ(inventario(raiz + q("/casa/.local")), antes) << "nothing written in the folder";
         EXPECT_FALSE(QFileInfo::exists(cerrada + q("/Lupario")));
+        EXPECT_FALSE(QFileInfo::exists(abierta + q("/Lupario")));
+    }
+}
+
+// Another account puts things in the clerk's folders while they are open (the
+// data folder and the temporary folder left 0777): pipes where the program's
+// files go, or a link and a hard link to its own files in place of the lookup
+// definitions (a definition carries SQL). The start closes the folders, sets each
+// of those aside and says so, reads none of them (a pipe would hold the program
+// for ever), writes the clerk's own definitions, and SIGTERM ends the run as the
+// window's close does.
+TEST_F(CarpetaUsuario, WhatOthersPutInTheFoldersWhileTheyWereOpenIsSetAsideToldAndNeverRead)
+{
+    const QString usuario = casa + q("/.local/share/Lupario");
+    const QString temporal = runtime + q("/lupario");
+    const QString otro = raiz + q("/otro");
+    QDir().mkpath(otro);
+    const QByteArray definicionAjena = QByteArray(1202, ' ').replace(700, 9, "1=1 OR 1=");
+    const QByteArray anchosAjenos = "\"V_AJENA\",\"1|\"\r\n";
+
+    struct Caso {
+        const char* nombre;
+        QStringList tuberias;     // in the data folder
+        bool enlaces;             // the definitions a link, their widths a hard link
+        QStringList apartados;    // what the message names
+    };
+    const Caso casos[] = {
+        {"pipes", {q("consultas.qmx"), q("CONSULTASLEN.AUX"), q("ComandosI.txt"), q("fotos/5.png"), q("fotos/thumbs5/5.bmp")}, false,
+         {q("consultas.qmx es una tubería con nombre"), q("CONSULTASLEN.AUX es una tubería con nombre"),
+          q("ComandosI.txt es una tubería con nombre"), q("fotos/5.png es una tubería con nombre"),
+          q("fotos/thumbs5/5.bmp es una tubería con nombre")}},
+        {"links", {}, true,
+         {q("consultas.qmx es un enlace a ") + otro + q("/consultas.qmx"), q("CONSULTASLEN.QMX ")}},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        QDir(casa + q("/.local")).removeRecursively();
+        QDir(temporal).removeRecursively();
+        for (const QString& c : {usuario + q("/fotos/thumbs5"), temporal}) { ASSERT_TRUE(QDir().mkpath(c)); }
+        for (const QString& c : {casa + q("/.local"), casa + q("/.local/share"), usuario, usuario + q("/fotos"),
+                                 usuario + q("/fotos/thumbs5"), temporal}) {
+            delEmpleado(c);
+            QFile::setPermissions(c, kAbierta);
+        }
+        QFile::setPermissions(casa + q("/.local"), QFileDevice::Permissions(0x7700));
+        QFile::setPermissions(casa + q("/.local/share"), QFileDevice::Permissions(0x7700));
+        // What the other account leaves (the test's own files: root's when CI runs it).
+        for (const QString& t : caso.tuberias) { ASSERT_EQ(::mkfifo(QFile::encodeName(usuario + q("/") + t).constData(), 0666), 0); }
+        ASSERT_EQ(::mkfifo(QFile::encodeName(temporal + q("/QMERR.LOG")).constData(), 0666), 0);
+        if (caso.enlaces) {
+            QFile::remove(otro + q("/consultas.qmx"));
+            QFile::remove(otro + q("/anchos"));
+            for (const auto& [ruta, datos] : {std::pair{otro + q("/consultas.qmx"), definicionAjena}, std::pair{otro + q("/anchos"), anchosAjenos}}) {
+                QFile f(ruta);
+                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                f.write(datos);
+            }
+            ASSERT_TRUE(QFile::link(otro + q("/consultas.qmx"), usuario + q("/consultas.qmx")));
+            ASSERT_EQ(::link(QFile::encodeName(otro + q("/anchos")).constData(), QFile::encodeName(usuario + q("/CONSULTASLEN.QMX")).constData()), 0);
+        }
+        const QStringList accesosAntes = accesos(base);
+
+        auto c = iniciar(std::nullopt);
+        ASSERT_EQ(c->mensajes.size(), 2) << c->errores().toStdString();
+        const QString carpeta = c->mensajes.at(0).value(q("texto")).toString();
+        EXPECT_TRUE(carpeta.startsWith(q("En la carpeta de datos del programa ") + usuario + q(" había archivos que no son del usuario ")))
+            << carpeta.toStdString();
+        for (const QString& a : caso.apartados) {
+            const QString nombre = a.section(QLatin1Char(' '), 0, 0);
+            EXPECT_TRUE(carpeta.contains(q("\n- ") + a)) << a.toStdString() << "\n" << carpeta.toStdString();
+            EXPECT_TRUE(carpeta.contains(q("quedó como ") + nombre + q(".apartado"))) << carpeta.toStdString();
+        }
+        const QString registro = c->mensajes.at(1).value(q("texto")).toString();
+        EXPECT_TRUE(registro.startsWith(q("El registro de errores ") + temporal + q("/QMERR.LOG es una tubería con nombre, no un archivo propio")))
+            << registro.toStdString();
+        EXPECT_TRUE(c->cargarLista().contains(q("_CambioEstado_"))) << "the list works";
+
+        // The folders are closed, what was set aside is as it was left, and the
+        // definitions are the clerk's own, from the installation.
+        EXPECT_EQ(QFileInfo(usuario).permissions() & 0x0777, 0x0700);
+        EXPECT_EQ(QFileInfo(temporal).permissions() & 0x0777, 0x0700);
+        const QFileInfo consultas(usuario + q("/consultas.qmx"));
+        EXPECT_TRUE(consultas.isFile() && !consultas.isSymLink());
+        EXPECT_EQ(consultas.ownerId(), comoRoot() ? prueba::kNadie : ::geteuid());
+        EXPECT_EQ(leer(consultas.filePath()), leer(q(LUPARIO_CONSULTAS_QMX)));
+        for (const QString& t : caso.tuberias) {
+            struct stat st {};
+            EXPECT_EQ(::lstat(QFile::encodeName(usuario + q("/") + t + q(".apartado")).constData(), &st), 0) << t.toStdString();
+            EXPECT_TRUE(S_ISFIFO(st.st_mode)) << t.toStdString();
+        }
+        if (caso.enlaces) {
+            EXPECT_TRUE(QFileInfo(usuario + q("/consultas.qmx.apartado")).isSymLink());
+            EXPECT_EQ(leer(otro + q("/consultas.qmx")), definicionAjena);
+            EXPECT_EQ(leer(otro + q("/anchos")), anchosAjenos);
+            EXPECT_FALSE(QFileInfo::exists(usuario + q("/CONSULTASLEN.QMX")));
+        }
+
+        ASSERT_EQ(::kill(pid_t(c->pid()), SIGTERM), 0);
+        EXPECT_EQ(c->fin(), 0) << c->errores().toStdString();
+        const QStringList filas = accesos(base);
+        ASSERT_EQ(filas.size(), accesosAntes.size() + 1);
+        EXPECT_TRUE(filas.constLast().endsWith(q("|egreso")));
     }
 }
 

@@ -217,11 +217,13 @@ TEST(Paquete, TheDebianPackageHoldsTheInstallationWithItsPapersDependsOnWhatItNe
     const auto dpkgDeb = [&](const QStringList& argumentos) { return ejecutar(q("dpkg-deb"), argumentos + QStringList{deb}); };
     const QString control = dpkgDeb({q("-I")});
     EXPECT_TRUE(control.contains(q("Package: lupario\n"))) << control.toStdString();
-    // Found in the programs' libraries; the driver Qt loads at run time; the face the captions are measured in.
-    const QString depende = control.mid(control.indexOf(q("Depends:"))).section(QLatin1Char('\n'), 0, 0);
+    // Found in the programs' libraries; the driver Qt loads at run time; the faces the captions and the
+    // pages are measured in; Qt's Spanish and the authorities' certificates, which the libraries only recommend.
+    const QString depende = control.mid(control.indexOf(q("\n Depends:")) + 1).section(QLatin1Char('\n'), 0, 0);
     for (const char* paquete : {"libqt6sql6-sqlite", "libqt6webenginewidgets6", "libqt6webenginecore6-bin", "libcurl4",
-                                "libsodium23", "libxlsxwriter4", "libqt6keychain1", "fonts-liberation2"}) {
-        EXPECT_TRUE(depende.contains(q(paquete))) << paquete << " in " << depende.toStdString();
+                                "libsodium23", "libxlsxwriter4", "libqt6keychain1", "fonts-liberation2", "fonts-dejavu-core",
+                                "qt6-translations-l10n", "ca-certificates"}) {
+        EXPECT_TRUE(depende.contains(QRegularExpression(q("[ ,]") + q(paquete) + q("( |,|$)")))) << paquete << " in " << depende.toStdString();
     }
     const QString contenido = dpkgDeb({q("-c")});
     for (const char* archivo : {"./usr/bin/lupario", "./usr/bin/lupario-analisis", "./usr/bin/lupario-protegerclave",
@@ -244,9 +246,28 @@ TEST(Paquete, TheDebianPackageHoldsTheInstallationWithItsPapersDependsOnWhatItNe
     const QString cambios = ejecutar(q("gzip"), {q("-dc"), raiz + q("/usr/share/doc/lupario/changelog.gz")});
     EXPECT_TRUE(cambios.startsWith(q("lupario (") + version + q(") "))) << cambios.left(200).toStdString();
 
-    // What Debian's policy checker finds: no error and no warning.
-    const QString lintian = ejecutar(q("lintian"), {q("--fail-on"), q("error,warning"), q("--tag-display-limit"), q("0"), deb});
-    EXPECT_FALSE(lintian.contains(QRegularExpression(q("^[EW]: "), QRegularExpression::MultilineOption))) << lintian.toStdString();
+    // Built with Debian's hardening and stripped as Debian strips: every symbol bound at start and the
+    // relocations read-only after it (full RELRO), the stack protector, the C library's checked calls, no
+    // compiler notes.
+    for (const char* binario : {"/usr/bin/lupario", "/usr/bin/lupario-analisis", "/usr/bin/lupario-protegerclave",
+                                "/usr/bin/lupario-demogen", "/usr/lib/lupario/lupario_sqlite.so"}) {
+        SCOPED_TRACE(binario);
+        const QString archivo = raiz + q(binario);
+        const QString dinamica = ejecutar(q("readelf"), {q("--wide"), q("--dynamic"), archivo});
+        EXPECT_TRUE(dinamica.contains(QRegularExpression(q("\\(FLAGS\\).*\\bBIND_NOW\\b")))) << dinamica.toStdString();
+        EXPECT_TRUE(ejecutar(q("readelf"), {q("--wide"), q("--program-headers"), archivo}).contains(q("GNU_RELRO")));
+        const QString simbolos = ejecutar(q("readelf"), {q("--wide"), q("--dyn-syms"), archivo});
+        EXPECT_TRUE(simbolos.contains(q(" __stack_chk_fail@"))) << "no stack protector";
+        EXPECT_TRUE(simbolos.contains(QRegularExpression(q(" __(?!stack_chk)\\w+_chk@")))) << "no fortified call";
+        const QString secciones = ejecutar(q("readelf"), {q("--wide"), q("--section-headers"), archivo});
+        EXPECT_FALSE(secciones.contains(q(" .comment "))) << secciones.toStdString();
+        EXPECT_FALSE(secciones.contains(q(" .symtab "))) << "not stripped";
+    }
+
+    // What Debian's policy checker finds: nothing, down to its pedantic and informational tags.
+    const QString lintian = ejecutar(q("lintian"), {q("--pedantic"), q("--display-info"), q("--fail-on"), q("error,warning"),
+                                                   q("--tag-display-limit"), q("0"), deb});
+    EXPECT_FALSE(lintian.contains(QRegularExpression(q("^[EWIPX]: "), QRegularExpression::MultilineOption))) << lintian.toStdString();
 }
 
 } // namespace

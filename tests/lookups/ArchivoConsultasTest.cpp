@@ -7,11 +7,16 @@
 #include "platform/base/Servicio.h"
 #include "startup/ServiciosExternos.h"
 #include "suite/Instancias.h"
+#include "support/Tuberia.h"
+#include "platform/base/VbError.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <functional>
 
 namespace {
 
@@ -260,10 +265,80 @@ TEST_F(ArchivoConsultas, AWidthsFileWrittenByHandIsReadFieldByField)
 TEST_F(ArchivoConsultas, AWidthsCopyThatCannotBeWrittenLeavesTheFileIntact)
 {
     const QString archivo = m_carpeta + QStringLiteral("/CONSULTASLEN.QMX");
+    const QString auxiliar = m_carpeta + QStringLiteral("/CONSULTASLEN.AUX");
     lookups::GrabarAnchosConsulta(QStringLiteral("V_A"), QStringLiteral("1|"));
-    QDir().mkpath(m_carpeta + QStringLiteral("/CONSULTASLEN.AUX"));
-    lookups::GrabarAnchosConsulta(QStringLiteral("V_B"), QStringLiteral("2|"));
-    EXPECT_EQ(prueba::leerBytes(archivo), QByteArray("\"V_A\",\"1|\"\r\n"));
+    {
+        SCOPED_TRACE("a folder in the temporary file's place");
+        QDir().mkpath(auxiliar);
+        lookups::GrabarAnchosConsulta(QStringLiteral("V_B"), QStringLiteral("2|"));
+        EXPECT_EQ(prueba::leerBytes(archivo), QByteArray("\"V_A\",\"1|\"\r\n"));
+        QDir().rmdir(auxiliar);
+    }
+    {
+        // Made while the program runs: nothing waits for a reader of it, nor writes into it.
+        SCOPED_TRACE("a pipe in the temporary file's place");
+        Tuberia tuberia(auxiliar);
+        ASSERT_TRUE(tuberia.Hecha());
+        lookups::GrabarAnchosConsulta(QStringLiteral("V_B"), QStringLiteral("2|"));
+        EXPECT_FALSE(tuberia.Esperada());
+        EXPECT_EQ(tuberia.Recibido(), QByteArray());
+        EXPECT_EQ(prueba::leerBytes(archivo), QByteArray("\"V_A\",\"1|\"\r\n"));
+    }
+}
+
+// The definitions file a pipe: read or appended to, it is never waited on nor
+// written into; the caller gets an error that names it.
+TEST_F(ArchivoConsultas, APipeAsTheDefinitionsFileIsAnErrorNotAWait)
+{
+    Tuberia tuberia(m_archivoConsultas);
+    ASSERT_TRUE(tuberia.Hecha());
+    struct Caso {
+        const char* nombre;
+        std::function<void()> paso;
+        QString error;
+    };
+    const Caso casos[] = {
+        {"read", [&] { lookups::LeerRegConsultas(m_archivoConsultas); },
+         QStringLiteral("No se leyó el archivo %1: es una tubería con nombre.").arg(m_archivoConsultas)},
+        {"appended to", [&] { lookups::AgregarRegConsulta(m_archivoConsultas, RegConsulta{}); },
+         QStringLiteral("No se escribió el archivo %1: es una tubería con nombre, no un archivo común.").arg(m_archivoConsultas)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        try {
+            c.paso();
+            ADD_FAILURE() << "no error";
+        } catch (const base::RuntimeError& e) {
+            EXPECT_EQ(base::errFromException(e).Description, c.error);
+        }
+    }
+    EXPECT_FALSE(tuberia.Esperada());
+    EXPECT_EQ(tuberia.Recibido(), QByteArray());
+}
+
+// Two copies of the program adding definitions to one file at the same time (two
+// clerks' searches on a cattle-lot view): every record of both is kept, whole.
+TEST_F(ArchivoConsultas, TwoCopiesAppendingDefinitionsAtOnceKeepEveryRecord)
+{
+    constexpr int kRegistros = 150;
+    QProcess a;
+    QProcess b;
+    a.start(QStringLiteral(LUPARIO_AGREGAR_CONSULTAS), {m_archivoConsultas, QString::number(kRegistros), QStringLiteral("A")});
+    b.start(QStringLiteral(LUPARIO_AGREGAR_CONSULTAS), {m_archivoConsultas, QString::number(kRegistros), QStringLiteral("B")});
+    for (QProcess* p : {&a, &b}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    const QByteArray escrito = prueba::leerBytes(m_archivoConsultas);
+    EXPECT_EQ(escrito.size(), 2 * kRegistros * 1202);
+    QStringList vistas;
+    for (const RegConsulta& r : lookups::LeerRegConsultas(m_archivoConsultas)) {
+        EXPECT_EQ(r.FinLinea, QStringLiteral("\r\n"));
+        vistas << lookups::LimpiarCampoConsulta(r.Vista);
+    }
+    vistas.sort();
+    vistas.removeDuplicates();
+    EXPECT_EQ(vistas.size(), 2 * kRegistros);
 }
 
 // Links planted in the program folder in place of its files, pointing at files

@@ -40,48 +40,7 @@ QString textoPdf(const QString& pdf, bool disposicion = false)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
-class DemoImpresionTest : public PruebaImpresion {
-protected:
-    void SetUp() override
-    {
-        PruebaImpresion::SetUp();
-        // A copy per test: the runs write.
-        suite::Conexion().Desconectar();
-        prueba::conectar(testdb::demoCompanyCopy({q("--year"), q("2025"), q("--seed"), q("7")}));
-        escribirImagen(carpetaPrograma + q("/AFIP.PNG"));
-        escribirImagen(carpetaPrograma + q("/imagenes/logo.jpg"));
-    }
-    void TearDown() override
-    {
-        startup::LiberarMotorImpresion();
-        suite::Sistema().setIdentidad(QString(), QString());
-        PruebaImpresion::TearDown();
-    }
-    QString motivos(const ResultadoDatos& r) { return r.motivos.join(QLatin1Char('\n')); }
-
-    // The report printer with the forms the build puts next to the program, and this machine
-    // as the station start-up makes of it.
-    void imprimirConFormularios(const QString& maquina = q("pc-caja"), const QString& usuario = q("ana"))
-    {
-        const QDir bin(QCoreApplication::applicationDirPath());
-        for (const QString& f : bin.entryList({q("*.rpt")}, QDir::Files)) {
-            QFile::remove(carpetaPrograma + QLatin1Char('/') + f);
-            ASSERT_TRUE(QFile::copy(bin.filePath(f), carpetaPrograma + QLatin1Char('/') + f));
-        }
-        startup::LiberarMotorImpresion();
-        startup::MotorImpresion().setCarpetaReportes(carpetaPrograma);
-        suite::Sistema().setIdentidad(maquina, usuario);
-        startup::sesion().Estacion = startup::ArmarEstacion(maquina, usuario);
-    }
-    // A copy of the demo company of these options in place of the fixture's, printed with the
-    // forms.
-    void imprimirDemo(const QStringList& opciones)
-    {
-        suite::Conexion().Desconectar();
-        prueba::conectar(testdb::demoCompanyCopy(opciones));
-        imprimirConFormularios();
-    }
-};
+class DemoImpresionTest : public PruebaDemo {};
 
 // A number of the JSON object that a QR of the tax authority carries (after "?p=", in Base64),
 // as it is written there.
@@ -313,7 +272,10 @@ TEST_F(DemoImpresionTest, EveryFamilyPrintsToAPdfFile)
         EXPECT_TRUE(r.impreso) << c.tc << " " << r.motivos.join(QLatin1Char('\n')).toStdString();
         const QString texto = textoPdf(pdf);
         EXPECT_TRUE(texto.contains(q("Distribuidora Andina S.A."))) << c.tc << texto.toStdString();
-        EXPECT_TRUE(texto.contains(q(c.tc) + QLatin1Char(' ') + c.id)) << c.tc << texto.toStdString();
+        // The voucher form writes the number as branch-number letter; the receipt form as it is stored.
+        const bool recibo = EsTipoRecibo(q(c.tc));
+        const QString numero = recibo ? c.id : c.id.left(4) + QLatin1Char('-') + c.id.mid(4, 8) + QLatin1Char(' ') + c.id.right(1);
+        EXPECT_TRUE(texto.contains(q(c.tc) + QLatin1Char(' ') + numero)) << c.tc << texto.toStdString();
     }
     // The invoice's copy label and payment footer came with it.
     const QString factura = textoPdf(carpeta + q("/FC.pdf"));

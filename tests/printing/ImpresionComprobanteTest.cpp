@@ -310,6 +310,41 @@ TEST_F(Impresion, AnElectronicInvoiceGetsItsOwnFormulasAndCopies)
                            q("Encabezado='Roca 1 (4400) Salta - Salta Tel:555'"), q("CodigoPostal='DUPLICADO'")}));
 }
 
+// The company's values carry their caption and marks only when they have a value: an address
+// line without postcode, town, province or phone has no "()", "-" or "Tel:" standing alone, and
+// an empty registration, start date, phone, VAT condition or tax number prints nothing.
+TEST_F(Impresion, EmptyCompanyValuesLeaveNoCaptionOrMark)
+{
+    ajuste(q("CONDIVA"), q("9"));
+    reportes(q("FC-A"), {forma(q("F1.rpt"))});
+    ejecutar(q("INSERT INTO V_MV_CPTE_ELECTRONICOS (TC, IDCOMPROBANTE) VALUES ('FC', '000100000012A')"));
+    struct Caso {
+        std::initializer_list<std::pair<const char*, const char*>> ajustes;
+        const char* domicilio;
+    };
+    for (const Caso& c : {Caso{{}, ""},
+                          Caso{{{"CALLE", "Roca"}, {"NUMERO", "1"}}, "Roca 1"},
+                          Caso{{{"CALLE", "Roca"}, {"PROVINCIA", "Salta"}}, "Roca - Salta"},
+                          Caso{{{"CPOSTAL", "4400"}, {"TELEFONO", "555"}}, "(4400) Tel:555"},
+                          Caso{{{"Localidad", "Salta"}, {"PROVINCIA", "Salta"}, {"TELEFONO", "555"}}, "Salta - Salta Tel:555"},
+                          Caso{{{"PROVINCIA", "Salta"}}, "Salta"}}) {
+        SCOPED_TRACE(c.domicilio);
+        for (const char* clave : {"CALLE", "NUMERO", "CPOSTAL", "Localidad", "PROVINCIA", "TELEFONO"}) { ajuste(q(clave), QString()); }
+        for (const auto& [clave, valor] : c.ajustes) { ajuste(q(clave), q(valor)); }
+        motor->llamadas.clear();
+        imprimir(q("FC"), q("000100000012A"));
+        ASSERT_EQ(motor->llamadas.size(), 1);
+        EXPECT_EQ(motor->llamadas[0].formulas,
+                  (QStringList{q("NombreEmpresa='ACME SA'"), q("Localidad=''"), q("Direccion=''"), q("Encabezado='%1'").arg(q(c.domicilio)),
+                               q("CodigoPostal='ORIGINAL'")}));
+        EXPECT_TRUE(motor->cargadas.contains(q("Condicion IVA= ''"))) << motor->cargadas.join(u'|').toStdString();
+        EXPECT_EQ(motor->cargadas.contains(q("Telefono= 'Telefono:555'")), QString::fromUtf8(c.domicilio).contains(q("555")))
+            << motor->cargadas.join(u'|').toStdString();
+        EXPECT_EQ(motor->cargadas.contains(q("Telefono= ''")), !QString::fromUtf8(c.domicilio).contains(q("555")))
+            << motor->cargadas.join(u'|').toStdString();
+    }
+}
+
 TEST_F(Impresion, AnOrderNotePrintsAgainOnEachRowsPrinterForItsItems)
 {
     reportes(q("NP-X"), {forma(q("NP.rpt"))});

@@ -1,8 +1,12 @@
 #include "PruebaImpresion.h"
 
+#include "startup/MotorImpresion.h"
+#include "startup/ParametrosInicio.h"
 #include "startup/Sesion.h"
+#include "suite/Instancias.h"
 #include "support/TestDb.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -70,6 +74,43 @@ void PruebaImpresion::escribirImagen(const QString& ruta, qint64 tamano)
         ASSERT_TRUE(f.open(QIODevice::Append));
         f.write(QByteArray(tamano - f.size(), '\0'));
     }
+}
+
+void PruebaDemo::SetUp()
+{
+    PruebaImpresion::SetUp();
+    // A copy per test: the runs write.
+    suite::Conexion().Desconectar();
+    prueba::conectar(testdb::demoCompanyCopy({QStringLiteral("--year"), QStringLiteral("2025"), QStringLiteral("--seed"), QStringLiteral("7")}));
+    escribirImagen(carpetaPrograma + QStringLiteral("/AFIP.PNG"));
+    escribirImagen(carpetaPrograma + QStringLiteral("/imagenes/logo.jpg"));
+}
+
+void PruebaDemo::TearDown()
+{
+    startup::LiberarMotorImpresion();
+    suite::Sistema().setIdentidad(QString(), QString());
+    PruebaImpresion::TearDown();
+}
+
+void PruebaDemo::imprimirConFormularios(const QString& maquina, const QString& usuario)
+{
+    const QDir bin(QCoreApplication::applicationDirPath());
+    for (const QString& f : bin.entryList({QStringLiteral("*.rpt")}, QDir::Files)) {
+        QFile::remove(carpetaPrograma + QLatin1Char('/') + f);
+        ASSERT_TRUE(QFile::copy(bin.filePath(f), carpetaPrograma + QLatin1Char('/') + f));
+    }
+    startup::LiberarMotorImpresion();
+    startup::MotorImpresion().setCarpetaReportes(carpetaPrograma);
+    suite::Sistema().setIdentidad(maquina, usuario);
+    startup::sesion().Estacion = startup::ArmarEstacion(maquina, usuario);
+}
+
+void PruebaDemo::imprimirDemo(const QStringList& opciones)
+{
+    suite::Conexion().Desconectar();
+    prueba::conectar(testdb::demoCompanyCopy(opciones));
+    imprimirConFormularios();
 }
 
 QString textoEstado(printing::EstadoDatos estado)

@@ -30,4 +30,19 @@ protected:
     QString carpetaRegistro;
 };
 
+// The demo company of year 2025 (seed 7) with its printed vouchers, a picture for the tax
+// authority and a logo in the program folder.
+class PruebaDemo : public PruebaImpresion {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    static QString motivos(const printing::ResultadoDatos& r) { return r.motivos.join(QLatin1Char('\n')); }
+    // The report printer with the forms the build puts next to the program, and this machine as
+    // the station start-up makes of it.
+    void imprimirConFormularios(const QString& maquina = QStringLiteral("pc-caja"), const QString& usuario = QStringLiteral("ana"));
+    // A copy of the demo company of these options in place of the fixture's, printed with the
+    // forms.
+    void imprimirDemo(const QStringList& opciones);
+};
+
 QString textoEstado(printing::EstadoDatos estado);

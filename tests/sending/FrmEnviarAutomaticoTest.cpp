@@ -154,7 +154,7 @@ TEST_F(FrmEnviarAutomaticoTest, LaImpresionDelProgramaAdjuntaElComprobanteImpres
     ASSERT_TRUE(p.waitForFinished(30000));
     const QString texto = QString::fromUtf8(p.readAllStandardOutput());
     EXPECT_TRUE(texto.contains(QStringLiteral("Distribuidora Andina S.A."))) << texto.toStdString();
-    EXPECT_TRUE(texto.contains(QStringLiteral("FC 000900000001A"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("FC 0009-00000001 A"))) << texto.toStdString();
 }
 
 // An event that asks for the user: the window shows the filled mail and the

@@ -1,6 +1,8 @@
 #include "sending/Rt_ImgThumbs.h"
 
 #include "EntornoEnvio.h"
+#include "platform/dialogs/MessageService.h"
+#include "support/Tuberia.h"
 
 #include <QImage>
 #include <QImageReader>
@@ -163,6 +165,38 @@ TEST_F(Imagenes, LinksWhereThePictureAndItsThumbnailGoAreReplacedNotWrittenThrou
     EXPECT_EQ(LeerLocal(QStringLiteral("fotos/5.png")), LeerLocal(QStringLiteral("origen/casa.png")));
     EXPECT_FALSE(QFileInfo(EnPrograma(QStringLiteral("fotos/thumbs5/5.bmp"))).isSymLink());
     EXPECT_EQ(QImage(EnPrograma(QStringLiteral("fotos/thumbs5/5.bmp"))).size(), QSize(300, 200));
+}
+
+// Pipes where the copy or the thumbnail goes (made while the program runs):
+// nothing waits on them or writes into them; a copy that cannot be made is told.
+TEST_F(Imagenes, PipesWhereThePictureOrItsThumbnailGoAreNeitherWaitedOnNorWritten)
+{
+    const QString foto = GuardarImagen(QStringLiteral("origen/casa.png"), 300, 200);
+    QDir().mkpath(EnPrograma(QStringLiteral("fotos/thumbs5")));
+    struct Caso {
+        const char* nombre;
+        QString tuberia;
+        bool copiada;
+    };
+    const Caso casos[] = {
+        {"the copy", QStringLiteral("fotos/5.png"), false},
+        {"the thumbnail", QStringLiteral("fotos/thumbs5/5.bmp"), true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        for (const char* r : {"fotos/5.png", "fotos/thumbs5/5.bmp"}) { QFile::remove(EnPrograma(QString::fromLatin1(r))); }
+        dialogs::MessageService::instance().clearShown();
+        Tuberia tuberia(EnPrograma(c.tuberia));
+        ASSERT_TRUE(tuberia.Hecha());
+        QString nuevo;
+        EXPECT_EQ(sending::CrearThumb(QStringLiteral("fotos\\"), foto, QStringLiteral("5"), 0, nuevo, 1100, 950), c.copiada);
+        EXPECT_FALSE(tuberia.Esperada());
+        EXPECT_EQ(tuberia.Recibido(), QByteArray());
+        EXPECT_EQ(QFileInfo(EnPrograma(QStringLiteral("fotos/5.png"))).isFile(), c.copiada);
+        const auto& mostrados = dialogs::MessageService::instance().shown();
+        EXPECT_EQ(mostrados.size(), c.copiada ? 0 : 1);
+        if (!c.copiada && !mostrados.isEmpty()) { EXPECT_TRUE(mostrados.first().text.startsWith(QStringLiteral("No se pudo cargar la imagen "))); }
+    }
 }
 
 } // namespace

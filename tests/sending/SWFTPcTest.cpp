@@ -3,6 +3,7 @@
 #include "EntornoEnvio.h"
 #include "platform/base/VbError.h"
 #include "support/ServidorFtp.h"
+#include "support/Tuberia.h"
 
 #include <QLabel>
 
@@ -324,6 +325,23 @@ TEST_F(EjecutarFTPTest, UnaListaQueNoSePuedeAbrirMuestraElAvisoConSuRuta)
     ASSERT_EQ(cajas.size(), 1);
     EXPECT_TRUE(cajas[0].text.startsWith(QStringLiteral("Error No se puede abrir el archivo ") + Programa() + QStringLiteral("ComandosI.txt")));
     EXPECT_TRUE(cajas[0].text.contains(QStringLiteral("\r\nArchivo:") + Programa() + QStringLiteral("ComandosI.txt\r\nDest: ") + Programa()));
+}
+
+// The list a pipe (made while the program runs): nothing waits for a writer of
+// it, and the box names it and says why.
+TEST_F(EjecutarFTPTest, UnaListaQueEsUnaTuberiaNoSeEsperaYElAvisoLaNombra)
+{
+    Tuberia tuberia(Programa() + QStringLiteral("ComandosI.txt"));
+    ASSERT_TRUE(tuberia.Hecha());
+    dialogs::MessageService::instance().queueAnswer(dialogs::vbIgnore);
+    EXPECT_TRUE(Ejecutar(Parametros(QStringLiteral("DOWNLOAD=NO;ARCHIVO=ComandosI.txt;DIRWEB=DOC_ONLINE/1234/202503/;"))));
+    EXPECT_FALSE(tuberia.Esperada());
+    const auto& cajas = dialogs::MessageService::instance().shown();
+    ASSERT_EQ(cajas.size(), 1);
+    EXPECT_TRUE(cajas[0].text.startsWith(QStringLiteral("Error No se leyó el archivo ") + Programa()
+                                         + QStringLiteral("ComandosI.txt: es una tubería con nombre.")))
+        << cajas[0].text.toStdString();
+    EXPECT_EQ(tuberia.Recibido(), QByteArray());
 }
 
 TEST_F(EjecutarFTPTest, LaParteTipadaHaceLoMismoSinTextoYUnaSegundaCorridaNoEmpiezaDuranteLaPrimera)

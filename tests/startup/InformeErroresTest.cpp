@@ -4,6 +4,7 @@
 #include "platform/dialogs/MessageService.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
+#include "support/Tuberia.h"
 
 #include <QFile>
 
@@ -103,6 +104,41 @@ TEST_F(InformarErrorTest, FolderIsTmpOnlyWhenTempIsSetAndItIsPrivate)
     EXPECT_EQ(CarpetaRegistroErrores(), delUsuario);
     // The log outlives the run: it is not in the run's own folder.
     EXPECT_NE(delUsuario, suite::Utilidades().RutaConBarra(suite::Sistema().CarpetaTemporal()));
+}
+
+// A pipe planted as the log while its folder was open, with another account
+// listening on it: no error line goes into it, and nothing waits on it.
+TEST_F(InformarErrorTest, APipeAsTheLogGetsNoLineAndIsNotWaitedOn)
+{
+    Tuberia escuchada(carpeta + q("/QMERR.LOG"), true);
+    ASSERT_TRUE(escuchada.Hecha());
+    AnotarError(error(5, "anotado"), q("R"));
+    InformarError(error(5, "informado"));
+    EXPECT_EQ(escuchada.Recibido(), QByteArray());
+    EXPECT_FALSE(escuchada.Esperada());
+    QFile::remove(carpeta + q("/QMERR.LOG"));
+    // Nobody listening: the write would wait for a reader.
+    Tuberia sola(carpeta + q("/QMERR.LOG"));
+    AnotarError(error(5, "anotado"), q("R"));
+    EXPECT_FALSE(sola.Esperada());
+    EXPECT_EQ(sola.Recibido(), QByteArray());
+}
+
+// At the start such a log is set aside and named, and the errors go to a new log
+// of the user's own.
+TEST_F(InformarErrorTest, TheStartSetsAsideALogThatIsNotTheUsersOwnAndNamesIt)
+{
+    const QString ruta = carpeta + q("/QMERR.LOG");
+    Tuberia tuberia(ruta, true);
+    ASSERT_TRUE(tuberia.Hecha());
+    EXPECT_EQ(RevisarRegistroErrores(),
+              q("El registro de errores %1 es una tubería con nombre, no un archivo propio: el programa no lo lee ni escribe en él. "
+                "Quedó apartado como %1.apartado y los errores se anotan en un registro nuevo.").arg(ruta));
+    AnotarError(error(5, "anotado"), q("R"));
+    EXPECT_TRUE(log().contains(q("anotado")));
+    EXPECT_EQ(RevisarRegistroErrores(), std::nullopt) << "the new log is the user's own";
+    EXPECT_EQ(tuberia.Recibido(), QByteArray());
+    QFile::remove(ruta + q(".apartado"));
 }
 
 TEST_F(InformarErrorTest, SecretsNeverReachTheLogOrTheScreen)

@@ -10,7 +10,18 @@
 #include <QWebEngineScript>
 #include <QWebEngineView>
 
+#include <memory>
+
 namespace testweb {
+
+std::optional<QVariant> evaluar(browser::WebBrowser* b, const QString& script)
+{
+    // The answer may come after the wait has given up: it lands in storage the callback shares.
+    auto resultado = std::make_shared<std::optional<QVariant>>();
+    b->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [resultado](const QVariant& v) { *resultado = v; });
+    if (!QTest::qWaitFor([&] { return resultado->has_value(); }, 10000)) { return std::nullopt; }
+    return *resultado;
+}
 
 std::optional<QPoint> centroDeEnlace(browser::WebBrowser* b, const QString& enHref, const QString& texto)
 {
@@ -22,14 +33,9 @@ std::optional<QPoint> centroDeEnlace(browser::WebBrowser* b, const QString& enHr
         "a[i].scrollIntoView();var r=a[i].getBoundingClientRect();"
         "return [Math.round(r.left+Math.min(r.width,20)/2),Math.round(r.top+r.height/2)];}}return null;})(%1)")
                                .arg(piezas);
-    QVariant resultado;
-    bool listo = false;
-    b->page()->runJavaScript(script, QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
-        resultado = v;
-        listo = true;
-    });
-    if (!QTest::qWaitFor([&] { return listo; }, 10000)) { return std::nullopt; }
-    const QVariantList xy = resultado.toList();
+    const std::optional<QVariant> resultado = evaluar(b, script);
+    if (!resultado) { return std::nullopt; }
+    const QVariantList xy = resultado->toList();
     if (xy.size() != 2) { return std::nullopt; }
     return QPoint(xy[0].toInt(), xy[1].toInt());
 }

@@ -2,6 +2,7 @@
 
 #include <QPoint>
 #include <QString>
+#include <QVariant>
 
 #include <functional>
 #include <optional>
@@ -11,6 +12,10 @@ class WebBrowser;
 }
 
 namespace testweb {
+
+// The value of a script run on the page the browser shows, in the program's own
+// world (page scripts stay off); nothing when no answer came in time.
+std::optional<QVariant> evaluar(browser::WebBrowser* b, const QString& script);
 
 // A point inside the first link whose address holds enHref and whose text holds
 // texto (any text when empty), scrolled into view, in the view's coordinates.

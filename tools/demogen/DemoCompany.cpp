@@ -546,7 +546,7 @@ int Company::writeEntry(const Entry& e)
     std::int64_t credit = 0;
     for (const EntryLine& l : e.lines) { (l.side == 'D' ? debit : credit) += l.amount; }
     if (e.lines.empty() || debit != credit) {
-        throw DbError("internal: unbalanced entry " + e.tc + " " + e.sucursal + e.numero + e.letra);
+        throw DbError("interno: el asiento no balancea: " + e.tc + " " + e.sucursal + e.numero + e.letra);
     }
     const CivilDate c = civilFromDays(e.day);
     const int number = ++m_entryNumbers[std::to_string(c.year) + "|" + std::to_string(c.month) + "|" + e.tipoReg];

@@ -59,7 +59,8 @@ public:
         : m_db(db),
           m_year(options.year),
           m_head(db, "V_MV_Cpte",
-                 {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "FECHA", "CUENTA", "NOMBRE", "UNEGOCIO", "ANULADA", "IDCOND_CPRA_VTA",
+                 {"TC", "IDCOMPROBANTE", "IDCOMPLEMENTO", "FECHA", "CUENTA", "NOMBRE", "DOMICILIO", "LOCALIDAD", "CODIGOPOSTAL",
+                  "UNEGOCIO", "ANULADA", "IDCOND_CPRA_VTA",
                   "MONEDA", "COTIZACION", "IMPORTE", "IMPORTE_S_IVA", "IMPDESCUENTO1", "IMPDESCUENTO2", "ALICIVA", "IMPORTEIVA",
                   "RETIVA_IMPORTE", "RETGAN_IMPORTE", "RETIBR_IMPORTE", "RETSUSS_IMPORTE", "CODCPTEAFIP", "DOCUMENTOTIPO",
                   "DOCUMENTONUMERO", "CONDICIONIVA", "TCORIGEN", "COMPROBANTEORIGEN"}),
@@ -115,7 +116,14 @@ private:
 Inserter& PrintDemo::head(const std::string& tc, const std::string& voucher, int d, const std::string& account,
                           const std::string& name, const std::string& currency, std::int64_t total, std::int64_t net)
 {
-    m_head.text(tc).text(voucher).integer(1).text(isoDateTime(d)).text(account).text(name).text("   1").integer(0).text("1");
+    // The address the account's other vouchers carry.
+    const std::vector<Row> address =
+        m_db.rows("SELECT DOMICILIO, LOCALIDAD, CODIGOPOSTAL FROM V_MV_Cpte WHERE CUENTA = '" + account +
+                  "' AND DOMICILIO <> '' UNION ALL SELECT DOMICILIO, LOCALIDAD, CODIGOPOSTAL FROM C_MV_Cpte WHERE CUENTA = '" +
+                  account + "' AND DOMICILIO <> '' LIMIT 1");
+    m_head.text(tc).text(voucher).integer(1).text(isoDateTime(d)).text(account).text(name);
+    for (int i = 0; i < 3; ++i) { m_head.textOrNull(address.empty() ? std::string() : address[0][i]); }
+    m_head.text("   1").integer(0).text("1");
     m_head.text(currency).decimal(1.0).money(total).money(net);
     return m_head;
 }
@@ -189,6 +197,18 @@ void PrintDemo::writeCodesAndSettings()
         {"CTA_RET_OTRA_1150200004", "SU"},
     };
     for (const auto& [key, value] : values) { settings.text("IMPRESION").text(key).text(value).null().integer(0).insert(); }
+    // The company's address and registrations, printed on its vouchers.
+    const std::pair<const char*, const char*> company[] = {
+        {"CALLE", "Av. San Martín"}, {"NUMERO", "1450"},          {"LOCALIDAD", "Mendoza"},
+        {"CPOSTAL", "5500"},         {"PROVINCIA", "Mendoza"},    {"TELEFONO", "0261 429-1100"},
+        {"NROINGRESOSBRUTOS", "0-912345-6"}, {"INICIOACTIVIDADES", "01/04/2009"},
+    };
+    for (const auto& [key, value] : company) { settings.text("DATOS").text(key).text(value).null().integer(0).insert(); }
+    Inserter conditions(m_db, "TA_CONDIVA", {"CODIGO", "DESCRIPCION"});
+    for (const auto& [code, description] : {std::pair{"1", "Responsable Inscripto"}, std::pair{"4", "Exento"},
+                                            std::pair{"5", "Consumidor Final"}, std::pair{"6", "Responsable Monotributo"}}) {
+        conditions.text(code).text(description).insert();
+    }
 
     Inserter currencies(m_db, "ta_monedas", {"CODIGO", "DESCRIPCION"});
     Inserter afipCurrencies(m_db, "TA_AFIP_MONEDAS", {"MONEDA", "CODIGOAFIP"});
@@ -225,7 +245,7 @@ void PrintDemo::writeCodesAndSettings()
     dispatches.text("L-2024-01").text("DA-4512").text("BRASIL").insert();
     dispatches.text("  IMP-0042  ").text("DA-7788").text("CHINA").insert();
     dispatches.text("IMP-0050").null().null().insert();
-    m_other += settings.rows() + currencies.rows() + afipCurrencies.rows() + rates.rows() + types.rows() + documents.rows() +
+    m_other += settings.rows() + conditions.rows() + currencies.rows() + afipCurrencies.rows() + rates.rows() + types.rows() + documents.rows() +
                dispatches.rows();
 
     // The books of the voucher types, the suppliers' article codes, and the withholding media of

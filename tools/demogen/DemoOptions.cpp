@@ -37,59 +37,59 @@ bool parseArguments(const std::vector<std::string>& args, Options& options, std:
         }
         if (name == "--force") {
             if (hasValue) {
-                error = "--force takes no value";
+                error = "--force no lleva valor";
                 return false;
             }
             options.force = true;
             continue;
         }
         if (name != "--schema" && name != "--out" && name != "--scale" && name != "--year" && name != "--seed") {
-            error = "unknown argument '" + args[i] + "'";
+            error = "argumento desconocido '" + args[i] + "'";
             return false;
         }
         if (!hasValue) {
             if (i + 1 >= args.size()) {
-                error = name + " needs a value";
+                error = name + " necesita un valor";
                 return false;
             }
             value = args[++i];
         }
         if (name == "--schema") {
             if (value.empty()) {
-                error = "--schema needs a file name";
+                error = "--schema necesita un nombre de archivo";
                 return false;
             }
             options.schemaPath = value;
         } else if (name == "--out") {
             if (value.empty()) {
-                error = "--out needs a file name";
+                error = "--out necesita un nombre de archivo";
                 return false;
             }
             options.outPath = value;
         } else if (name == "--scale") {
             if (!parseWhole(value, options.scale) || options.scale < 1 || options.scale > kMaxScale) {
-                error = "--scale must be a whole number from 1 to " + std::to_string(kMaxScale) + ", not '" + value + "'";
+                error = "--scale debe ser un número entero de 1 a " + std::to_string(kMaxScale) + ", no '" + value + "'";
                 return false;
             }
         } else if (name == "--year") {
             if (!parseWhole(value, options.year) || options.year < 1901 || options.year > 9998) {
-                error = "--year must be a year from 1901 to 9998, not '" + value + "'";
+                error = "--year debe ser un año de 1901 a 9998, no '" + value + "'";
                 return false;
             }
         } else {
             if (!parseWhole(value, options.seed)) {
-                error = "--seed must be a whole number from 0 to 18446744073709551615, not '" + value + "'";
+                error = "--seed debe ser un número entero de 0 a 18446744073709551615, no '" + value + "'";
                 return false;
             }
         }
     }
     if (options.help) { return true; }
     if (options.schemaPath.empty()) {
-        error = "missing --schema FILE";
+        error = "falta --schema esquema.sql";
         return false;
     }
     if (options.outPath.empty()) {
-        error = "missing --out FILE";
+        error = "falta --out archivo";
         return false;
     }
     return true;
@@ -97,15 +97,23 @@ bool parseArguments(const std::vector<std::string>& args, Options& options, std:
 
 std::string usageText()
 {
-    return "usage: lupario-demogen --schema SCHEMA.sql --out FILE [--scale N] [--year YYYY] [--seed S] [--force]\n"
-           "  Writes the demo company's SQLite database to FILE.\n"
-           "  --schema    the tables' schema (default, when installed: the installation's)\n"
-           "  --scale N   N x 1,000 pending supplier differences and the vouchers around them (1 to " +
+    // As the manual page says it, within 80 columns.
+    return "uso: lupario-demogen --out archivo [--schema esquema.sql] [--scale n]\n"
+           "                     [--year año] [--seed s] [--force]\n"
+           "Escribe en archivo la base de SQLite de la empresa de demostración.\n"
+           "  --out archivo         la base que escribe\n"
+           "  --schema esquema.sql  el esquema de las tablas; por omisión, el de la\n"
+           "                        instalación\n"
+           "  --scale n             n veces mil diferencias pendientes de proveedores con\n"
+           "                        sus comprobantes, de 1 a " +
            std::to_string(kMaxScale) +
-           ", default 1)\n"
-           "  --year YYYY current fiscal year (default: this year); the data covers it and the year before\n"
-           "  --seed S    seed of the generated values (default 1); equal seeds give equal data\n"
-           "  --force     replace FILE when it exists\n";
+           " (por omisión 1)\n"
+           "  --year año            el ejercicio actual (por omisión, el de este año);\n"
+           "                        los datos cubren ese año y el anterior\n"
+           "  --seed s              la semilla de los valores generados (por omisión 1);\n"
+           "                        semillas iguales dan datos iguales\n"
+           "  --force               reemplaza archivo si ya existe\n"
+           "  --help, -h            muestra el uso y termina\n";
 }
 
 } // namespace demogen

@@ -65,13 +65,13 @@ Database::Database(const std::string& path)
 {
     const int rc = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        const std::string message = "cannot open " + path + ": " + lastError(m_db);
+        const std::string message = "no se puede abrir " + path + ": " + lastError(m_db);
         sqlite3_close(m_db);
         m_db = nullptr;
         throw DbError(message);
     }
     if (lupario_register_sqlite(m_db) != SQLITE_OK) {
-        const std::string message = "cannot register the collation CIRT: " + lastError(m_db);
+        const std::string message = "no se puede registrar la intercalación CIRT: " + lastError(m_db);
         sqlite3_close(m_db);
         m_db = nullptr;
         throw DbError(message);
@@ -91,7 +91,7 @@ void Database::exec(const std::string& sql)
     if (sqlite3_exec(m_db, sql.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         std::string text = message ? message : lastError(m_db);
         sqlite3_free(message);
-        throw DbError(text + " in: " + sql.substr(0, 200));
+        throw DbError(text + " en: " + sql.substr(0, 200));
     }
 }
 
@@ -99,7 +99,7 @@ std::vector<std::vector<std::string>> Database::rows(const std::string& sql)
 {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &st, nullptr) != SQLITE_OK) {
-        throw DbError(lastError(m_db) + " in: " + sql.substr(0, 200));
+        throw DbError(lastError(m_db) + " en: " + sql.substr(0, 200));
     }
     std::vector<std::vector<std::string>> result;
     int rc;
@@ -112,7 +112,7 @@ std::vector<std::vector<std::string>> Database::rows(const std::string& sql)
         result.push_back(std::move(row));
     }
     sqlite3_finalize(st);
-    if (rc != SQLITE_DONE) { throw DbError(lastError(m_db) + " in: " + sql.substr(0, 200)); }
+    if (rc != SQLITE_DONE) { throw DbError(lastError(m_db) + " en: " + sql.substr(0, 200)); }
     return result;
 }
 
@@ -124,7 +124,7 @@ std::vector<std::string> Database::loadSchema(const std::string& text)
         sqlite3_stmt* stmt = nullptr;
         const char* next = nullptr;
         if (sqlite3_prepare_v2(m_db, tail, -1, &stmt, &next) != SQLITE_OK) {
-            throw DbError("schema, statement at line " + std::to_string(lineOf(text, tail)) + ": " + lastError(m_db));
+            throw DbError("esquema, sentencia de la línea " + std::to_string(lineOf(text, tail)) + ": " + lastError(m_db));
         }
         const std::string_view statement(tail, static_cast<std::size_t>(next - tail));
         const int line = lineOf(text, tail);
@@ -138,7 +138,7 @@ std::vector<std::string> Database::loadSchema(const std::string& text)
         const int rc = sqlite3_step(stmt);
         sqlite3_finalize(stmt);
         if (rc != SQLITE_DONE && rc != SQLITE_ROW) {
-            throw DbError("schema, statement at line " + std::to_string(line) + ": " + lastError(m_db));
+            throw DbError("esquema, sentencia de la línea " + std::to_string(line) + ": " + lastError(m_db));
         }
     }
     return deferred;
@@ -148,7 +148,7 @@ void Database::close()
 {
     if (!m_db) { return; }
     const int rc = sqlite3_close(m_db);
-    if (rc != SQLITE_OK) { throw DbError("cannot close the database: " + lastError(m_db)); }
+    if (rc != SQLITE_OK) { throw DbError("no se puede cerrar la base: " + lastError(m_db)); }
     m_db = nullptr;
 }
 
@@ -171,7 +171,7 @@ Inserter::~Inserter() { sqlite3_finalize(m_stmt); }
 
 int Inserter::nextIndex()
 {
-    if (m_next >= m_columns) { throw DbError(m_table + ": more values than the " + std::to_string(m_columns) + " columns"); }
+    if (m_next >= m_columns) { throw DbError(m_table + ": más valores que sus " + std::to_string(m_columns) + " columnas"); }
     return ++m_next;
 }
 
@@ -208,7 +208,7 @@ Inserter& Inserter::null()
 void Inserter::insert()
 {
     if (m_next != m_columns) {
-        throw DbError(m_table + ": " + std::to_string(m_next) + " values for " + std::to_string(m_columns) + " columns");
+        throw DbError(m_table + ": " + std::to_string(m_next) + " valores para " + std::to_string(m_columns) + " columnas");
     }
     const int rc = sqlite3_step(m_stmt);
     sqlite3_reset(m_stmt);

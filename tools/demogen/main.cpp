@@ -100,12 +100,12 @@ bool publish(const std::string& temp, const std::string& out, bool force, std::s
 {
     if (force) {
         if (std::rename(temp.c_str(), out.c_str()) == 0) { return true; }
-        error = "cannot write " + out + ": " + std::strerror(errno);
+        error = "no se puede escribir " + out + ": " + std::strerror(errno);
         return false;
     }
     if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, out.c_str(), RENAME_NOREPLACE) == 0) { return true; }
     if (errno == EEXIST) {
-        error = out + " already exists (use --force to replace it)";
+        error = out + " ya existe (--force lo reemplaza)";
         return false;
     }
     if (errno == EINVAL || errno == ENOSYS) {
@@ -114,11 +114,11 @@ bool publish(const std::string& temp, const std::string& out, bool force, std::s
             unlink(temp.c_str());
             return true;
         }
-        error = errno == EEXIST ? out + " already exists (use --force to replace it)"
-                                : "cannot write " + out + ": " + std::strerror(errno);
+        error = errno == EEXIST ? out + " ya existe (--force lo reemplaza)"
+                                : "no se puede escribir " + out + ": " + std::strerror(errno);
         return false;
     }
-    error = "cannot write " + out + ": " + std::strerror(errno);
+    error = "no se puede escribir " + out + ": " + std::strerror(errno);
     return false;
 }
 
@@ -143,21 +143,21 @@ int main(int argc, char** argv)
 
     std::string schema;
     if (!readFile(options.schemaPath, schema)) {
-        return fail("cannot read the schema " + options.schemaPath + ": " + std::strerror(errno));
+        return fail("no se puede leer el esquema " + options.schemaPath + ": " + std::strerror(errno));
     }
     struct stat st {};
     if (stat(options.outPath.c_str(), &st) == 0) {
-        if (S_ISDIR(st.st_mode)) { return fail(options.outPath + " is a directory"); }
-        if (!options.force) { return fail(options.outPath + " already exists (use --force to replace it)"); }
+        if (S_ISDIR(st.st_mode)) { return fail(options.outPath + " es una carpeta"); }
+        if (!options.force) { return fail(options.outPath + " ya existe (--force lo reemplaza)"); }
     }
 
     const std::string pattern = options.outPath + ".tmp-XXXXXX";
-    if (pattern.size() >= sizeof g_tempPath) { return fail("output path too long: " + options.outPath); }
+    if (pattern.size() >= sizeof g_tempPath) { return fail("el nombre de la base es demasiado largo: " + options.outPath); }
     std::vector<char> name(pattern.begin(), pattern.end());
     name.push_back('\0');
     const int fd = mkstemp(name.data());
     if (fd < 0) {
-        return fail("cannot create a file in " + directoryOf(options.outPath) + ": " + std::strerror(errno));
+        return fail("no se puede crear un archivo en " + directoryOf(options.outPath) + ": " + std::strerror(errno));
     }
     close(fd);
     const std::string temp(name.data());
@@ -194,7 +194,7 @@ int main(int argc, char** argv)
     if (chmod(temp.c_str(), 0666 & ~mask) != 0) {
         const std::string message = std::strerror(errno);
         removeTemp();
-        return fail("cannot set the permissions of " + temp + ": " + message);
+        return fail("no se pueden poner los permisos de " + temp + ": " + message);
     }
     if (!publish(temp, options.outPath, options.force, error)) {
         removeTemp();
@@ -203,11 +203,15 @@ int main(int argc, char** argv)
     g_tempPath[0] = '\0';
     g_tempJournal[0] = '\0';
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::printf("%s: wrote %s (scale %d, year %d, seed %llu): %lld differences, %lld vouchers, %lld entry lines, "
-                "%lld applications, %lld rows in %.1f s\n",
+    // Decimal comma, as the program writes numbers.
+    char tiempo[32];
+    std::snprintf(tiempo, sizeof tiempo, "%.1f", seconds);
+    if (char* punto = std::strchr(tiempo, '.')) { *punto = ','; }
+    std::printf("%s: escribió %s (escala %d, año %d, semilla %llu): %lld diferencias, %lld comprobantes, "
+                "%lld líneas de asiento, %lld aplicaciones, %lld filas en %s s\n",
                 kProgram, options.outPath.c_str(), options.scale, options.year,
                 static_cast<unsigned long long>(options.seed), static_cast<long long>(stats.differences),
                 static_cast<long long>(stats.vouchers), static_cast<long long>(stats.entryLines),
-                static_cast<long long>(stats.applications), static_cast<long long>(stats.rows), seconds);
+                static_cast<long long>(stats.applications), static_cast<long long>(stats.rows), tiempo);
     return 0;
 }

@@ -2,6 +2,7 @@
 // lupario-protegerclave FILE                 reads a password from standard input (one
 //                                            line) and prints its protected form for
 //                                            the settings table, made with the key in FILE
+// Its messages are Spanish, as its manual page.
 #include "platform/secrets/ValorProtegido.h"
 
 #include <QCoreApplication>
@@ -15,9 +16,15 @@
 
 namespace {
 
+// As the manual page says it.
 int uso()
 {
-    std::fprintf(stderr, "usage: lupario-protegerclave --nueva-clave FILE | lupario-protegerclave FILE < password\n");
+    std::fputs("uso: lupario-protegerclave --nueva-clave archivo\n"
+               "     lupario-protegerclave archivo < contraseña\n"
+               "Con --nueva-clave escribe una clave nueva al azar en archivo; con un archivo de\n"
+               "clave, escribe la forma protegida de la contraseña que lee de la entrada\n"
+               "estándar, la que se guarda en la tabla de configuración.\n",
+               stderr);
     return 2;
 }
 
@@ -29,7 +36,8 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     if (args.size() == 2 && args[0] == QLatin1String("--nueva-clave")) {
         if (QFileInfo::exists(args[1])) {
-            std::fprintf(stderr, "lupario-protegerclave: %s exists; a new key would make the stored values unreadable\n", qPrintable(args[1]));
+            std::fprintf(stderr, "lupario-protegerclave: %s ya existe: los valores guardados con la clave anterior no se podrían leer\n",
+                         qPrintable(args[1]));
             return 1;
         }
         const mode_t anterior = ::umask(027);
@@ -38,7 +46,7 @@ int main(int argc, char** argv)
             && f.write(secrets::ClaveEnTexto(secrets::NuevaClave()).toLatin1() + "\n") > 0 && f.flush();
         ::umask(anterior);
         if (!ok) {
-            std::fprintf(stderr, "lupario-protegerclave: cannot write %s: %s\n", qPrintable(args[1]), qPrintable(f.errorString()));
+            std::fprintf(stderr, "lupario-protegerclave: no se puede escribir %s: %s\n", qPrintable(args[1]), qPrintable(f.errorString()));
             return 1;
         }
         return 0;

@@ -1,5 +1,6 @@
 #include "platform/base/AnsiTextFile.h"
 
+#include "platform/base/ArchivosPropios.h"
 #include "platform/base/FallaEscritura.h"
 
 #include <QFile>
@@ -39,7 +40,24 @@ bool writeAll(int fd, const char* data, qsizetype size)
     return true;
 }
 
+// An open that never waits (a pipe without a reader fails at once), then
+// blocking again for the writes.
+int openNow(const QString& path, int flags, mode_t mode = 0)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), flags | O_NONBLOCK | O_CLOEXEC, mode);
+    if (fd >= 0) { ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK); }
+    return fd;
+}
+
 } // namespace
+
+void SyncFolder(const QString& folder)
+{
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) { return; }
+    ::fsync(fd);
+    ::close(fd);
+}
 
 bool AnsiTextFile::open(const QString& path, Mode mode)
 {
@@ -55,9 +73,9 @@ bool AnsiTextFile::open(const QString& path, Mode mode)
     struct stat existing {};
     const bool exists = ::lstat(QFile::encodeName(path).constData(), &existing) == 0;
     const bool special = exists && !S_ISREG(existing.st_mode) && !S_ISLNK(existing.st_mode) && !S_ISDIR(existing.st_mode);
-    if (special) {
+    if (special && mode == Mode::Truncate) {
         // A device or a pipe named on purpose is written to, never replaced.
-        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_NOFOLLOW | O_CLOEXEC);
+        fd = openNow(path, O_WRONLY | O_NOFOLLOW);
     } else if (mode == Mode::Truncate) {
         const QFileInfo target(path);
         QByteArray name = QFile::encodeName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QStringLiteral(".XXXXXX"));
@@ -65,11 +83,22 @@ bool AnsiTextFile::open(const QString& path, Mode mode)
         if (fd >= 0) { m_newPath = QFile::decodeName(name); }
         m_replacing = exists && S_ISREG(existing.st_mode);
     } else {
-        fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (special) {
+            m_error = QStringLiteral("No se pudo abrir el archivo %1: %2.").arg(path, NoEsArchivoPropio(path, existing).value_or(QString()));
+            return false;
+        }
+        fd = openNow(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW, 0600);
         struct stat st {};
-        if (fd >= 0 && (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid())) {
-            ::close(fd);
-            m_error = QStringLiteral("No se pudo abrir el archivo %1: no es un archivo propio.").arg(path);
+        if (fd >= 0 && ::fstat(fd, &st) == 0) {
+            if (const std::optional<QString> ajeno = NoEsArchivoPropio(path, st)) {
+                ::close(fd);
+                m_error = QStringLiteral("No se pudo abrir el archivo %1: %2.").arg(path, *ajeno);
+                return false;
+            }
+            if ((st.st_mode & 077) != 0) { ::fchmod(fd, st.st_mode & 0700); }
+        }
+        if (fd < 0 && errno == ELOOP) {
+            m_error = QStringLiteral("No se pudo abrir el archivo %1: %2.").arg(path, NoEsArchivoPropio(path, existing).value_or(QString()));
             return false;
         }
     }
@@ -134,6 +163,7 @@ bool AnsiTextFile::close()
 {
     if (m_fd >= 0) {
         flushBuffer();
+        if (m_durable && ok() && ::fsync(m_fd) != 0 && errno != EINVAL) { failWrite(errno); }
         if (::close(m_fd) != 0 && ok()) { failWrite(errno); }
         m_fd = -1;
     }
@@ -145,6 +175,7 @@ bool AnsiTextFile::close()
             m_error = QStringLiteral("No se pudo escribir el archivo %1: %2").arg(m_path, MotivoSistema(error));
         }
         if (!ok()) { ::unlink(from.constData()); }
+        if (ok() && m_durable) { SyncFolder(QFileInfo(m_path).absolutePath()); }
         m_newPath.clear();
     }
     m_buffer = QByteArray();

@@ -22,8 +22,13 @@ namespace base {
 // new private file beside it and renamed over the name when it is closed
 // without a failure, so readers see the old file or the whole new one and a
 // link in its place is replaced, never followed; a file appended to (Append)
-// is opened only when it is a plain file of this user, created private when
-// missing. A device or a pipe given as the path is written to as it is.
+// is opened only when it is a plain file of this user with no other name,
+// created private when missing and made private when it is not. A device or a pipe given as the path is
+// written to as it is (a file written whole), never appended to; a pipe
+// without a reader fails at once instead of waiting for one.
+// Flushes a folder's entries (a name just renamed in it) to the disk.
+void SyncFolder(const QString& folder);
+
 class AnsiTextFile {
 public:
     enum class Mode { Truncate, Append };
@@ -49,6 +54,10 @@ public:
     void setMissing(base::Cp1252::Missing missing) { m_missing = missing; }
     // Windows-1252 unless told otherwise; set before the first write.
     void setEncoding(Encoding encoding) { m_encoding = encoding; }
+    // The file reaches the disk before close() returns, and a file written whole
+    // takes its name on the disk too (its folder is flushed after the rename): a
+    // power cut leaves the old file or the new one.
+    void setDurable(bool durable) { m_durable = durable; }
 
     // Keeps a digest (DigestAlgorithm) of the bytes as they are written, for a
     // caller that records what it wrote without reading the file back. Call it
@@ -72,6 +81,7 @@ private:
     QString m_newPath;    // the new file until it is renamed over m_path
     QString m_error;
     bool m_replacing = false;   // a file written whole over one that was there
+    bool m_durable = false;
     base::Cp1252::Missing m_missing = base::Cp1252::Missing::Question;
     Encoding m_encoding = Encoding::Windows1252;
     std::unique_ptr<QCryptographicHash> m_hash;

@@ -1,6 +1,7 @@
 #include "platform/base/CarpetaPrograma.h"
 
 #include "platform/base/AnsiTextFile.h"
+#include "platform/base/ArchivosPropios.h"
 #include "platform/base/FallaEscritura.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -80,7 +82,7 @@ Carpetas actuales()
         return c;
     }
     datos = QDir::cleanPath(datos);
-    c.usuario = sinBarraFinal(datos + QLatin1Char('/') + QCoreApplication::applicationName());
+    c.usuario = QDir::cleanPath(datos + QLatin1Char('/') + QCoreApplication::applicationName());
     c.tope = !home.isEmpty() && dentro(datos, home) ? home : padre(datos);
     return c;
 }
@@ -100,30 +102,57 @@ int crear(const QString& carpeta)
     return ::mkdir(nativa.constData(), 0700) == 0 || errno == EEXIST ? 0 : errno;
 }
 
-QString nombreUsuario(uid_t uid)
-{
-    if (const passwd* pw = ::getpwuid(uid); pw && pw->pw_name && *pw->pw_name) { return QFile::decodeName(pw->pw_name); }
-    return QString::number(uid);
-}
-
 // What was settled about the user's folder.
 struct Revision {
     QString carpeta;
     bool utilizable = true;
-    QString motivo;   // why it is not used, to go after the folder's name
+    QString motivo;        // why it is not used, to go after the folder's name
+    QStringList apartados; // what was found in it that is not the user's own, and where it went
 };
 
-Revision noUtilizable(const QString& carpeta, const QString& motivo) { return Revision{carpeta, false, motivo}; }
+Revision noUtilizable(const QString& carpeta, const QString& motivo) { return Revision{carpeta, false, motivo, {}}; }
 
 Revision sinCrear(const QString& carpeta, int error)
 {
     return noUtilizable(carpeta, QStringLiteral("no se pudo crear (%1)").arg(MotivoSistema(error)));
 }
 
+// motivo says what is wrong with the level ("es del usuario…").
+Revision noConfiable(const QString& carpeta, const QString& nivel, const QString& motivo)
+{
+    return noUtilizable(carpeta, nivel == carpeta ? motivo : QStringLiteral("la carpeta %1, que la contiene, %2").arg(nivel, motivo));
+}
+
 Revision deOtro(const QString& carpeta, const QString& nivel, uid_t duenio)
 {
-    const QString deQuien = QStringLiteral("es del usuario %1, no de %2").arg(nombreUsuario(duenio), nombreUsuario(::geteuid()));
-    return noUtilizable(carpeta, nivel == carpeta ? deQuien : QStringLiteral("la carpeta %1, que la contiene, %2").arg(nivel, deQuien));
+    return noConfiable(carpeta, nivel, QStringLiteral("es del usuario %1, no de %2").arg(NombreUsuario(duenio), NombreUsuario(::geteuid())));
+}
+
+// Sets aside, through the folder and its own subfolders, every entry that is not
+// a folder or a file of the user's own (base::NoEsArchivoPropio): one line each
+// for the user, relative to raiz.
+void apartarAjenos(const QString& carpeta, const QString& raiz, QStringList& lineas)
+{
+    const QStringList nombres = QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    for (const QString& nombre : nombres) {
+        if (EsApartado(nombre)) { continue; }
+        const QString ruta = carpeta + QLatin1Char('/') + nombre;
+        struct stat st {};
+        if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0) { continue; }
+        const QString relativa = ruta.mid(raiz.size() + 1);
+        if (S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()) {
+            apartarAjenos(ruta, raiz, lineas);
+            continue;
+        }
+        const std::optional<QString> ajeno = NoEsArchivoPropio(ruta, st);
+        if (!ajeno) { continue; }
+        QString error;
+        if (const std::optional<QString> aparte = Apartar(ruta, &error)) {
+            lineas << QStringLiteral("%1 %2; quedó como %3").arg(relativa, *ajeno, aparte->mid(raiz.size() + 1));
+        } else {
+            lineas << QStringLiteral("%1 %2; no se pudo apartar (%3) y no se usa").arg(relativa, *ajeno, error);
+        }
+    }
 }
 
 Revision revisar(const Carpetas& c)
@@ -134,11 +163,12 @@ Revision revisar(const Carpetas& c)
         if (const int error = crear(c.usuario)) {
             qWarning("Cannot make the folder %s: %s", qPrintable(c.usuario), std::strerror(error));
         }
-        return Revision{c.usuario, true, QString()};
+        return Revision{c.usuario, true, QString(), {}};
     }
-    // The folder and the parents the program answers for, from the top.
+    // The folder and the parents the program answers for, from the top (the root
+    // holds itself: a data home at the root has no parent above it).
     QStringList niveles;
-    for (QString n = c.usuario; dentro(n, c.tope); n = padre(n)) { niveles.prepend(n); }
+    for (QString n = c.usuario; n != c.tope && dentro(n, c.tope); n = padre(n)) { niveles.prepend(n); }
     if (niveles.isEmpty()) { niveles << c.usuario; }
     if (const int error = crear(padre(niveles.first()))) { return sinCrear(c.usuario, error); }
     struct stat st {};
@@ -153,6 +183,11 @@ Revision revisar(const Carpetas& c)
         }
         if (!S_ISDIR(st.st_mode)) { return sinCrear(c.usuario, ENOTDIR); }
         if (st.st_uid != ::geteuid()) { return deOtro(c.usuario, n, st.st_uid); }
+        // A parent another account can write in lets it put its own folder in the
+        // place of the user's at any time: held to the temporary folders' rule.
+        if (n != c.usuario) {
+            if (const std::optional<QString> abierta = OtrosPuedenCambiar(st)) { return noConfiable(c.usuario, n, *abierta); }
+        }
     }
     // A link in the folder's place is taken only when it is the user's own too.
     const QByteArray nativa = QFile::encodeName(c.usuario);
@@ -164,7 +199,10 @@ Revision revisar(const Carpetas& c)
         const int error = errno;
         return noUtilizable(c.usuario, QStringLiteral("otros usuarios pueden entrar en ella y no se pudo cerrar (%1)").arg(MotivoSistema(error)));
     }
-    return Revision{c.usuario, true, QString()};
+    // Closed now; what others put in it while it was open is not taken for the user's.
+    Revision r{c.usuario, true, QString(), {}};
+    apartarAjenos(c.usuario, c.usuario, r.apartados);
+    return r;
 }
 
 // Settled once for each folder (a run has one; tests set others).
@@ -251,30 +289,181 @@ bool fallar(QString* error, const QString& texto)
     return false;
 }
 
-// What the name holds now, read as any reader reads it; nothing when there is no
-// such file, or it is a device or a pipe.
-bool leerPresente(const QString& ruta, QByteArray& datos, QString* error)
+// Whether the path lies in the user's folder of an installation: the folder the
+// program made private and answers for (in the build tree, or with a folder set
+// by hand, the folder is taken as it is).
+bool enLaCarpetaDelUsuario(const QString& ruta)
 {
-    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int e = errno;
-        return e == ENOENT || fallar(error, QStringLiteral("No se pudo leer el archivo %1 para agregarle: %2").arg(ruta, MotivoSistema(e)));
-    }
-    QFile presente;
+    const Carpetas c = actuales();
+    if (c.tope.isEmpty() || c.usuario.isEmpty()) { return false; }
+    const QString absoluta = QDir::cleanPath(QFileInfo(ruta).absoluteFilePath());
+    return absoluta == c.usuario || dentro(absoluta, c.usuario);
+}
+
+// A file of the user's folder is taken only when it is the user's own (base::NoEsArchivoPropio).
+bool confiable(const QString& ruta)
+{
+    if (!enLaCarpetaDelUsuario(ruta)) { return true; }
     struct stat st {};
-    const bool comun = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
-    if (!comun || !presente.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 && !NoEsArchivoPropio(ruta, st);
+}
+
+// The open file, for reading without ever waiting for a writer: a regular file
+// (and in the user's folder one of the user's own, never through a link); -1,
+// with why in error, otherwise. ENOENT is left in errno for a missing file.
+int abrirParaLeer(const QString& ruta, QString* error)
+{
+    const bool delUsuario = enLaCarpetaDelUsuario(ruta);
+    const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | (delUsuario ? O_NOFOLLOW : 0));
+    const int e = errno;
+    struct stat st {};
+    if (fd < 0) {
+        if (e == ELOOP && ::lstat(QFile::encodeName(ruta).constData(), &st) == 0) {
+            fallar(error, QStringLiteral("No se leyó el archivo %1: %2.").arg(ruta, *NoEsArchivoPropio(ruta, st)));
+        } else {
+            fallar(error, QStringLiteral("No se pudo leer el archivo %1: %2").arg(ruta, MotivoSistema(e)));
+        }
+        errno = e;
+        return -1;
+    }
+    std::optional<QString> ajeno;
+    if (::fstat(fd, &st) != 0) {
+        ajeno = MotivoSistema(errno);
+    } else if (!S_ISREG(st.st_mode) || delUsuario) {
+        ajeno = NoEsArchivoPropio(ruta, st);
+        if (!delUsuario && S_ISREG(st.st_mode)) { ajeno.reset(); }
+    }
+    if (ajeno) {
         ::close(fd);
-        return true;
+        fallar(error, QStringLiteral("No se leyó el archivo %1: %2.").arg(ruta, *ajeno));
+        errno = EPERM;
+        return -1;
     }
-    datos = presente.readAll();
-    if (presente.error() != QFileDevice::NoError) {
-        return fallar(error, QStringLiteral("No se pudo leer el archivo %1 para agregarle: %2").arg(ruta, presente.errorString()));
+    return fd;
+}
+
+std::optional<QByteArray> leerTodo(const QString& ruta, QString* error)
+{
+    const int fd = abrirParaLeer(ruta, error);
+    if (fd < 0) { return std::nullopt; }
+    QFile archivo;
+    if (!archivo.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        fallar(error, QStringLiteral("No se pudo leer el archivo %1: %2").arg(ruta, archivo.errorString()));
+        return std::nullopt;
     }
-    return true;
+    QByteArray datos = archivo.readAll();
+    if (archivo.error() != QFileDevice::NoError) {
+        fallar(error, QStringLiteral("No se pudo leer el archivo %1: %2").arg(ruta, archivo.errorString()));
+        return std::nullopt;
+    }
+    return datos;
+}
+
+// Every copy of the program changes a folder's files one at a time: each write
+// holds the folder's lock (flock on the folder itself, so no file is made for
+// it) from its first look at the name to the rename. A folder that cannot be
+// locked (a network share without locks) is written without it.
+class BloqueoCarpeta {
+public:
+    explicit BloqueoCarpeta(const QString& ruta)
+        : m_fd(::open(QFile::encodeName(QFileInfo(ruta).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+    {
+        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+    ~BloqueoCarpeta()
+    {
+        if (m_fd >= 0) { ::close(m_fd); }
+    }
+    BloqueoCarpeta(const BloqueoCarpeta&) = delete;
+    BloqueoCarpeta& operator=(const BloqueoCarpeta&) = delete;
+
+private:
+    int m_fd;
+};
+
+// What the name holds: nothing, a file that may be read and changed in place (the
+// user's own), one that is only replaced (a link, another account's: never read
+// nor followed), or something neither written nor replaced (a pipe, a device, a
+// folder), with why in error.
+enum class EnElNombre { Nada, Propio, Reemplazable, Intocable };
+
+EnElNombre queHay(const QString& ruta, QString* error)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0) { return EnElNombre::Nada; }
+    if (S_ISLNK(st.st_mode)) { return EnElNombre::Reemplazable; }
+    if (!S_ISREG(st.st_mode)) {
+        fallar(error, QStringLiteral("No se escribió el archivo %1: %2, no un archivo común.")
+                          .arg(ruta, S_ISDIR(st.st_mode) ? QStringLiteral("es una carpeta") : *NoEsArchivoPropio(ruta, st)));
+        return EnElNombre::Intocable;
+    }
+    return NoEsArchivoPropio(ruta, st) ? EnElNombre::Reemplazable : EnElNombre::Propio;
+}
+
+// A new file with the content, renamed over the name once it is on the disk.
+bool escribirEntero(const QString& ruta, QByteArrayView contenido, QString* error)
+{
+    AnsiTextFile archivo;
+    archivo.setDurable(true);
+    if (!archivo.open(ruta)) { return fallar(error, archivo.errorString()); }
+    archivo.writeBytes(contenido);
+    return archivo.close() || fallar(error, archivo.errorString());
 }
 
 } // namespace
+
+bool Escribir(const QString& ruta, QByteArrayView contenido, Escritura como, QString* error)
+{
+    if (const std::optional<QString> negado = sinEscritura(ruta, QStringLiteral("escribir el archivo"))) { return fallar(error, *negado); }
+    const BloqueoCarpeta bloqueo(ruta);
+    const EnElNombre hay = queHay(ruta, error);
+    if (hay == EnElNombre::Intocable) { return false; }
+    if (como == Escritura::Agregado && hay == EnElNombre::Propio) {
+        // Appended where it stands: what another copy appended meanwhile stays.
+        AnsiTextFile archivo;
+        archivo.setDurable(true);
+        if (!archivo.open(ruta, AnsiTextFile::Mode::Append)) { return fallar(error, archivo.errorString()); }
+        archivo.writeBytes(contenido);
+        return archivo.close() || fallar(error, archivo.errorString());
+    }
+    // A link or another account's file in its place is replaced, and what it held is not taken.
+    return escribirEntero(ruta, contenido, error);
+}
+
+bool Modificar(const QString& ruta, const std::function<QByteArray(const QByteArray&)>& cambio, QString* error, const QString& intermedio)
+{
+    for (const QString& r : {ruta, intermedio}) {
+        if (r.isEmpty()) { continue; }
+        if (const std::optional<QString> negado = sinEscritura(r, QStringLiteral("escribir el archivo"))) { return fallar(error, *negado); }
+    }
+    const BloqueoCarpeta bloqueo(ruta);
+    QByteArray presente;
+    switch (queHay(ruta, error)) {
+    case EnElNombre::Intocable: return false;
+    case EnElNombre::Propio:
+        if (std::optional<QByteArray> leido = leerTodo(ruta, error)) {
+            presente = std::move(*leido);
+        } else {
+            return false;
+        }
+        break;
+    case EnElNombre::Nada:
+    case EnElNombre::Reemplazable: break;
+    }
+    const QByteArray nuevo = cambio(presente);
+    if (intermedio.isEmpty()) { return escribirEntero(ruta, nuevo, error); }
+    if (queHay(intermedio, error) == EnElNombre::Intocable || !escribirEntero(intermedio, nuevo, error)) { return false; }
+    if (std::rename(QFile::encodeName(intermedio).constData(), QFile::encodeName(ruta).constData()) != 0) {
+        const int e = errno;
+        ::unlink(QFile::encodeName(intermedio).constData());
+        return fallar(error, QStringLiteral("No se pudo escribir el archivo %1: %2").arg(ruta, MotivoSistema(e)));
+    }
+    SyncFolder(QFileInfo(ruta).absolutePath());
+    return true;
+}
+
+std::optional<QByteArray> Leer(const QString& ruta, QString* error) { return leerTodo(ruta, error); }
 
 QString Usuario() { return revision().carpeta; }
 
@@ -285,7 +474,12 @@ QString Programas() { return actuales().programas; }
 std::optional<QString> Revisar()
 {
     const Revision& r = revision();
-    if (r.utilizable) { return std::nullopt; }
+    if (r.utilizable && r.apartados.isEmpty()) { return std::nullopt; }
+    if (r.utilizable) {
+        return QStringLiteral("En la carpeta de datos del programa %1 había archivos que no son del usuario %2 (puestos por otro "
+                              "usuario o que llevan fuera de ella): el programa no los lee ni los escribe, y los apartó.\n\n- %3")
+            .arg(r.carpeta, NombreUsuario(::geteuid()), r.apartados.join(QStringLiteral("\n- ")));
+    }
     return QStringLiteral("No se usa la carpeta de datos del programa %1: %2.\n\nEl programa lee los archivos de la instalación y no "
                           "guarda nada en esa carpeta (definiciones de consultas, imágenes, listas para FTP).")
         .arg(r.carpeta, r.motivo);
@@ -298,7 +492,7 @@ QString Buscar(const QString& ruta)
     if (ruta.trimmed().isEmpty()) { return {}; }
     const std::optional<QString> compartida = enLaInstalacion(ruta, actuales());
     if (!compartida || Utilizable()) {
-        if (const QString propia = enDisco(ruta); !propia.isEmpty()) { return propia; }
+        if (const QString propia = enDisco(ruta); !propia.isEmpty() && confiable(propia)) { return propia; }
     }
     return compartida ? enDisco(*compartida) : QString();
 }
@@ -316,7 +510,7 @@ QString ParaModificar(const QString& ruta)
     const std::optional<QString> enInstalacion = enLaInstalacion(ruta, actuales());
     if (enInstalacion && !Utilizable()) { return ruta; }
     const QString propia = enDisco(ruta);
-    if (!propia.isEmpty()) { return propia; }
+    if (!propia.isEmpty() && confiable(propia)) { return propia; }
     const QString compartida = enInstalacion ? enDisco(*enInstalacion) : QString();
     if (compartida.isEmpty()) { return ruta; }
     // The installation's copy is read-only: the user's is the user's to change.
@@ -327,31 +521,25 @@ QString ParaModificar(const QString& ruta)
     return ruta;
 }
 
-bool Escribir(const QString& ruta, QByteArrayView contenido, Escritura como, QString* error)
-{
-    if (const std::optional<QString> negado = sinEscritura(ruta, QStringLiteral("escribir el archivo"))) { return fallar(error, *negado); }
-    QByteArray presente;
-    if (como == Escritura::Agregado && !leerPresente(ruta, presente, error)) { return false; }
-    AnsiTextFile archivo;
-    if (!archivo.open(ruta)) { return fallar(error, archivo.errorString()); }
-    archivo.writeBytes(presente);
-    archivo.writeBytes(contenido);
-    return archivo.close() || fallar(error, archivo.errorString());
-}
-
 bool Copiar(const QString& origen, const QString& destino, QString* error)
 {
     if (const std::optional<QString> negado = sinEscritura(destino, QStringLiteral("escribir el archivo"))) {
         return fallar(error, *negado);
     }
-    QFile entrada(origen);
-    if (!entrada.open(QIODevice::ReadOnly)) {
+    const int fd = abrirParaLeer(origen, error);
+    if (fd < 0) { return false; }
+    QFile entrada;
+    if (!entrada.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return fallar(error, QStringLiteral("No se pudo leer el archivo %1: %2").arg(origen, entrada.errorString()));
     }
     // Onto itself (another spelling of its path) there is nothing to do.
     const QString mismo = QFileInfo(origen).canonicalFilePath();
     if (!mismo.isEmpty() && mismo == QFileInfo(destino).canonicalFilePath()) { return true; }
+    const BloqueoCarpeta bloqueo(destino);
+    if (queHay(destino, error) == EnElNombre::Intocable) { return false; }
     AnsiTextFile salida;
+    salida.setDurable(true);
     if (!salida.open(destino)) { return fallar(error, salida.errorString()); }
     constexpr qint64 kBloque = 64 * 1024;
     while (!entrada.atEnd() && salida.ok()) {

@@ -3,6 +3,7 @@
 #include <QByteArrayView>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 // The program folder of the suite's programs. Where they came from it was the
@@ -33,18 +34,25 @@ QString Programas();
 // with its missing parents; a folder of the user more open than 0700 is closed
 // to 0700. A folder that cannot be made, or that (or a parent of it the program
 // answers for: those up to $XDG_DATA_HOME, or below the home) belongs to another
-// account, is not used: the program reads the installation's files instead of
-// its own and writes nothing in it.
+// account, or a parent of it that other accounts may write in (so that they could
+// put their own folder in its place), is not used: the program reads the
+// installation's files instead of its own and writes nothing in it.
+// In a folder that is used, what is not a folder or a file of the user's own
+// with a single name (a link, another account's file, a hard link, a pipe, a
+// device: put there while the folder was open) is set aside under a name the
+// program never uses (base::Apartar) and never read.
 // The message that tells the user so, naming the folder and why (its owner, or
-// the system's reason); nothing when the folder is used.
+// the system's reason), or what was set aside and where; nothing when the folder
+// is used as it was.
 std::optional<QString> Revisar();
 // Whether the user's folder is used (always, in the build tree).
 bool Utilizable();
 
 // The file a path names for reading, found in any letter case (each part of the
 // path, as the suite's programs always found their files): a path inside the
-// user's folder that the user does not have (or inside a folder not used) is the
-// same name in the installation's folder. Empty when there is no such file.
+// user's folder that the user does not have as a file of the user's own (or
+// inside a folder not used) is the same name in the installation's folder. Empty
+// when there is no such file.
 QString Buscar(const QString& ruta);
 // Buscar, or the path as given when there is no such file (so that a message
 // names it); the installation's path for one inside a folder not used.
@@ -58,16 +66,31 @@ QString ParaModificar(const QString& ruta);
 // How a file is written in the user's folder, the one way for every writer there
 // (and the programs write every file of theirs so): the content goes into a new
 // private file beside the name (base::AnsiTextFile), which is renamed over the
-// name once whole. Readers see the old file or the whole new one; a link in the
-// file's place is replaced by the file, never followed or written through. An
-// append (Agregado) puts a copy of what the name holds now first. Inside the
-// user's folder nothing is written when the folder is not used, nor below a
-// folder in it that is a link or another account's.
+// name once it is on the disk, and the folder is flushed after it. Readers see
+// the old file or the whole new one, and so does the disk after a power cut; a
+// link or another account's file in the file's place is replaced by the file,
+// never read, followed or written through; a pipe, a device or a folder there is
+// left alone and the write refused. An append (Agregado) to a file of the user's
+// own writes at its end, in place. Every copy of the program writes in a folder
+// one at a time (a lock on the folder), so what two copies append at once is all
+// kept. Inside the user's folder nothing is written when the folder is not used,
+// nor below a folder in it that is a link or another account's.
 enum class Escritura { Completa, Agregado };
 // False, with why in error (Spanish, naming the file), when the file was not
 // written; what the name held then stays as it was.
 bool Escribir(const QString& ruta, QByteArrayView contenido, Escritura como = Escritura::Completa, QString* error = nullptr);
-// Writes a copy of the file origen (read as any reader reads it) as destino.
+// Writes what cambio makes of what the name holds (empty when it holds no file of
+// the user's own), as Escribir does, while no other copy of the program writes in
+// the folder: a change made of the file is never lost to another made at the same
+// time. With intermedio the new content is first written under that name (in the
+// same folder) and then renamed over ruta.
+bool Modificar(const QString& ruta, const std::function<QByteArray(const QByteArray& presente)>& cambio, QString* error = nullptr,
+               const QString& intermedio = QString());
+// The whole file, read without waiting for a writer: nothing, with why in error
+// (Spanish, naming the file), when it cannot be read or is not a regular file, or,
+// inside the user's folder, not a file of the user's own (never through a link).
+std::optional<QByteArray> Leer(const QString& ruta, QString* error = nullptr);
+// Writes a copy of the file origen (read as Leer reads it) as destino.
 bool Copiar(const QString& origen, const QString& destino, QString* error = nullptr);
 // Makes the folder (mode 0700) in a folder where files may be written.
 bool CrearCarpeta(const QString& carpeta, QString* error = nullptr);

@@ -1,5 +1,6 @@
 #include "platform/base/Currency.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -131,11 +132,39 @@ Currency Currency::fromVariant(const QVariant& value)
     }
     const QString text = value.toString().trimmed();
     if (text.isEmpty()) { return {}; }
-    // Accept either decimal separator when only one of them is present.
-    if (auto c = parse(text, QLatin1Char('.'))) { return *c; }
-    if (auto c = parse(text, QLatin1Char(','), QLatin1Char('.'))) { return *c; }
-    if (auto c = parse(text, QLatin1Char('.'), QLatin1Char(','))) { return *c; }
-    return {};
+    return parseAnyNotation(text).value_or(Currency());
+}
+
+std::optional<Currency> Currency::parseAnyNotation(const QString& text, int* decimals)
+{
+    const QString t = text.trimmed();
+    const QChar dot(QLatin1Char('.'));
+    const QChar comma(QLatin1Char(','));
+    const qsizetype lastDot = t.lastIndexOf(dot);
+    const qsizetype lastComma = t.lastIndexOf(comma);
+    QChar decimal = dot;
+    QChar grouping;
+    qsizetype at = -1;
+    if (lastDot >= 0 && lastComma >= 0) {
+        decimal = lastDot > lastComma ? dot : comma;
+        grouping = lastDot > lastComma ? comma : dot;
+        at = std::max(lastDot, lastComma);
+    } else if (lastDot >= 0 || lastComma >= 0) {
+        const QChar sign = lastDot >= 0 ? dot : comma;
+        if (t.count(sign) == 1) {
+            decimal = sign;
+            at = std::max(lastDot, lastComma);
+        } else {
+            decimal = sign == dot ? comma : dot;
+            grouping = sign;
+        }
+    }
+    const std::optional<Currency> value = parse(t, decimal, grouping);
+    if (value && decimals) {
+        *decimals = 0;
+        for (qsizetype i = at + 1; at >= 0 && i < t.size() && t[i].isDigit(); ++i) { ++*decimals; }
+    }
+    return value;
 }
 
 Currency Currency::rounded(int decimals) const

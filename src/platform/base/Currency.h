@@ -24,6 +24,11 @@ public:
     // "1234.5", "-0,25", "1.234,56" with the given separators; nullopt when it is not a number.
     static std::optional<Currency> parse(const QString& text, QChar decimalSeparator = QLatin1Char('.'),
                                          QChar thousandsSeparator = QChar());
+    // An amount written in either decimal notation: "1234.5", "1234,5", "1.234,50", "1,234.50".
+    // With both signs the later one is the decimal sign; a sign alone is the decimal sign when
+    // it appears once ("1.234" is one and a fraction) and groups thousands when it repeats.
+    // decimals, when given, receives how many decimals the text was written with.
+    static std::optional<Currency> parseAnyNotation(const QString& text, int* decimals = nullptr);
     // A database or form value: numbers, numeric text (either separator), null/empty = 0.
     static Currency fromVariant(const QVariant& value);
 

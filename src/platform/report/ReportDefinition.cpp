@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <algorithm>
+
 namespace report {
 
 namespace {
@@ -159,6 +161,20 @@ QList<TextPart> textParts(const ReportDefinition& def, const Reader& r, const QS
     return parts;
 }
 
+// A condition of an item: a text of fields and formulas, true when it comes to a text. One
+// without any field or formula could never change, so it is taken for a mistake.
+QList<TextPart> condition(const ReportDefinition& def, const Reader& r, const QJsonObject& o, const char* key,
+                          const QString& where)
+{
+    if (!o.contains(QLatin1String(key))) { return {}; }
+    const QList<TextPart> parts = textParts(def, r, r.text(o, key, where, true), where);
+    const bool names = std::any_of(parts.begin(), parts.end(), [](const TextPart& p) {
+        return p.kind == TextPart::Kind::Field || p.kind == TextPart::Kind::Formula;
+    });
+    if (!names) { r.fail(where, QStringLiteral("«%1» debe nombrar un campo o una fórmula").arg(QLatin1String(key))); }
+    return parts;
+}
+
 Qt::Alignment alignment(const Reader& r, const QString& text, const QString& where)
 {
     if (text.isEmpty() || text == QLatin1String("left")) { return Qt::AlignLeft; }
@@ -170,10 +186,12 @@ Qt::Alignment alignment(const Reader& r, const QString& text, const QString& whe
 ReportItem item(const ReportDefinition& def, const Reader& r, const QJsonValue& v, const QString& where)
 {
     const QJsonObject o = r.object(v, where);
-    r.onlyKeys(o, where, {"type", "x", "y", "w", "h", "text", "field", "file", "format", "blankWhenZero", "align",
-                          "font", "lineWidth", "fill"});
+    r.onlyKeys(o, where, {"type", "x", "y", "w", "h", "text", "field", "file", "formula", "format", "blankWhenZero", "align",
+                          "font", "lineWidth", "fill", "when", "unless"});
     ReportItem it;
     const QString type = r.text(o, "type", where, true);
+    it.when = condition(def, r, o, "when", where);
+    it.unless = condition(def, r, o, "unless", where);
     it.rect = QRectF(r.number(o, "x", where, 0), r.number(o, "y", where, 0), r.number(o, "w", where, 0),
                      r.number(o, "h", where, 0));
     it.font = r.font(o.value(QLatin1String("font")), where, def.font);
@@ -191,6 +209,11 @@ ReportItem item(const ReportDefinition& def, const Reader& r, const QJsonValue& 
     } else if (type == QLatin1String("sum")) {
         it.kind = ReportItem::Kind::Sum;
         it.field = fieldOf(def, r, r.text(o, "field", where, true), where);
+    } else if (type == QLatin1String("formula")) {
+        it.kind = ReportItem::Kind::Formula;
+        it.formula = r.text(o, "formula", where, true).trimmed();
+        if (it.formula.startsWith(QLatin1Char('@'))) { it.formula = it.formula.mid(1).trimmed(); }
+        if (it.formula.isEmpty()) { r.fail(where, QStringLiteral("«formula» debe nombrar una fórmula")); }
     } else if (type == QLatin1String("count")) {
         it.kind = ReportItem::Kind::Count;
     } else if (type == QLatin1String("line")) {
@@ -214,7 +237,7 @@ ReportItem item(const ReportDefinition& def, const Reader& r, const QJsonValue& 
         return it;
     } else {
         r.fail(where,
-               QStringLiteral("tipo de elemento desconocido «%1» (text, field, sum, count, line, box o image)").arg(type));
+               QStringLiteral("tipo de elemento desconocido «%1» (text, field, formula, sum, count, line, box o image)").arg(type));
     }
     const bool drawsText = it.kind != ReportItem::Kind::Line && it.kind != ReportItem::Kind::Box;
     if (drawsText && (it.rect.width() <= 0 || it.rect.height() <= 0)) {

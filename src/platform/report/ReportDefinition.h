@@ -33,11 +33,16 @@ struct TextPart {
 };
 
 struct ReportItem {
-    enum class Kind { Text, Field, Sum, Count, Line, Box, Image };
+    enum class Kind { Text, Field, Sum, Count, Line, Box, Image, Formula };
     Kind kind = Kind::Text;
     QRectF rect;                  // mm; a line runs from the top-left to the bottom-right corner
     QList<TextPart> parts;        // Text; Image: the path of its file (relative: to the report's folder)
     int field = -1;               // Field, Sum (index into ReportDefinition::fields); Image: the bytes of a picture
+    QString formula;              // Formula: the name of the formula value it shows
+    // The item is printed only when `when` comes to a text (a value that prints something) and
+    // `unless` to none; an empty list sets no condition.
+    QList<TextPart> when;
+    QList<TextPart> unless;
     QString format;               // number or date mask of base::Format / base::FormatDate
     bool blankWhenZero = false;
     Qt::Alignment align = Qt::AlignLeft;

@@ -187,12 +187,18 @@ ReportLayout::Built ReportLayout::build(const Section& section, const Scope& sco
 {
     Built built;
     built.height = section.height;
-    const qsizetype n = section.items.size();
+    // Hidden items take no room: only the items shown are laid out.
+    QList<const ReportItem*> items;
+    items.reserve(section.items.size());
+    for (const ReportItem& item : section.items) {
+        if (shown(item, scope)) { items.append(&item); }
+    }
+    const qsizetype n = items.size();
     built.items.reserve(n);
     QStringList texts(n);
     QList<bool> shrinkable(n, false);
     for (qsizetype i = 0; i < n; ++i) {
-        const ReportItem& item = section.items[i];
+        const ReportItem& item = *items[i];
         LaidOutItem out;
         out.rect = item.rect;
         out.align = item.align;
@@ -228,7 +234,7 @@ ReportLayout::Built ReportLayout::build(const Section& section, const Scope& sco
 
     QList<double> growth(n, 0.0);
     const auto fit = [&](qsizetype i, double maxHeight) {
-        const ReportItem& item = section.items[i];
+        const ReportItem& item = (*items[i]);
         const FittedText fitted = fitText(texts[i], item.font, item.rect.size(), shrinkable[i], maxHeight);
         LaidOutItem& out = built.items[i];
         out.font.size = fitted.size;
@@ -238,7 +244,7 @@ ReportLayout::Built ReportLayout::build(const Section& section, const Scope& sco
         growth[i] = fitted.growth;
     };
     for (qsizetype i = 0; i < n; ++i) {
-        if (!texts[i].isEmpty()) { fit(i, room - section.items[i].rect.top()); }
+        if (!texts[i].isEmpty()) { fit(i, room - (*items[i]).rect.top()); }
     }
 
     // What lies below a growing text moves down by its growth (and by what moved
@@ -251,7 +257,7 @@ ReportLayout::Built ReportLayout::build(const Section& section, const Scope& sco
         }
         if (growing.isEmpty()) { return; }
         std::stable_sort(growing.begin(), growing.end(),
-                         [&](qsizetype a, qsizetype b) { return section.items[a].rect.top() < section.items[b].rect.top(); });
+                         [&](qsizetype a, qsizetype b) { return (*items[a]).rect.top() < (*items[b]).rect.top(); });
         QList<std::pair<double, double>> pushes;   // a growing text's bottom in the form, how far what lies below moves
         QList<double> shift(n, 0.0);
         const auto pushAt = [&pushes](double y) {
@@ -262,12 +268,12 @@ ReportLayout::Built ReportLayout::build(const Section& section, const Scope& sco
             return by;
         };
         for (const qsizetype i : growing) {
-            shift[i] = pushAt(section.items[i].rect.top());
-            pushes.append({section.items[i].rect.bottom(), shift[i] + growth[i]});
+            shift[i] = pushAt((*items[i]).rect.top());
+            pushes.append({(*items[i]).rect.bottom(), shift[i] + growth[i]});
         }
         built.height = section.height + pushAt(section.height);
         for (qsizetype i = 0; i < n; ++i) {
-            const QRectF form = section.items[i].rect;
+            const QRectF form = (*items[i]).rect;
             LaidOutItem& out = built.items[i];
             if (out.kind == LaidOutItem::Kind::Line || out.kind == LaidOutItem::Kind::Box) {
                 const double top = form.y() + pushAt(form.y());
@@ -328,6 +334,7 @@ QImage ReportLayout::itemImage(const ReportItem& item, const Scope& scope)
         const QVariant value = fieldValue(scope, item.field);
         const QByteArray bytes = value.isNull() ? QByteArray() : value.toByteArray();
         if (bytes.isEmpty()) { return {}; }
+        if (const auto cached = m_imageFields.constFind(bytes); cached != m_imageFields.constEnd()) { return *cached; }
         QImage image = QImage::fromData(bytes);
         if (image.isNull()) {
             throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall,
@@ -335,6 +342,7 @@ QImage ReportLayout::itemImage(const ReportItem& item, const Scope& scope)
                                    .arg(scope.def ? scope.def->fields.value(item.field).name : QString(), reportName),
                                QStringLiteral("ImpresorReportes"));
         }
+        m_imageFields.insert(bytes, image);
         return image;
     }
     const QString given = partsText(item.parts, scope).trimmed();
@@ -369,10 +377,30 @@ base::Currency ReportLayout::sumOf(const ReportItem& item, const Scope& scope)
     return total;
 }
 
+bool ReportLayout::shown(const ReportItem& item, const Scope& scope) const
+{
+    if (!item.when.isEmpty() && partsText(item.when, scope).trimmed().isEmpty()) { return false; }
+    return item.unless.isEmpty() || partsText(item.unless, scope).trimmed().isEmpty();
+}
+
+// A formula value comes as text; one that is an amount, in either decimal notation, prints as
+// an amount: by the item's mask, or with the regional decimal sign and its own decimals.
+QString ReportLayout::formulaText(const ReportItem& item) const
+{
+    const QString text = m_formulas.value(item.formula).value_or(QString());
+    int decimals = 0;
+    const std::optional<base::Currency> amount = base::Currency::parseAnyNotation(text, &decimals);
+    if (!amount) { return text; }
+    if (!item.format.isEmpty()) { return numberText(amount->toDouble(), item.format, item.blankWhenZero); }
+    if (item.blankWhenZero && amount->isZero()) { return {}; }
+    return base::Regional::numberText(amount->toDouble(), decimals);
+}
+
 QString ReportLayout::itemText(const ReportItem& item, const Scope& scope) const
 {
     switch (item.kind) {
     case ReportItem::Kind::Text: return partsText(item.parts, scope);
+    case ReportItem::Kind::Formula: return formulaText(item);
     case ReportItem::Kind::Field: return formatValue(fieldValue(scope, item.field), item.format, item.blankWhenZero);
     default: return {};
     }
@@ -387,6 +415,10 @@ QVariant ReportLayout::itemValue(const ReportItem& item, const Scope& scope) con
         if (isNumber(v)) { return toDouble(v); }
         if (v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime) { return v; }
         return {};
+    }
+    case ReportItem::Kind::Formula: {
+        const auto amount = base::Currency::parseAnyNotation(m_formulas.value(item.formula).value_or(QString()));
+        return amount ? QVariant(amount->toDouble()) : QVariant();
     }
     case ReportItem::Kind::Sum: return sumOf(item, scope).toDouble();
     case ReportItem::Kind::Count: return double(std::max(0, scope.to - scope.from));

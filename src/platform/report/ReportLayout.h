@@ -101,6 +101,8 @@ private:
     void put(Built built);
     static QVariant fieldValue(const Scope& scope, int field);
     QString partsText(const QList<TextPart>& parts, const Scope& scope) const;
+    bool shown(const ReportItem& item, const Scope& scope) const;
+    QString formulaText(const ReportItem& item) const;
     QString itemText(const ReportItem& item, const Scope& scope) const;
     QVariant itemValue(const ReportItem& item, const Scope& scope) const;
     static base::Currency sumOf(const ReportItem& item, const Scope& scope);
@@ -131,6 +133,9 @@ private:
     bool m_inDetail = false;
 
     QHash<QString, QImage> m_imageFiles;   // decoded once however many pages show them
+    // A field's picture too (a logo repeated with its header), so that the page writer, which
+    // keeps a picture once however often it is drawn, writes it once.
+    QHash<QByteArray, QImage> m_imageFields;
 };
 
 // A whole report in one call.

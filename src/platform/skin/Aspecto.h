@@ -6,11 +6,12 @@
 
 namespace skin {
 
-// The windows were laid out, in twips, for the Windows faces of their time; on
-// this platform each of those faces is drawn with an installed font of the same
-// character widths, so the captions fit the room the layouts give them.
+// The windows were laid out, in twips, and the pages' style sheet written for the
+// Windows faces of their time; on this platform each of those faces that is missing
+// is drawn with an installed font of the same character widths, so the captions fit
+// the room the layouts give them and the pages' columns keep their width.
 struct Equivalencia {
-    QString familia;       // the face the layouts name ("MS Sans Serif")
+    QString familia;       // the face the layouts or the pages name ("MS Sans Serif", "Verdana")
     QString instalada;     // the installed font that takes its place (scripts/setup installs it)
 };
 const QList<Equivalencia>& TablaEquivalencias();
@@ -26,10 +27,12 @@ QFont Letra(const QString& familia = QLatin1String(kFamiliaDialogo), double punt
 // The dialog face in bold, at the dialog size or another.
 QFont LetraNegrita(double puntos = kPuntosDialogo);
 
-// Once, after the application object exists: every face of the table resolves to
-// its equivalent wherever a widget or a page asks for it by name, the application
-// font becomes the dialog face and the widget style the one the layouts are
-// measured in. Both programs and the tests call it, so all see the same letters.
+// Once, after the application object exists and before any web view: every face
+// of the table that the system lacks resolves to its equivalent wherever a widget,
+// a report or a page asks for it by name (fontconfig rules of the program's own),
+// the application font becomes the dialog face and the widget style the one the
+// layouts are measured in. Both programs and the tests call it, so all see the
+// same letters.
 void InstalarAspecto();
 
 // The installed font a face is drawn with: its equivalent from the table, or the

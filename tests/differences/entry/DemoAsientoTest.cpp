@@ -1,6 +1,6 @@
 // The demo program on the demo company: from the differences window, a click
 // on a difference's "Modificar" link opens the entry form filled with the
-// entry; a changed amount is saved.
+// entry; a changed amount is saved. The list is drawn in the faces it asks for.
 
 #include "PruebaAsiento.h"
 
@@ -20,6 +20,7 @@
 #include "support/EnlaceEnPagina.h"
 #include "platform/dialogs/DefaultInstance.h"
 #include "platform/dialogs/MessageService.h"
+#include "platform/skin/Aspecto.h"
 #include "platform/toolbar/Tesela.h"
 #include "startup/Inicio.h"
 #include "startup/Sesion.h"
@@ -30,6 +31,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QFontDatabase>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -242,6 +246,34 @@ TEST_F(ProgramaDemo, AModifyLinkOpensTheFormWithTheEntryAndAChangedAmountIsSaved
                         .arg(d.Sucursal, d.Numero, d.Letra))
                   .toInt(),
               1);
+}
+
+// The list's style sheet asks for Verdana, which a Debian system lacks: its captions
+// and rows are drawn in the installed sans face of Verdana's widths, not in the
+// engine's default serif, which wraps "Tc Orig" and the names. The face the engine
+// used is told by width: a line of sample text in the cell's own face measures the
+// same as in that face named outright, and unlike in any other candidate.
+TEST_F(ProgramaDemo, TheListIsDrawnInTheSansFaceOfVerdanasWidths)
+{
+    listar();
+    ASSERT_TRUE(ventana->wbExplorer->waitForLayout());
+    const QString esperada = QFontDatabase::families().contains(QStringLiteral("Verdana")) ? QStringLiteral("Verdana")
+                                                                                          : skin::FamiliaInstalada(QStringLiteral("Verdana"));
+    QStringList candidatas = {esperada, QStringLiteral("DejaVu Serif"), QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Serif")};
+    candidatas.removeDuplicates();
+    const QString script = QStringLiteral(
+        "(function(caras){var r={};['TableCaption','TableRow'].forEach(function(clase){"
+        "var celda=document.querySelector('td.'+clase);if(!celda){return;}"
+        "var ancho=function(cara){var s=document.createElement('span');s.style.whiteSpace='nowrap';"
+        "if(cara){s.style.fontFamily='\\''+cara+'\\'';}s.textContent='Tc Orig Numero 0123456789 Proveedor Ñandú';"
+        "celda.appendChild(s);var w=s.getBoundingClientRect().width;s.remove();return w;};"
+        "var propia=ancho('');r[clase]=caras.filter(function(c){return ancho(c)===propia;});});return r;})(%1)")
+                               .arg(QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(candidatas)).toJson(QJsonDocument::Compact)));
+    const std::optional<QVariant> caras = testweb::evaluar(ventana->wbExplorer, script);
+    ASSERT_TRUE(caras.has_value());
+    for (const char* clase : {"TableCaption", "TableRow"}) {
+        EXPECT_EQ(caras->toMap().value(QLatin1String(clase)).toStringList(), QStringList{esperada}) << clase;
+    }
 }
 
 TEST_F(ProgramaDemo, ASaveThatFailsAtItsLastStatementLeavesTheOldEntryAndTellsWhy)

@@ -1,16 +1,23 @@
 // The program folder of an installation: the user's files over the installation's.
 #include "platform/base/CarpetaPrograma.h"
 
+#include "support/Tuberia.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -121,7 +128,8 @@ TEST_F(CarpetaProgramaTest, AShippedFileTheUserChangesBecomesTheUsersCopy)
 
 // Each way of writing meets what may be in the file's place: a file, a link to a
 // file elsewhere, a link to nothing. The name ends as a file of its own; what a
-// link pointed at is never written, and an append starts from what the name showed.
+// link pointed at is never written nor read: an append keeps what the user's own
+// file held, and over a link starts anew.
 TEST_F(CarpetaProgramaTest, AFileIsWrittenAsANewFileThatTakesItsNameAndALinkThereIsNeverFollowed)
 {
     using base::CarpetaPrograma::Escritura;
@@ -137,7 +145,7 @@ TEST_F(CarpetaProgramaTest, AFileIsWrittenAsANewFileThatTakesItsNameAndALinkTher
         {"whole, over a link", "enlace", Escritura::Completa, "nuevo"},
         {"whole, over a dangling link", "enlace roto", Escritura::Completa, "nuevo"},
         {"append, to a file", "archivo", Escritura::Agregado, "anterior nuevo"},
-        {"append, over a link", "enlace", Escritura::Agregado, "ajeno nuevo"},
+        {"append, over a link", "enlace", Escritura::Agregado, "nuevo"},
         {"append, over a dangling link", "enlace roto", Escritura::Agregado, "nuevo"},
     };
     base::CarpetaPrograma::Usuario();
@@ -265,6 +273,123 @@ TEST_F(CarpetaProgramaTest, AUsersFolderOfAnotherAccountIsNotUsed)
         hay.sort();
         EXPECT_EQ(hay, (QStringList{q("TQ812VB.INI"), q("consultas.qmx")}));
     }
+}
+
+// A pipe where a file of the user's folder goes (made while the program runs;
+// those found at the start are set aside): no way of writing waits on it, writes
+// into it or replaces it, and a copy never reads from one. Each says so, naming it.
+TEST_F(CarpetaProgramaTest, APipeInAFilesPlaceIsNeitherWaitedOnNorWrittenNorRead)
+{
+    using base::CarpetaPrograma::Escritura;
+    escribir(instalacion + q("/consultas.qmx"), "instalado");
+    base::CarpetaPrograma::Usuario();
+    const QString ruta = usuario + q("/consultas.qmx");
+    const QString copia = usuario + q("/copia.qmx");
+    struct Caso {
+        const char* nombre;
+        std::function<bool(QString*)> paso;
+        QString error;
+    };
+    const QString noComun = q("No se escribió el archivo %1: es una tubería con nombre, no un archivo común.").arg(ruta);
+    const Caso casos[] = {
+        {"written whole", [&](QString* e) { return base::CarpetaPrograma::Escribir(ruta, "nuevo", Escritura::Completa, e); }, noComun},
+        {"appended to", [&](QString* e) { return base::CarpetaPrograma::Escribir(ruta, "nuevo", Escritura::Agregado, e); }, noComun},
+        {"copied onto", [&](QString* e) { return base::CarpetaPrograma::Copiar(instalacion + q("/consultas.qmx"), ruta, e); }, noComun},
+        {"copied from", [&](QString* e) { return base::CarpetaPrograma::Copiar(ruta, copia, e); },
+         q("No se leyó el archivo %1: es una tubería con nombre.").arg(ruta)},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QFile::remove(ruta);
+        Tuberia tuberia(ruta);
+        ASSERT_TRUE(tuberia.Hecha());
+        QString error;
+        EXPECT_FALSE(c.paso(&error));
+        EXPECT_EQ(error, c.error);
+        EXPECT_FALSE(tuberia.Esperada()) << "nothing waits on the pipe";
+        EXPECT_EQ(tuberia.Recibido(), QByteArray());
+        EXPECT_FALSE(QFileInfo::exists(copia));
+        struct stat st {};
+        EXPECT_TRUE(::lstat(QFile::encodeName(ruta).constData(), &st) == 0 && S_ISFIFO(st.st_mode)) << "the pipe stays";
+    }
+    // Read, the name is the installation's.
+    Tuberia tuberia(ruta);
+    EXPECT_EQ(base::CarpetaPrograma::Buscar(ruta), instalacion + q("/consultas.qmx"));
+}
+
+// Two copies of the program appending to one file at the same time, as two
+// clerks' uploads add to the FTP list: every line of both is kept, once.
+TEST_F(CarpetaProgramaTest, TwoCopiesAppendingAtOnceKeepEveryLine)
+{
+    base::CarpetaPrograma::Usuario();
+    const QString lista = usuario + q("/ComandosI.txt");
+    constexpr int kLineas = 300;
+    QProcess a;
+    QProcess b;
+    a.start(q(LUPARIO_AGREGAR_LINEAS), {q("agregar"), lista, QString::number(kLineas), q("a")});
+    b.start(q(LUPARIO_AGREGAR_LINEAS), {q("agregar"), lista, QString::number(kLineas), q("b")});
+    for (QProcess* p : {&a, &b}) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAllStandardError().toStdString();
+    }
+    QStringList lineas = QString::fromLatin1(leer(lista)).split(q("\r\n"), Qt::SkipEmptyParts);
+    EXPECT_EQ(lineas.size(), 2 * kLineas);
+    lineas.sort();
+    lineas.removeDuplicates();
+    EXPECT_EQ(lineas.size(), 2 * kLineas) << "each line once";
+    // Each copy's lines in its own order.
+    for (const char* etiqueta : {"a ", "b "}) {
+        int anterior = -1;
+        for (const QString& l : QString::fromLatin1(leer(lista)).split(q("\r\n"), Qt::SkipEmptyParts)) {
+            if (!l.startsWith(q(etiqueta))) { continue; }
+            EXPECT_EQ(l.mid(2).toInt(), anterior + 1);
+            anterior = l.mid(2).toInt();
+        }
+        EXPECT_EQ(anterior, kLineas - 1);
+    }
+}
+
+// A file written by rename is on the disk before it takes the name, and the name
+// is on the disk after it: a power cut leaves the old file or the new one, never
+// an empty one. Seen from the system calls the write makes (strace).
+TEST_F(CarpetaProgramaTest, AFileWrittenByRenameReachesTheDiskBeforeAndAfterItTakesItsName)
+{
+    const QString strace = QStandardPaths::findExecutable(q("strace"));
+    if (strace.isEmpty()) { GTEST_SKIP() << "strace is not installed (scripts/setup installs it)"; }
+    const QString archivo = dir.path() + q("/consultas.qmx");
+    escribir(archivo, "anterior");
+    const QString traza = dir.path() + q("/traza");
+    QProcess p;
+    p.start(strace, {q("-f"), q("-qq"), q("-e"), q("trace=openat,fsync,fdatasync,rename,renameat,renameat2"), q("-o"), traza,
+                     q(LUPARIO_AGREGAR_LINEAS), q("completa"), archivo, q("nuevo")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(leer(archivo), QByteArray("nuevo"));
+
+    // The new file's descriptor is flushed before the rename, the folder's after it.
+    const QStringList llamadas = QString::fromLocal8Bit(leer(traza)).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    static const QRegularExpression abierto(QStringLiteral(R"re(openat\(AT_FDCWD, "([^"]*)", ([^,)]*).*= (\d+)$)re"));
+    static const QRegularExpression flush(QStringLiteral(R"re(f(?:data)?sync\((\d+)\) += 0)re"));
+    static const QRegularExpression renombre(QStringLiteral(R"re(rename(?:at2?)?\(.*"([^"]*)", .*"([^"]*)".*= 0)re"));
+    QString nuevoFd;
+    QString carpetaFd;
+    bool nuevoEnDisco = false;
+    bool renombrado = false;
+    bool carpetaEnDisco = false;
+    for (const QString& l : llamadas) {
+        if (const auto m = abierto.match(l); m.hasMatch()) {
+            if (m.captured(1).startsWith(dir.path() + q("/.consultas.qmx."))) { nuevoFd = m.captured(3); }
+            if (m.captured(1) == dir.path() && m.captured(2).contains(q("O_DIRECTORY")) && renombrado) { carpetaFd = m.captured(3); }
+        } else if (const auto m = flush.match(l); m.hasMatch()) {
+            if (!renombrado && m.captured(1) == nuevoFd) { nuevoEnDisco = true; }
+            if (renombrado && m.captured(1) == carpetaFd) { carpetaEnDisco = true; }
+        } else if (const auto m = renombre.match(l); m.hasMatch() && m.captured(2) == archivo) {
+            renombrado = true;
+        }
+    }
+    EXPECT_TRUE(nuevoEnDisco) << llamadas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(renombrado);
+    EXPECT_TRUE(carpetaEnDisco) << llamadas.join(QLatin1Char('\n')).toStdString();
 }
 
 TEST(CarpetaProgramaUna, InTheBuildTreeOrSetByHandAllThreeAreOneFolder)

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -82,6 +83,30 @@ TEST(Currency, FromVariantReadsDatabaseAndFormValues)
     EXPECT_EQ(base::Currency::fromVariant(QVariant(QStringLiteral("254,1"))).raw(), 2541000);
     EXPECT_EQ(base::Currency::fromVariant(QVariant(QStringLiteral("1.234,5"))).raw(), 12345000);
     EXPECT_EQ(base::Currency::fromVariant(QVariant(QStringLiteral("1,234.5"))).raw(), 12345000);
+}
+
+// A text in either decimal notation: the later sign is the decimal one; a sign alone is the
+// decimal one once and groups thousands when repeated; the decimals it was written with.
+TEST(Currency, ParseAnyNotationReadsEitherDecimalSign)
+{
+    struct Caso {
+        const char* texto;
+        std::optional<std::int64_t> raw;
+        int decimales;
+    };
+    for (const Caso& c : {Caso{"350295.00", 3502950000, 2}, Caso{"350295,00", 3502950000, 2}, Caso{" 1.234,5 ", 12345000, 1},
+                          Caso{"1,234.567", 12345670, 3}, Caso{"1.234", 12340, 3}, Caso{"1,5", 15000, 1},
+                          Caso{"1.234.567", 12345670000, 0}, Caso{"1,234,567.89", 12345678900, 2}, Caso{"-12.5", -125000, 1},
+                          Caso{"(7,25)", -72500, 2}, Caso{"42", 420000, 0}, Caso{"", std::nullopt, 0}, Caso{"12 pesos", std::nullopt, 0},
+                          Caso{"1.2,3.4", std::nullopt, 0}, Caso{"99999999999999999999", std::nullopt, 0}}) {
+        SCOPED_TRACE(c.texto);
+        int decimales = -1;
+        const std::optional<base::Currency> leido = base::Currency::parseAnyNotation(QString::fromUtf8(c.texto), &decimales);
+        ASSERT_EQ(leido.has_value(), c.raw.has_value());
+        if (!leido) { continue; }
+        EXPECT_EQ(leido->raw(), *c.raw);
+        EXPECT_EQ(decimales, c.decimales);
+    }
 }
 
 

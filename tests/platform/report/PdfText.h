@@ -2,10 +2,10 @@
 
 #include "support/ImprimirQString.h"
 
+#include <QImage>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
-
 
 // The text of a PDF as pdftotext (poppler-utils) reads it, in reading order.
 inline QString pdfText(const QString& pdf, bool layout = false)
@@ -28,3 +28,15 @@ inline QString pdfInfo(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+
+// The first page of a PDF as pdftoppm (poppler-utils) draws it at the given resolution (254:
+// ten pixels a millimetre); a null picture when it cannot.
+inline QImage pdfPageImage(const QString& pdf, int dpi = 254)
+{
+    const QString prefix = pdf + QStringLiteral("-pagina");
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-png"),
+                                         QStringLiteral("-singlefile"), pdf, prefix});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) { return {}; }
+    return QImage(prefix + QStringLiteral(".png"));
+}

@@ -3,9 +3,11 @@
 #include "platform/report/ImpresorReportes.h"
 #include "platform/report/ReportDefinition.h"
 #include "platform/report/ReportLayout.h"
+#include "platform/report/ReportPainter.h"
 
 #include "platform/base/VbError.h"
 
+#include "PdfText.h"
 #include "fakes/SqliteSource.h"
 #include "support/TestDb.h"
 
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QSet>
 #include <QUuid>
 
 #include <gtest/gtest.h>
@@ -29,17 +32,6 @@ QByteArray png(const QSize& size, const QColor& colour)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-// The first page of a PDF as pdftoppm (poppler-utils) draws it, ten pixels a millimetre.
-QImage rendered(const QString& pdf)
-{
-    const QString prefix = pdf + QStringLiteral("-pagina");
-    QProcess p;
-    p.start(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("254"), QStringLiteral("-png"),
-                                         QStringLiteral("-singlefile"), pdf, prefix});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0) { return {}; }
-    return QImage(prefix + QStringLiteral(".png"));
 }
 
 // A 100 x 60 mm sheet without margins. Report header: the logo file in a 40 x 40
@@ -99,7 +91,7 @@ TEST_F(ReportImage, ALogoFileAndTheBytesOfAFieldAreDrawnAsLargeAsTheirBoxesAllow
     motor.OpcionExportacion(QStringLiteral("PrintFileType"), report::ImpresorReportes::FormatoPdf);
     motor.Imprimir(QStringLiteral("Imagenes"), {}, QString(), QString());
 
-    const QImage page = rendered(pdf);
+    const QImage page = pdfPageImage(pdf);
     ASSERT_FALSE(page.isNull()) << "pdftoppm could not draw " << pdf.toStdString();
     ASSERT_NEAR(page.width(), 1000, 2);   // 100 mm
     const double perMm = page.width() / 100.0;
@@ -167,6 +159,44 @@ TEST_F(ReportImage, WhatCannotBeShownIsAClearErrorAndNothingToShowIsNoError)
             EXPECT_TRUE(e.err().Description.contains(c.message)) << c.what << ": " << e.what();
         }
     }
+}
+
+// A picture of a field shown on every page (a logo in the page header) is written into the
+// file once, however many pages show it.
+TEST_F(ReportImage, APictureOnEveryPageIsKeptOnceInTheFile)
+{
+    const report::ReportDefinition def = report::ReportDefinition::parse(R"({
+  "report": "Logo",
+  "page": { "size": { "width": 100, "height": 60 }, "margins": [0, 0, 0, 0] },
+  "query": { "tables": ["T"], "from": "T", "fields": ["T.NOMBRE", "T.QR"] },
+  "pageHeader": { "height": 20, "items": [ { "type": "image", "field": "T.QR", "w": 40, "h": 20 } ] },
+  "detail": { "height": 30, "items": [ { "type": "field", "field": "T.NOMBRE", "w": 40, "h": 5 } ] }
+})", QStringLiteral("Logo.rpt"));
+    report::Dataset d;
+    d.columns = {QStringLiteral("NOMBRE"), QStringLiteral("QR")};
+    const QByteArray logo = png(QSize(30, 30), Qt::blue);
+    for (const char* nombre : {"uno", "dos", "tres"}) {
+        // Each row brings its own copy of the same bytes, as a query does.
+        d.rows.append({QString::fromLatin1(nombre), QByteArray(logo.constData(), logo.size())});
+    }
+    const report::LaidOutReport out = report::layoutReport(def, d, report::FormulaValues(), QDateTime::currentDateTime());
+    ASSERT_EQ(out.pages.size(), 3);
+    const QString pdf = folder + QStringLiteral("/logo.pdf");
+    report::writePdf(out, pdf);
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    ASSERT_TRUE(p.waitForFinished(30000) && p.exitCode() == 0);
+    // page num type width height color comp bpc enc interp object ID ...: one line per drawing.
+    QSet<QString> objetos;
+    int dibujos = 0;
+    for (const QString& linea : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')).mid(2)) {
+        const QStringList c = linea.simplified().split(QLatin1Char(' '));
+        if (c.size() < 12) { continue; }
+        ++dibujos;
+        objetos.insert(c[10]);
+    }
+    EXPECT_EQ(dibujos, 3);
+    EXPECT_EQ(objetos.size(), 1);
 }
 
 } // namespace

@@ -1,5 +1,5 @@
-// lupario-demogen, run as a process: the command line, the refusal to overwrite, and the
-// invariants of the demo company it writes at scale 1.
+// lupario-demogen, run as a process: the command line and its help, the refusal to
+// overwrite, and the invariants of the demo company it writes at scale 1.
 
 #include "SqliteTestDb.h"
 #include "support/TestDb.h"
@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -397,7 +398,7 @@ TEST(DemogenCommandTest, RefusesToOverwriteUnlessForced)
     const QStringList args{QStringLiteral("--schema"), testdb::schemaPath(), QStringLiteral("--out"), out};
     const GeneratorRun refused = runGenerator(args);
     EXPECT_EQ(refused.exitCode, 1);
-    EXPECT_NE(refused.err.find("already exists"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find(out.toStdString() + " ya existe (--force lo reemplaza)\n"), std::string::npos) << refused.err;
     {
         QFile file(out);
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -408,6 +409,41 @@ TEST(DemogenCommandTest, RefusesToOverwriteUnlessForced)
     EXPECT_EQ(filesIn(dir), QStringList{QStringLiteral("company.db")});
     SqliteTestDb db(out.toStdString());
     EXPECT_EQ(db.scalar("SELECT count(*) FROM MV_ASIENTOS WHERE TC = 'NCPE' AND SECUENCIA = 1"), 1000);
+}
+
+// --help says what the manual page says, in Spanish: every option of the page once, in
+// lines a terminal of 80 columns shows whole.
+TEST(DemogenCommandTest, HelpTellsTheManualPagesOptionsInSpanishWithinEightyColumns)
+{
+    const GeneratorRun run = runGenerator({QStringLiteral("--help")});
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const QString ayuda = QString::fromStdString(run.out);
+    EXPECT_TRUE(ayuda.startsWith(QStringLiteral("uso: lupario-demogen --out archivo [--schema esquema.sql]"))) << run.out;
+    EXPECT_TRUE(ayuda.contains(QStringLiteral("\nEscribe en archivo la base de SQLite de la empresa de demostración.\n"))) << run.out;
+    const QStringList lineas = ayuda.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString& linea : lineas) {
+        EXPECT_LE(linea.size(), 80) << linea.toStdString();
+        EXPECT_EQ(lineas.count(linea), 1) << linea.toStdString();
+    }
+    const QRegularExpression ingles(QStringLiteral("\\b(usage|default|the|replace|when)\\b"), QRegularExpression::CaseInsensitiveOption);
+    EXPECT_FALSE(ayuda.contains(ingles)) << ayuda.toStdString();
+
+    // The options the help explains, one line each, and the manual page's.
+    auto opciones = [](const QString& texto, const QRegularExpression& opcion) {
+        std::set<QString> nombres;
+        for (auto it = opcion.globalMatch(texto); it.hasNext();) { nombres.insert(it.next().captured(1)); }
+        return nombres;
+    };
+    QFile manual(QStringLiteral(LUPARIO_MANUAL_DEMOGEN));
+    ASSERT_TRUE(manual.open(QIODevice::ReadOnly));
+    const QString pagina = QString::fromUtf8(manual.readAll());
+    const QString seccion = pagina.mid(pagina.indexOf(QStringLiteral(".SH OPCIONES")));
+    const std::set<QString> delManual =
+        opciones(seccion.left(seccion.indexOf(QStringLiteral("\n.SH"), 1)), QRegularExpression(QStringLiteral("(?:\\\\-)+([a-z]+)")));
+    EXPECT_EQ(opciones(ayuda, QRegularExpression(QStringLiteral("(?:^  |, )--?([a-z]+)"), QRegularExpression::MultilineOption)),
+              delManual);
+    EXPECT_EQ(delManual, (std::set<QString>{QStringLiteral("out"), QStringLiteral("schema"), QStringLiteral("scale"), QStringLiteral("year"),
+                                            QStringLiteral("seed"), QStringLiteral("force"), QStringLiteral("help"), QStringLiteral("h")}));
 }
 
 TEST(DemogenCommandTest, BadArgumentsAndFailuresExitWithOneAndLeaveNothing)
@@ -426,18 +462,18 @@ TEST(DemogenCommandTest, BadArgumentsAndFailuresExitWithOneAndLeaveNothing)
         const char* message;
     };
     const Case cases[] = {
-        {{QStringLiteral("--schema"), schema, QStringLiteral("--out"), out, QStringLiteral("--scale"), QStringLiteral("0")}, "--scale"},
-        {{QStringLiteral("--schema"), schema, QStringLiteral("--out"), out, QStringLiteral("--scale"), QStringLiteral("2x")}, "--scale"},
-        {{QStringLiteral("--schema"), schema, QStringLiteral("--out"), out, QStringLiteral("--year"), QStringLiteral("20x5")}, "--year"},
-        {{QStringLiteral("--schema"), schema, QStringLiteral("--out"), out, QStringLiteral("--seed"), QStringLiteral("-1")}, "--seed"},
-        {{QStringLiteral("--schema"), schema, QStringLiteral("--out"), out, QStringLiteral("--bogus")}, "unknown argument"},
-        {{QStringLiteral("--schema"), schema, QStringLiteral("--out")}, "--out needs a value"},
-        {{QStringLiteral("--schema"), schema}, "missing --out"},
-        {{QStringLiteral("--out"), out}, "missing --schema"},
-        {{QStringLiteral("--schema"), dir + QStringLiteral("/none.sql"), QStringLiteral("--out"), out}, "cannot read the schema"},
-        {{QStringLiteral("--schema"), broken, QStringLiteral("--out"), out}, "line 2"},
-        {{QStringLiteral("--schema"), schema, QStringLiteral("--out"), dir + QStringLiteral("/missing/out.db")}, "cannot create"},
-        {{QStringLiteral("--schema"), schema, QStringLiteral("--out"), dir}, "is a directory"},
+        {{QStringLiteral("--schema"), schema, QStringLiteral("--out"), out, QStringLiteral("--scale"), QStringLiteral("0")}, "--scale debe ser un número entero de 1 a 1000, no '0'"},
+        {{QStringLiteral("--schema"), schema, QStringLiteral("--out"), out, QStringLiteral("--scale"), QStringLiteral("2x")}, "--scale debe ser un número entero de 1 a 1000, no '2x'"},
+        {{QStringLiteral("--schema"), schema, QStringLiteral("--out"), out, QStringLiteral("--year"), QStringLiteral("20x5")}, "--year debe ser un año de 1901 a 9998, no '20x5'"},
+        {{QStringLiteral("--schema"), schema, QStringLiteral("--out"), out, QStringLiteral("--seed"), QStringLiteral("-1")}, "--seed debe ser un número entero de 0 a 18446744073709551615, no '-1'"},
+        {{QStringLiteral("--schema"), schema, QStringLiteral("--out"), out, QStringLiteral("--bogus")}, "argumento desconocido '--bogus'"},
+        {{QStringLiteral("--schema"), schema, QStringLiteral("--out")}, "--out necesita un valor"},
+        {{QStringLiteral("--schema"), schema}, "falta --out archivo"},
+        {{QStringLiteral("--out"), out}, "falta --schema esquema.sql"},
+        {{QStringLiteral("--schema"), dir + QStringLiteral("/none.sql"), QStringLiteral("--out"), out}, "no se puede leer el esquema "},
+        {{QStringLiteral("--schema"), broken, QStringLiteral("--out"), out}, "esquema, sentencia de la línea 2: "},
+        {{QStringLiteral("--schema"), schema, QStringLiteral("--out"), dir + QStringLiteral("/missing/out.db")}, "no se puede crear un archivo en "},
+        {{QStringLiteral("--schema"), schema, QStringLiteral("--out"), dir}, "es una carpeta"},
     };
     for (const Case& c : cases) {
         const GeneratorRun run = runGenerator(c.args);
