@@ -58,6 +58,13 @@ bool prepararBase(const char* programa, const Argumentos& a, const QString& arch
         std::fprintf(stderr, "%s: %s\n", programa, e.what());
         return false;
     }
+    return conectar(programa, base);
+}
+
+bool conectar(const char* programa, const QString& base)
+{
+    base::Regional::set(base::RegionalSettings{});
+    QLoggingCategory::setFilterRules(QStringLiteral("lupario.*.debug=false\nlupario.*.info=false"));
     suite::ConexionBaseDatos& conexion = suite::Conexion();
     conexion.setServidor(QStringLiteral("sqlite"));
     conexion.setBaseDatos(base);

@@ -31,4 +31,8 @@ std::optional<Argumentos> leerArgumentos(const char* programa, const QStringList
 bool prepararBase(const char* programa, const Argumentos& a, const QString& archivo,
                   const std::function<void(ado::Connection&)>& cargar);
 
+// Fixed regional settings and quiet logs, and the program's connection opened on an existing
+// SQLite file; false, with the reason told, when it cannot be opened.
+bool conectar(const char* programa, const QString& base);
+
 } // namespace bench

@@ -3,9 +3,14 @@
 // those two vouchers and what they read. Prints, for each, the best time of the runs, the
 // statements one run executes and the rows it writes. Then times the invoice printed into a
 // PDF file (print data, form and file, from the call to the closed file) and an accounting
-// entry of 2,000 lines printed into a PDF file, and the peak memory of the process.
+// entry of 2,000 lines printed into a PDF file, and the peak memory of the process. Then the
+// invoice printed into a PDF file as a whole process (a run of this program that opens the
+// database, prints and ends: --proceso) against a plain Qt program that writes a PDF of the
+// same text (bench_pdf_plano), in turns, medians of the runs; and an amount formatted with a
+// mask (base::Format) against Qt's own formatting of a number.
 //
 //   bench_impresion SCHEMA.sql WORKDIR [--repeat N]
+//   bench_impresion --proceso WORKDIR      (one print of the invoice, WORKDIR made by the above)
 
 #include "BaseBench.h"
 
@@ -14,6 +19,7 @@
 #include "printing/ImpresionAsientos.h"
 
 #include "platform/ado/Ado.h"
+#include "platform/base/Vb.h"
 #include "startup/MotorImpresion.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
@@ -24,7 +30,12 @@
 #include <QGuiApplication>
 #include <QElapsedTimer>
 #include <QImage>
+#include <QLocale>
+#include <QProcess>
 
+#include <sys/resource.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 
@@ -187,6 +198,131 @@ double mejorMs(int repeticiones, const std::function<bool()>& corrida, bool& ok)
     return mejor;
 }
 
+void prepararSesion(const QString& carpeta)
+{
+    startup::sesion().Estacion = QStringLiteral("BENCH|IMPRESION");
+    // This machine, as the station start-up makes of it.
+    suite::Sistema().setIdentidad(QStringLiteral("BENCH"), QStringLiteral("IMPRESION"));
+    startup::sesion().CantidadDecimales = QStringLiteral("2");
+    startup::setCarpetaDelPrograma(carpeta);
+}
+
+// One print of the invoice by a process of its own, the way the automatic voucher mail prints
+// it: the database opened, the print data written, the form printed into the file.
+int imprimirUnaVez(const QString& carpeta)
+{
+    if (!bench::conectar("bench_impresion", carpeta + QStringLiteral("/impresion.db"))) { return 1; }
+    prepararSesion(carpeta);
+    startup::MotorImpresion().setCarpetaReportes(carpeta);
+    const printing::ResultadoImpresion r =
+        printing::ImprimirComprobanteEnPdf(QStringLiteral("FC"), QStringLiteral("009900000001A"), carpeta + QStringLiteral("/proceso.pdf"));
+    startup::LiberarMotorImpresion();
+    suite::LiberarInstancias();
+    if (!r.impreso) { std::fprintf(stderr, "bench_impresion: %s\n", qPrintable(r.motivos.join(QStringLiteral("; ")))); }
+    return r.impreso ? 0 : 1;
+}
+
+struct Proceso {
+    double paredMs = -1;   // from the start to the end of the process
+    double cpuMs = -1;     // user and system time of the process
+};
+
+double msDe(const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; }
+
+Proceso correr(const QString& programa, const QStringList& argumentos)
+{
+    rusage antes{};
+    getrusage(RUSAGE_CHILDREN, &antes);
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer t;
+    t.start();
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) { return {}; }
+    Proceso r;
+    r.paredMs = double(t.nsecsElapsed()) / 1e6;
+    rusage despues{};
+    getrusage(RUSAGE_CHILDREN, &despues);
+    r.cpuMs = msDe(despues.ru_utime) + msDe(despues.ru_stime) - msDe(antes.ru_utime) - msDe(antes.ru_stime);
+    return r;
+}
+
+double mediana(QList<double> v)
+{
+    if (v.isEmpty()) { return -1; }
+    std::sort(v.begin(), v.end());
+    const qsizetype m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// The invoice's whole process against the plain program's, in turns (the machine is shared:
+// a burst of load falls on both alike), medians of the runs.
+void compararProcesos(const QString& carpeta, const QString& pdf, int repeticiones)
+{
+    // The plain program writes the text that the printed invoice shows.
+    const QString texto = carpeta + QStringLiteral("/factura.txt");
+    QProcess extraer;
+    extraer.start(QStringLiteral("pdftotext"), {pdf, texto});
+    if (!extraer.waitForFinished(60000) || extraer.exitCode() != 0) {
+        std::printf("whole process: pdftotext (poppler-utils) is needed\n");
+        return;
+    }
+    const QString propio = QCoreApplication::applicationFilePath();
+    const QString plano = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_pdf_plano");
+    const QStringList argumentosPropios{QStringLiteral("--proceso"), carpeta};
+    const QStringList argumentosPlanos{texto, carpeta + QStringLiteral("/plano.pdf")};
+    correr(propio, argumentosPropios);   // the files in the page cache for both
+    correr(plano, argumentosPlanos);
+    QList<double> pared, cpu, paredPlano, cpuPlano;
+    const int rondas = std::max(repeticiones, 7);
+    for (int i = 0; i < rondas; ++i) {
+        const Proceso a = correr(propio, argumentosPropios);
+        const Proceso b = correr(plano, argumentosPlanos);
+        if (a.paredMs < 0 || b.paredMs < 0) {
+            std::printf("whole process: a run failed\n");
+            return;
+        }
+        pared << a.paredMs;
+        cpu << a.cpuMs;
+        paredPlano << b.paredMs;
+        cpuPlano << b.cpuMs;
+    }
+    std::printf("invoice of 500 item lines into a PDF file, whole process: %.1f ms wall %.1f ms cpu (%lld bytes) | plain Qt "
+                "program, the same text: %.1f ms wall %.1f ms cpu (%lld bytes) | ratio wall %.2f cpu %.2f (medians of %d)\n",
+                mediana(pared), mediana(cpu), static_cast<long long>(QFileInfo(carpeta + QStringLiteral("/proceso.pdf")).size()),
+                mediana(paredPlano), mediana(cpuPlano), static_cast<long long>(QFileInfo(carpeta + QStringLiteral("/plano.pdf")).size()),
+                mediana(pared) / mediana(paredPlano), mediana(cpu) / mediana(cpuPlano), rondas);
+}
+
+// An amount written with a mask, as the reports and the print data write them, against Qt's
+// own formatting of the same number with two decimals and the group separator.
+void compararFormato()
+{
+    constexpr int kVeces = 200000;
+    QList<double> importes;
+    importes.reserve(1000);
+    for (int i = 0; i < 1000; ++i) { importes << (i * 7919 % 100000000) / 100.0 * (i % 5 == 0 ? -1 : 1); }
+    const QLocale local(QLocale::Spanish, QLocale::Argentina);
+    qsizetype largo = 0;
+    const auto medir = [&](const std::function<QString(double)>& formatear) {
+        double mejor = -1;
+        for (int r = 0; r < 3; ++r) {
+            QElapsedTimer t;
+            t.start();
+            for (int i = 0; i < kVeces; ++i) { largo += formatear(importes[i % importes.size()]).size(); }
+            const double us = double(t.nsecsElapsed()) / 1e3 / kVeces;
+            if (mejor < 0 || us < mejor) { mejor = us; }
+        }
+        return mejor;
+    };
+    const double conMascara = medir([](double v) { return base::Format(v, QStringLiteral("###,###,###,##0.00")); });
+    const double sinSeparadores = medir([](double v) { return base::Format(v, QStringLiteral("############0.00")); });
+    const double qt = medir([&local](double v) { return local.toString(v, 'f', 2); });
+    std::printf("an amount formatted: Format \"###,###,###,##0.00\" %.3f us, \"############0.00\" %.3f us | Qt's "
+                "QLocale::toString(v, 'f', 2) %.3f us | ratio %.2f and %.2f (best of 3 x %d; %lld characters)\n",
+                conMascara, sinSeparadores, qt, conMascara / qt, sinSeparadores / qt, kVeces, static_cast<long long>(largo));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -194,16 +330,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("TZ")) { qputenv("TZ", ":/etc/localtime"); }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) { qputenv("QT_QPA_PLATFORM", "offscreen"); }
     QGuiApplication app(argc, argv);
+    if (app.arguments().size() == 3 && app.arguments()[1] == QLatin1String("--proceso")) { return imprimirUnaVez(app.arguments()[2]); }
     const auto argumentos = bench::leerArgumentos("bench_impresion", app.arguments());
     if (!argumentos) { return 2; }
     const int repeticiones = argumentos->repeticiones;
     const QString carpeta = argumentos->carpeta;
     if (!bench::prepararBase("bench_impresion", *argumentos, QStringLiteral("impresion.db"), cargarDatos)) { return 1; }
-    startup::sesion().Estacion = QStringLiteral("BENCH|IMPRESION");
-    // This machine, as the station start-up makes of it.
-    suite::Sistema().setIdentidad(QStringLiteral("BENCH"), QStringLiteral("IMPRESION"));
-    startup::sesion().CantidadDecimales = QStringLiteral("2");
-    startup::setCarpetaDelPrograma(carpeta);
+    prepararSesion(carpeta);
     // The tax authority's picture of the program folder, which the electronic invoice carries.
     QImage afip(120, 60, QImage::Format_RGB32);
     afip.fill(Qt::white);
@@ -255,5 +388,8 @@ int main(int argc, char** argv)
     std::printf("peak memory: %.1f MiB\n", picoMemoriaMiB());
     startup::LiberarMotorImpresion();
     suite::LiberarInstancias();
+
+    compararProcesos(carpeta, pdf, repeticiones);
+    compararFormato();
     return 0;
 }

@@ -163,7 +163,7 @@ void CorridaComprobantes::InsertarTareas()
                 Texto(rs->Value(diarios ? QStringLiteral("Observaciones") : QStringLiteral("descripcionadicional")));
             QString texto = descripcion;
             if (!suite::Utilidades().LimpiarTexto(base::Trim(adicional)).isEmpty()) {
-                // Rich text: both texts escaped and the group closed, so braces and backslashes print.
+                // Rich text: each text shows as typed, or as the rich text it is; the group closed.
                 texto = QStringLiteral("{\\rtf1\\ansi\\deff0 ") + TextoRTF(descripcion) + QStringLiteral("\r\n ")
                     + TextoRTF(adicional) + QLatin1Char('}');
             }

@@ -2,6 +2,7 @@
 
 #include "platform/base/CarpetaPrograma.h"
 #include "platform/base/Vb.h"
+#include "platform/report/RtfText.h"
 #include "startup/AyudasComunes.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
@@ -71,13 +72,19 @@ QString FormatearNroAS400(const QString& numero, int enteros, int decimales)
 
 QString TextoRTF(const QString& texto)
 {
+    if (report::isRtf(QStringView(texto).trimmed())) { return texto; }
     QString r;
     r.reserve(texto.size());
-    for (const QChar c : texto) {
+    for (qsizetype i = 0; i < texto.size(); ++i) {
+        const QChar c = texto[i];
         const char16_t u = c.unicode();
         if (u == u'\\' || u == u'{' || u == u'}') {
             r += QLatin1Char('\\');
             r += c;
+        } else if (u == u'\r' || u == u'\n') {
+            // A line break typed in the text: the source's own line breaks are no text in rich text.
+            if (u == u'\r' && i + 1 < texto.size() && texto[i + 1] == QLatin1Char('\n')) { ++i; }
+            r += QStringLiteral("\\line ");
         } else if (u > 127) {
             r += QStringLiteral("\\u%1?").arg(static_cast<qint16>(u));
         } else {

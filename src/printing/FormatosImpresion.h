@@ -30,8 +30,9 @@ bool TieneApostrofe(const QString& texto);
 // "000000000123450".
 QString FormatearNroAS400(const QString& numero, int enteros, int decimales);
 
-// A plain text inside a rich-text group: backslashes and braces escaped, characters beyond
-// ASCII as \uN? escapes.
+// A text inside a rich-text group, so that it shows as typed: backslashes and braces escaped,
+// line breaks (CR LF, LF or CR) as \line, characters beyond ASCII as \uN? escapes. A text that
+// is rich text itself goes in as it is, a group of its own.
 QString TextoRTF(const QString& texto);
 
 // A value between the apostrophes of a report formula ("Prm_X = '...'"): apostrophes doubled.

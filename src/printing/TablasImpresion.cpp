@@ -2,6 +2,8 @@
 
 #include "printing/CorridaImpresion.h"
 
+#include "platform/base/Vb.h"
+
 #include <QStringList>
 
 namespace printing {
@@ -9,7 +11,7 @@ namespace printing {
 FilaAuxiliar& FilaAuxiliar::agregar(const QString& columna, const QVariant& valor)
 {
     for (auto& campo : m_campos) {
-        if (campo.first.compare(columna, Qt::CaseInsensitive) == 0) {
+        if (base::EqualsIgnoringCase(campo.first, columna)) {
             campo.second = valor;
             return *this;
         }
@@ -21,7 +23,7 @@ FilaAuxiliar& FilaAuxiliar::agregar(const QString& columna, const QVariant& valo
 bool FilaAuxiliar::tiene(const QString& columna) const
 {
     for (const auto& campo : m_campos) {
-        if (campo.first.compare(columna, Qt::CaseInsensitive) == 0) { return true; }
+        if (base::EqualsIgnoringCase(campo.first, columna)) { return true; }
     }
     return false;
 }
@@ -29,7 +31,7 @@ bool FilaAuxiliar::tiene(const QString& columna) const
 QVariant FilaAuxiliar::valor(const QString& columna) const
 {
     for (const auto& campo : m_campos) {
-        if (campo.first.compare(columna, Qt::CaseInsensitive) == 0) { return campo.second; }
+        if (base::EqualsIgnoringCase(campo.first, columna)) { return campo.second; }
     }
     return {};
 }

@@ -444,6 +444,199 @@ TEST_F(DemoImpresionTest, OtherConceptsPrintNoQuantityOrPrice)
     }
 }
 
+// The lines of a printed PDF as pdftotext lays them out, each with its blanks run together (and
+// the "fi" ligature as two letters).
+QStringList lineasPdf(const QString& pdf)
+{
+    QStringList lineas;
+    for (const QString& l : textoPdf(pdf, true).normalized(QString::NormalizationForm_KC).split(QLatin1Char('\n'))) {
+        if (!l.trimmed().isEmpty()) { lineas << l.simplified(); }
+    }
+    return lineas;
+}
+
+// The first line that starts with the text; -1 when there is none.
+qsizetype lineaQueEmpieza(const QStringList& lineas, const QString& inicio)
+{
+    for (qsizetype i = 0; i < lineas.size(); ++i) {
+        if (lineas[i].startsWith(inicio)) { return i; }
+    }
+    return -1;
+}
+
+// A task's text wraps over the lines it needs, its row growing: the demo's task prints whole.
+TEST_F(DemoImpresionTest, ATaskTextWrapsOverTheLinesItNeeds)
+{
+    imprimirConFormularios();
+    const QString pdf = prueba::carpetaNueva() + q("/FC.pdf");
+    const ResultadoImpresion r = ImprimirComprobanteEnPdf(q("FC"), q("000900000001A"), pdf);
+    ASSERT_TRUE(r.impreso) << r.motivos.join(QLatin1Char('\n')).toStdString();
+    const QString texto = textoPdf(pdf);
+    EXPECT_TRUE(texto.simplified().contains(q("Armado y regulación Revisión {modelo 2019} con llave 3/4\\ de D'Angelo")))
+        << texto.toStdString();
+    EXPECT_FALSE(texto.contains(QChar(0x2026))) << texto.toStdString();
+    // Two lines of the page, the task's code on the first; the next task's row below them.
+    const QStringList lineas = lineasPdf(pdf);
+    const qsizetype primera = lineaQueEmpieza(lineas, q("ARMADO Armado y regulación "));
+    ASSERT_GE(primera, 0) << lineas.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(lineas[primera].contains(q("D'Angelo"))) << lineas[primera].toStdString();
+    ASSERT_LT(primera + 2, lineas.size());
+    EXPECT_TRUE(lineas[primera + 1].endsWith(q("D'Angelo"))) << lineas[primera + 1].toStdString();
+    EXPECT_TRUE(lineas[primera + 2].startsWith(q("FLETE "))) << lineas[primera + 2].toStdString();
+}
+
+// A code prints whole in its column: the demo's longest (12 characters) as it is, and one of the
+// article code's full length (25 characters) in a smaller font, on one line.
+TEST_F(DemoImpresionTest, CodesPrintWholeInTheirColumn)
+{
+    imprimirDemo({});
+    const QString carpeta = prueba::carpetaNueva();
+    for (const auto& [tc, id] : {std::pair{"ND", "000200000001A"}, std::pair{"TKFC", "000100000003A"}, std::pair{"FP", "000100000009A"}}) {
+        const QString pdf = carpeta + QLatin1Char('/') + q(tc) + q(".pdf");
+        const ResultadoImpresion r = ImprimirComprobanteEnPdf(q(tc), q(id), pdf);
+        ASSERT_TRUE(r.impreso) << tc << " " << r.motivos.join(QLatin1Char('\n')).toStdString();
+        const QString texto = textoPdf(pdf);
+        EXPECT_TRUE(texto.contains(q("GRI-MONO-COC"))) << tc << "\n" << texto.toStdString();
+        EXPECT_FALSE(texto.contains(QChar(0x2026))) << tc << "\n" << texto.toStdString();
+    }
+    const QString largo = q("MWGRI-MONO-COC-2024-XLMW9");
+    ASSERT_EQ(largo.size(), 25);
+    ejecutar(q("UPDATE V_MV_CPTEInsumos SET IDARTICULO = '%1' WHERE TC = 'ND' AND IDCOMPROBANTE = '000200000001A' "
+               "AND IDARTICULO = 'GRI-MONO-COC'").arg(largo));
+    const QString pdf = carpeta + q("/largo.pdf");
+    const ResultadoImpresion r = ImprimirComprobanteEnPdf(q("ND"), q("000200000001A"), pdf);
+    ASSERT_TRUE(r.impreso) << r.motivos.join(QLatin1Char('\n')).toStdString();
+    const QStringList lineas = lineasPdf(pdf);
+    EXPECT_EQ(lineas.filter(largo).size(), 1) << lineas.join(QLatin1Char('\n')).toStdString();
+}
+
+// Amounts print whole however large: a receipt of 12.345.678,90 shows it as origin, applied and
+// paid amount and in both totals on each copy; one of 56 applied vouchers its origin total.
+TEST_F(DemoImpresionTest, AReceiptsLargeAmountsPrintWhole)
+{
+    imprimirDemo({});
+    ejecutar(q("UPDATE V_MV_Cpte SET IMPORTE = 12345678.90 WHERE TC = 'FC' AND IDCOMPROBANTE = '000100000002A'\n"
+               "UPDATE V_MV_Cpte SET IMPORTE = 12345678.90 WHERE TC = 'CB' AND IDCOMPROBANTE = '000100000004X'\n"
+               "UPDATE MV_APLICACION SET IMPORTE = 12345678.90 WHERE TC = 'CB' AND SUCURSAL = '0001' AND NUMERO = '00000004'\n"
+               "UPDATE MV_ASIENTOS SET IMPORTE = 12345678.90 WHERE TC = 'CB' AND SUCURSAL = '0001' AND NUMERO = '00000004'"));
+    const QString carpeta = prueba::carpetaNueva();
+    ResultadoImpresion r = ImprimirComprobanteEnPdf(q("CB"), q("000100000004X"), carpeta + q("/CB4.pdf"));
+    ASSERT_TRUE(r.impreso) << r.motivos.join(QLatin1Char('\n')).toStdString();
+    const QStringList hojas = textoPdf(carpeta + q("/CB4.pdf"), true).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(hojas.size(), 2);
+    for (const QString& hoja : hojas) {
+        const QString texto = hoja.simplified();
+        EXPECT_FALSE(texto.contains(QChar(0x2026))) << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QRegularExpression(q("FC-000100000002A 12345678,90 12345678,90 .*12345678,90"))))
+            << texto.toStdString();
+        EXPECT_TRUE(texto.contains(QRegularExpression(q("Totales 12345678,90 "))) && texto.contains(q("Total de valores 12345678,90")))
+            << texto.toStdString();
+    }
+
+    // CB 0001-00000099 X: 56 invoices of 526.855,66 (the last 526.855,60) paid in cash.
+    QStringList lote{q("INSERT INTO V_MV_Cpte (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, IMPORTE) VALUES "
+                       "('CB', '000100000099X', 1, '20/07/2025', '1120100034', 29503916.90)")};
+    for (int i = 1; i <= 2; ++i) {
+        lote << q("INSERT INTO MV_ASIENTOS (TC, SUCURSAL, NUMERO, LETRA, SECUENCIA, FECHA, CUENTA, [DEBE-HABER], IMPORTE, DETALLE) "
+                  "VALUES ('CB', '0001', '00000099', 'X', %1, '20/07/2025', '%2', '%3', 29503916.90, 'COBRANZA')")
+                    .arg(i)
+                    .arg(i == 1 ? q("1120100034") : q("1110100001"), i == 1 ? q("H") : q("D"));
+    }
+    for (int i = 1; i <= 56; ++i) {
+        const QString numero = QString::number(i).rightJustified(8, QLatin1Char('0'));
+        const QString importe = i < 56 ? q("526855.66") : q("526855.60");
+        lote << q("INSERT INTO V_MV_Cpte (TC, IDCOMPROBANTE, IDCOMPLEMENTO, FECHA, CUENTA, IMPORTE) VALUES "
+                  "('FC', '0099%1B', 1, '01/07/2025', '1120100034', %2)")
+                    .arg(numero, importe)
+             << q("INSERT INTO MV_APLICACION (CUENTA, TC, SUCURSAL, NUMERO, LETRA, TCO_ORIGEN, SUCURSAL_ORIGEN, NUMERO_ORIGEN, "
+                  "LETRA_ORIGEN, IMPORTE, TC_PRINT, IDCOMPROBANTE_PRINT) VALUES ('1120100034', 'CB', '0001', '00000099', 'X', "
+                  "'FC', '0099', '%1', 'B', %2, 'CB', '000100000099X')")
+                    .arg(numero, importe);
+    }
+    ejecutar(lote.join(QLatin1Char('\n')));
+    r = ImprimirComprobanteEnPdf(q("CB"), q("000100000099X"), carpeta + q("/CB99.pdf"));
+    ASSERT_TRUE(r.impreso) << r.motivos.join(QLatin1Char('\n')).toStdString();
+    const QString texto = textoPdf(carpeta + q("/CB99.pdf"), true).simplified();
+    EXPECT_EQ(texto.count(QRegularExpression(q("Totales 29503916,90 "))), 2) << texto.toStdString();
+    EXPECT_EQ(texto.count(q("526855,66")), 2 * 2 * 55) << "origin and applied amount of each row, on each copy";
+    EXPECT_FALSE(texto.contains(QChar(0x2026))) << texto.toStdString();
+}
+
+// A text longer than a page holds (a task text of 8 MB) prints its beginning and says it is cut;
+// the rest of the invoice prints after it.
+TEST_F(DemoImpresionTest, ATextTooLongForAPagePrintsItsBeginningAndSaysItIsCut)
+{
+    imprimirConFormularios();
+    QString largo = q("Inicio del texto largo.");
+    while (largo.size() < 8 * 1024 * 1024) { largo += q(" palabra"); }
+    ado().ExecuteBound(q("UPDATE V_MV_CPTETareas SET DESCRIPCIONADICIONAL = ? WHERE TC = 'FC' AND IDCOMPROBANTE = '000900000001A' "
+                         "AND IDTAREA = 'ARMADO'"),
+                       {largo});
+    const QString pdf = prueba::carpetaNueva() + q("/FC.pdf");
+    const ResultadoImpresion r = ImprimirComprobanteEnPdf(q("FC"), q("000900000001A"), pdf);
+    ASSERT_TRUE(r.impreso) << r.motivos.join(QLatin1Char('\n')).toStdString();
+    const QStringList hojas = textoPdf(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_GE(hojas.size(), 2);
+    const auto hoja = std::find_if(hojas.begin(), hojas.end(), [](const QString& h) { return h.contains(q("Armado y regulación")); });
+    ASSERT_NE(hoja, hojas.end());
+    const QString texto = hoja->simplified();
+    EXPECT_TRUE(texto.contains(q("Armado y regulación Inicio del texto largo. palabra palabra"))) << texto.left(2000).toStdString();
+    EXPECT_EQ(texto.count(q("[texto cortado: no cabe en una hoja]")), 1) << texto.right(2000).toStdString();
+    EXPECT_GT(texto.count(q("palabra")), 200) << "a page of it";
+    const QString todo = textoPdf(pdf);
+    EXPECT_TRUE(todo.contains(q("Flete y descarga"))) << todo.right(3000).toStdString();
+    EXPECT_TRUE(todo.contains(q("Página %1 de %1").arg(hojas.size()))) << todo.right(3000).toStdString();
+}
+
+// A task's additional text prints as the text it is, whatever its shape: a rich text of its own
+// (paragraphs, table rows and cells, pages, sections) as lines and cells apart, a typed line break
+// as a line break; none of the rich text's words of control show.
+TEST_F(DemoImpresionTest, RichTextInATaskPrintsAsText)
+{
+    struct Caso {
+        const char* nombre;
+        const char* adicional;
+        QStringList lineas;   // lines of the page, in order; the first one follows the task's own words
+    };
+    const QList<Caso> casos = {
+        {"a word processor's document",
+         "{\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0\\fswiss Arial;}}{\\colortbl ;\\red255\\green0\\blue0;}\\viewkind4"
+         "\\uc1\\pard\\f0\\fs20 Cambio de \\b filtro\\b0\\par\r\nRevisi\\'f3n de frenos\\par\r\n}",
+         {q("Armado y regulación Cambio de filtro"), q("Revisión de frenos")}},
+        {"typed line breaks", "Primera linea\r\nSegunda linea\nTercera linea",
+         {q("Armado y regulación Primera linea"), q("Segunda linea"), q("Tercera linea")}},
+        {"a table", "{\\rtf1{\\trowd\\cellx2000\\cellx4000 Filtro\\cell 120,00\\cell\\row}{\\trowd\\cellx2000\\cellx4000 Aceite\\cell "
+                    "80,00\\cell\\row}}",
+         {q("Armado y regulación Filtro 120,00"), q("Aceite 80,00")}},
+        {"pages and sections", "{\\rtf1 Hoja uno\\page Hoja dos\\sect Secci\\u243?n tres\\line fin}",
+         {q("Armado y regulación Hoja uno"), q("Hoja dos"), q("Sección tres"), q("fin")}},
+    };
+    imprimirConFormularios();
+    const QString carpeta = prueba::carpetaNueva();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        ado().ExecuteBound(q("UPDATE V_MV_CPTETareas SET DESCRIPCIONADICIONAL = ? WHERE TC = 'FC' AND IDCOMPROBANTE = '000900000001A' "
+                             "AND IDTAREA = 'ARMADO'"),
+                           {q(c.adicional)});
+        const QString pdf = carpeta + QLatin1Char('/') + q(c.nombre) + q(".pdf");
+        const ResultadoImpresion r = ImprimirComprobanteEnPdf(q("FC"), q("000900000001A"), pdf);
+        ASSERT_TRUE(r.impreso) << r.motivos.join(QLatin1Char('\n')).toStdString();
+        const QStringList lineas = lineasPdf(pdf);
+        const qsizetype en = lineaQueEmpieza(lineas, q("ARMADO "));
+        ASSERT_GE(en, 0) << lineas.join(QLatin1Char('\n')).toStdString();
+        // The first line carries the task's time and amounts after its text.
+        EXPECT_TRUE(lineas[en].startsWith(q("ARMADO ") + c.lineas[0] + q(" 02:00 "))) << lineas[en].toStdString();
+        for (qsizetype i = 1; i < c.lineas.size(); ++i) {
+            ASSERT_LT(en + i, lineas.size());
+            EXPECT_EQ(lineas[en + i], c.lineas[i]) << lineas.join(QLatin1Char('\n')).toStdString();
+        }
+        const QString texto = textoPdf(pdf);
+        for (const char* control : {"\\", "rtf", "fonttbl", "Arial", "cell"}) {
+            EXPECT_FALSE(texto.contains(q(control))) << control << "\n" << texto.toStdString();
+        }
+    }
+}
+
 // The entry printed with cost centres: its lines, then each distributed line with its centres,
 // their names, percentages and amounts (the demo's collection CB 0001-00000018 X, its line 2
 // distributed 70/30).
@@ -452,9 +645,7 @@ protected:
     void SetUp() override
     {
         DemoImpresionTest::SetUp();
-        suite::Conexion().Desconectar();
-        prueba::conectar(testdb::demoCompanyCopy({}));
-        imprimirConFormularios();
+        imprimirDemo({});
         ejecutar(q("INSERT INTO MV_ASIENTOSCCOSTO (PERIODO, [NUMERO ASIENTO], [DEBE-HABER], TIPO_REG, MONEDA, FECHA, "
                    "MES_OPERATIVO, CUENTA, SECUENCIA, CCOSTO, PORCENTAJE, IMPORTE) VALUES "
                    "(2025, 12, 'D', 'CAJA', '   1', '31/07/2025', 7, '1110100003', 2, 'AD01', 70, 412383.88)\n"
@@ -516,7 +707,7 @@ TEST_F(DemoImpresionTest, TheTaskOfTheInvoicePrintsItsWordsNotItsRichText)
     ASSERT_TRUE(r.impreso) << r.motivos.join(QLatin1Char('\n')).toStdString();
     ASSERT_TRUE(escalar(q("SELECT COLUMNA2 FROM AUX_MV_CPTE WHERE TIPO = 'TA' AND COLUMNA1 = 'ARMADO'")).toString().startsWith(q("{\\rtf1")));
     const QString texto = textoPdf(pdf);
-    EXPECT_TRUE(texto.contains(q("Armado y regulación Revisión {modelo 2019}"))) << texto.toStdString();
+    EXPECT_TRUE(texto.simplified().contains(q("Armado y regulación Revisión {modelo 2019}"))) << texto.toStdString();
     for (const char* control : {"{\\", "\\rtf", "\\ansi", "\\deff", "\\u2", "?n", "\\{"}) {
         EXPECT_FALSE(texto.contains(q(control))) << control << "\n" << texto.toStdString();
     }

@@ -123,6 +123,9 @@ TEST(TieneApostrofe, OnlyTheApostrophe)
 TEST(TextosEscapados, RichTextAndFormulaValues)
 {
     EXPECT_EQ(TextoRTF(QString::fromUtf8("{a}\\b ñ €")), QStringLiteral("\\{a\\}\\\\b \\u241? \\u8364?"));
+    // Typed line breaks stay line breaks; a rich text goes in as it is.
+    EXPECT_EQ(TextoRTF(QStringLiteral("uno\r\ndos\ntres\rcuatro")), QStringLiteral("uno\\line dos\\line tres\\line cuatro"));
+    EXPECT_EQ(TextoRTF(QStringLiteral(" {\\rtf1 a\\par}")), QStringLiteral(" {\\rtf1 a\\par}"));
     EXPECT_EQ(TextoFormula(QStringLiteral("D'Angelo y O'Brien")), QStringLiteral("D''Angelo y O''Brien"));
 }
 

@@ -106,6 +106,13 @@ void PruebaDemo::imprimirConFormularios(const QString& maquina, const QString& u
     startup::sesion().Estacion = startup::ArmarEstacion(maquina, usuario);
 }
 
+void PruebaDemo::imprimirDemo(const QStringList& opciones)
+{
+    suite::Conexion().Desconectar();
+    prueba::conectar(testdb::demoCompanyCopy(opciones));
+    imprimirConFormularios();
+}
+
 QString textoEstado(printing::EstadoDatos estado)
 {
     switch (estado) {

@@ -40,6 +40,9 @@ protected:
     // The report printer with the forms the build puts next to the program, and this machine as
     // the station start-up makes of it.
     void imprimirConFormularios(const QString& maquina = QStringLiteral("pc-caja"), const QString& usuario = QStringLiteral("ana"));
+    // A copy of the demo company of these options in place of the fixture's, printed with the
+    // forms.
+    void imprimirDemo(const QStringList& opciones);
 };
 
 QString textoEstado(printing::EstadoDatos estado);

@@ -68,7 +68,7 @@ int RecordsetData::fieldIndex(const QString& name) const
 {
     const QString wanted = name.trimmed();
     for (int i = 0; i < int(columns.size()); ++i) {
-        if (columns[i].name.compare(wanted, Qt::CaseInsensitive) == 0) { return i; }
+        if (base::EqualsIgnoringCase(columns[i].name, wanted)) { return i; }
     }
     // "T.COL" asked for a column that came back as "COL".
     const qsizetype dot = wanted.lastIndexOf(QLatin1Char('.'));

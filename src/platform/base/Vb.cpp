@@ -3,11 +3,14 @@
 #include "platform/base/Regional.h"
 #include "platform/base/VbError.h"
 
-#include <QRegularExpression>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <optional>
+#include <utility>
 #include <stdexcept>
 
 namespace base {
@@ -144,56 +147,161 @@ QString CStr(const QVariant& value)
 
 namespace {
 
-QString formatSection(double value, const QString& mask)
-{
-    const RegionalSettings& reg = base::Regional::current();
-    // Split the mask into integer and fraction parts at the first '.'.
-    const qsizetype dot = mask.indexOf(QLatin1Char('.'));
-    const QString intMask = dot < 0 ? mask : mask.left(dot);
-    const QString fracMask = dot < 0 ? QString() : mask.mid(dot + 1);
-    int fracDigits = 0, fracZeros = 0;
-    for (const QChar c : fracMask) {
-        if (c == QLatin1Char('0')) { ++fracDigits; ++fracZeros; }
-        else if (c == QLatin1Char('#')) { ++fracDigits; }
-    }
-    int intZeros = 0;
+// A section of a number mask, read once: what its characters ask for.
+struct MaskSection {
+    QString prefix;        // literal characters before the first digit place
+    QString suffix;        // literal characters after it, in the integer part
+    QString fracSuffix;    // literal characters of the fraction part
+    bool hasDot = false;
+    int fracDigits = 0;    // '0' and '#' after the point
+    int fracZeros = 0;     // '0' after the point
+    int intZeros = 0;      // '0' before the point
     bool grouping = false;
-    for (const QChar c : intMask) {
-        if (c == QLatin1Char('0')) { ++intZeros; }
-        else if (c == QLatin1Char(',')) { grouping = true; }
-    }
-    const double scale = std::pow(10.0, fracDigits);
-    // Decimal-faithful half-away-from-zero rounding, as the format function does.
-    const QString fixed = QString::number(std::fabs(value), 'f', fracDigits + 2);
-    double rounded = std::round(fixed.toDouble() * scale) / scale;
-    QString digits = QString::number(rounded, 'f', fracDigits);
-    QString intDigits = digits.section(QLatin1Char('.'), 0, 0);
-    QString fracPart = fracDigits > 0 ? digits.section(QLatin1Char('.'), 1, 1) : QString();
-    while (fracPart.size() > fracZeros && fracPart.endsWith(QLatin1Char('0'))) { fracPart.chop(1); }
-    if (intDigits == QLatin1String("0") && intZeros == 0) { intDigits.clear(); }
-    while (intDigits.size() < intZeros) { intDigits.prepend(QLatin1Char('0')); }
-    if (grouping) {
-        QString g;
-        for (qsizetype i = 0; i < intDigits.size(); ++i) {
-            if (i > 0 && (intDigits.size() - i) % 3 == 0) { g += reg.thousandsSeparator; }
-            g += intDigits[i];
+};
+
+MaskSection readSection(QStringView mask)
+{
+    MaskSection m;
+    const qsizetype dot = mask.indexOf(QLatin1Char('.'));
+    m.hasDot = dot >= 0;
+    const QStringView intMask = dot < 0 ? mask : mask.left(dot);
+    const QStringView fracMask = dot < 0 ? QStringView() : mask.mid(dot + 1);
+    for (const QChar c : fracMask) {
+        if (c == QLatin1Char('0')) {
+            ++m.fracDigits;
+            ++m.fracZeros;
+        } else if (c == QLatin1Char('#')) {
+            ++m.fracDigits;
+        } else {
+            m.fracSuffix += c;
         }
-        intDigits = g;
     }
-    // Literal characters of the integer mask: kept before the digits (prefix) or after.
-    QString prefix, suffix;
     bool seenDigit = false;
     for (const QChar c : intMask) {
-        if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',')) { seenDigit = true; continue; }
-        (seenDigit ? suffix : prefix) += c;
+        if (c == QLatin1Char('0')) { ++m.intZeros; }
+        if (c == QLatin1Char(',')) { m.grouping = true; }
+        if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',')) {
+            seenDigit = true;
+            continue;
+        }
+        (seenDigit ? m.suffix : m.prefix) += c;
     }
-    QString fracSuffix;
-    for (const QChar c : fracMask) {
-        if (c != QLatin1Char('0') && c != QLatin1Char('#')) { fracSuffix += c; }
+    return m;
+}
+
+// The sections of a mask ("positive;negative"), read once per mask: reports and pages
+// format thousands of values with the same few masks.
+struct Mask {
+    QString text;
+    QList<MaskSection> sections;
+};
+
+const Mask& maskOf(const QString& text)
+{
+    thread_local QList<Mask> recent;
+    for (qsizetype i = 0; i < recent.size(); ++i) {
+        if (recent[i].text == text) {
+            if (i > 0) { recent.move(i, 0); }
+            return recent.first();
+        }
     }
-    QString out = prefix + intDigits + suffix;
-    if (dot >= 0) { out += reg.decimalSeparator + fracPart; }
-    out += fracSuffix;
+    Mask m{text, {}};
+    for (const QStringView part : QStringView(text).split(QLatin1Char(';'))) { m.sections.append(readSection(part)); }
+    if (recent.size() >= 8) { recent.removeLast(); }
+    recent.prepend(std::move(m));
+    return recent.first();
+}
+
+// Whether a (finite, positive) lies exactly halfway between two numbers of that many
+// decimals: a = m * 2^q with m odd, and a * 10^decimals = m * 5^decimals * 2^(q + decimals)
+// ends in one half exactly when q + decimals is -1.
+bool isDecimalTie(double a, int decimals)
+{
+    if (a == 0) { return false; }
+    int exponent = 0;
+    const double fraction = std::frexp(a, &exponent);
+    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
+    return std::countr_zero(mantissa) + exponent - 53 + decimals == -1;
+}
+
+// a with that many decimals as QString::number(a, 'f', decimals) writes it (the nearest,
+// an exact half upwards), from b + 1 on (b[0] takes a carry into a new digit); the start and
+// the end of the text, or nothing when it does not fit.
+std::optional<std::pair<char*, char*>> fixedDigits(char* b, char* end, double a, int decimals)
+{
+    // to_chars takes the even neighbour of an exact half: an exact half is written with its
+    // last digit, the 5, which then rounds the digits before it up.
+    const bool tie = isDecimalTie(a, decimals);
+    const auto r = std::to_chars(b + 1, end, a, std::chars_format::fixed, tie ? decimals + 1 : decimals);
+    if (r.ec != std::errc()) { return std::nullopt; }
+    char* last = r.ptr;
+    char* first = b + 1;
+    if (!tie) { return std::pair{first, last}; }
+    --last;   // the 5
+    if (decimals == 0) { --last; }   // and the point before it
+    char* p = last;
+    for (;;) {
+        if (p == first) {
+            *--first = '1';
+            break;
+        }
+        --p;
+        if (*p == '.') { continue; }
+        if (*p != '9') {
+            ++*p;
+            break;
+        }
+        *p = '0';
+    }
+    return std::pair{first, last};
+}
+
+// |value| rounded half away from zero to the mask's decimals, in plain digits with a '.':
+// first written with two decimals more and read back, so that a value stored as 2.675
+// (2.67499999...) rounds the way its text reads.
+QByteArray roundedDigits(double value, int fracDigits)
+{
+    const double a = std::fabs(value);
+    const double scale = std::pow(10.0, fracDigits);
+    // An amount's digits without the locale machinery of QString::number.
+    if (std::isfinite(a) && a < 1e15 && fracDigits <= 20) {
+        char b[64];
+        auto text = fixedDigits(b, b + sizeof b, a, fracDigits + 2);
+        double fixed = 0;
+        if (text && std::from_chars(text->first, text->second, fixed).ec == std::errc()) {
+            text = fixedDigits(b, b + sizeof b, std::round(fixed * scale) / scale, fracDigits);
+            if (text) { return QByteArray(text->first, text->second - text->first); }
+        }
+    }
+    const double rounded = std::round(QString::number(a, 'f', fracDigits + 2).toDouble() * scale) / scale;
+    return QString::number(rounded, 'f', fracDigits).toLatin1();
+}
+
+QString formatSection(double value, const MaskSection& m)
+{
+    const RegionalSettings& reg = base::Regional::current();
+    const QByteArray digits = roundedDigits(value, m.fracDigits);
+    const qsizetype point = digits.indexOf('.');
+    QByteArrayView intDigits = point < 0 ? QByteArrayView(digits) : QByteArrayView(digits).first(point);
+    QByteArrayView fracPart = point < 0 || m.fracDigits == 0 ? QByteArrayView() : QByteArrayView(digits).sliced(point + 1);
+    while (fracPart.size() > m.fracZeros && fracPart.endsWith('0')) { fracPart.chop(1); }
+    if (intDigits == "0" && m.intZeros == 0) { intDigits = QByteArrayView(); }
+    const qsizetype padding = std::max<qsizetype>(0, m.intZeros - intDigits.size());
+    const qsizetype shown = padding + intDigits.size();
+
+    QString out;
+    out.reserve(m.prefix.size() + shown + shown / 3 + m.suffix.size() + 1 + fracPart.size() + m.fracSuffix.size());
+    out += m.prefix;
+    for (qsizetype i = 0; i < shown; ++i) {
+        if (m.grouping && i > 0 && (shown - i) % 3 == 0) { out += reg.thousandsSeparator; }
+        out += i < padding ? QLatin1Char('0') : QLatin1Char(intDigits[i - padding]);
+    }
+    out += m.suffix;
+    if (m.hasDot) {
+        out += reg.decimalSeparator;
+        out += QLatin1StringView(fracPart.data(), fracPart.size());
+    }
+    out += m.fracSuffix;
     return out;
 }
 
@@ -202,10 +310,10 @@ QString formatSection(double value, const QString& mask)
 QString Format(double value, const QString& mask)
 {
     if (mask.isEmpty()) { return CStr(value); }
-    const QStringList sections = mask.split(QLatin1Char(';'));
-    if (value < 0 && sections.size() > 1) { return formatSection(value, sections[1]); }
-    QString s = formatSection(value, sections[0]);
-    const bool allZero = !s.contains(QRegularExpression(QStringLiteral("[1-9]")));
+    const Mask& m = maskOf(mask);
+    if (value < 0 && m.sections.size() > 1) { return formatSection(value, m.sections[1]); }
+    QString s = formatSection(value, m.sections[0]);
+    const bool allZero = std::none_of(s.cbegin(), s.cend(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
     if (value < 0 && !allZero) { s.prepend(QLatin1Char('-')); }
     return s;
 }
@@ -308,6 +416,22 @@ qsizetype InStr(const QString& haystack, const QString& needle, qsizetype start1
 
 QString Space(qsizetype n) { return QString(std::max<qsizetype>(n, 0), QLatin1Char(' ')); }
 QString String(qsizetype n, QChar c) { return QString(std::max<qsizetype>(n, 0), c); }
+
+bool EqualsIgnoringCase(QStringView a, QStringView b)
+{
+    if (a.size() != b.size()) { return false; }
+    for (qsizetype i = 0; i < a.size(); ++i) {
+        char16_t x = a[i].unicode();
+        char16_t y = b[i].unicode();
+        if (x == y) { continue; }
+        // Beyond ASCII the folding of Unicode decides (the Kelvin sign is a "k").
+        if (x >= 0x80 || y >= 0x80) { return a.compare(b, Qt::CaseInsensitive) == 0; }
+        if (x >= u'A' && x <= u'Z') { x += u'a' - u'A'; }
+        if (y >= u'A' && y <= u'Z') { y += u'a' - u'A'; }
+        if (x != y) { return false; }
+    }
+    return true;
+}
 
 bool IsNumeric(const QVariant& value)
 {

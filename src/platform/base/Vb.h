@@ -46,6 +46,9 @@ QString Mid(const QString& s, qsizetype start1, qsizetype length = -1);   // 1-b
 // 1-based position of needle in haystack from start1; 0 when absent.
 qsizetype InStr(const QString& haystack, const QString& needle, qsizetype start1 = 1,
                 Qt::CaseSensitivity cs = Qt::CaseSensitive);
+// What a.compare(b, Qt::CaseInsensitive) == 0 says, decided at once for texts of other
+// lengths and character by character for ASCII ones: names looked up row after row.
+bool EqualsIgnoringCase(QStringView a, QStringView b);
 QString Space(qsizetype n);
 QString String(qsizetype n, QChar c);
 bool IsNumeric(const QVariant& value);

@@ -4,6 +4,7 @@
 
 #include "platform/base/Cp1252.h"
 #include "platform/base/VbError.h"
+#include "platform/report/ReportText.h"
 
 #include <QBuffer>
 #include <QHash>
@@ -57,7 +58,7 @@ void writeHtml(const LaidOutReport& report, const QString& path)
         << QStringLiteral("<TITLE>%1</TITLE>").arg(report.title.toHtmlEscaped()) << QStringLiteral("<STYLE>")
         << QStringLiteral("body { margin: 0; background: #909090; }")
         << QStringLiteral(".page { position: relative; margin: 6mm auto; background: white; overflow: hidden; }")
-        << QStringLiteral(".t { position: absolute; white-space: pre; overflow: hidden; text-overflow: ellipsis; color: black; }")
+        << QStringLiteral(".t { position: absolute; white-space: pre; color: black; }")
         << QStringLiteral(".i { position: absolute; object-fit: contain; }")
         << QStringLiteral(".g { position: absolute; left: 0; top: 0; }")
         << QStringLiteral("@page { size: %1 %2; margin: 0; }").arg(mm(sheet.width()), mm(sheet.height()))
@@ -70,12 +71,21 @@ void writeHtml(const LaidOutReport& report, const QString& path)
         QStringList drawing;
         for (const LaidOutItem& it : page.items) {
             switch (it.kind) {
-            case LaidOutItem::Kind::Text:
+            case LaidOutItem::Kind::Text: {
                 if (it.text.isEmpty()) { break; }
+                // Lines as the page has them: the block of lines centred where the one line would be.
+                QRectF r = it.rect;
+                double lineHeightMm = r.height();
+                if (!it.lines.isEmpty()) {
+                    lineHeightMm = lineHeight(it.font);
+                    const double block = double(it.lines.size()) * lineHeightMm;
+                    r = QRectF(r.left(), r.top() + (r.height() - block) / 2, r.width(), block);
+                }
                 shown << QStringLiteral("<DIV class=\"t\" style=\"%1;line-height:%2;text-align:%3;%4\">%5</DIV>")
-                             .arg(box(it.rect), mm(it.rect.height()), textAlign(it.align), cssFont(it.font),
-                                  it.text.toHtmlEscaped());
+                             .arg(box(r), mm(lineHeightMm), textAlign(it.align), cssFont(it.font),
+                                  (it.lines.isEmpty() ? it.text : it.lines.join(QLatin1Char('\n'))).toHtmlEscaped());
                 break;
+            }
             case LaidOutItem::Kind::Image: {
                 if (it.image.isNull()) { break; }
                 auto found = images.find(it.image.cacheKey());

@@ -4,6 +4,7 @@
 #include "platform/base/Regional.h"
 #include "platform/base/Vb.h"
 #include "platform/base/VbError.h"
+#include "platform/report/ReportText.h"
 #include "platform/report/RtfText.h"
 
 #include <QDir>
@@ -126,16 +127,32 @@ void ReportLayout::finishPage()
     m_pageOpen = false;
 }
 
+// The height left for a section on a page of its own: below the page header and
+// the group headers that repeat there.
+double ReportLayout::freshRoom() const
+{
+    double top = m_main.margins.top() + (m_main.pageHeader.present() ? m_main.pageHeader.height : 0);
+    if (m_inDetail && m_current) {
+        for (int level = 0; level < m_current->groups.size() && level < m_groupFrom.size(); ++level) {
+            const Group& g = m_current->groups[level];
+            if (g.repeatHeader && m_groupFrom[level] >= 0 && g.header.present()) { top += g.header.height; }
+        }
+    }
+    return m_bodyBottom - top;
+}
+
 void ReportLayout::place(const Section& section, const Scope& scope, double keepWith)
 {
     if (!section.present()) { return; }
     if (!m_pageOpen) { startPage(); }
-    if (m_y + section.height + keepWith > m_bodyBottom + 1e-9 && !fresh()) {
+    Built built = build(section, scope, freshRoom());
+    if (m_y + built.height + keepWith > m_bodyBottom + 1e-9 && !fresh()) {
         finishPage();
         startPage();
         repeatHeaders();
+        built = build(section, scope, freshRoom());   // its page number, sums and room are the new page's
     }
-    emitSection(section, scope);
+    put(std::move(built));
 }
 
 void ReportLayout::repeatHeaders()
@@ -152,12 +169,38 @@ void ReportLayout::repeatHeaders()
 void ReportLayout::emitSection(const Section& section, const Scope& scope)
 {
     if (!section.present()) { return; }
-    const double left = m_main.margins.left();
+    put(build(section, scope, m_bodyBottom - m_main.margins.top()));
+}
+
+void ReportLayout::put(Built built)
+{
+    const QPointF origin(m_main.margins.left(), m_y);
     LaidOutPage& page = m_out.pages.last();
+    for (LaidOutItem& item : built.items) {
+        item.rect.translate(origin);
+        page.items.append(std::move(item));
+    }
+    m_y += built.height;
+}
+
+ReportLayout::Built ReportLayout::build(const Section& section, const Scope& scope, double room)
+{
+    Built built;
+    built.height = section.height;
+    // Hidden items take no room: only the items shown are laid out.
+    QList<const ReportItem*> items;
+    items.reserve(section.items.size());
     for (const ReportItem& item : section.items) {
-        if (!shown(item, scope)) { continue; }
+        if (shown(item, scope)) { items.append(&item); }
+    }
+    const qsizetype n = items.size();
+    built.items.reserve(n);
+    QStringList texts(n);
+    QList<bool> shrinkable(n, false);
+    for (qsizetype i = 0; i < n; ++i) {
+        const ReportItem& item = *items[i];
         LaidOutItem out;
-        out.rect = item.rect.translated(left, m_y);
+        out.rect = item.rect;
         out.align = item.align;
         out.font = item.font;
         out.lineWidth = item.lineWidth;
@@ -181,11 +224,84 @@ void ReportLayout::emitSection(const Section& section, const Scope& scope)
             } else {
                 out.format = item.format;
             }
+            texts[i] = out.text;
+            // Numbers, dates and single words (codes, amounts written as text) keep to one line.
+            shrinkable[i] = out.value.isValid() || std::none_of(out.text.cbegin(), out.text.cend(), [](QChar c) { return c.isSpace(); });
             break;
         }
-        page.items.append(out);
+        built.items.append(std::move(out));
     }
-    m_y += section.height;
+
+    QList<double> growth(n, 0.0);
+    const auto fit = [&](qsizetype i, double maxHeight) {
+        const ReportItem& item = (*items[i]);
+        const FittedText fitted = fitText(texts[i], item.font, item.rect.size(), shrinkable[i], maxHeight);
+        LaidOutItem& out = built.items[i];
+        out.font.size = fitted.size;
+        out.lines = fitted.lines;
+        // What every output shows of a text cut short is what the page shows.
+        out.text = fitted.cut ? fitted.lines.join(QLatin1Char('\n')) : texts[i];
+        growth[i] = fitted.growth;
+    };
+    for (qsizetype i = 0; i < n; ++i) {
+        if (!texts[i].isEmpty()) { fit(i, room - (*items[i]).rect.top()); }
+    }
+
+    // What lies below a growing text moves down by its growth (and by what moved
+    // that text); the bottom of a box or line below it too, so that one that
+    // reaches below the text stretches.
+    const auto arrange = [&] {
+        QList<qsizetype> growing;
+        for (qsizetype i = 0; i < n; ++i) {
+            if (growth[i] > 1e-9) { growing << i; }
+        }
+        if (growing.isEmpty()) { return; }
+        std::stable_sort(growing.begin(), growing.end(),
+                         [&](qsizetype a, qsizetype b) { return (*items[a]).rect.top() < (*items[b]).rect.top(); });
+        QList<std::pair<double, double>> pushes;   // a growing text's bottom in the form, how far what lies below moves
+        QList<double> shift(n, 0.0);
+        const auto pushAt = [&pushes](double y) {
+            double by = 0;
+            for (const auto& [bottom, push] : pushes) {
+                if (bottom <= y + 1e-6) { by = std::max(by, push); }
+            }
+            return by;
+        };
+        for (const qsizetype i : growing) {
+            shift[i] = pushAt((*items[i]).rect.top());
+            pushes.append({(*items[i]).rect.bottom(), shift[i] + growth[i]});
+        }
+        built.height = section.height + pushAt(section.height);
+        for (qsizetype i = 0; i < n; ++i) {
+            const QRectF form = (*items[i]).rect;
+            LaidOutItem& out = built.items[i];
+            if (out.kind == LaidOutItem::Kind::Line || out.kind == LaidOutItem::Kind::Box) {
+                const double top = form.y() + pushAt(form.y());
+                const double bottom = form.y() + form.height() + pushAt(form.y() + form.height());
+                out.rect = QRectF(form.x(), top, form.width(), bottom - top);
+                continue;
+            }
+            const double top = form.y() + (growth[i] > 1e-9 ? shift[i] : pushAt(form.y()));
+            out.rect = QRectF(form.x(), top, form.width(), form.height() + growth[i]);
+            built.height = std::max(built.height, out.rect.bottom());
+        }
+    };
+    arrange();
+    // Taller than a page: the texts that reach below the page's room are cut there.
+    for (int pass = 0; pass < 3 && room > 0 && built.height > room + 1e-6; ++pass) {
+        bool refitted = false;
+        for (qsizetype i = 0; i < n; ++i) {
+            const LaidOutItem& out = built.items[i];
+            if (growth[i] > 1e-9 && out.rect.bottom() > room + 1e-6) {
+                fit(i, room - out.rect.top());
+                refitted = true;
+            }
+        }
+        if (!refitted) { break; }
+        built.height = section.height;
+        arrange();
+    }
+    return built;
 }
 
 QVariant ReportLayout::fieldValue(const Scope& scope, int field)
@@ -395,7 +511,10 @@ LaidOutReport ReportLayout::finish()
     if (m_pageOpen) { finishPage(); }
     const QString total = QString::number(m_out.pages.size());
     for (LaidOutPage& page : m_out.pages) {
-        for (LaidOutItem& item : page.items) { item.text.replace(kTotalPages, total); }
+        for (LaidOutItem& item : page.items) {
+            item.text.replace(kTotalPages, total);
+            for (QString& line : item.lines) { line.replace(kTotalPages, total); }
+        }
     }
     return m_out;
 }

@@ -30,7 +30,12 @@ struct LaidOutItem {
     QVariant value;
     QString format;     // the number or date mask the text was written with
     Qt::Alignment align = Qt::AlignLeft;
-    FontSpec font;
+    FontSpec font;      // Text: the size is the one painted, smaller when the text shrank to fit
+    // Text: the lines painted, top to bottom, when the text is not painted on one
+    // line as it is (it wraps, or has line breaks or tabs of its own); the first
+    // line sits where the one line would, centred in the box's height as the form
+    // gives it, the others below it (ReportText.h).
+    QStringList lines;
     double lineWidth = 0.2;
     bool fill = false;
 };
@@ -49,7 +54,11 @@ struct LaidOutReport {
 
 // Lays out a report: the report header, then on every page the page header,
 // group headers and footers around the detail rows, the report footer, and the
-// page footer at the bottom of every page. A section that does not fit above
+// page footer at the bottom of every page. Nothing is cut: a text that does not
+// fit its box shrinks or wraps (fitText), and its section grows by the lines it
+// wraps to: what lies below the text moves down, boxes and lines that reach
+// below it stretch. A section taller than a page body shows the beginning of
+// its texts and says they are cut. A section that does not fit above
 // the page footer goes to the next page (a group header takes its first detail
 // row with it); sums add in Currency over their section's rows: the group's in
 // a group section, the page's in the page footer, all rows in the report
@@ -75,11 +84,21 @@ private:
         int to = 0;
     };
 
+    // A section's items relative to its top-left corner, and its height once its
+    // texts are fitted.
+    struct Built {
+        QList<LaidOutItem> items;
+        double height = 0;
+    };
+
     void startPage();
     void finishPage();
     bool fresh() const;
+    double freshRoom() const;
     void place(const Section& section, const Scope& scope, double keepWith = 0);
     void emitSection(const Section& section, const Scope& scope);
+    Built build(const Section& section, const Scope& scope, double room);
+    void put(Built built);
     static QVariant fieldValue(const Scope& scope, int field);
     QString partsText(const QList<TextPart>& parts, const Scope& scope) const;
     bool shown(const ReportItem& item, const Scope& scope) const;

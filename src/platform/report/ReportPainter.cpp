@@ -1,25 +1,59 @@
 #include "platform/report/ReportPainter.h"
 
 #include "platform/base/VbError.h"
+#include "platform/report/ReportText.h"
 
 #include <QFile>
 #include <QFont>
-#include <QFontMetricsF>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+
+#include <deque>
 
 namespace report {
 
 namespace {
 
-QFont fontOf(const FontSpec& spec)
+// The fonts of a print, each made once.
+class Fonts {
+public:
+    const QFont& of(const FontSpec& spec)
+    {
+        const auto same = [&spec](const FontSpec& s) {
+            return s.size == spec.size && s.bold == spec.bold && s.italic == spec.italic && s.family == spec.family;
+        };
+        if (m_last && same(m_last->spec)) { return m_last->font; }
+        for (Entry& e : m_fonts) {
+            if (same(e.spec)) {
+                m_last = &e;
+                return e.font;
+            }
+        }
+        QFont f(spec.family);
+        f.setPointSizeF(spec.size);
+        f.setBold(spec.bold);
+        f.setItalic(spec.italic);
+        m_last = &m_fonts.emplace_back(Entry{spec, f});
+        return m_last->font;
+    }
+
+private:
+    struct Entry {
+        FontSpec spec;
+        QFont font;
+    };
+    std::deque<Entry> m_fonts;
+    Entry* m_last = nullptr;
+};
+
+// One line of text in the width from left, placed by the alignment and centred on
+// the height middle; never clipped.
+void drawLine(QPainter& painter, const QString& text, double left, double width, double middle, double height,
+              Qt::Alignment align)
 {
-    QFont f(spec.family);
-    f.setPointSizeF(spec.size);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    return f;
+    painter.drawText(QRectF(left, middle - height / 2, width, height),
+                     int(align | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextDontClip, text);
 }
 
 // A picture in its box: as large as fits, keeping its proportions, placed by
@@ -37,8 +71,9 @@ QRectF fittedRect(const QSizeF& picture, const QRectF& box, Qt::Alignment align)
     return QRectF(QPointF(x, box.top() + (box.height() - size.height()) / 2), size);
 }
 
-void paintPage(QPainter& painter, const LaidOutPage& page, double unitsPerMm)
+void paintPage(QPainter& painter, const LaidOutPage& page, double unitsPerMm, Fonts& fonts)
 {
+    const QFont* shown = nullptr;   // the painter's font, set only when it changes
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const auto toDevice = [unitsPerMm](const QRectF& mm) {
         return QRectF(mm.x() * unitsPerMm, mm.y() * unitsPerMm, mm.width() * unitsPerMm, mm.height() * unitsPerMm);
@@ -62,12 +97,22 @@ void paintPage(QPainter& painter, const LaidOutPage& page, double unitsPerMm)
         }
         case LaidOutItem::Kind::Text: {
             if (item.text.isEmpty()) { break; }
-            const QFont font = fontOf(item.font);
-            painter.setFont(font);
+            const QFont& font = fonts.of(item.font);
+            if (&font != shown) {
+                painter.setFont(font);
+                shown = &font;
+            }
             painter.setPen(Qt::black);
-            const QFontMetricsF metrics(font, painter.device());
-            const QString shown = metrics.elidedText(item.text, Qt::ElideRight, r.width());
-            painter.drawText(r, int(item.align | Qt::AlignVCenter) | Qt::TextSingleLine, shown);
+            if (item.lines.isEmpty()) {
+                drawLine(painter, item.text, r.left(), r.width(), r.center().y(), r.height(), item.align);
+                break;
+            }
+            // The first line where the one line would be, the others below it.
+            const double step = lineHeight(item.font) * unitsPerMm;
+            const double first = r.center().y() - (item.lines.size() - 1) * step / 2;
+            for (qsizetype i = 0; i < item.lines.size(); ++i) {
+                drawLine(painter, item.lines[i], r.left(), r.width(), first + i * step, step, item.align);
+            }
             break;
         }
         case LaidOutItem::Kind::Image:
@@ -87,6 +132,7 @@ void paintReport(const LaidOutReport& report, QPagedPaintDevice& device)
                            QStringLiteral("ImpresorReportes"));
     }
     const double unitsPerMm = device.logicalDpiX() / 25.4;
+    Fonts fonts;
     for (int i = 0; i < report.pages.size(); ++i) {
         if (i > 0 && !device.newPage()) {
             painter.end();
@@ -94,7 +140,7 @@ void paintReport(const LaidOutReport& report, QPagedPaintDevice& device)
                                QStringLiteral("No se pudo pasar a la hoja %1 del reporte %2.").arg(i + 1).arg(report.title),
                                QStringLiteral("ImpresorReportes"));
         }
-        paintPage(painter, report.pages[i], unitsPerMm);
+        paintPage(painter, report.pages[i], unitsPerMm, fonts);
     }
     if (!painter.end()) {
         throw base::RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("No se pudo terminar el reporte %1.").arg(report.title),

@@ -25,7 +25,9 @@ struct Symbol {
     char16_t character;
 };
 const Symbol kSymbols[] = {
-    {"par", u'\n'},           {"line", u'\n'},          {"tab", u'\t'},          {"emdash", u'\u2014'},
+    {"par", u'\n'},           {"line", u'\n'},          {"row", u'\n'},          {"nestrow", u'\n'},
+    {"page", u'\n'},          {"sect", u'\n'},          {"cell", u'\t'},         {"nestcell", u'\t'},
+    {"tab", u'\t'},           {"emdash", u'\u2014'},
     {"endash", u'\u2013'},    {"lquote", u'\u2018'},    {"rquote", u'\u2019'},   {"ldblquote", u'\u201C'},
     {"rdblquote", u'\u201D'}, {"bullet", u'\u2022'},    {"emspace", u' '},       {"enspace", u' '},
     {"qmspace", u' '},

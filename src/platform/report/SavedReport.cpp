@@ -74,6 +74,7 @@ void writeSavedReport(const LaidOutReport& report, const QString& path)
             switch (it.kind) {
             case LaidOutItem::Kind::Text:
                 o.insert(QStringLiteral("text"), it.text);
+                if (!it.lines.isEmpty()) { o.insert(QStringLiteral("lines"), QJsonArray::fromStringList(it.lines)); }
                 o.insert(QStringLiteral("align"), alignName(it.align));
                 o.insert(QStringLiteral("font"), QJsonObject{{QStringLiteral("family"), it.font.family},
                                                              {QStringLiteral("size"), it.font.size},
@@ -185,6 +186,7 @@ LaidOutReport readSavedReport(const QString& path)
             if (kind == QLatin1String("text")) {
                 it.kind = LaidOutItem::Kind::Text;
                 it.text = o.value(QStringLiteral("text")).toString();
+                for (const QJsonValue& line : o.value(QStringLiteral("lines")).toArray()) { it.lines << line.toString(); }
                 const QJsonObject font = o.value(QStringLiteral("font")).toObject();
                 it.font.family = font.value(QStringLiteral("family")).toString();
                 it.font.size = font.value(QStringLiteral("size")).toDouble(9);

@@ -39,6 +39,23 @@ TEST(Vb, NumberMasksUseTheRegionalSeparators)
         {5, "###", "5"},
         {0.5, "############0.0000", "0,5000"},
         {3, "00", "03"},
+        // Half away from zero of the value as its text reads (2.675 is 2.67499999... stored),
+        // exact binary halves upwards, carries into a new digit.
+        {0.125, "0.00", "0,13"},
+        {2.675, "0.00", "2,68"},
+        {9.9995, "0.000", "10,000"},
+        {999999.995, "###,##0.00", "1.000.000,00"},
+        {585112837952.1484375, "0.000000", "585112837952,148438"},
+        {0.5, "0", "1"},
+        {1.5, "#", "2"},
+        {-0.004, "0.00", "0,00"},
+        {-999999999.99, "############0.00", "-999999999,99"},
+        {1e20, "###,##0.00", "100.000.000.000.000.000.000,00"},
+        // Literal characters, a point without decimals, the negative section.
+        {-1234.5, "$ #,##0.00;($ #,##0.00)", "($ 1.234,50)"},
+        {1234.5678, "0.0# %", "1234,57 %"},
+        {25, "#.#", "25,"},
+        {-5, "0;", "5"},
     };
     for (const auto& [value, mask, want] : cases) {
         EXPECT_EQ(base::Format(value, QString::fromUtf8(mask)), QString::fromUtf8(want)) << mask << " " << value;
@@ -72,6 +89,21 @@ TEST(Vb, DateMasks)
     base::Regional::set(dots);
     EXPECT_EQ(base::FormatDate(dt, QStringLiteral("dd/mm/yy")), QStringLiteral("05.03.24"));
     base::Regional::set(base::RegionalSettings{});
+}
+
+TEST(Vb, EqualsIgnoringCaseSaysWhatTheCaseInsensitiveCompareSays)
+{
+    const std::pair<const char16_t*, const char16_t*> cases[] = {
+        {u"Columna1", u"COLUMNA1"}, {u"Columna1", u"Columna2"}, {u"Columna1", u"Columna10"}, {u"", u""},
+        {u"IdArticulo", u"idarticulo"}, {u"a[b]", u"A[B]"}, {u"@", u"`"}, {u"Descripción", u"DESCRIPCIÓN"},
+        {u"año", u"AÑO"}, {u"ano", u"AÑO"}, {u"k", u"\u212A"}, {u"ß", u"SS"},
+    };
+    for (const auto& [a, b] : cases) {
+        const QString x = QString::fromUtf16(a), y = QString::fromUtf16(b);
+        EXPECT_EQ(base::EqualsIgnoringCase(x, y), x.compare(y, Qt::CaseInsensitive) == 0) << x.toStdString() << " " << y.toStdString();
+    }
+    EXPECT_TRUE(base::EqualsIgnoringCase(u"Columna1", u"COLUMNA1"));
+    EXPECT_FALSE(base::EqualsIgnoringCase(u"Columna1", u"Columna2"));
 }
 
 TEST(Vb, StringHelpersAreOneBased)

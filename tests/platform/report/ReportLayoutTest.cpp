@@ -1,4 +1,7 @@
+#include "platform/report/ReportFiles.h"
 #include "platform/report/ReportLayout.h"
+#include "platform/report/ReportPainter.h"
+#include "platform/report/ReportText.h"
 
 #include "platform/base/Currency.h"
 #include "platform/base/Regional.h"
@@ -6,6 +9,7 @@
 #include "PdfText.h"
 #include "support/TestDb.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -210,6 +214,132 @@ TEST(ReportLayout, TheEntryReportIsLaidOutItemByItemAsBefore)
     QFile before(testdb::sourceDir() + QStringLiteral("/tests/platform/report/fixtures/Asientos-entrada.txt"));
     ASSERT_TRUE(before.open(QIODevice::ReadOnly)) << before.fileName().toStdString();
     EXPECT_EQ(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'), QString::fromUtf8(before.readAll()));
+}
+
+// A listing of a code, a description and an amount per row, 5 mm rows with a line between
+// the columns: what the painter gets for texts that do not fit their boxes.
+ReportDefinition narrowColumns()
+{
+    return ReportDefinition::parse(QStringLiteral(R"({
+      "report": "Columnas",
+      "page": { "size": { "width": 100, "height": 100 }, "margins": [10, 10, 10, 10] },
+      "font": { "family": "DejaVu Sans", "size": 9 },
+      "query": { "tables": ["T"], "from": "T", "fields": ["T.CODIGO", "T.TEXTO", "T.IMPORTE"] },
+      "detail": { "height": 5, "items": [
+        { "type": "field", "field": "T.CODIGO", "w": 20, "h": 5 },
+        { "type": "field", "field": "T.TEXTO", "x": 20, "w": 40, "h": 5 },
+        { "type": "line", "x": 60, "w": 0, "h": 5 },
+        { "type": "field", "field": "T.IMPORTE", "x": 60, "w": 20, "h": 5, "align": "right" },
+        { "type": "line", "y": 5, "w": 80, "h": 0 } ] }
+    })").toUtf8(), QStringLiteral("columnas"));
+}
+
+Dataset threeColumns(const QList<QVariantList>& values)
+{
+    Dataset d;
+    d.columns = {QStringLiteral("CODIGO"), QStringLiteral("TEXTO"), QStringLiteral("IMPORTE")};
+    for (const QVariantList& v : values) { d.rows.append(v); }
+    return d;
+}
+
+const report::LaidOutItem* itemWithText(const report::LaidOutPage& page, const QString& text)
+{
+    for (const report::LaidOutItem& it : page.items) {
+        if (it.kind == report::LaidOutItem::Kind::Text && it.text == text) { return &it; }
+    }
+    return nullptr;
+}
+
+// A text of words wraps over the lines it needs and its row grows: the next row moves down,
+// the line between the columns and the one under the row stretch and move; codes and amounts
+// keep to one line in a smaller font. Nothing gets an ellipsis.
+TEST(ReportLayout, TextsWrapOrShrinkAndTheirRowGrows)
+{
+    const QString largo = QStringLiteral("Armado y regulación de la grifería con llave 3/4 de D'Angelo y revisión general");
+    const LaidOutReport out = report::layoutReport(
+        narrowColumns(),
+        threeColumns({{QStringLiteral("GRI-MONO-COC"), largo, QStringLiteral("999.999.999,99")},
+                      {QStringLiteral("FLETE"), QStringLiteral("Flete"), 10.0}}),
+        FormulaValues());
+    ASSERT_EQ(out.pages.size(), 1);
+    const report::LaidOutPage& page = out.pages[0];
+    const report::LaidOutItem* texto = itemWithText(page, largo);
+    ASSERT_NE(texto, nullptr);
+    ASSERT_GE(texto->lines.size(), 2);
+    EXPECT_EQ(texto->lines.join(QLatin1Char(' ')), largo);
+    EXPECT_EQ(texto->font.size, 9);
+    const double linea = report::lineHeight(texto->font);
+    const double crece = double(texto->lines.size() - 1) * linea;
+    EXPECT_NEAR(texto->rect.height(), 5 + crece, 1e-6);
+    for (const QString& l : texto->lines) { EXPECT_LE(report::textWidth(texto->font, l), 40 + 1e-6) << l.toStdString(); }
+
+    for (const char* palabra : {"GRI-MONO-COC", "999.999.999,99"}) {
+        const report::LaidOutItem* it = itemWithText(page, QString::fromUtf8(palabra));
+        ASSERT_NE(it, nullptr) << palabra;
+        EXPECT_TRUE(it->lines.isEmpty()) << palabra;
+        EXPECT_LT(it->font.size, 9) << palabra;
+        EXPECT_GE(it->font.size, 9 * report::kSmallestShrink) << palabra;
+        EXPECT_LE(report::textWidth(it->font, it->text), it->rect.width() + 1e-6) << palabra;
+        EXPECT_NEAR(it->rect.top(), 10, 1e-6) << "beside the text, in place";
+    }
+    const report::LaidOutItem* siguiente = itemWithText(page, QStringLiteral("FLETE"));
+    ASSERT_NE(siguiente, nullptr);
+    EXPECT_NEAR(siguiente->rect.top(), 15 + crece, 1e-6);
+    QList<QRectF> lineas;
+    for (const report::LaidOutItem& it : page.items) {
+        if (it.kind == report::LaidOutItem::Kind::Line) { lineas << it.rect; }
+    }
+    ASSERT_EQ(lineas.size(), 4);
+    EXPECT_NEAR(lineas[0].height(), 5 + crece, 1e-6) << "the column line reaches the row's bottom";
+    EXPECT_NEAR(lineas[1].top(), 15 + crece, 1e-6) << "the line under the row moves with it";
+    for (const QString& t : page.texts()) { EXPECT_FALSE(t.contains(QChar(0x2026))) << t.toStdString(); }
+}
+
+// A saved report keeps a wrapped text's lines and a shrunk one's size: printed again it shows
+// them whole.
+TEST(ReportLayout, ASavedReportKeepsWrappedAndShrunkTexts)
+{
+    const QString largo = QStringLiteral("Armado y regulación de la grifería con llave 3/4 de D'Angelo y revisión general");
+    const LaidOutReport out = report::layoutReport(
+        narrowColumns(), threeColumns({{QStringLiteral("GRI-MONO-COC"), largo, QStringLiteral("999.999.999,99")}}), FormulaValues());
+    const QString saved = testdb::scratchDir() + QStringLiteral("/columnas-guardado.rpt");
+    report::writeSavedReport(out, saved);
+    const LaidOutReport again = report::readSavedReport(saved);
+    ASSERT_EQ(again.pages.size(), 1);
+    const report::LaidOutItem* texto = itemWithText(again.pages[0], largo);
+    ASSERT_NE(texto, nullptr);
+    EXPECT_EQ(texto->lines, itemWithText(out.pages[0], largo)->lines);
+    EXPECT_EQ(itemWithText(again.pages[0], QStringLiteral("GRI-MONO-COC"))->font.size,
+              itemWithText(out.pages[0], QStringLiteral("GRI-MONO-COC"))->font.size);
+    const QString pdf = testdb::scratchDir() + QStringLiteral("/columnas-guardado.pdf");
+    report::writePdf(again, pdf);
+    const QString shown = pdfText(pdf, true);
+    for (const QString& line : texto->lines) { EXPECT_TRUE(shown.contains(line)) << line.toStdString() << "\n" << shown.toStdString(); }
+    EXPECT_TRUE(shown.contains(QStringLiteral("GRI-MONO-COC")) && shown.contains(QStringLiteral("999.999.999,99"))) << shown.toStdString();
+}
+
+// A text longer than a page holds shows the lines a page has room for, the last of them saying
+// it is cut; a few megabytes of it are laid out at once.
+TEST(ReportLayout, ATextTallerThanThePageIsCutAndSaysSo)
+{
+    QString largo = QStringLiteral("Comienzo");
+    largo += QStringLiteral(" palabra").repeated(1 << 19);   // 4 MB
+    QElapsedTimer reloj;
+    reloj.start();
+    const LaidOutReport out = report::layoutReport(narrowColumns(), threeColumns({{QStringLiteral("A"), largo, 1.0},
+                                                                                  {QStringLiteral("B"), QStringLiteral("después"), 2.0}}),
+                                                   FormulaValues());
+    ASSERT_EQ(out.pages.size(), 2);
+    const report::LaidOutItem* texto = nullptr;
+    for (const report::LaidOutItem& it : out.pages[0].items) {
+        if (it.text.startsWith(QStringLiteral("Comienzo"))) { texto = &it; }
+    }
+    ASSERT_NE(texto, nullptr);
+    EXPECT_TRUE(texto->lines.join(QLatin1Char(' ')).endsWith(QLatin1Char(' ') + report::cutNote()));
+    EXPECT_TRUE(texto->lines.first().startsWith(QStringLiteral("Comienzo palabra")));
+    EXPECT_LE(texto->rect.bottom(), 90 + 1e-6) << "within the page's body";
+    EXPECT_EQ(texto->text, texto->lines.join(QLatin1Char('\n'))) << "every output shows what the page shows";
+    EXPECT_TRUE(out.pages[1].texts().contains(QStringLiteral("después")));
 }
 
 struct Shown {

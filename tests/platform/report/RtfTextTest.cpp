@@ -36,6 +36,16 @@ INSTANTIATE_TEST_SUITE_P(
               u"{\\colortbl ;\\red255\\green0\\blue0;}{\\*\\generator Riched20 10.0.19041}\\viewkind4\\uc1\\pard\\cf1\\f0\\fs20 "
               u"Se cambi\\'f3 el \\b filtro\\b0\\par\r\nSegunda l\\'ednea\\line tercera\\par\r\n}",
               u"Se cambió el filtro\nSegunda línea\ntercera\n"},
+        // A task whose additional text is a rich text of its own: it goes in as it is.
+        Piece{"a rich text inside another",
+              u"{\\rtf1\\ansi\\deff0 Tarea uno\r\n {\\rtf1\\ansi\\ansicpg1252\\deff0{\\fonttbl{\\f0 Arial;}}\\f0\\fs20 Texto "
+              u"adicional\\par Segunda\\par}}",
+              u"Tarea uno Texto adicional\nSegunda\n"},
+        Piece{"table rows and cells",
+              u"{\\rtf1{\\trowd\\cellx2000\\cellx4000 Filtro\\cell 120,00\\cell\\row}{\\trowd\\cellx2000 Aceite\\cell 80,00\\cell"
+              u"\\row}{\\*\\nesttableprops\\nestcell x\\nestrow}}",
+              u"Filtro\t120,00\t\nAceite\t80,00\t\n"},
+        Piece{"pages and sections", u"{\\rtf1 uno\\page dos\\sect tres\\line cuatro}", u"uno\ndos\ntres\ncuatro"},
         Piece{"escaped backslash and braces", u"{\\rtf1 a\\\\b \\{c\\} \\\\\\{}", u"a\\b {c} \\{"},
         Piece{"nested groups", u"{\\rtf1 {\\b negrita {\\i y cursiva}} fin {{{}}}.}", u"negrita y cursiva fin ."},
         Piece{"unicode with its stand-ins", u"{\\rtf1\\uc2 \\u8364EU 100 \\u-10179??\\u-8704??{\\uc0 \\u241}\\u241?}", u"€ 100 😀ññ"},
