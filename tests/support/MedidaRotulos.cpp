@@ -96,9 +96,9 @@ public:
                         qPrintable(texto), n.width(), lugar.width(), n.height(), lugar.height());
         }
         if (n.width() > lugar.width()) {
-            recortes << Recorte{nombre(m_ventana), nombre(w), texto, n.width(), lugar.width(), false};
+            recortes << Recorte{nombre(m_ventana), nombre(w), texto, n.width(), lugar.width(), false, {}, {}};
         } else if (n.height() > lugar.height()) {
-            recortes << Recorte{nombre(m_ventana), nombre(w), texto, n.height(), lugar.height(), true};
+            recortes << Recorte{nombre(m_ventana), nombre(w), texto, n.height(), lugar.height(), true, {}, {}};
         }
     }
 
@@ -258,7 +258,7 @@ public:
                 medir(vista, texto, visible.size(), false, Qt::AlignHCenter);
                 if (visible.height() < r.height()) {
                     recortes << Recorte{nombre(m_ventana), nombre(cal) + QStringLiteral(" fila %1").arg(f), texto,
-                                        r.height(), visible.height(), true};
+                                        r.height(), visible.height(), true, {}, {}};
                 }
             }
         }
@@ -273,7 +273,7 @@ private:
         const QString prevista = skin::FamiliaInstalada(w->font().family());
         const QString resuelta = skin::FamiliaResuelta(w->font());
         if (resuelta.compare(prevista, Qt::CaseInsensitive) != 0) {
-            Recorte r{nombre(m_ventana), nombre(w), texto};
+            Recorte r{nombre(m_ventana), nombre(w), texto, 0, 0, false, {}, {}};
             r.letra = resuelta;
             r.prevista = prevista;
             recortes << r;
