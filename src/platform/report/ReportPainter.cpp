@@ -16,7 +16,9 @@
 #include <mutex>
 #include <unordered_map>
 
+#ifdef __GLIBC__
 #include <malloc.h>
+#endif
 
 namespace report {
 
@@ -212,7 +214,8 @@ void paintPage(QPainter& painter, const LaidOutPage& page, double unitsPerMm, Fo
 // two buffers of 16 MB that it takes and frees page by page. The C library would
 // give that memory back to the system at each free, and every page would fault
 // it in anew; kept in the process instead (blocks up to 32 MB from the heap, up
-// to 64 MB of it left free there), what a page touches is there for the next.
+// to 64 MB of it left free there: the most the library's own adjustment of these
+// limits reaches), what a page touches is there for the next.
 void keepPageBuffers()
 {
 #ifdef __GLIBC__
