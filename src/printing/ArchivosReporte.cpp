@@ -8,6 +8,8 @@
 #include "startup/RutasLocales.h"
 #include "suite/Instancias.h"
 
+#include <QHash>
+
 #include <optional>
 
 namespace printing {
@@ -49,9 +51,14 @@ std::optional<QDate> fecha(const QVariant& valor)
     throw base::RuntimeError(base::ErrNumber::TypeMismatch, QStringLiteral("No es una fecha: «%1».").arg(texto), kRutina);
 }
 
-} // namespace
+// The form that VerificarArchivoReporte names when it exists, and the name it looked for;
+// found.isEmpty() when it does not exist.
+struct FormularioBuscado {
+    QString found;
+    QString F;
+};
 
-QString VerificarArchivoReporte(const QString& archivo, const QString& N)
+FormularioBuscado buscarFormulario(const QString& archivo, const QString& N)
 {
     const QString P = CarpetaPrograma();
     QString F = archivo;
@@ -72,8 +79,13 @@ QString VerificarArchivoReporte(const QString& archivo, const QString& N)
         }
     }
     if (!terminaEnRpt(F)) { F = P + F + QStringLiteral(".rpt"); }
-    const QString encontrado = startup::BuscarArchivo(F);
-    if (!encontrado.isEmpty()) { return encontrado; }
+    return {startup::BuscarArchivo(F), F};
+}
+
+// The default form in place of a form that does not exist, announced.
+QString enLugarDe(const QString& F, const QString& N)
+{
+    const QString P = CarpetaPrograma();
     const QString predeterminado = P + N + QStringLiteral(".rpt");
     Avisar(QStringLiteral("No se encuentra el Archivo ") + F + QStringLiteral(" (") + N + QStringLiteral(")") +
                QStringLiteral(" por favor verifique la configuración de Reportes") + QStringLiteral("\r\n") +
@@ -81,6 +93,14 @@ QString VerificarArchivoReporte(const QString& archivo, const QString& N)
            dialogs::vbCritical, QStringLiteral("Aviso al Operador"));
     const QString real = startup::BuscarArchivo(predeterminado);
     return real.isEmpty() ? predeterminado : real;
+}
+
+} // namespace
+
+QString VerificarArchivoReporte(const QString& archivo, const QString& N)
+{
+    const FormularioBuscado b = buscarFormulario(archivo, N);
+    return b.found.isEmpty() ? enLugarDe(b.F, N) : b.found;
 }
 
 QString NombreReporte(const QString& reporte, const QString& estacion, Formularios* copias, const QString& idComprobante)
@@ -125,9 +145,19 @@ QString NombreReporte(const QString& reporte, const QString& estacion, Formulari
         rs.Close();
         return columnas;
     };
+    // The copies mostly name the same form as the main one: a form found is found once (one
+    // that does not exist is looked for, and announced, each time).
+    QHash<QString, QString> encontrados;
+    const auto verificar = [&](const QString& archivo) {
+        if (const auto e = encontrados.constFind(archivo); e != encontrados.cend()) { return *e; }
+        const FormularioBuscado b = buscarFormulario(archivo, reporte);
+        if (b.found.isEmpty()) { return enLugarDe(b.F, reporte); }
+        encontrados.insert(archivo, b.found);
+        return b.found;
+    };
     const auto cadaColumna = [&](const std::array<QString, 4>& fila) {
-        principal = VerificarArchivoReporte(fila[0], reporte);
-        for (int i = 0; i < 4; ++i) { c[i] = VerificarArchivoReporte(fila[i], reporte); }
+        principal = verificar(fila[0]);
+        for (int i = 0; i < 4; ++i) { c[i] = verificar(fila[i]); }
     };
     pasos([&] {
         const QString busqueda = base::Trim(estacion).isEmpty() ? ParEquipo() + QLatin1Char('|') + reporte : reporte;
@@ -135,9 +165,9 @@ QString NombreReporte(const QString& reporte, const QString& estacion, Formulari
             cadaColumna(*fila);
         } else if (const auto propia = leerFila(consulta, {base::Trim(reporte)})) {
             const std::array<QString, 4>& f = *propia;
-            principal = VerificarArchivoReporte(f[0], reporte);
-            c[0] = VerificarArchivoReporte(f[0], reporte);
-            for (int i = 1; i < 4; ++i) { c[i] = f[i].isEmpty() ? c[i - 1] : VerificarArchivoReporte(f[i], reporte); }
+            principal = verificar(f[0]);
+            c[0] = verificar(f[0]);
+            for (int i = 1; i < 4; ++i) { c[i] = f[i].isEmpty() ? c[i - 1] : verificar(f[i]); }
         } else if (const auto pagos = reporte.compare(QLatin1String("LiqOpg"), Qt::CaseInsensitive) == 0
                                           ? leerFila(QStringLiteral("SELECT * FROM TA_REPORTES with(nolock) WHERE NOMBRE = "
                                                                     "'OPG-X' OR NOMBRE = 'PG-X'"),
@@ -145,8 +175,8 @@ QString NombreReporte(const QString& reporte, const QString& estacion, Formulari
                                           : std::nullopt) {
             cadaColumna(*pagos);
         } else {
-            principal = VerificarArchivoReporte(QString(), reporte);
-            for (QString& copia : c) { copia = VerificarArchivoReporte(QString(), reporte); }
+            principal = verificar(QString());
+            for (QString& copia : c) { copia = verificar(QString()); }
         }
     });
     if (pasos.left()) { return principal; }

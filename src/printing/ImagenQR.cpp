@@ -112,7 +112,9 @@ QByteArray ImagenQR(const QString& texto)
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!imagen.save(&buffer, "PNG")) { return {}; }
+    // A lighter compression than the library's own: the same pixels in some 300 bytes
+    // more, written in about half the time.
+    if (!imagen.save(&buffer, "PNG", 50)) { return {}; }
     return png;
 }
 

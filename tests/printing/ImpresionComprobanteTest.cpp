@@ -481,6 +481,14 @@ TEST_F(Impresion, WithoutARowTheTypesFormAndWarningsForWhatIsMissing)
                                                                      " Se tomara en su lugar el formulario ") +
                           carpeta + q("OPG.rpt"));
 
+    // Forms that do not exist are announced every time they are named: the main form and the
+    // first copy (the row's), the other copies (the default form), five times.
+    reportes(q("ND-B"), {q("Falta")});
+    dialogs::MessageService::instance().clearShown();
+    EXPECT_EQ(NombreReporte(q("ND-B"), q("X"), &copias, QString()), P(q("ND-B.rpt")));
+    EXPECT_EQ(copias, (Formularios{P(q("ND-B.rpt")), P(q("ND-B.rpt")), P(q("ND-B.rpt")), P(q("ND-B.rpt"))}));
+    EXPECT_EQ(dialogs::MessageService::instance().shown().size(), 5);
+
     // A purchase type takes the purchase form.
     tipo(q("OPG"), q("Compras"));
     const QString compras = forma(q("CpteCompras.RPT"));

@@ -5,11 +5,20 @@
 
 #include <QFile>
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinter>
+#include <QTextLayout>
 
 #include <deque>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 namespace report {
 
@@ -47,13 +56,92 @@ private:
     Entry* m_last = nullptr;
 };
 
-// One line of text in the width from left, placed by the alignment and centred on
-// the height middle; never clipped.
-void drawLine(QPainter& painter, const QString& text, double left, double width, double middle, double height,
-              Qt::Alignment align)
+// The lines of a print drawn as
+// QPainter::drawText(box, align | AlignVCenter | TextSingleLine | TextDontClip)
+// draws them: on one line, moved by the alignment, centred on the box's height,
+// never clipped. A report repeats its amounts, codes and units row after row:
+// a line it shows more than once is laid out once and drawn from that layout at
+// the same point.
+class Lines {
+public:
+    explicit Lines(const LaidOutReport& report)
+    {
+        for (const LaidOutPage& page : report.pages) {
+            for (const LaidOutItem& item : page.items) {
+                if (item.kind != LaidOutItem::Kind::Text) { continue; }
+                if (item.lines.isEmpty()) {
+                    ++m_times[item.text];
+                } else {
+                    for (const QString& line : item.lines) { ++m_times[line]; }
+                }
+            }
+        }
+    }
+
+    // painter's font is font (an entry of Fonts, which lives as long as the print).
+    void draw(QPainter& painter, const QFont& font, const QString& text, const QRectF& box, Qt::Alignment align)
+    {
+        if (text.isEmpty()) { return; }
+        // A text of length variants (U+009C between them) is drawText's own.
+        if (m_times.value(text) < 2 || text.contains(QChar(0x9C))) {
+            painter.drawText(box, int(align | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextDontClip, text);
+            return;
+        }
+        if (m_laid.size() >= kMostKept) { m_laid.clear(); }
+        std::unique_ptr<QTextLayout>& laid = m_laid[Key{&font, text}];
+        if (!laid) { laid = layOut(painter.font(), painter.layoutDirection(), text); }
+        const QTextLine line = laid->lineAt(0);
+        double x = 0;
+        if (align & Qt::AlignRight) {
+            x = box.width() - line.horizontalAdvance();
+        } else if (align & Qt::AlignHCenter) {
+            x = (box.width() - line.horizontalAdvance()) / 2;
+        }
+        const double y = (box.height() - (line.ascent() + line.descent())) / 2;
+        line.draw(&painter, QPointF(box.x() + x, box.y() + y));
+    }
+
+private:
+    // A long report of distinct texts keeps no more than this many.
+    static constexpr std::size_t kMostKept = 8192;
+
+    struct Key {
+        const QFont* font;
+        QString text;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const { return qHashMulti(0, k.font, k.text); }
+    };
+
+    static std::unique_ptr<QTextLayout> layOut(const QFont& font, Qt::LayoutDirection direction, QString text)
+    {
+        // On one line: line breaks and tabs are blanks.
+        for (QChar& c : text) {
+            if (c == QLatin1Char('\r') || c == QLatin1Char('\n') || c == QLatin1Char('\t')) { c = QLatin1Char(' '); }
+        }
+        auto layout = std::make_unique<QTextLayout>(text, font);
+        QTextOption option;
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        option.setTextDirection(direction);
+        layout->setTextOption(option);
+        layout->setCacheEnabled(true);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        line.setLineWidth(0x01000000);
+        line.setPosition(QPointF(0, 0));
+        layout->endLayout();
+        return layout;
+    }
+
+    QHash<QString, int> m_times;   // how many times the report shows a line
+    std::unordered_map<Key, std::unique_ptr<QTextLayout>, KeyHash> m_laid;
+};
+
+// The box of one line of a text box: its width, centred on middle.
+QRectF lineBox(const QRectF& box, double middle, double height)
 {
-    painter.drawText(QRectF(left, middle - height / 2, width, height),
-                     int(align | Qt::AlignVCenter) | Qt::TextSingleLine | Qt::TextDontClip, text);
+    return QRectF(box.left(), middle - height / 2, box.width(), height);
 }
 
 // A picture in its box: as large as fits, keeping its proportions, placed by
@@ -71,7 +159,7 @@ QRectF fittedRect(const QSizeF& picture, const QRectF& box, Qt::Alignment align)
     return QRectF(QPointF(x, box.top() + (box.height() - size.height()) / 2), size);
 }
 
-void paintPage(QPainter& painter, const LaidOutPage& page, double unitsPerMm, Fonts& fonts)
+void paintPage(QPainter& painter, const LaidOutPage& page, double unitsPerMm, Fonts& fonts, Lines& lines)
 {
     const QFont* shown = nullptr;   // the painter's font, set only when it changes
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
@@ -104,14 +192,14 @@ void paintPage(QPainter& painter, const LaidOutPage& page, double unitsPerMm, Fo
             }
             painter.setPen(Qt::black);
             if (item.lines.isEmpty()) {
-                drawLine(painter, item.text, r.left(), r.width(), r.center().y(), r.height(), item.align);
+                lines.draw(painter, font, item.text, lineBox(r, r.center().y(), r.height()), item.align);
                 break;
             }
             // The first line where the one line would be, the others below it.
             const double step = lineHeight(item.font) * unitsPerMm;
             const double first = r.center().y() - (item.lines.size() - 1) * step / 2;
             for (qsizetype i = 0; i < item.lines.size(); ++i) {
-                drawLine(painter, item.lines[i], r.left(), r.width(), first + i * step, step, item.align);
+                lines.draw(painter, font, item.lines[i], lineBox(r, first + i * step, step), item.align);
             }
             break;
         }
@@ -122,10 +210,28 @@ void paintPage(QPainter& painter, const LaidOutPage& page, double unitsPerMm, Fo
     }
 }
 
+// Qt's PDF engine, which printers print through too, deflates each page through
+// two buffers of 16 MB that it takes and frees page by page. The C library would
+// give that memory back to the system at each free, and every page would fault
+// it in anew; kept in the process instead (blocks up to 32 MB from the heap, up
+// to 64 MB of it left free there: the most the library's own adjustment of these
+// limits reaches), what a page touches is there for the next.
+void keepPageBuffers()
+{
+#ifdef __GLIBC__
+    static std::once_flag once;
+    std::call_once(once, [] {
+        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
+        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
+    });
+#endif
+}
+
 } // namespace
 
 void paintReport(const LaidOutReport& report, QPagedPaintDevice& device)
 {
+    keepPageBuffers();
     QPainter painter;
     if (!painter.begin(&device)) {
         throw base::RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("No se puede imprimir el reporte %1.").arg(report.title),
@@ -133,6 +239,7 @@ void paintReport(const LaidOutReport& report, QPagedPaintDevice& device)
     }
     const double unitsPerMm = device.logicalDpiX() / 25.4;
     Fonts fonts;
+    Lines lines(report);
     for (int i = 0; i < report.pages.size(); ++i) {
         if (i > 0 && !device.newPage()) {
             painter.end();
@@ -140,7 +247,7 @@ void paintReport(const LaidOutReport& report, QPagedPaintDevice& device)
                                QStringLiteral("No se pudo pasar a la hoja %1 del reporte %2.").arg(i + 1).arg(report.title),
                                QStringLiteral("ImpresorReportes"));
         }
-        paintPage(painter, report.pages[i], unitsPerMm, fonts);
+        paintPage(painter, report.pages[i], unitsPerMm, fonts, lines);
     }
     if (!painter.end()) {
         throw base::RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("No se pudo terminar el reporte %1.").arg(report.title),
