@@ -1,28 +1,23 @@
 #include "platform/ado/AdoPrivate.h"
+#include "platform/ado/SqliteFile.h"
 
-#include "platform/base/FallaEscritura.h"
 #include "platform/base/Regional.h"
 #include "platform/base/Vb.h"
 #include "platform/sqldialect/SqliteFunctions.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
-#include <QUrl>
 
 #include <sqlite3.h>
-#include <sys/statvfs.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <cerrno>
 #include <cstring>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace ado {
 
@@ -77,119 +72,13 @@ bool isTransactionControl(sqlite3_stmt* st)
     return false;
 }
 
-// A write refused because the file can only be read, told with the file, why
-// when it can be seen, and that nothing was changed.
-QString readOnlyText(sqlite3* db)
-{
-    const char* schema = "main";
-    if (sqlite3_db_readonly(db, "main") != 1 && sqlite3_db_readonly(db, "ADMIN") == 1) { schema = "ADMIN"; }
-    const char* name = sqlite3_db_filename(db, schema);
-    const QString file = name ? QString::fromUtf8(name) : QString();
-    const QByteArray encoded = QFile::encodeName(file);
-    const QString folder = QFileInfo(file).absolutePath();
-    QString why;
-    if (!file.isEmpty() && ::access(encoded.constData(), W_OK) != 0) {
-        why = errno == EROFS ? QStringLiteral(" (el disco donde está solo permite leer)")
-                             : QStringLiteral(" (este usuario no tiene permiso para modificar el archivo)");
-    } else if (!file.isEmpty() && ::access(QFile::encodeName(folder).constData(), W_OK) != 0) {
-        why = QStringLiteral(" (este usuario no puede crear archivos en la carpeta %1, que la base de datos necesita para escribir)").arg(folder);
-    }
-    return QStringLiteral("La base de datos %1 se puede leer pero no escribir%2: no se guardó ningún cambio y la base de datos "
-                          "queda como estaba.")
-        .arg(file, why);
-}
-
-bool diskIsFull(const QString& folder)
-{
-    struct statvfs fs {};
-    return ::statvfs(QFile::encodeName(folder).constData(), &fs) == 0 && fs.f_bavail == 0;
-}
-
-// The system's error (errno) of the engine's last failed file operation. The
-// connection keeps it for some failures only; the database file and its WAL
-// or journal keep their own.
-int systemError(sqlite3* db)
-{
-    if (const int e = sqlite3_system_errno(db)) { return e; }
-    for (const char* schema : {"main", "ADMIN"}) {
-        int e = 0;
-        sqlite3_file* journal = nullptr;
-        if (sqlite3_file_control(db, schema, SQLITE_FCNTL_JOURNAL_POINTER, &journal) == SQLITE_OK && journal && journal->pMethods
-            && journal->pMethods->xFileControl(journal, SQLITE_FCNTL_LAST_ERRNO, &e) == SQLITE_OK && e) {
-            return e;
-        }
-        if (sqlite3_file_control(db, schema, SQLITE_FCNTL_LAST_ERRNO, &e) == SQLITE_OK && e) { return e; }
-    }
-    return 0;
-}
-
-// The folder SQLite writes its temporary files in (what it sorts or groups
-// beyond its memory, a statement's undo), chosen as the engine chooses it.
-QString engineTempFolder()
-{
-    QStringList candidates;
-    if (sqlite3_temp_directory) { candidates << QString::fromUtf8(sqlite3_temp_directory); }
-    for (const char* variable : {"SQLITE_TMPDIR", "TMPDIR"}) {
-        if (const QString v = qEnvironmentVariable(variable); !v.isEmpty()) { candidates << v; }
-    }
-    candidates << QStringLiteral("/var/tmp") << QStringLiteral("/usr/tmp") << QStringLiteral("/tmp") << QStringLiteral(".");
-    for (const QString& c : std::as_const(candidates)) {
-        if (QFileInfo(c).isDir() && ::access(QFile::encodeName(c).constData(), W_OK | X_OK) == 0) { return QFileInfo(c).absoluteFilePath(); }
-    }
-    return {};
-}
-
-// A write that found no room for the file, its journal or its WAL index, or for
-// the engine's temporary files, told as such instead of as the engine's "disk
-// I/O error" (which reads like a damaged file): SQLite says SQLITE_FULL, or an
-// I/O error whose system error is a full disk, a quota used up or a file at its
-// largest size, or that comes on a disk with no free space left. A full disk
-// named is the database's when it has no room left; else the temporary files'
-// (whose room the engine gives back as soon as the statement fails). Nothing
-// when the failure is another one.
-std::optional<QString> noRoomText(sqlite3* db, int extended)
-{
-    if (!db) { return std::nullopt; }
-    const int primary = extended & 0xFF;
-    if (primary != SQLITE_FULL && primary != SQLITE_IOERR) { return std::nullopt; }
-    QString file;
-    bool databaseDiskFull = false;
-    for (const char* schema : {"main", "ADMIN"}) {
-        const char* name = sqlite3_db_filename(db, schema);
-        if (!name || !*name) { continue; }
-        // The file whose disk is full; the main one when neither disk is.
-        const bool full = diskIsFull(QFileInfo(QString::fromUtf8(name)).absolutePath());
-        if (file.isEmpty() || (full && !databaseDiskFull)) { file = QString::fromUtf8(name); }
-        databaseDiskFull = databaseDiskFull || full;
-    }
-    if (file.isEmpty()) { return std::nullopt; }
-    const QString folder = QFileInfo(file).absolutePath();
-    const int system = primary == SQLITE_IOERR ? systemError(db) : 0;
-    if (primary == SQLITE_IOERR && !base::FaltaLugar(system) && !databaseDiskFull) { return std::nullopt; }
-    if (primary == SQLITE_IOERR && system == EFBIG) {
-        return QStringLiteral("La base de datos %1 llegó al tamaño máximo que se permite a un archivo en la carpeta %2: no se cambió "
-                              "nada y la base de datos queda como estaba.")
-            .arg(file, folder);
-    }
-    // A disk without room says so as SQLITE_FULL; a quota used up comes as an I/O error, for any disk.
-    if (const QString temporary = engineTempFolder(); primary == SQLITE_FULL && !databaseDiskFull && !temporary.isEmpty()) {
-        return QStringLiteral("No queda espacio en el disco de la carpeta temporal %1, donde el motor de la base de datos ordena y "
-                              "agrupa lo que lee (el disco de la base de datos %2 no está lleno): no se cambió nada y la base de "
-                              "datos queda como estaba.")
-            .arg(temporary, file);
-    }
-    return QStringLiteral("El disco donde está la base de datos %1 está lleno (no queda espacio en el disco de la carpeta %2): no se "
-                          "cambió nada y la base de datos queda como estaba.")
-        .arg(file, folder);
-}
-
 Error makeError(sqlite3* db, int rc, const QString& statement)
 {
     const int ext = db ? sqlite3_extended_errcode(db) : rc;
     const QString msg = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
     Error e;
     e.NativeError = nativeNumber(ext, msg);
-    e.Description = db && (ext & 0xFF) == SQLITE_READONLY ? readOnlyText(db) : noRoomText(db, ext).value_or(msg);
+    e.Description = db && (ext & 0xFF) == SQLITE_READONLY ? sqlitefile::readOnlyText(db) : sqlitefile::noRoomText(db, ext).value_or(msg);
     e.Source = QStringLiteral("SQLite");
     e.Statement = statement;
     return e;
@@ -595,20 +484,20 @@ public:
             throw base::RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("No se indicó el archivo de la base de datos."),
                                QStringLiteral("SQLite"));
         }
-        checkFile(o.database, o.createIfMissing);
-        if (!o.adminDatabase.isEmpty()) { checkFile(o.adminDatabase, false); }
+        sqlitefile::check(o.database, o.createIfMissing);
+        if (!o.adminDatabase.isEmpty()) { sqlitefile::check(o.adminDatabase, false); }
 
         // A URI with mode=rw opens an existing file only, so a mistyped path
         // is reported instead of becoming a new empty database.
         openFile(o.database, o.createIfMissing ? "mode=rwc" : "mode=rw");
         // Reading the schema fails at once on a file that is not a database.
         int rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        if (cannotMakeWalIndex(rc) && !folderWritable(o.database)) {
+        if (sqlitefile::cannotMakeWalIndex(rc) && !sqlitefile::folderWritable(o.database)) {
             // No program is writing it (it would have made its WAL index here),
             // so unless changes wait beside it, the file alone is the whole
             // database, to be read as it is and never written.
             close();
-            if (const std::optional<QString> pending = pendingChangesText(o.database)) {
+            if (const std::optional<QString> pending = sqlitefile::pendingChangesText(o.database)) {
                 throw base::RuntimeError(base::ErrNumber::DatabaseError, *pending, QStringLiteral("SQLite"));
             }
             openFile(o.database, asItIs(cd, o.database));
@@ -629,8 +518,8 @@ public:
         if (!o.adminDatabase.isEmpty()) {
             // The administrative file the same way as the company file.
             rc = attachAdmin(o.adminDatabase, "mode=rw");
-            if (cannotMakeWalIndex(rc) && !folderWritable(o.adminDatabase)) {
-                if (const std::optional<QString> pending = pendingChangesText(o.adminDatabase)) {
+            if (sqlitefile::cannotMakeWalIndex(rc) && !sqlitefile::folderWritable(o.adminDatabase)) {
+                if (const std::optional<QString> pending = sqlitefile::pendingChangesText(o.adminDatabase)) {
                     close();
                     throw base::RuntimeError(base::ErrNumber::DatabaseError, *pending, QStringLiteral("SQLite"));
                 }
@@ -830,12 +719,6 @@ public:
     QString rowidName() const override { return QStringLiteral("_rowid_"); }
 
 private:
-    static QString fileUri(const QString& file, const char* query)
-    {
-        return QStringLiteral("file:") + QString::fromUtf8(QUrl::toPercentEncoding(QFileInfo(file).absoluteFilePath(), "/"))
-            + QLatin1Char('?') + QLatin1String(query);
-    }
-
     // Opens the file through Qt's driver, whose handle the layer uses; query
     // holds the URI's parameters.
     void openFile(const QString& file, const char* query)
@@ -850,7 +733,7 @@ private:
                                    QStringLiteral("SQLite"));
             }
             db.setConnectOptions(QStringLiteral("QSQLITE_OPEN_URI"));
-            db.setDatabaseName(fileUri(file, query));
+            db.setDatabaseName(sqlitefile::uri(file, query));
             if (!db.open()) {
                 const QString why = db.lastError().text();
                 db = QSqlDatabase();
@@ -875,7 +758,7 @@ private:
     {
         sqlite3_stmt* st = nullptr;
         sqlite3_prepare_v2(m_db, "ATTACH DATABASE ? AS ADMIN", -1, &st, nullptr);
-        const QByteArray uri = fileUri(file, query).toUtf8();
+        const QByteArray uri = sqlitefile::uri(file, query).toUtf8();
         sqlite3_bind_text(st, 1, uri.constData(), int(uri.size()), SQLITE_TRANSIENT);
         int rc = sqlite3_step(st);
         sqlite3_finalize(st);
@@ -891,21 +774,11 @@ private:
     // shows the file as it was when opened.
     static const char* asItIs(ConnectionData& cd, const QString& file)
     {
-        if (!readOnlyMedium(file)) {
+        if (!sqlitefile::onReadOnlyMedium(file)) {
             if (!cd.openNotice.isEmpty()) { cd.openNotice += QStringLiteral("\n\n"); }
-            cd.openNotice += QStringLiteral("La base de datos %1 se muestra como estaba al abrirla: en la carpeta %2 este usuario no "
-                                            "puede crear los archivos con que se siguen los cambios de otros programas, así que lo "
-                                            "que otro programa guarde en ella no se verá hasta volver a abrirla. Tampoco se puede "
-                                            "modificar desde aquí.")
-                                 .arg(file, QFileInfo(file).absolutePath());
+            cd.openNotice += sqlitefile::snapshotText(file);
         }
         return "mode=ro&immutable=1";
-    }
-
-    static bool readOnlyMedium(const QString& file)
-    {
-        struct statvfs fs {};
-        return ::statvfs(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
     }
 
     // Why the first read of a file failed, for the user: not a database, no room
@@ -914,57 +787,7 @@ private:
     {
         const int extended = sqlite3_extended_errcode(m_db);
         if ((extended & 0xFF) == SQLITE_NOTADB) { return QStringLiteral("El archivo %1 no es una base de datos SQLite.").arg(file); }
-        return noRoomText(m_db, extended).value_or(text.arg(file, QString::fromUtf8(sqlite3_errmsg(m_db))));
-    }
-
-    // The first read of a WAL-mode file failed because its WAL index could not
-    // be made (SQLite tells it so when the file is read-only, and as a file it
-    // cannot open otherwise).
-    static bool cannotMakeWalIndex(int rc)
-    {
-        return (rc & 0xFF) == SQLITE_CANTOPEN || rc == SQLITE_READONLY_DIRECTORY || rc == SQLITE_READONLY_CANTINIT;
-    }
-
-    // Whether files can be made beside the database: not on a read-only medium
-    // or share, nor in another user's folder, where SQLite cannot make the WAL
-    // index it reads a WAL-mode file through.
-    static bool folderWritable(const QString& file)
-    {
-        return ::access(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK) == 0;
-    }
-
-    // Changes kept in a WAL or journal beside the file, which cannot be read
-    // where nothing can be written: reading without them would show the
-    // database as it was before them.
-    static std::optional<QString> pendingChangesText(const QString& file)
-    {
-        for (const char* side : {"-wal", "-journal"}) {
-            const QFileInfo pending(file + QLatin1String(side));
-            if (pending.exists() && pending.size() > 0) {
-                return QStringLiteral("La base de datos %1 tiene cambios que todavía están en %2 y la carpeta %3 solo permite "
-                                      "leer: sin escribir en ella no se pueden leer esos cambios. Abra la base de datos una vez "
-                                      "como un usuario o desde un equipo que pueda escribir en esa carpeta.")
-                    .arg(file, pending.filePath(), pending.absolutePath());
-            }
-        }
-        return std::nullopt;
-    }
-
-    static void checkFile(const QString& path, bool mayCreate)
-    {
-        const QFileInfo fi(path);
-        if (!fi.exists()) {
-            if (mayCreate) { return; }
-            throw base::RuntimeError(base::ErrNumber::FileNotFound, QStringLiteral("No existe el archivo de base de datos %1.").arg(path),
-                               QStringLiteral("SQLite"));
-        }
-        if (!fi.isFile()) {
-            throw base::RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("%1 no es un archivo de base de datos.").arg(path), QStringLiteral("SQLite"));
-        }
-        if (!fi.isReadable()) {
-            throw base::RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("No se puede leer el archivo de base de datos %1.").arg(path),
-                               QStringLiteral("SQLite"));
-        }
+        return sqlitefile::noRoomText(m_db, extended).value_or(text.arg(file, QString::fromUtf8(sqlite3_errmsg(m_db))));
     }
 
     void exec(ConnectionData& cd, const char* sql, const QString& shown)
