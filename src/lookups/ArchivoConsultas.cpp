@@ -302,7 +302,8 @@ QList<std::pair<QString, QString>> LeerAnchosConsulta()
 void GrabarAnchosConsulta(const QString& Vista, const QString& Anchos)
 {
     const QString carpeta = carpetaPrograma();
-    const QString archivo = ArchivoEnCarpeta(carpeta, kArchivoAnchos);
+    // Installed, the user's copy starts as the installation's file.
+    const QString archivo = base::CarpetaPrograma::ParaModificar(ArchivoEnCarpeta(carpeta, kArchivoAnchos));
     const QString auxiliar = ArchivoEnCarpeta(carpeta, kArchivoAnchosAux);
     // The other views' lines, in their order, then this one's; written whole as
     // the temporary file, which then takes the name in one step: the widths file

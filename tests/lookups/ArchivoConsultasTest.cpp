@@ -2,6 +2,7 @@
 
 #include "PruebaConsultas.h"
 #include "lookups/Servicios.h"
+#include "platform/base/CarpetaPrograma.h"
 #include "platform/dialogs/MessageService.h"
 #include "startup/Sesion.h"
 #include "platform/base/Servicio.h"
@@ -250,6 +251,24 @@ TEST_F(ArchivoConsultas, SavingWidthsReplacesTheViewsLineAndMovesItLast)
     lookups::GrabarAnchosConsulta(QStringLiteral("v_a"), QStringLiteral("30|40|"));
     EXPECT_EQ(prueba::leerBytes(archivo), QByteArray("\"V_B\",\"1.5|\"\r\n\"V_C\",\"7|\"\r\n\"v_a\",\"30|40|\"\r\n"));
     EXPECT_FALSE(QFileInfo::exists(m_carpeta + QStringLiteral("/CONSULTASLEN.AUX")));
+}
+
+// Installed, the first widths a user saves go into a copy of the installation's
+// file: the other views keep the widths the installation gives them.
+TEST_F(ArchivoConsultas, TheFirstWidthsSavedKeepTheInstallationsOtherViews)
+{
+    QTemporaryDir instalacion;
+    ASSERT_TRUE(instalacion.isValid());
+    const QByteArray compartidos("\"V_A\",\"1|\"\r\n");
+    prueba::escribirBytes(instalacion.filePath(QStringLiteral("CONSULTASLEN.QMX")), compartidos);
+    const QString usuario = m_carpeta + QStringLiteral("/casa/datos/Lupario");
+    startup::setCarpetaDelPrograma(usuario);
+    base::CarpetaPrograma::Fijar(usuario, instalacion.path(), m_carpeta);
+
+    lookups::GrabarAnchosConsulta(QStringLiteral("V_B"), QStringLiteral("2|"));
+    EXPECT_EQ(prueba::leerBytes(usuario + QStringLiteral("/CONSULTASLEN.QMX")), QByteArray("\"V_A\",\"1|\"\r\n\"V_B\",\"2|\"\r\n"));
+    EXPECT_EQ(prueba::leerBytes(instalacion.filePath(QStringLiteral("CONSULTASLEN.QMX"))), compartidos);
+    base::CarpetaPrograma::Fijar(QString());
 }
 
 TEST_F(ArchivoConsultas, AWidthsFileWrittenByHandIsReadFieldByField)
