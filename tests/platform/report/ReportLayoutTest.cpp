@@ -9,7 +9,6 @@
 #include "PdfText.h"
 #include "support/TestDb.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -324,8 +323,6 @@ TEST(ReportLayout, ATextTallerThanThePageIsCutAndSaysSo)
 {
     QString largo = QStringLiteral("Comienzo");
     largo += QStringLiteral(" palabra").repeated(1 << 19);   // 4 MB
-    QElapsedTimer reloj;
-    reloj.start();
     const LaidOutReport out = report::layoutReport(narrowColumns(), threeColumns({{QStringLiteral("A"), largo, 1.0},
                                                                                   {QStringLiteral("B"), QStringLiteral("después"), 2.0}}),
                                                    FormulaValues());
