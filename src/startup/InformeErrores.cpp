@@ -43,14 +43,19 @@ QString OcultarSecretos(const QString& texto)
     if (!dsn.isEmpty()) { t.replace(dsn, QStringLiteral("DSN=****")); }
     const QString linea = base::Trim(LineaComandos());
     if (linea.contains(QLatin1Char('@'))) { t.replace(linea, QStringLiteral("****")); }
-    static const QRegularExpression pares(QStringLiteral(R"(\b(PWD|Password|UserPassWord)(\s*=\s*)[^;\r\n]*)"),
-                                          QRegularExpression::CaseInsensitiveOption);
-    t.replace(pares, QStringLiteral("\\1\\2****"));
-    // A password of a few characters would mask unrelated text; those only
-    // appear inside the pairs above.
+    // The password itself first: masking the pairs would leave a literal that
+    // holds ';', quotes or braces only partly in place.
     QString clave;
     base::runIgnoringErrors([&] { clave = suite::Conexion().Clave(); });
+    // A password of a few characters would mask unrelated text; those only
+    // appear inside the pairs below.
     if (clave.size() >= 4) { t.replace(clave, QStringLiteral("****")); }
+    // A value in braces (ODBC, "}}" inside) or quotes (ADO, the quote doubled
+    // inside) runs to its closing mark; one left open, to the end of the line.
+    static const QRegularExpression pares(QStringLiteral(R"(\b(PWD|Password|UserPassWord)(\s*=\s*))"
+                                                         R"((\{(?:[^}]|\}\})*\}|"(?:[^"]|"")*"|'(?:[^']|'')*'|[{"'][^\r\n]*|[^;\r\n]*))"),
+                                          QRegularExpression::CaseInsensitiveOption);
+    t.replace(pares, QStringLiteral("\\1\\2****"));
     return t;
 }
 

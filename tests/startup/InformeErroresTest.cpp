@@ -158,6 +158,35 @@ TEST_F(InformarErrorTest, SecretsNeverReachTheLogOrTheScreen)
     }
 }
 
+// A password with ';', quotes or braces, in every spelling a connection text
+// allows, with the program's own password known and not known.
+TEST_F(InformarErrorTest, APasswordWithSeparatorsIsMaskedWhole)
+{
+    struct Caso { const char* texto; const char* clave; };
+    const Caso casos[] = {
+        {"DSN=x; UID=ana; PWD={Zz9;secreto}; APP=siguiente", "Zz9;secreto"},
+        {"DSN=x; UID=ana; PWD={Zz9;secreto}; APP=siguiente", ""},
+        {"DSN=x; PWD={Zz9}};secreto}; APP=siguiente", ""},
+        {"Provider=x;Password=\"Zz9;secreto\";APP=siguiente", "Zz9;secreto"},
+        {"Provider=x;Password=\"Zz9;secreto\";APP=siguiente", ""},
+        {"Provider=x;Password=\"Zz9\"\";secreto\";APP=siguiente", ""},
+        {"Provider=x;password = 'Zz9'';secreto';APP=siguiente", ""},
+        {"Provider=x;UserPassWord=Zz9secreto;APP=siguiente", ""},
+        {"error: PWD={Zz9;secreto", ""},
+    };
+    for (const Caso& caso : casos) {
+        suite::Conexion().setClave(q(caso.clave));
+        const QString oculto = OcultarSecretos(q(caso.texto));
+        EXPECT_FALSE(oculto.contains(q("Zz9"))) << caso.texto << " -> " << oculto.toStdString();
+        EXPECT_FALSE(oculto.contains(q("secreto"))) << caso.texto << " -> " << oculto.toStdString();
+        EXPECT_TRUE(oculto.contains(q("****"))) << caso.texto << " -> " << oculto.toStdString();
+        if (QByteArray(caso.texto).contains("siguiente")) {
+            EXPECT_TRUE(oculto.endsWith(q("APP=siguiente"))) << caso.texto << " -> " << oculto.toStdString();
+        }
+    }
+    suite::Conexion().setClave(QString());
+}
+
 class RegistrarErrorSQLTest : public PruebaBaseDatos {};
 
 TEST_F(RegistrarErrorSQLTest, WritesOneRowWithTheDescriptionCut)
