@@ -36,11 +36,17 @@ const QList<Equivalencia>& TablaEquivalencias()
     // face of the pages' style sheet: DejaVu Sans (from Bitstream Vera) has its figures, its
     // lower case within half a percent and its capitals within 2 %, where Arial's letters
     // are 13 % narrower.
-    // The pages' Arial and Times New Roman need no row: fontconfig's own metric aliases
-    // give Liberation Sans and Liberation Serif, from the same package.
+    // Tahoma is Verdana drawn narrower: its letters average 0.49 em, nearer Arial's 0.44
+    // than Verdana's 0.57, so it takes Arial's equivalent; fontconfig alone would give it
+    // DejaVu Sans, bound too weakly for the web engine, which then draws its serif.
+    // Garamond, as narrow as Times, takes Times's equivalent rather than the wide DejaVu Serif.
+    // The pages' Arial, Times New Roman and Courier New need no row: fontconfig's own
+    // metric aliases give Liberation Sans, Serif and Mono, from the same package.
     static const QList<Equivalencia> tabla = {
         {QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")},   // fonts-liberation2
         {QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")},             // fonts-dejavu-core
+        {QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans")},
+        {QStringLiteral("Garamond"), QStringLiteral("Liberation Serif")},
     };
     return tabla;
 }

@@ -4,6 +4,7 @@
 
 #include "platform/base/Cp1252.h"
 #include "platform/dialogs/MessageService.h"
+#include "support/EnlaceEnPagina.h"
 #include "support/ImprimirQString.h"
 #include "support/TestDb.h"
 
@@ -348,6 +349,49 @@ TEST(BrowserUrls, NavigateTargets)
     EXPECT_EQ(WebBrowser::urlFor(QStringLiteral("/tmp/p.htm")), QUrl::fromLocalFile(QStringLiteral("/tmp/p.htm")));
     EXPECT_EQ(WebBrowser::urlFor(QStringLiteral("p.htm")), QUrl::fromLocalFile(QDir::current().absoluteFilePath("p.htm")));
     EXPECT_EQ(WebBrowser::urlFor(QString()), QUrl(QStringLiteral("about:blank")));
+}
+
+// Every face the pages name, as they write it (blanks and all), is drawn in its
+// installed equivalent, never in the engine's default serif. The face the engine used
+// is told by width: a line in the face as written measures as in the equivalent named
+// outright, and unlike in any other candidate.
+TEST_F(Browser, EveryFaceThePagesNameIsDrawnInItsInstalledEquivalent)
+{
+    struct Cara {
+        const char* escrita;
+        const char* instalada;
+    };
+    const Cara caras[] = {
+        {" Tahoma ", "Liberation Sans"},        {" Garamond ", "Liberation Serif"},   {" Times New Roman ", "Liberation Serif"},
+        {"Times New Roman", "Liberation Serif"}, {"Arial", "Liberation Sans"},         {"arial", "Liberation Sans"},
+        {"Courier New", "Liberation Mono"},      {"Verdana", "DejaVu Sans"},           {"verdana", "DejaVu Sans"},
+    };
+    const QStringList candidatas = {QStringLiteral("Liberation Sans"), QStringLiteral("Liberation Serif"), QStringLiteral("Liberation Mono"),
+                                    QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Sans Mono")};
+    QString html = QStringLiteral("<HTML><BODY>\n");
+    for (const Cara& c : caras) {
+        html += QStringLiteral("<P><FONT SIZE=2 FACE='%1'><SPAN STYLE='white-space:nowrap'>Unidad de negocio: 1 - Casa Central Ñandú 0123456789</SPAN></FONT></P>\n")
+                    .arg(QString::fromUtf8(c.escrita));
+    }
+    for (const QString& c : candidatas) {
+        html += QStringLiteral("<P><FONT SIZE=2><SPAN STYLE=\"white-space:nowrap;font-family:'%1'\">Unidad de negocio: 1 - Casa Central Ñandú 0123456789</SPAN></FONT></P>\n")
+                    .arg(c);
+    }
+    const QString page = pageFolder() + QStringLiteral("/caras.htm");
+    writePage(page, html + QStringLiteral("</BODY></HTML>\n"));
+    ASSERT_TRUE(load(page));
+    const std::optional<QVariant> anchos = testweb::evaluar(
+        &browser, QStringLiteral("Array.prototype.map.call(document.querySelectorAll('span'),function(s){return s.getBoundingClientRect().width;})"));
+    ASSERT_TRUE(anchos.has_value());
+    const QVariantList medidas = anchos->toList();
+    ASSERT_EQ(medidas.size(), qsizetype(std::size(caras)) + candidatas.size());
+    for (qsizetype i = 0; i < qsizetype(std::size(caras)); ++i) {
+        QStringList iguales;
+        for (qsizetype j = 0; j < candidatas.size(); ++j) {
+            if (medidas[i].toDouble() == medidas[qsizetype(std::size(caras)) + j].toDouble()) { iguales << candidatas[j]; }
+        }
+        EXPECT_EQ(iguales, QStringList{QString::fromUtf8(caras[i].instalada)}) << "'" << caras[i].escrita << "'";
+    }
 }
 
 TEST_F(Browser, PrintGoesThroughThePrinterDialogToAPdf)

@@ -58,6 +58,24 @@ TEST(Aspecto, LaCaraDeLosDialogosEsLaInstaladaDeIgualAncho)
     EXPECT_NE(dynamic_cast<skin::EstiloVentanas*>(QApplication::style()), nullptr);
 }
 
+// A form of an installation's own may name any face the pages name: each is drawn in
+// its installed equivalent, never in the default serif.
+TEST(Aspecto, CadaCaraDeLasPaginasYLosFormulariosTieneSuEquivalenteInstalada)
+{
+    struct Cara {
+        const char* nombrada;
+        const char* instalada;
+    };
+    const Cara caras[] = {
+        {"Tahoma", "Liberation Sans"},          {"Garamond", "Liberation Serif"}, {"Times New Roman", "Liberation Serif"},
+        {"Arial", "Liberation Sans"},           {"Courier New", "Liberation Mono"}, {"Verdana", "DejaVu Sans"},
+        {"MS Sans Serif", "Liberation Sans"},
+    };
+    for (const Cara& c : caras) {
+        EXPECT_EQ(skin::FamiliaResuelta(QFont(q(c.nombrada))), q(c.instalada)) << c.nombrada;
+    }
+}
+
 // A caption wider than its tall button wraps at a word break and stays inside it; on
 // one line it would be cut at both edges ("viar via e-M").
 TEST(Aspecto, UnRotuloQueNoCabeEnUnaLineaSeParteEnUnBotonAlto)
