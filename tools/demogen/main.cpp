@@ -12,6 +12,7 @@
 #include "SqliteDatabase.h"
 
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -127,6 +128,10 @@ bool publish(const std::string& temp, const std::string& out, bool force, std::s
 int main(int argc, char** argv)
 {
     using namespace demogen;
+    // The system's reasons in the user's language; numbers stay in the C
+    // notation the SQL it writes needs.
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
     const std::vector<std::string> args(argv + 1, argv + argc);
     Options options;
     options.schemaPath = installedSchema();

@@ -10,9 +10,13 @@
 #include <QFileInfo>
 #include <QTextStream>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -28,6 +32,38 @@ int uso()
     return 2;
 }
 
+// The missing folders of the path, as "mkdir -p" makes them.
+bool crearCarpetas(const QByteArray& carpeta)
+{
+    for (qsizetype fin = carpeta.indexOf('/', 1); ; fin = carpeta.indexOf('/', fin + 1)) {
+        const QByteArray parte = fin < 0 ? carpeta : carpeta.left(fin);
+        if (::mkdir(parte.constData(), 0755) != 0 && errno != EEXIST) { return false; }
+        if (fin < 0) { break; }
+    }
+    struct stat st {};
+    if (::stat(carpeta.constData(), &st) != 0) { return false; }
+    if (!S_ISDIR(st.st_mode)) {
+        errno = ENOTDIR;
+        return false;
+    }
+    return true;
+}
+
+bool escribirTodo(int fd, const QByteArray& texto)
+{
+    qsizetype hecho = 0;
+    while (hecho < texto.size()) {
+        const ssize_t n = ::write(fd, texto.constData() + hecho, size_t(texto.size() - hecho));
+        if (n < 0 && errno == EINTR) { continue; }
+        if (n <= 0) {
+            if (n == 0) { errno = EIO; }
+            return false;
+        }
+        hecho += n;
+    }
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -40,13 +76,28 @@ int main(int argc, char** argv)
                          qPrintable(args[1]));
             return 1;
         }
-        const mode_t anterior = ::umask(027);
-        QFile f(args[1]);
-        const bool ok = f.open(QIODevice::WriteOnly | QIODevice::NewOnly)
-            && f.write(secrets::ClaveEnTexto(secrets::NuevaClave()).toLatin1() + "\n") > 0 && f.flush();
-        ::umask(anterior);
-        if (!ok) {
-            std::fprintf(stderr, "lupario-protegerclave: no se puede escribir %s: %s\n", qPrintable(args[1]), qPrintable(f.errorString()));
+        // The system's reason, in the user's language as every other program's,
+        // not Qt's English one.
+        const QByteArray ruta = QFile::encodeName(args[1]);
+        const QByteArray texto = secrets::ClaveEnTexto(secrets::NuevaClave()).toLatin1() + "\n";
+        const QString carpeta = QFileInfo(args[1]).absolutePath();
+        int error = 0;
+        // The manual's example names a folder a new installation does not have yet.
+        if (!QFileInfo::exists(carpeta) && !crearCarpetas(QFile::encodeName(carpeta))) { error = errno; }
+        int fd = -1;
+        if (error == 0) {
+            fd = ::open(ruta.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0640);
+            if (fd < 0) { error = errno; }
+        }
+        if (fd >= 0) {
+            // Readable by the group the program's users share, whatever the umask.
+            const bool escrita = ::fchmod(fd, 0640) == 0 && escribirTodo(fd, texto) && ::fsync(fd) == 0;
+            if (!escrita) { error = errno; }
+            if (::close(fd) != 0 && error == 0) { error = errno; }
+            if (error != 0) { ::unlink(ruta.constData()); }
+        }
+        if (error != 0) {
+            std::fprintf(stderr, "lupario-protegerclave: no se puede escribir %s: %s\n", ruta.constData(), std::strerror(error));
             return 1;
         }
         return 0;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QRegularExpression>
 
 #include <gtest/gtest.h>
@@ -22,9 +23,10 @@ struct GeneratorRun {
     std::string err;
 };
 
-GeneratorRun runGenerator(const QStringList& args)
+GeneratorRun runGenerator(const QStringList& args, const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     process.start(QStringLiteral(LUPARIO_DEMOGEN), args);
     GeneratorRun run;
     if (!process.waitForFinished(180000)) {
@@ -472,7 +474,8 @@ TEST(DemogenCommandTest, BadArgumentsAndFailuresExitWithOneAndLeaveNothing)
         {{QStringLiteral("--out"), out}, "falta --schema esquema.sql"},
         {{QStringLiteral("--schema"), dir + QStringLiteral("/none.sql"), QStringLiteral("--out"), out}, "no se puede leer el esquema "},
         {{QStringLiteral("--schema"), broken, QStringLiteral("--out"), out}, "esquema, sentencia de la línea 2: "},
-        {{QStringLiteral("--schema"), schema, QStringLiteral("--out"), dir + QStringLiteral("/missing/out.db")}, "no se puede crear un archivo en "},
+        {{QStringLiteral("--schema"), schema, QStringLiteral("--out"), dir + QStringLiteral("/missing/out.db")},
+         "no se puede crear un archivo en "},
         {{QStringLiteral("--schema"), schema, QStringLiteral("--out"), dir}, "es una carpeta"},
     };
     for (const Case& c : cases) {
@@ -482,6 +485,28 @@ TEST(DemogenCommandTest, BadArgumentsAndFailuresExitWithOneAndLeaveNothing)
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_TRUE(filesIn(dir).isEmpty()) << filesIn(dir).join(QLatin1Char(' ')).toStdString();
     }
+}
+
+} // namespace
+
+namespace {
+
+// As a user of Argentina's Spanish runs it (scripts/setup makes the locale): the
+// system's reason reads as every other program there says it.
+TEST(DemogenCommandTest, TheSystemsReasonIsInTheUsersLanguage)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANGUAGE"}) { environment.remove(QString::fromLatin1(variable)); }
+    environment.insert(QStringLiteral("LANG"), QStringLiteral("es_AR.UTF-8"));
+    const QString dir = freshDir(QStringLiteral("language"));
+    const GeneratorRun run = runGenerator({QStringLiteral("--schema"), testdb::schemaPath(), QStringLiteral("--out"),
+                                           dir + QStringLiteral("/missing/out.db")},
+                                          environment);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("no se puede crear un archivo en " + (dir + QStringLiteral("/missing")).toStdString()
+                           + ": No existe el fichero o el directorio\n"),
+              std::string::npos)
+        << run.err;
 }
 
 } // namespace

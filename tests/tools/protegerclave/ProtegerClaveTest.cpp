@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -19,9 +20,20 @@ struct Corrida {
     QString errores;
 };
 
-Corrida correr(const QStringList& argumentos, const QByteArray& entrada = {})
+// As a user of Argentina's Spanish sees it; scripts/setup makes the locale.
+QProcessEnvironment entornoCastellano()
+{
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LC_CTYPE", "LANGUAGE"}) { entorno.remove(q(variable)); }
+    entorno.insert(q("LANG"), q("es_AR.UTF-8"));
+    return entorno;
+}
+
+Corrida correr(const QStringList& argumentos, const QByteArray& entrada = {},
+               const QProcessEnvironment& entorno = QProcessEnvironment::systemEnvironment())
 {
     QProcess p;
+    p.setProcessEnvironment(entorno);
     p.start(q(LUPARIO_PROTEGERCLAVE), argumentos);
     p.write(entrada);
     p.closeWriteChannel();
@@ -48,6 +60,8 @@ TEST(ProtegerClave, EachRefusalIsToldInSpanishWithTheManualPagesExitStatus)
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write("no es una clave\n");
     }
+    // A folder that is a link to nothing.
+    ASSERT_TRUE(QFile::link(dir.filePath(q("no-hay")), dir.filePath(q("roto"))));
     const QString uso = q("uso: lupario-protegerclave --nueva-clave archivo\n"
                           "     lupario-protegerclave archivo < contraseña\n");
     struct Caso {
@@ -61,12 +75,15 @@ TEST(ProtegerClave, EachRefusalIsToldInSpanishWithTheManualPagesExitStatus)
         {{q("a.key"), q("b.key")}, 2, uso},
         {{q("--nueva-clave"), existente}, 1,
          q("lupario-protegerclave: ") + existente + q(" ya existe: los valores guardados con la clave anterior no se podrían leer\n")},
-        {{q("--nueva-clave"), dir.filePath(q("falta/ftp.key"))}, 1, q("lupario-protegerclave: no se puede escribir ") + dir.filePath(q("falta/ftp.key"))},
+        {{q("--nueva-clave"), existente + q("/ftp.key")}, 1,
+         q("lupario-protegerclave: no se puede escribir ") + existente + q("/ftp.key: No es un directorio\n")},
+        {{q("--nueva-clave"), dir.filePath(q("roto/ftp.key"))}, 1,
+         q("lupario-protegerclave: no se puede escribir ") + dir.filePath(q("roto/ftp.key")) + q(": No existe el fichero o el directorio\n")},
         {{dir.filePath(q("ninguna.key"))}, 1, q("lupario-protegerclave: No se encuentra el archivo de clave ") + dir.filePath(q("ninguna.key"))},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.argumentos.join(q(" ")).toStdString());
-        const Corrida r = correr(c.argumentos);
+        const Corrida r = correr(c.argumentos, {}, entornoCastellano());
         EXPECT_EQ(r.codigo, c.codigo);
         EXPECT_TRUE(r.errores.startsWith(c.comienzo)) << r.errores.toStdString();
         EXPECT_TRUE(r.salida.isEmpty()) << r.salida.toStdString();
@@ -81,7 +98,8 @@ TEST(ProtegerClave, ANewKeyFileProtectsAPasswordThatComesBackWithIt)
 {
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    const QString clave = dir.filePath(q("ftp.key"));
+    // The manual's example, in a folder the installation does not have yet.
+    const QString clave = dir.filePath(q("etc/lupario/ftp.key"));
     const Corrida nueva = correr({q("--nueva-clave"), clave});
     ASSERT_EQ(nueva.codigo, 0) << nueva.errores.toStdString();
     EXPECT_EQ(QFileInfo(clave).permissions() & 0x0077, 0x0040) << "readable by its owner and group only";
