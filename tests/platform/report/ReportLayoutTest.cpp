@@ -5,6 +5,7 @@
 
 #include "platform/base/Currency.h"
 #include "platform/base/Regional.h"
+#include "platform/base/VbError.h"
 
 #include "PdfText.h"
 #include "support/TestDb.h"
@@ -423,6 +424,28 @@ TEST(ReportLayout, GrownPageHeaderAndFooterKeepEverythingWithinTheMargins)
     EXPECT_TRUE(ultima.contains(QStringLiteral("Último")) && ultima.contains(QStringLiteral("30,00"))) << ultima.toStdString();
     EXPECT_TRUE(textos.value(0).contains(QStringLiteral("Primero")) && textos.value(0).contains(QStringLiteral("20,00")))
         << "the long row starts on the first page";
+}
+
+// A sheet whose page header and footer, as they grow, leave no room for a line of the detail
+// prints nothing and says why, instead of drawing off the sheet or making pages without end.
+TEST(ReportLayout, AFormThatLeavesNoRoomForALineIsAnError)
+{
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral(R"({
+      "report": "SinLugar",
+      "page": { "size": { "width": 100, "height": 40 }, "margins": [10, 5, 10, 5] },
+      "font": { "family": "DejaVu Sans", "size": 9 },
+      "query": { "tables": ["T"], "from": "T", "fields": ["T.CODIGO", "T.TEXTO", "T.IMPORTE"] },
+      "pageHeader": { "height": 5, "items": [
+        { "type": "text", "text": "Un encabezado que ocupa varias líneas de la hoja porque su texto es largo, tan largo que llena todo el lugar que deja el pie de página y no queda nada", "w": 40, "h": 5 } ] },
+      "detail": { "height": 5, "items": [ { "type": "field", "field": "T.TEXTO", "w": 80, "h": 5 } ] },
+      "pageFooter": { "height": 5, "items": [ { "type": "text", "text": "Pie de página", "w": 80, "h": 5 } ] }
+    })").toUtf8(), QStringLiteral("sinlugar"));
+    try {
+        report::layoutReport(def, threeColumns({{QStringLiteral("A"), QStringLiteral("renglón"), 1.0}}), FormulaValues());
+        ADD_FAILURE() << "laid out";
+    } catch (const base::RuntimeError& e) {
+        EXPECT_TRUE(QString::fromStdString(e.what()).startsWith(QStringLiteral("El reporte SinLugar no cabe en su hoja"))) << e.what();
+    }
 }
 
 struct Shown {
