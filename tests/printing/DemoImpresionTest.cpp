@@ -9,6 +9,7 @@
 #include "printing/ImpresionComprobante.h"
 
 #include "DecodificarQR.h"
+#include "platform/report/PdfText.h"
 #include "PruebaImpresion.h"
 
 #include "platform/dialogs/PrintDialogs.h"
@@ -562,30 +563,120 @@ TEST_F(DemoImpresionTest, AReceiptsLargeAmountsPrintWhole)
     EXPECT_FALSE(texto.contains(QChar(0x2026))) << texto.toStdString();
 }
 
-// A text longer than a page holds (a task text of 8 MB) prints its beginning and says it is cut;
-// the rest of the invoice prints after it.
+// The pages of the voucher FC 0009-00000001 A printed to a PDF file: their text (pdftotext, each
+// page's blanks run together) and, drawn at 72 dpi, whatever they show outside the sheet's
+// margins (15, 12, 15, 12 mm of an A4 sheet).
+struct HojasImpresas {
+    QStringList textos;
+    QStringList fuera;
+};
+
+HojasImpresas imprimirFactura(const QString& pdf, int desde = 1, int hasta = 0)
+{
+    HojasImpresas h;
+    const ResultadoImpresion r = ImprimirComprobanteEnPdf(q("FC"), q("000900000001A"), pdf);
+    EXPECT_TRUE(r.impreso) << r.motivos.join(QLatin1Char('\n')).toStdString();
+    for (const QString& t : textoPdf(pdf).split(QLatin1Char('\f'))) { h.textos << t.simplified(); }
+    if (!h.textos.isEmpty() && h.textos.last().isEmpty()) { h.textos.removeLast(); }
+    const QList<QImage> imagenes = pdfPageImages(pdf, 72, desde, hasta);
+    EXPECT_FALSE(imagenes.isEmpty());
+    for (qsizetype i = 0; i < imagenes.size(); ++i) {
+        const QString tinta = inkOutside(imagenes[i], QRectF(15, 12, 180, 273), 72);
+        if (!tinta.isEmpty()) { h.fuera << q("hoja %1: %2").arg(desde + i).arg(tinta); }
+    }
+    return h;
+}
+
+void cambiarTextoDeLaTarea(ado::Connection& conexion, const QString& adicional)
+{
+    conexion.ExecuteBound(q("UPDATE V_MV_CPTETareas SET DESCRIPCIONADICIONAL = ? WHERE TC = 'FC' AND "
+                                "IDCOMPROBANTE = '000900000001A' AND IDTAREA = 'ARMADO'"),
+                          {adicional});
+}
+
+// A text longer than a hundred pages (a task text of 8 MB) prints its beginning over those pages,
+// within the margins, the last of them saying it is cut; the rest of the invoice prints after it.
 TEST_F(DemoImpresionTest, ATextTooLongForAPagePrintsItsBeginningAndSaysItIsCut)
 {
     imprimirConFormularios();
     QString largo = q("Inicio del texto largo.");
     while (largo.size() < 8 * 1024 * 1024) { largo += q(" palabra"); }
-    ado().ExecuteBound(q("UPDATE V_MV_CPTETareas SET DESCRIPCIONADICIONAL = ? WHERE TC = 'FC' AND IDCOMPROBANTE = '000900000001A' "
-                         "AND IDTAREA = 'ARMADO'"),
-                       {largo});
+    cambiarTextoDeLaTarea(ado(), largo);
     const QString pdf = prueba::carpetaNueva() + q("/FC.pdf");
     const ResultadoImpresion r = ImprimirComprobanteEnPdf(q("FC"), q("000900000001A"), pdf);
     ASSERT_TRUE(r.impreso) << r.motivos.join(QLatin1Char('\n')).toStdString();
-    const QStringList hojas = textoPdf(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    QStringList hojas = textoPdf(pdf).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_GE(hojas.size(), 2);
-    const auto hoja = std::find_if(hojas.begin(), hojas.end(), [](const QString& h) { return h.contains(q("Armado y regulación")); });
-    ASSERT_NE(hoja, hojas.end());
-    const QString texto = hoja->simplified();
-    EXPECT_TRUE(texto.contains(q("Armado y regulación Inicio del texto largo. palabra palabra"))) << texto.left(2000).toStdString();
-    EXPECT_EQ(texto.count(q("[texto cortado: no cabe en una hoja]")), 1) << texto.right(2000).toStdString();
-    EXPECT_GT(texto.count(q("palabra")), 200) << "a page of it";
-    const QString todo = textoPdf(pdf);
-    EXPECT_TRUE(todo.contains(q("Flete y descarga"))) << todo.right(3000).toStdString();
-    EXPECT_TRUE(todo.contains(q("Página %1 de %1").arg(hojas.size()))) << todo.right(3000).toStdString();
+    for (QString& h : hojas) { h = h.simplified(); }
+    EXPECT_TRUE(hojas[0].contains(q("Armado y regulación Inicio del texto largo. palabra palabra"))) << hojas[0].toStdString();
+    const qsizetype corte = hojas.indexOf(QRegularExpression(q(".*\\[texto cortado: no cabe en una hoja\\].*")));
+    ASSERT_GT(corte, 0);
+    EXPECT_EQ(hojas.join(QLatin1Char(' ')).count(q("[texto cortado: no cabe en una hoja]")), 1);
+    for (qsizetype i = 1; i <= corte; ++i) { EXPECT_GT(hojas[i].count(q("palabra")), 200) << "page " << i + 1 << " is full of it"; }
+    EXPECT_TRUE(hojas[corte].contains(q("palabra palabra [texto cortado: no cabe en una hoja]"))) << hojas[corte].toStdString();
+    const QString despues = hojas.mid(corte).join(QLatin1Char(' '));
+    EXPECT_TRUE(despues.contains(q("Flete y descarga"))) << despues.right(3000).toStdString();
+    EXPECT_TRUE(despues.contains(q("Página %1 de %1").arg(hojas.size()))) << despues.right(3000).toStdString();
+    // The page that says the text is cut, within its margins.
+    const QList<QImage> hoja = pdfPageImages(pdf, 72, int(corte) + 1, int(corte) + 1);
+    ASSERT_EQ(hoja.size(), 1);
+    EXPECT_EQ(inkOutside(hoja[0], QRectF(15, 12, 180, 273), 72), QString());
+}
+
+// A task's text of 70 numbered guarantee clauses (5.6 KB, the terms a business prints) starts
+// below the voucher's header and continues on the pages it needs, each with the voucher's
+// header, its column heads and its page number: every clause once, in order, on pages one after
+// the other, the rest of the invoice after them, nothing drawn in the margins. The same with a
+// delivery address of 8 lines in the header's observation, which makes the header taller on
+// every page.
+TEST_F(DemoImpresionTest, ALongTaskTextContinuesOnTheNextPages)
+{
+    QStringList clausulas{q("Condiciones de la garantía:")};
+    for (int i = 1; i <= 70; ++i) {
+        clausulas << q("%1. Cláusula de garantía: el vendedor responde por los vicios de fabricación.").arg(i);
+    }
+    const QString domicilio = q("Entregar en: Depósito Norte\r\nAv. Circunvalación 2450, portón 3\r\nNave B, muelle de carga 4\r\n"
+                                "Barrio Los Boulevares\r\nX5022 Córdoba\r\nRecibe: Juan Pérez o encargado\r\n"
+                                "Tel. 0351 555-0199\r\nHorario: lunes a viernes de 8 a 16 h");
+    ASSERT_LE(domicilio.size(), 255);
+    imprimirConFormularios();
+    cambiarTextoDeLaTarea(ado(), clausulas.join(q("\r\n")));
+    const QString carpeta = prueba::carpetaNueva();
+    for (const bool conDomicilio : {false, true}) {
+        SCOPED_TRACE(conDomicilio ? "with an 8-line delivery address" : "alone");
+        if (conDomicilio) {
+            ado().ExecuteBound(q("UPDATE V_MV_CPTE_Observ SET OBSERVACION = ? WHERE TC = 'FC' AND IDCOMPROBANTE = '000900000001A' "
+                                 "AND TIPO_OBS = 'EN'"),
+                               {domicilio});
+        }
+        const HojasImpresas h = imprimirFactura(carpeta + (conDomicilio ? q("/domicilio.pdf") : q("/solo.pdf")));
+        ASSERT_GE(h.textos.size(), 2);
+        EXPECT_EQ(h.fuera, QStringList());
+        QList<int> leidas;
+        QList<int> hojasConClausulas;
+        static const QRegularExpression clausula(q("(\\d+)\\. Cláusula de garantía"));
+        for (qsizetype i = 0; i < h.textos.size(); ++i) {
+            const QString& hoja = h.textos[i];
+            EXPECT_TRUE(hoja.contains(q("Página %1 de %2").arg(i + 1).arg(h.textos.size()))) << hoja.toStdString();
+            bool alguna = false;
+            for (auto m = clausula.globalMatch(hoja); m.hasNext(); alguna = true) { leidas << m.next().captured(1).toInt(); }
+            if (!alguna) { continue; }
+            hojasConClausulas << int(i);
+            EXPECT_TRUE(hoja.contains(q("FC 0009-00000001 A")) && hoja.contains(q("Código Descripción Cantidad Precio Importe")))
+                << hoja.toStdString();
+            if (conDomicilio) { EXPECT_TRUE(hoja.contains(q("Horario: lunes a viernes de 8 a 16 h"))) << hoja.toStdString(); }
+        }
+        QList<int> todas;
+        for (int i = 1; i <= 70; ++i) { todas << i; }
+        EXPECT_EQ(leidas, todas);
+        EXPECT_GE(hojasConClausulas.size(), 2);
+        if (hojasConClausulas.isEmpty()) { continue; }
+        EXPECT_EQ(hojasConClausulas.first(), 0) << "the text starts below the header";
+        EXPECT_EQ(hojasConClausulas.last() - hojasConClausulas.first() + 1, hojasConClausulas.size());
+        const QString ultima = h.textos[hojasConClausulas.last()];
+        EXPECT_TRUE(ultima.indexOf(q("Flete y descarga")) > ultima.indexOf(q("70. Cláusula"))) << ultima.toStdString();
+        EXPECT_FALSE(h.textos.join(QLatin1Char(' ')).contains(q("texto cortado")));
+    }
 }
 
 // A task's additional text prints as the text it is, whatever its shape: a rich text of its own

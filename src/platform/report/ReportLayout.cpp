@@ -11,6 +11,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace report {
 
@@ -102,74 +104,307 @@ ReportLayout::ReportLayout(const ReportDefinition& main, FormulaValues formulas,
 {
     m_out.title = main.name;
     m_out.pageLayout = main.pageLayout();
-    m_bodyBottom = m_page.height() - main.margins.bottom() - main.pageFooter.height;
+    m_bodyBottom = sheetBottom() - main.pageFooter.height;
 }
 
 bool ReportLayout::fresh() const { return m_y <= m_bodyTop + 1e-9; }
 
-void ReportLayout::startPage()
+double ReportLayout::sheetBottom() const { return m_page.height() - m_main.margins.bottom(); }
+
+// The page footer as it grows on the page being opened, shown with the row that comes next; at
+// most half the sheet within the margins, so that the body keeps room.
+double ReportLayout::pageFooterHeight()
+{
+    if (!m_main.pageFooter.present()) { return 0; }
+    const Scope scope{&m_main, m_mainData, m_mainData && m_nextRow < m_mainData->rows.size() ? m_nextRow : -1, 0, 0};
+    return build(m_main.pageFooter, scope, (sheetBottom() - m_main.margins.top()) / 2).height;
+}
+
+void ReportLayout::openPage()
 {
     m_out.pages.append(LaidOutPage{});
     m_pageOpen = true;
     m_y = m_main.margins.top();
+    m_bodyTop = m_y;
     m_pageFirstRow = -1;
     m_pageLastRow = -1;
+    m_pageRow = -1;
+    m_bodyBottom = sheetBottom() - pageFooterHeight();
+}
+
+void ReportLayout::startPage()
+{
+    openPage();
     Scope scope{&m_main, m_mainData, m_mainData && m_nextRow < m_mainData->rows.size() ? m_nextRow : -1, 0, 0};
     emitSection(m_main.pageHeader, scope);
     m_bodyTop = m_y;
 }
 
+// A page for what continues, with the group headers that repeat when the room they leave still
+// holds need (mm): a header as tall as the page is not repeated above nothing.
+void ReportLayout::newPage(double need)
+{
+    finishPage();
+    startPage();
+    const QList<Built> heads = repeatedHeaders();
+    double height = 0;
+    for (const Built& b : heads) { height += b.height; }
+    if (m_y + height + need <= m_bodyBottom + 1e-6) {
+        for (const Built& b : heads) { put(b); }
+    }
+    m_bodyTop = m_y;
+}
+
+// The page footer ends at the bottom margin however it grows; it takes no more than the room
+// the body left.
 void ReportLayout::finishPage()
 {
-    m_y = m_bodyBottom;
-    Scope scope{&m_main, m_mainData, m_pageLastRow, std::max(m_pageFirstRow, 0), m_pageFirstRow < 0 ? 0 : m_pageLastRow + 1};
-    emitSection(m_main.pageFooter, scope);
+    if (m_main.pageFooter.present()) {
+        const int row = m_pageLastRow >= 0 ? m_pageLastRow : m_pageRow;
+        Scope scope{&m_main, m_mainData, row, std::max(m_pageFirstRow, 0), m_pageFirstRow < 0 ? 0 : m_pageLastRow + 1};
+        Built footer = build(m_main.pageFooter, scope, sheetBottom() - std::min(m_y, m_bodyBottom));
+        m_y = sheetBottom() - footer.height;
+        put(std::move(footer));
+    }
     m_pageOpen = false;
 }
 
-// The height left for a section on a page of its own: below the page header and
-// the group headers that repeat there.
-double ReportLayout::freshRoom() const
+QList<ReportLayout::Built> ReportLayout::repeatedHeaders()
 {
-    double top = m_main.margins.top() + (m_main.pageHeader.present() ? m_main.pageHeader.height : 0);
-    if (m_inDetail && m_current) {
-        for (int level = 0; level < m_current->groups.size() && level < m_groupFrom.size(); ++level) {
-            const Group& g = m_current->groups[level];
-            if (g.repeatHeader && m_groupFrom[level] >= 0 && g.header.present()) { top += g.header.height; }
+    QList<Built> heads;
+    if (!m_inDetail || !m_current) { return heads; }
+    for (int level = 0; level < m_current->groups.size() && level < m_groupFrom.size(); ++level) {
+        const Group& g = m_current->groups[level];
+        if (g.repeatHeader && m_groupFrom[level] >= 0 && g.header.present()) {
+            heads << build(g.header, Scope{m_current, m_currentData, m_groupFrom[level], m_groupFrom[level], m_groupTo[level]},
+                           m_bodyBottom - m_main.margins.top());
         }
     }
-    return m_bodyBottom - top;
+    return heads;
 }
 
-void ReportLayout::place(const Section& section, const Scope& scope, double keepWith)
+// The height left for a section on a page of its own: below the page header and the group
+// headers that repeat there, above the page footer, each as it grows.
+double ReportLayout::freshRoom()
+{
+    const Scope scope{&m_main, m_mainData, m_mainData && m_nextRow < m_mainData->rows.size() ? m_nextRow : -1, 0, 0};
+    const double bottom = sheetBottom() - pageFooterHeight();
+    double top = m_main.margins.top();
+    if (m_main.pageHeader.present()) { top += build(m_main.pageHeader, scope, bottom - top).height; }
+    for (const Built& b : repeatedHeaders()) { top += b.height; }
+    return bottom - top;
+}
+
+void ReportLayout::place(const Section& section, const Scope& scope, double keepWith, int mainRow)
 {
     if (!section.present()) { return; }
     if (!m_pageOpen) { startPage(); }
-    Built built = build(section, scope, freshRoom());
-    if (m_y + built.height + keepWith > m_bodyBottom + 1e-9 && !fresh()) {
-        finishPage();
-        startPage();
-        repeatHeaders();
-        built = build(section, scope, freshRoom());   // its page number, sums and room are the new page's
+    // A text longer than this many pages is cut there.
+    const double most = kMostPagesOfASection * (sheetBottom() - m_main.margins.top());
+    Built built = build(section, scope, most);
+    if (m_y + built.height + keepWith > m_bodyBottom + 1e-9 && !fresh() && built.height <= freshRoom() + 1e-9) {
+        newPage(built.height);
+        built = build(section, scope, most);   // its page number and sums are the new page's
     }
-    put(std::move(built));
+    flow(std::move(built), mainRow);
 }
 
-void ReportLayout::repeatHeaders()
+namespace {
+
+constexpr double kEps = 1e-6;
+
+// What of a laid-out text or picture cannot be broken across pages: a picture, a text on one
+// line, each line of a text of lines (top, bottom; mm).
+template <typename F>
+void forEachUnbreakable(const QList<LaidOutItem>& items, F&& f)
 {
-    if (!m_inDetail || !m_current) { return; }
-    for (int level = 0; level < m_current->groups.size() && level < m_groupFrom.size(); ++level) {
-        const Group& g = m_current->groups[level];
-        if (g.repeatHeader && m_groupFrom[level] >= 0) {
-            emitSection(g.header, Scope{m_current, m_currentData, m_groupFrom[level], m_groupFrom[level], m_groupTo[level]});
+    for (const LaidOutItem& it : items) {
+        if (it.kind == LaidOutItem::Kind::Line || it.kind == LaidOutItem::Kind::Box) { continue; }
+        if (it.kind == LaidOutItem::Kind::Text && !it.lines.isEmpty()) {
+            const double step = lineHeight(it.font);
+            const double first = it.rect.top() + (it.rect.height() - double(it.lines.size() - 1) * step) / 2;
+            for (qsizetype i = 0; i < it.lines.size(); ++i) { f(first + (double(i) - 0.5) * step, first + (double(i) + 0.5) * step); }
+            continue;
         }
+        f(it.rect.top(), it.rect.bottom());
+    }
+}
+
+// A height of a section moved off the unbreakable pieces from `from` on that it would cut: up to
+// the top of such a piece, or down to its bottom.
+double uncut(const QList<LaidOutItem>& items, double from, double at, bool down)
+{
+    for (bool moved = true; moved;) {
+        moved = false;
+        forEachUnbreakable(items, [&](double top, double bottom) {
+            if (top >= from - kEps && top < at - kEps && bottom > at + kEps) {
+                at = down ? bottom : top;
+                moved = true;
+            }
+        });
+    }
+    return at;
+}
+
+// Where a section laid out from `from` (mm from its top) breaks at `limit` at the latest.
+double breakAt(const QList<LaidOutItem>& items, double from, double limit) { return uncut(items, from, limit, false); }
+
+// The least of a section from `from` on that a page must hold: its first unbreakable piece and
+// whatever lies beside it.
+double firstPiece(const QList<LaidOutItem>& items, double from, double end)
+{
+    double at = end;
+    forEachUnbreakable(items, [&](double top, double bottom) {
+        if (top >= from - kEps) { at = std::min(at, bottom); }
+    });
+    return std::max(0.0, uncut(items, from, at, true) - from);
+}
+
+// The room above the first thing a section shows: above the glyphs of a text's first line (a
+// line is painted centred in its box), above a picture.
+double gapAbove(const QList<LaidOutItem>& items)
+{
+    double top = std::numeric_limits<double>::infinity();
+    for (const LaidOutItem& it : items) {
+        if (it.kind == LaidOutItem::Kind::Image) {
+            top = std::min(top, it.rect.top());
+        } else if (it.kind == LaidOutItem::Kind::Text && !it.text.isEmpty()) {
+            const double step = lineHeight(it.font);
+            const double first = it.rect.top() + (it.rect.height() - double(std::max<qsizetype>(1, it.lines.size()) - 1) * step) / 2;
+            top = std::min(top, first - step / 2);
+        }
+    }
+    return std::isfinite(top) ? std::max(0.0, top) : 0.0;
+}
+
+// The part of a line from a to b between the heights top and bottom.
+bool clipLine(QPointF& a, QPointF& b, double top, double bottom)
+{
+    const double dy = b.y() - a.y();
+    if (std::abs(dy) < kEps) { return a.y() >= top - kEps && a.y() < bottom - kEps; }
+    double t0 = (top - a.y()) / dy;
+    double t1 = (bottom - a.y()) / dy;
+    if (t0 > t1) { std::swap(t0, t1); }
+    t0 = std::max(t0, 0.0);
+    t1 = std::min(t1, 1.0);
+    if (t1 - t0 < kEps) { return false; }
+    const QPointF d = b - a;
+    const QPointF from = a + d * t0;
+    b = a + d * t1;
+    a = from;
+    return true;
+}
+
+// The items of a section that a page shows between the heights from and to (to: infinite for
+// the last part), moved up by from: the lines of texts that lie there, pictures and one-line
+// texts that start there, boxes and lines cut at both heights.
+QList<LaidOutItem> slice(const QList<LaidOutItem>& items, double from, double to)
+{
+    QList<LaidOutItem> out;
+    for (const LaidOutItem& it : items) {
+        if (it.kind == LaidOutItem::Kind::Line) {
+            QPointF a = it.rect.topLeft();
+            QPointF b = it.rect.bottomRight();
+            if (!clipLine(a, b, from, to)) { continue; }
+            LaidOutItem part = it;
+            part.rect = QRectF(a, b).translated(0, -from);
+            out.append(std::move(part));
+        } else if (it.kind == LaidOutItem::Kind::Box) {
+            const double top = std::max(it.rect.top(), from);
+            const double bottom = std::min(it.rect.bottom(), to);
+            const bool flat = it.rect.height() < kEps;
+            if (flat ? it.rect.top() < from - kEps || it.rect.top() >= to - kEps : bottom - top < kEps) { continue; }
+            LaidOutItem part = it;
+            part.rect = QRectF(it.rect.left(), top - from, it.rect.width(), std::max(0.0, bottom - top));
+            out.append(std::move(part));
+        } else if (it.kind == LaidOutItem::Kind::Text && !it.lines.isEmpty()) {
+            const double step = lineHeight(it.font);
+            const qsizetype n = it.lines.size();
+            const double first = it.rect.top() + (it.rect.height() - double(n - 1) * step) / 2;
+            qsizetype k = 0;
+            while (k < n && first + (double(k) - 0.5) * step < from - kEps) { ++k; }
+            qsizetype m = k;
+            while (m < n && first + (double(m) + 0.5) * step <= to + kEps) { ++m; }
+            if (m == k) { continue; }
+            LaidOutItem part = it;
+            if (k > 0 || m < n) {
+                const double own = it.rect.height() - double(n - 1) * step;   // the height the form gave the box
+                part.lines = it.lines.mid(k, m - k);
+                part.text = part.lines.join(QLatin1Char('\n'));
+                part.rect = QRectF(it.rect.left(), it.rect.top() + double(k) * step, it.rect.width(), own + double(m - k - 1) * step);
+                if (k > 0) {
+                    part.value = QVariant();
+                    part.format.clear();
+                }
+            }
+            part.rect.translate(0, -from);
+            out.append(std::move(part));
+        } else if (it.rect.top() >= from - kEps && it.rect.top() < to - kEps) {
+            LaidOutItem part = it;
+            part.rect.translate(0, -from);
+            out.append(std::move(part));
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// A section on the page from where it stands on, and when it is taller than the room left, on
+// the next pages too, broken between the lines of its texts.
+void ReportLayout::flow(Built built, int mainRow)
+{
+    const auto counted = [&](bool first) {
+        if (mainRow < 0) { return; }
+        if (first) {
+            if (m_pageFirstRow < 0) { m_pageFirstRow = mainRow; }
+            m_pageLastRow = mainRow;
+        } else {
+            m_pageRow = mainRow;
+        }
+    };
+    if (m_y + built.height <= m_bodyBottom + 1e-9) {
+        put(std::move(built));
+        counted(true);
+        return;
+    }
+    // What continues on a page keeps the room above its first line that the section's first line has.
+    const double gap = gapAbove(built.items);
+    double from = 0;
+    bool first = true;
+    for (;;) {
+        const double lead = from > 0 ? gap : 0;
+        const double room = m_bodyBottom - m_y - lead;
+        if (built.height - from <= room + kEps) {
+            m_y += lead;
+            put(Built{slice(built.items, from, std::numeric_limits<double>::infinity()), built.height - from});
+            counted(first);
+            return;
+        }
+        const double at = breakAt(built.items, from, from + room);
+        if (at > from + kEps) {
+            m_y += lead;
+            put(Built{slice(built.items, from, at), at - from});
+            counted(first);
+            first = false;
+            from = at;
+        } else if (fresh()) {
+            throw base::RuntimeError(
+                base::ErrNumber::InvalidProcedureCall,
+                QStringLiteral("El reporte %1 no cabe en su hoja: lo que imprime necesita %2 mm y el encabezado y el pie de "
+                               "página le dejan %3 mm.")
+                    .arg(m_main.name, base::Regional::numberText(firstPiece(built.items, from, built.height) + lead, 1),
+                         base::Regional::numberText(std::max(0.0, room + lead), 1)),
+                QStringLiteral("ImpresorReportes"));
+        }
+        newPage(firstPiece(built.items, from, built.height) + (from > 0 ? gap : 0));
     }
 }
 
 void ReportLayout::emitSection(const Section& section, const Scope& scope)
 {
     if (!section.present()) { return; }
-    put(build(section, scope, m_bodyBottom - m_main.margins.top()));
+    put(build(section, scope, m_bodyBottom - m_y));
 }
 
 void ReportLayout::put(Built built)
@@ -287,7 +522,8 @@ ReportLayout::Built ReportLayout::build(const Section& section, const Scope& sco
         }
     };
     arrange();
-    // Taller than a page: the texts that reach below the page's room are cut there.
+    // Taller than the room given (a hundred pages, a page header or footer's share): the texts that
+    // reach below it are cut there.
     for (int pass = 0; pass < 3 && room > 0 && built.height > room + 1e-6; ++pass) {
         bool refitted = false;
         for (qsizetype i = 0; i < n; ++i) {
@@ -454,14 +690,9 @@ void ReportLayout::add(const ReportDefinition& def, const Dataset& data)
 
     if (!m_pageOpen) {
         // On the first page the report header comes before the page header.
-        m_out.pages.append(LaidOutPage{});
-        m_pageOpen = true;
-        m_y = m_main.margins.top();
-        m_bodyTop = m_y;
-        emitSection(def.reportHeader, Scope{&def, &data, rows > 0 ? 0 : -1, 0, rows});
-        m_pageFirstRow = -1;
-        m_pageLastRow = -1;
         if (main) { m_nextRow = 0; }
+        openPage();
+        emitSection(def.reportHeader, Scope{&def, &data, rows > 0 ? 0 : -1, 0, rows});
         emitSection(m_main.pageHeader, Scope{&m_main, m_mainData, m_mainData && !m_mainData->rows.isEmpty() ? 0 : -1, 0, 0});
         m_bodyTop = m_y;
     } else {
@@ -489,11 +720,7 @@ void ReportLayout::add(const ReportDefinition& def, const Dataset& data)
             place(g.header, Scope{&def, &data, r, r, m_groupTo[l]}, def.detail.height);
             m_groupFrom[l] = from;
         }
-        place(def.detail, Scope{&def, &data, r, 0, r + 1});
-        if (main) {
-            if (m_pageFirstRow < 0) { m_pageFirstRow = r; }
-            m_pageLastRow = r;
-        }
+        place(def.detail, Scope{&def, &data, r, 0, r + 1}, 0, main ? r : -1);
         for (int l = levels - 1; l >= 0; --l) {
             if (r + 1 < rows && !starts[l][r + 1]) { continue; }
             place(def.groups[l].footer, Scope{&def, &data, r, m_groupFrom[l], r + 1});

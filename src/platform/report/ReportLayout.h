@@ -57,18 +57,26 @@ struct LaidOutReport {
 // page footer at the bottom of every page. Nothing is cut: a text that does not
 // fit its box shrinks or wraps (fitText), and its section grows by the lines it
 // wraps to: what lies below the text moves down, boxes and lines that reach
-// below it stretch. A section taller than a page body shows the beginning of
-// its texts and says they are cut. A section that does not fit above
-// the page footer goes to the next page (a group header takes its first detail
-// row with it); sums add in Currency over their section's rows: the group's in
-// a group section, the page's in the page footer, all rows in the report
-// sections, the rows so far in the detail. Sub-reports given to add() after the
-// main report continue on the same pages, under the main report's page header
-// and footer. An image item shows a picture file (which must exist) or the bytes
-// of a field (nothing when they are Null or empty); a picture that cannot be read
-// is an error (RuntimeError). UI thread or any thread (no widgets).
+// below it stretch. A section that does not fit above the page footer goes to
+// the next page (a group header takes its first detail row with it); one taller
+// than a page starts where it is and continues on the next pages, broken between
+// the lines of its texts, under the page header and the group headers that
+// repeat (kMostPagesOfASection pages of it at most: a text longer than that ends
+// saying it is cut). Nothing is drawn outside the margins: the page footer, as
+// its texts grow, ends at the bottom margin, and the room of a page is what the
+// page header and footer leave as they grow. Sums add in Currency over their
+// section's rows: the group's in a group section, the page's in the page footer
+// (a row counts on the page where it starts), all rows in the report sections,
+// the rows so far in the detail. Sub-reports given to add() after the main
+// report continue on the same pages, under the main report's page header and
+// footer. An image item shows a picture file (which must exist) or the bytes of
+// a field (nothing when they are Null or empty); a picture that cannot be read
+// is an error (RuntimeError), and so is a form whose page header and footer
+// leave no room for a line of what it prints. UI thread or any thread (no widgets).
 class ReportLayout {
 public:
+    static constexpr int kMostPagesOfASection = 100;
+
     ReportLayout(const ReportDefinition& main, FormulaValues formulas, QDateTime printedAt);
 
     // The main report's rows first, then any sub-reports with theirs.
@@ -91,11 +99,18 @@ private:
         double height = 0;
     };
 
+    void openPage();
     void startPage();
+    void newPage(double need);
     void finishPage();
     bool fresh() const;
-    double freshRoom() const;
-    void place(const Section& section, const Scope& scope, double keepWith = 0);
+    double sheetBottom() const;
+    double pageFooterHeight();
+    QList<Built> repeatedHeaders();
+    double freshRoom();
+    // mainRow: the main report's row that the section shows, counted on the page it starts on.
+    void place(const Section& section, const Scope& scope, double keepWith = 0, int mainRow = -1);
+    void flow(Built built, int mainRow);
     void emitSection(const Section& section, const Scope& scope);
     Built build(const Section& section, const Scope& scope, double room);
     void put(Built built);
@@ -107,7 +122,6 @@ private:
     QVariant itemValue(const ReportItem& item, const Scope& scope) const;
     static base::Currency sumOf(const ReportItem& item, const Scope& scope);
     QImage itemImage(const ReportItem& item, const Scope& scope);
-    void repeatHeaders();
 
     const ReportDefinition& m_main;
     FormulaValues m_formulas;
@@ -123,6 +137,7 @@ private:
     const Dataset* m_mainData = nullptr;
     int m_pageFirstRow = -1;
     int m_pageLastRow = -1;
+    int m_pageRow = -1;       // a row that continues on the page from the one before
     int m_nextRow = 0;
 
     // Open groups of the report being laid out, for repeated headers.

@@ -5,11 +5,13 @@
 
 #include "platform/base/Currency.h"
 #include "platform/base/Regional.h"
+#include "platform/base/VbError.h"
 
 #include "PdfText.h"
 #include "support/TestDb.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -317,26 +319,133 @@ TEST(ReportLayout, ASavedReportKeepsWrappedAndShrunkTexts)
     EXPECT_TRUE(shown.contains(QStringLiteral("GRI-MONO-COC")) && shown.contains(QStringLiteral("999.999.999,99"))) << shown.toStdString();
 }
 
-// A text longer than a page holds shows the lines a page has room for, the last of them saying
-// it is cut; a few megabytes of it are laid out at once.
-TEST(ReportLayout, ATextTallerThanThePageIsCutAndSaysSo)
+// Every text, line, box and picture of a page lies within the area (mm): a text of lines where
+// its lines are painted.
+QString outside(const LaidOutReport& out, const QRectF& area)
+{
+    for (qsizetype p = 0; p < out.pages.size(); ++p) {
+        for (const report::LaidOutItem& it : out.pages[p].items) {
+            QRectF r = it.rect.normalized();
+            if (!it.lines.isEmpty()) {
+                const double step = report::lineHeight(it.font);
+                const double first = r.center().y() - double(it.lines.size() - 1) * step / 2;
+                r = QRectF(r.left(), first - step / 2, r.width(), double(it.lines.size()) * step);
+            }
+            if (r.left() < area.left() - 1e-6 || r.right() > area.right() + 1e-6 || r.top() < area.top() - 1e-6 ||
+                r.bottom() > area.bottom() + 1e-6) {
+                return QStringLiteral("page %1: \"%2\" at %3..%4 mm").arg(p + 1).arg(it.text.left(40)).arg(r.top()).arg(r.bottom());
+            }
+        }
+    }
+    return {};
+}
+
+// A text longer than a page holds starts where its row does and continues on the next pages,
+// broken between its lines; one of megabytes is laid out (at once) over a hundred pages at most,
+// its last line there saying it is cut (a hundred pages' height of lines: a page holds whole
+// lines only, so some pages more).
+TEST(ReportLayout, ATextTallerThanThePageContinuesOnTheNextPagesUpToACap)
 {
     QString largo = QStringLiteral("Comienzo");
     largo += QStringLiteral(" palabra").repeated(1 << 19);   // 4 MB
     const LaidOutReport out = report::layoutReport(narrowColumns(), threeColumns({{QStringLiteral("A"), largo, 1.0},
                                                                                   {QStringLiteral("B"), QStringLiteral("después"), 2.0}}),
                                                    FormulaValues());
-    ASSERT_EQ(out.pages.size(), 2);
-    const report::LaidOutItem* texto = nullptr;
-    for (const report::LaidOutItem& it : out.pages[0].items) {
-        if (it.text.startsWith(QStringLiteral("Comienzo"))) { texto = &it; }
+    ASSERT_GT(out.pages.size(), 50);
+    ASSERT_LE(out.pages.size(), report::ReportLayout::kMostPagesOfASection * 11 / 10);
+    EXPECT_EQ(outside(out, QRectF(10, 10, 80, 80)), QString());
+    QStringList lines;
+    int lastPage = -1;
+    for (qsizetype p = 0; p < out.pages.size(); ++p) {
+        for (const report::LaidOutItem& it : out.pages[p].items) {
+            if (it.kind != report::LaidOutItem::Kind::Text || it.lines.isEmpty()) { continue; }
+            EXPECT_EQ(it.text, it.lines.join(QLatin1Char('\n'))) << "every output shows what the page shows";
+            lines += it.lines;
+            lastPage = int(p);
+        }
     }
-    ASSERT_NE(texto, nullptr);
-    EXPECT_TRUE(texto->lines.join(QLatin1Char(' ')).endsWith(QLatin1Char(' ') + report::cutNote()));
-    EXPECT_TRUE(texto->lines.first().startsWith(QStringLiteral("Comienzo palabra")));
-    EXPECT_LE(texto->rect.bottom(), 90 + 1e-6) << "within the page's body";
-    EXPECT_EQ(texto->text, texto->lines.join(QLatin1Char('\n'))) << "every output shows what the page shows";
-    EXPECT_TRUE(out.pages[1].texts().contains(QStringLiteral("después")));
+    ASSERT_GT(lines.size(), 1000);
+    EXPECT_TRUE(lines.first().startsWith(QStringLiteral("Comienzo palabra")));
+    const QString all = lines.join(QLatin1Char(' '));
+    EXPECT_EQ(all.count(QStringLiteral("[texto")), 1);
+    EXPECT_TRUE(all.endsWith(QStringLiteral(" palabra ") + report::cutNote())) << all.right(200).toStdString();
+    EXPECT_EQ(lastPage, out.pages.size() - 1) << "the note ends the text, on the page before the next row's";
+    EXPECT_TRUE(out.pages.last().texts().contains(QStringLiteral("después")));
+}
+
+// A 100 x 120 mm sheet whose page header and footer wrap to several lines, around a detail
+// text three pages long: the text continues from page to page under the header as it grew,
+// the footer ends at the bottom margin, and nothing is drawn in the margins.
+TEST(ReportLayout, GrownPageHeaderAndFooterKeepEverythingWithinTheMargins)
+{
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral(R"({
+      "report": "Condiciones",
+      "page": { "size": { "width": 100, "height": 120 }, "margins": [10, 10, 10, 10] },
+      "font": { "family": "DejaVu Sans", "size": 9 },
+      "query": { "tables": ["T"], "from": "T", "fields": ["T.CODIGO", "T.TEXTO", "T.IMPORTE"] },
+      "pageHeader": { "height": 6, "items": [
+        { "type": "text", "text": "Ferretería Industrial del Centro S.R.L. - condiciones generales de venta y de garantía de los equipos entregados", "w": 80, "h": 5 },
+        { "type": "line", "y": 5.5, "w": 80, "h": 0 } ] },
+      "detail": { "height": 5, "items": [
+        { "type": "field", "field": "T.CODIGO", "w": 15, "h": 5 },
+        { "type": "field", "field": "T.TEXTO", "x": 15, "w": 50, "h": 5 },
+        { "type": "field", "field": "T.IMPORTE", "format": "###,##0.00", "x": 65, "w": 15, "h": 5, "align": "right" } ] },
+      "pageFooter": { "height": 6, "items": [
+        { "type": "line", "y": 0.5, "w": 80, "h": 0 },
+        { "type": "text", "text": "Documento no válido como factura. Los precios incluyen IVA y se mantienen por diez días hábiles desde su emisión. Hoja {#PageNumber} de {#TotalPages}", "y": 1, "w": 80, "h": 5, "font": { "size": 8 } } ] }
+    })").toUtf8(), QStringLiteral("condiciones"));
+    QStringList frases;
+    for (int i = 1; i <= 90; ++i) { frases << QStringLiteral("Frase %1 de las condiciones.").arg(i); }
+    const LaidOutReport out = report::layoutReport(def, threeColumns({{QStringLiteral("A1"), QStringLiteral("Primero"), 10.0},
+                                                                      {QStringLiteral("A2"), frases.join(QLatin1Char(' ')), 20.0},
+                                                                      {QStringLiteral("A3"), QStringLiteral("Último"), 30.0}}),
+                                                   FormulaValues());
+    ASSERT_GE(out.pages.size(), 3);
+    EXPECT_EQ(outside(out, QRectF(10, 10, 80, 100)), QString());
+
+    const QString pdf = testdb::scratchDir() + QStringLiteral("/condiciones.pdf");
+    report::writePdf(out, pdf);
+    const QList<QImage> hojas = pdfPageImages(pdf, 100);
+    ASSERT_EQ(hojas.size(), out.pages.size());
+    for (qsizetype p = 0; p < hojas.size(); ++p) { EXPECT_EQ(inkOutside(hojas[p], QRectF(10, 10, 80, 100), 100), QString()) << p + 1; }
+    const QStringList textos = pdfText(pdf).split(QLatin1Char('\f'));
+    QList<int> leidas;
+    for (qsizetype p = 0; p < out.pages.size(); ++p) {
+        const QString hoja = textos.value(p).simplified();
+        EXPECT_TRUE(hoja.contains(QStringLiteral("condiciones generales de venta y de garantía de los equipos entregados"))) << hoja.toStdString();
+        EXPECT_TRUE(hoja.contains(QStringLiteral("Hoja %1 de %2").arg(p + 1).arg(out.pages.size()))) << hoja.toStdString();
+        static const QRegularExpression frase(QStringLiteral("Frase (\\d+) de las condiciones\\."));
+        for (auto m = frase.globalMatch(hoja); m.hasNext();) { leidas << m.next().captured(1).toInt(); }
+    }
+    QList<int> todas;
+    for (int i = 1; i <= 90; ++i) { todas << i; }
+    EXPECT_EQ(leidas, todas);
+    const QString ultima = textos.value(out.pages.size() - 1);
+    EXPECT_TRUE(ultima.contains(QStringLiteral("Último")) && ultima.contains(QStringLiteral("30,00"))) << ultima.toStdString();
+    EXPECT_TRUE(textos.value(0).contains(QStringLiteral("Primero")) && textos.value(0).contains(QStringLiteral("20,00")))
+        << "the long row starts on the first page";
+}
+
+// A sheet whose page header and footer, as they grow, leave no room for a line of the detail
+// prints nothing and says why, instead of drawing off the sheet or making pages without end.
+TEST(ReportLayout, AFormThatLeavesNoRoomForALineIsAnError)
+{
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral(R"({
+      "report": "SinLugar",
+      "page": { "size": { "width": 100, "height": 40 }, "margins": [10, 5, 10, 5] },
+      "font": { "family": "DejaVu Sans", "size": 9 },
+      "query": { "tables": ["T"], "from": "T", "fields": ["T.CODIGO", "T.TEXTO", "T.IMPORTE"] },
+      "pageHeader": { "height": 5, "items": [
+        { "type": "text", "text": "Un encabezado que ocupa varias líneas de la hoja porque su texto es largo, tan largo que llena todo el lugar que deja el pie de página y no queda nada", "w": 40, "h": 5 } ] },
+      "detail": { "height": 5, "items": [ { "type": "field", "field": "T.TEXTO", "w": 80, "h": 5 } ] },
+      "pageFooter": { "height": 5, "items": [ { "type": "text", "text": "Pie de página", "w": 80, "h": 5 } ] }
+    })").toUtf8(), QStringLiteral("sinlugar"));
+    try {
+        report::layoutReport(def, threeColumns({{QStringLiteral("A"), QStringLiteral("renglón"), 1.0}}), FormulaValues());
+        ADD_FAILURE() << "laid out";
+    } catch (const base::RuntimeError& e) {
+        EXPECT_TRUE(QString::fromStdString(e.what()).startsWith(QStringLiteral("El reporte SinLugar no cabe en su hoja"))) << e.what();
+    }
 }
 
 struct Shown {
