@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -54,6 +55,11 @@ bool Utilizable();
 // inside a folder not used) is the same name in the installation's folder. Empty
 // when there is no such file.
 QString Buscar(const QString& ruta);
+// The files a path names for reading record by record, where the user's folder
+// holds only what the user changed: the user's own (as Buscar finds it) and then
+// the installation's of the same name; none when neither has it. Outside the
+// user's folder, or when the two folders are one, Buscar's alone.
+QStringList BuscarEnAmbas(const QString& ruta);
 // Buscar, or the path as given when there is no such file (so that a message
 // names it); the installation's path for one inside a folder not used.
 QString ParaLeer(const QString& ruta);
@@ -83,9 +89,10 @@ bool Escribir(const QString& ruta, QByteArrayView contenido, Escritura como = Es
 // the user's own), as Escribir does, while no other copy of the program writes in
 // the folder: a change made of the file is never lost to another made at the same
 // time. With intermedio the new content is first written under that name (in the
-// same folder) and then renamed over ruta.
-bool Modificar(const QString& ruta, const std::function<QByteArray(const QByteArray& presente)>& cambio, QString* error = nullptr,
-               const QString& intermedio = QString());
+// same folder) and then renamed over ruta. When cambio gives nothing, the user's
+// own file is removed.
+bool Modificar(const QString& ruta, const std::function<std::optional<QByteArray>(const QByteArray& presente)>& cambio,
+               QString* error = nullptr, const QString& intermedio = QString());
 // The whole file, read without waiting for a writer: nothing, with why in error
 // (Spanish, naming the file), when it cannot be read or is not a regular file, or,
 // inside the user's folder, not a file of the user's own (never through a link).
