@@ -489,7 +489,7 @@ TEST_F(CarpetaUsuario, TheClerksOwnLinksAreToldForWhatTheyAreNotAsAnotherUsers)
           "- IMAGENES es un enlace a %2; quedó como IMAGENES.apartado\n"
           "- consultas.qmx es un archivo con dos nombres (un enlace duro); quedó como consultas.qmx.apartado, y en su lugar se usa "
           "el de la instalación, %3\n\n"
-          "Los enlaces y los archivos con más de un nombre son del usuario %4 y quedan como estaban, con lo que señalan; ")
+          "Lo apartado del usuario %4 (enlaces, archivos con más de un nombre) queda como estaba, con lo que señala; ")
             .arg(usuario, grande, raiz + q("/prefijo/share/lupario/consultas.qmx"), QFile::decodeName(pw->pw_name));
     EXPECT_TRUE(texto.startsWith(esperado)) << texto.toStdString();
 

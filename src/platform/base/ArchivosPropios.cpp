@@ -3,8 +3,8 @@
 #include "platform/base/FallaEscritura.h"
 
 #include <QFile>
+#include <QByteArrayList>
 #include <QRegularExpression>
-
 #include <QStringList>
 
 #include <grp.h>
@@ -13,7 +13,6 @@
 
 #include <cerrno>
 #include <cstdio>
-#include <vector>
 
 namespace base {
 
@@ -34,7 +33,7 @@ namespace {
 // The accounts in the group other than the user and root (its members, and the
 // accounts whose primary group it is), by name; whether it holds any account at
 // all in conAlguna.
-QStringList otrosDelGrupo(const group& g, bool& conAlguna)
+QStringList otrosDelGrupo(gid_t gid, const QByteArrayList& miembros, bool& conAlguna)
 {
     const uid_t yo = ::geteuid();
     QStringList otros;
@@ -43,14 +42,14 @@ QStringList otrosDelGrupo(const group& g, bool& conAlguna)
         conAlguna = true;
         if (uid != yo && uid != 0 && !otros.contains(QFile::decodeName(nombre))) { otros << QFile::decodeName(nombre); }
     };
-    for (char** m = g.gr_mem; m && *m; ++m) {
-        const passwd* pw = ::getpwnam(*m);
+    for (const QByteArray& m : miembros) {
+        const passwd* pw = ::getpwnam(m.constData());
         // A member no account answers to could be made at any time: another's.
-        contar(pw ? pw->pw_uid : uid_t(-1), *m);
+        contar(pw ? pw->pw_uid : uid_t(-1), m.constData());
     }
     ::setpwent();
     while (const passwd* pw = ::getpwent()) {
-        if (pw->pw_gid == g.gr_gid) { contar(pw->pw_uid, pw->pw_name); }
+        if (pw->pw_gid == gid) { contar(pw->pw_uid, pw->pw_name); }
     }
     ::endpwent();
     return otros;
@@ -69,16 +68,10 @@ std::optional<QString> OtrosPuedenEscribir(const struct stat& st)
         return QStringLiteral("deja escribir en ella al grupo %1, que el sistema no conoce (permisos %2)").arg(st.st_gid).arg(permisos);
     }
     const QString nombre = QFile::decodeName(g->gr_name);
-    std::vector<QByteArray> miembros;
-    for (char** m = g->gr_mem; m && *m; ++m) { miembros.emplace_back(*m); }
-    std::vector<char*> punteros;
-    for (QByteArray& m : miembros) { punteros.push_back(m.data()); }
-    punteros.push_back(nullptr);
-    group copia{};
-    copia.gr_gid = st.st_gid;
-    copia.gr_mem = punteros.data();
+    QByteArrayList miembros;
+    for (char** m = g->gr_mem; m && *m; ++m) { miembros << QByteArray(*m); }
     bool conAlguna = false;
-    const QStringList otros = otrosDelGrupo(copia, conAlguna);
+    const QStringList otros = otrosDelGrupo(st.st_gid, miembros, conAlguna);
     if (!otros.isEmpty()) {
         return QStringLiteral("deja escribir en ella al grupo %1, que también tiene a %2 (permisos %3)")
             .arg(nombre, otros.join(QStringLiteral(", ")), permisos);

@@ -149,10 +149,14 @@ void apartarAjenos(const Carpetas& c, const QString& carpeta, bool hondo, Revisi
             if (hondo) { apartarAjenos(c, ruta, hondo, r); }
             continue;
         }
-        const std::optional<QString> ajeno = NoEsArchivoPropio(ruta, st);
+        std::optional<QString> ajeno = NoEsArchivoPropio(ruta, st);
         if (!ajeno) { continue; }
         // Only the user or root makes a link or a name that is the user's.
-        if (st.st_uid == ::geteuid()) { r.propios = true; }
+        if (st.st_uid == ::geteuid()) {
+            r.propios = true;
+        } else if (S_ISLNK(st.st_mode)) {
+            *ajeno += QStringLiteral(", del usuario %1").arg(NombreUsuario(st.st_uid));
+        }
         QString error;
         if (const std::optional<QString> aparte = Apartar(ruta, &error)) {
             QString linea = QStringLiteral("%1 %2; quedó como %3").arg(relativa, *ajeno, aparte->mid(c.usuario.size() + 1));
@@ -522,10 +526,11 @@ std::optional<QString> Revisar()
                                        "lo apartó sin cambiarlo.\n\n- %2")
                             .arg(r.carpeta, r.apartados.join(QStringLiteral("\n- ")));
         if (r.propios) {
-            texto += QStringLiteral("\n\nLos enlaces y los archivos con más de un nombre son del usuario %1 y quedan como estaban, "
-                                    "con lo que señalan; pero en su carpeta de datos el programa no sigue enlaces ni escribe en "
-                                    "archivos con otro nombre. Para volver a usar uno, ponga en su lugar una copia propia (cp, "
-                                    "no ln) con el nombre de antes.")
+            texto += QStringLiteral("\n\nLo apartado del usuario %1 (enlaces, archivos con más de un nombre) queda como estaba, "
+                                    "con lo que señala; pero en su carpeta de datos el programa no sigue enlaces ni escribe en "
+                                    "archivos con otro nombre. Para volver a usarlo, ponga en su lugar una copia propia (cp, "
+                                    "no ln) con el nombre de antes; para tener los datos en otro disco, lleve allí toda la "
+                                    "carpeta de datos (XDG_DATA_HOME).")
                          .arg(NombreUsuario(::geteuid()));
         }
         return texto;
