@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QSet>
 
 
 namespace lookups {
@@ -40,7 +42,10 @@ struct Definicion {
 };
 
 // The default definitions, in the order they are written. The view of TAREAS carries
-// two trailing blanks and its field list one; the blank fill swallows them.
+// two trailing blanks and its field list one; the blank fill swallows them. Every
+// version so far shipped these as the installation's file, which earlier versions
+// copied into the user's folder: QuitarDefinicionesDeLaInstalacion knows such
+// copies by these records, so a default changed here must leave it its old record.
 const Definicion kPredeterminadas[] = {
     {"ARTICULOS", "V_MA_ARTICULOS", "|DESCRIPCION|IDARTICULO|"},
     {"CLIENTES", "VT_CLIENTES", "|RAZON_SOCIAL|CODIGO|CONTACTO|"},
@@ -199,14 +204,6 @@ QList<RegConsulta> LeerRegConsultas(const QString& archivo)
     return registros;
 }
 
-std::optional<RegConsulta> BuscarRegConsulta(const QString& archivo, const QString& vista)
-{
-    const QString buscada = base::Trim(vista);
-    for (const RegConsulta& r : LeerRegConsultas(archivo)) {
-        if (igualSinMayusculas(LimpiarCampoConsulta(r.Vista), buscada)) { return r; }
-    }
-    return std::nullopt;
-}
 
 QString ArchivoEnCarpeta(const QString& carpeta, const QString& nombre)
 {
@@ -241,7 +238,9 @@ QString ArchivoDefiniciones()
 
 void CrearConsultasPredeterminadas() { CrearConsultasPredeterminadas(archivoNombrado()); }
 
-void CrearConsultasPredeterminadas(const QString& archivo)
+namespace {
+
+QList<RegConsulta> predeterminadas()
 {
     QList<RegConsulta> registros;
     for (const Definicion& d : kPredeterminadas) {
@@ -252,7 +251,95 @@ void CrearConsultasPredeterminadas(const QString& archivo)
         r.Condicion = base::Trim(QString());
         registros << r;
     }
-    agregar(archivo, registros);
+    return registros;
+}
+
+std::optional<RegConsulta> primeraDeLaVista(const QList<RegConsulta>& registros, const QString& vista)
+{
+    const QString buscada = base::Trim(vista);
+    for (const RegConsulta& r : registros) {
+        if (igualSinMayusculas(LimpiarCampoConsulta(r.Vista), buscada)) { return r; }
+    }
+    return std::nullopt;
+}
+
+// The whole records of a file's content, as stored.
+QList<QByteArray> registrosEnteros(const QByteArray& datos)
+{
+    QList<QByteArray> registros;
+    for (qsizetype p = 0; p + LargoRegistro <= datos.size(); p += LargoRegistro) { registros << datos.mid(p, LargoRegistro); }
+    return registros;
+}
+
+// The user's content without the installation's records (see QuitarDefinicionesDeLaInstalacion).
+QByteArray sinLosInstalados(const QByteArray& presente, const QSet<QByteArray>& instalados)
+{
+    const QList<QByteArray> registros = registrosEnteros(presente);
+    QHash<QString, int> porVista;
+    const auto vista = [](const QByteArray& r) { return LimpiarCampoConsulta(RegistroDeBytes(r).Vista).toCaseFolded(); };
+    for (const QByteArray& r : registros) { ++porVista[vista(r)]; }
+    QByteArray queda;
+    for (const QByteArray& r : registros) {
+        if (!instalados.contains(r) || porVista.value(vista(r)) > 1) { queda += r; }
+    }
+    // A short end (a write cut off) stays as it was: the next append cuts it.
+    return queda + presente.mid(registros.size() * LargoRegistro);
+}
+
+} // namespace
+
+QList<RegConsulta> DefinicionesEnUso()
+{
+    const QString archivo = archivoNombrado();
+    QList<RegConsulta> registros;
+    if (archivo.trimmed().isEmpty()) { return registros; }
+    for (const QString& a : base::CarpetaPrograma::BuscarEnAmbas(archivo)) { registros += LeerRegConsultas(a); }
+    return registros;
+}
+
+std::optional<RegConsulta> BuscarRegConsulta(const QString& archivo, const QString& vista)
+{
+    return primeraDeLaVista(LeerRegConsultas(archivo), vista);
+}
+
+std::optional<RegConsulta> BuscarDefinicion(const QString& vista) { return primeraDeLaVista(DefinicionesEnUso(), vista); }
+
+void QuitarDefinicionesDeLaInstalacion(const QString& archivo)
+{
+    const QStringList archivos = base::CarpetaPrograma::BuscarEnAmbas(archivo);
+    if (archivos.size() < 2) { return; }   // no file of the user's own, or no installation's beside it
+    QSet<QByteArray> instalados;
+    for (RegConsulta r : predeterminadas()) {
+        r.FinLinea = QStringLiteral("\r\n");
+        instalados.insert(RegistroEnBytes(r));
+    }
+    QString error;
+    const std::optional<QByteArray> instalacion = base::CarpetaPrograma::Leer(archivos.at(1), &error);
+    const std::optional<QByteArray> propio = instalacion ? base::CarpetaPrograma::Leer(archivos.at(0), &error) : std::nullopt;
+    if (!propio) {
+        qCWarning(lcLookups).noquote() << error;
+        return;
+    }
+    for (const QByteArray& r : registrosEnteros(*instalacion)) { instalados.insert(r); }
+    if (sinLosInstalados(*propio, instalados) == *propio) { return; }
+    const bool hecho = base::CarpetaPrograma::Modificar(
+        archivos.at(0),
+        [&instalados](const QByteArray& presente) -> std::optional<QByteArray> {
+            const QByteArray queda = sinLosInstalados(presente, instalados);
+            if (queda.isEmpty()) { return std::nullopt; }
+            return queda;
+        },
+        &error);
+    if (!hecho) {
+        qCWarning(lcLookups).noquote() << "no se quitaron de" << archivos.at(0) << "las definiciones de la instalación:" << error;
+    } else {
+        qCInfo(lcLookups).noquote() << "quitadas de" << archivos.at(0) << "las definiciones iguales a las de la instalación";
+    }
+}
+
+void CrearConsultasPredeterminadas(const QString& archivo)
+{
+    agregar(archivo, predeterminadas());
     qCInfo(lcLookups).noquote() << "definiciones de consultas predeterminadas escritas en" << archivo;
 }
 
@@ -261,9 +348,9 @@ void CrearConsultasTropa(const QString& Vista)
     for (const DefinicionTropa& t : kTropas) {
         if (!igualSinMayusculas(Vista, QString::fromUtf8(t.vista))) { continue; }
         try {
-            // The start-up's spelling of the one file, whatever case it was created in.
-            const QString archivo =
-                base::CarpetaPrograma::ParaModificar(ArchivoEnCarpeta(carpetaPrograma(), QStringLiteral("consultas.qmx")));
+            // The start-up's spelling of the one file, whatever case it was created in;
+            // installed, the user's file takes the new record alone.
+            const QString archivo = ArchivoEnCarpeta(carpetaPrograma(), QStringLiteral("consultas.qmx"));
             RegConsulta r;
             r.Nombre = QString::fromUtf8(t.nombre);
             r.Vista = Vista;
@@ -327,7 +414,7 @@ void CamposConsultaArticulos(const QString& Vista, QString& Campos, QString& Cam
     const QString archivo = ArchivoDefiniciones();
     if (!archivo.trimmed().isEmpty() && QFileInfo(archivo).isFile()) {
         const QString vista = base::Trim(Vista);
-        for (const RegConsulta& r : LeerRegConsultas(archivo)) {
+        for (const RegConsulta& r : DefinicionesEnUso()) {
             const QString propia = LimpiarCampoConsulta(r.Vista);
             if (igualSinMayusculas(propia, vista)) {
                 listaDeCampos(Vista, r.Campos, Campos, CampoDescripcion);

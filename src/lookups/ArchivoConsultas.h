@@ -49,8 +49,23 @@ std::optional<RegConsulta> BuscarRegConsulta(const QString& archivo, const QStri
 // suite's file names never were case-sensitive); carpeta + nombre when none exists.
 QString ArchivoEnCarpeta(const QString& carpeta, const QString& nombre);
 // The definitions file the lookups use (Consultas().ArchivoConsultas()), matched
-// the same way in its folder.
+// the same way in its folder: the user's own, else the installation's.
 QString ArchivoDefiniciones();
+
+// Installed, the user's definitions file holds only what the user added or
+// changed, and the installation's holds the rest: the definitions in use are the
+// records of the user's file followed by those of the installation's, and the
+// first record of a view is its definition. So the definitions a new version
+// ships reach every user who did not change them.
+QList<RegConsulta> DefinicionesEnUso();
+// The definition in use of the view (as BuscarRegConsulta finds it).
+std::optional<RegConsulta> BuscarDefinicion(const QString& vista);
+// Takes out of the user's definitions file the records that are the same, byte
+// for byte, as one the installation ships (its file, or a default every earlier
+// version shipped): earlier versions copied the installation's file there at the
+// first start. A record is kept when the file holds another of its view (the
+// first one decides). A file left without records is removed.
+void QuitarDefinicionesDeLaInstalacion(const QString& archivo);
 
 // Writes the eleven default definitions to the definitions file. Errors reach the caller.
 void CrearConsultasPredeterminadas();

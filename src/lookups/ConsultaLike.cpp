@@ -174,10 +174,10 @@ QString CondicionConDefinicion(const QString& VistaDefinicion, const QString& Co
 {
     const QString archivo = ArchivoDefiniciones();
     if (archivo.trimmed().isEmpty() || !QFileInfo(archivo).isFile()) { return Condicion; }
-    auto registro = BuscarRegConsulta(archivo, VistaDefinicion);
+    auto registro = BuscarDefinicion(VistaDefinicion);
     if (!registro) {
         CrearConsultasTropa(VistaDefinicion);
-        registro = BuscarRegConsulta(ArchivoDefiniciones(), VistaDefinicion);
+        registro = BuscarDefinicion(VistaDefinicion);
     }
     if (!registro) { return Condicion; }
     const QString propia = LimpiarCampoConsulta(registro->Condicion);

@@ -11,6 +11,7 @@ namespace {
 class ServiciosConsultas : public startup::ServiciosExternos {
 public:
     void CrearConsultasPredeterminadas(const QString& archivo) override { lookups::CrearConsultasPredeterminadas(archivo); }
+    void QuitarDefinicionesDeLaInstalacion(const QString& archivo) override { lookups::QuitarDefinicionesDeLaInstalacion(archivo); }
 };
 
 } // namespace

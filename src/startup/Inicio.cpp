@@ -229,12 +229,17 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
         consultas.setArchivoConsultas(s.CarpetaPrograma + QStringLiteral("consultas.qmx"));
     });
     pasos([&] {
-        // Definitions the installation ships become the user's own, which the lookups add to.
-        // A user's folder the program does not use takes nothing: the lookups read the installation's.
-        const QString archivo = base::CarpetaPrograma::ParaModificar(suite::Consultas().ArchivoConsultas());
+        // The definitions the installation ships are read from it, so that a new
+        // version's reach every user; the user's folder holds only what the user
+        // added or changed. With none anywhere (the build tree) the defaults are
+        // written. A user's folder the program does not use takes nothing.
+        const QString archivo = suite::Consultas().ArchivoConsultas();
         ServiciosExternos* externos = base::Servicio<ServiciosExternos>::Instalado();
-        if (!ExisteArchivo(archivo) && externos && base::CarpetaPrograma::Utilizable()) {
+        if (!externos || !base::CarpetaPrograma::Utilizable()) { return; }
+        if (base::CarpetaPrograma::Buscar(archivo).isEmpty()) {
             externos->CrearConsultasPredeterminadas(archivo);
+        } else {
+            externos->QuitarDefinicionesDeLaInstalacion(archivo);
         }
     });
     pasos([&] {

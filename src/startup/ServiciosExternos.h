@@ -14,6 +14,8 @@ public:
 
     // Writes the default lookup definitions file at the given path (lookups).
     virtual void CrearConsultasPredeterminadas(const QString& archivo) = 0;
+    // Takes the installation's definitions out of the user's definitions file (lookups).
+    virtual void QuitarDefinicionesDeLaInstalacion(const QString& archivo) = 0;
 };
 
 } // namespace startup

@@ -1,5 +1,6 @@
 #include "suite/Buscador.h"
 
+#include "platform/base/CarpetaPrograma.h"
 #include "platform/base/Cp1252.h"
 #include "platform/sqldialect/Identifiers.h"
 #include "suite/BuscadorDialogo.h"
@@ -8,8 +9,8 @@
 #include "suite/SuiteLog.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QRegularExpression>
+#include <QStringList>
 
 namespace suite {
 
@@ -20,31 +21,31 @@ struct DefinicionConsulta {
     QString condicion;
 };
 
-// The first record of the lookup definitions file whose view is vista: records
-// of 1202 bytes, view at byte 100 (100 bytes), fields at 200 (500, "|A|B|"),
-// condition at 700 (500), blank-filled Windows-1252 text.
+// The first record whose view is vista in the lookup definitions in use (the
+// user's file, then the installation's): records of 1202 bytes, view at byte 100
+// (100 bytes), fields at 200 (500, "|A|B|"), condition at 700 (500),
+// blank-filled Windows-1252 text.
 std::optional<DefinicionConsulta> leerDefinicion(const QString& archivo, const QString& vista)
 {
     constexpr qint64 largo = 1202;
-    if (archivo.trimmed().isEmpty()) { return std::nullopt; }
-    QFile f(archivo);
-    if (!f.open(QIODevice::ReadOnly)) { return std::nullopt; }
     const auto campo = [](const QByteArray& registro, int desde, int largoCampo) {
         QString t = base::Cp1252::decode(registro.mid(desde, largoCampo));
         t.remove(QChar(0));
         t.remove(QChar(255));
         return t.trimmed();
     };
-    while (true) {
-        const QByteArray registro = f.read(largo);
-        if (registro.size() < largo) { break; }
-        if (campo(registro, 100, 100).compare(vista.trimmed(), Qt::CaseInsensitive) != 0) { continue; }
-        DefinicionConsulta d;
-        for (const QString& c : campo(registro, 200, 500).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
-            if (!c.trimmed().isEmpty()) { d.campos << c.trimmed(); }
+    for (const QString& a : base::CarpetaPrograma::BuscarEnAmbas(archivo)) {
+        const QByteArray datos = base::CarpetaPrograma::Leer(a).value_or(QByteArray());
+        for (qsizetype p = 0; p + largo <= datos.size(); p += largo) {
+            const QByteArray registro = datos.mid(p, largo);
+            if (campo(registro, 100, 100).compare(vista.trimmed(), Qt::CaseInsensitive) != 0) { continue; }
+            DefinicionConsulta d;
+            for (const QString& c : campo(registro, 200, 500).split(QLatin1Char('|'), Qt::SkipEmptyParts)) {
+                if (!c.trimmed().isEmpty()) { d.campos << c.trimmed(); }
+            }
+            d.condicion = campo(registro, 700, 500);
+            return d;
         }
-        d.condicion = campo(registro, 700, 500);
-        return d;
     }
     return std::nullopt;
 }

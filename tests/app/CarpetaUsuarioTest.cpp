@@ -12,6 +12,8 @@
 #include <QJsonDocument>
 #include <QTemporaryDir>
 
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -38,6 +41,7 @@ QByteArray leer(const QString& ruta)
 }
 
 constexpr QFileDevice::Permissions kAbierta = QFileDevice::Permissions(0x7777);
+constexpr uid_t kDaemon = 1;   // an account neither the clerk nor root
 
 // Every entry under the folder with its kind, link target and size: what a write there would change.
 QStringList inventario(const QString& carpeta)
@@ -58,7 +62,8 @@ protected:
     {
         ASSERT_TRUE(dir.isValid());
         raiz = dir.path();
-        QFile::setPermissions(raiz, kAbierta);
+        // Open to every account, as /tmp is (the sticky bit keeps each one's entries its own).
+        ASSERT_EQ(::chmod(QFile::encodeName(raiz).constData(), 01777), 0);
         // The installed layout: the program in bin, the shared folder beside it.
         const QString bin = raiz + q("/prefijo/bin");
         const QString compartida = raiz + q("/prefijo/share/lupario");
@@ -90,10 +95,10 @@ protected:
         if (comoRoot()) { empleado = prueba::comoUsuario(prueba::kNadie); }
     }
 
-    // Made the clerk's: "nobody"'s when the test runs as root.
-    static void delEmpleado(const QString& ruta)
+    // Made the clerk's: "nobody"'s when the test runs as root, unless another account is the clerk.
+    void delEmpleado(const QString& ruta) const
     {
-        if (comoRoot()) { ASSERT_EQ(::chown(QFile::encodeName(ruta).constData(), prueba::kNadie, prueba::kNadie), 0) << ruta.toStdString(); }
+        if (comoRoot()) { ASSERT_EQ(::chown(QFile::encodeName(ruta).constData(), uidEmpleado, gidEmpleado), 0) << ruta.toStdString(); }
     }
 
     // A start of the program with the data home given (none: the default), from the working folder given.
@@ -115,6 +120,8 @@ protected:
     QString runtime;
     QProcessEnvironment entorno;
     std::function<void()> empleado;
+    uid_t uidEmpleado = prueba::kNadie;
+    gid_t gidEmpleado = prueba::kNadie;
 };
 
 TEST_F(CarpetaUsuario, TheUsersOwnFolderIsClosedTo0700AndARelativeDataHomeIsIgnored)
@@ -139,9 +146,7 @@ TEST_F(CarpetaUsuario, TheUsersOwnFolderIsClosedTo0700AndARelativeDataHomeIsIgno
         EXPECT_EQ(c->fin(), 0) << c->errores().toStdString();
         EXPECT_TRUE(c->mensajes.isEmpty()) << QJsonDocument(c->mensajes.value(0)).toJson().toStdString();
         EXPECT_EQ(QFileInfo(usuario).permissions() & 0x0777, 0x0700) << "the user's folder is closed to others";
-        const QFileInfo consultas(usuario + q("/consultas.qmx"));
-        EXPECT_TRUE(consultas.isFile() && !consultas.isSymLink());
-        EXPECT_EQ(consultas.size(), 11 * 1202);
+        EXPECT_FALSE(QFileInfo::exists(usuario + q("/consultas.qmx"))) << "the definitions the user never changed stay the installation's";
         EXPECT_EQ(QDir(trabajo).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), QStringList()) << "nothing under the working folder";
     }
 }
@@ -181,9 +186,9 @@ TEST_F(CarpetaUsuario, AFolderThatIsNotTheUsersOwnIsToldAndTheStartGoesOnWithout
          [&] {
              QDir().mkpath(compartidaLocal);
              delEmpleado(casa + q("/.local"));
-             QFile::setPermissions(compartidaLocal, kAbierta);
+             ASSERT_EQ(::chown(QFile::encodeName(compartidaLocal).constData(), kDaemon, kDaemon), 0);
          },
-         std::nullopt, usuario, q("la carpeta ") + compartidaLocal + q(", que la contiene, es del usuario root, no de nobody")},
+         std::nullopt, usuario, q("la carpeta ") + compartidaLocal + q(", que la contiene, es del usuario daemon, no de nobody")},
         {"a data home the clerk cannot write in", false,
          [&] {
              QDir().mkpath(cerrada);
@@ -319,13 +324,10 @@ TEST_F(CarpetaUsuario, WhatOthersPutInTheFoldersWhileTheyWereOpenIsSetAsideToldA
         EXPECT_TRUE(c->cargarLista().contains(q("_CambioEstado_"))) << "the list works";
 
         // The folders are closed, what was set aside is as it was left, and the
-        // definitions are the clerk's own, from the installation.
+        // definitions are the installation's, read from it.
         EXPECT_EQ(QFileInfo(usuario).permissions() & 0x0777, 0x0700);
         EXPECT_EQ(QFileInfo(temporal).permissions() & 0x0777, 0x0700);
-        const QFileInfo consultas(usuario + q("/consultas.qmx"));
-        EXPECT_TRUE(consultas.isFile() && !consultas.isSymLink());
-        EXPECT_EQ(consultas.ownerId(), comoRoot() ? prueba::kNadie : ::geteuid());
-        EXPECT_EQ(leer(consultas.filePath()), leer(q(LUPARIO_CONSULTAS_QMX)));
+        EXPECT_FALSE(QFileInfo::exists(usuario + q("/consultas.qmx")) || QFileInfo(usuario + q("/consultas.qmx")).isSymLink());
         for (const QString& t : caso.tuberias) {
             struct stat st {};
             EXPECT_EQ(::lstat(QFile::encodeName(usuario + q("/") + t + q(".apartado")).constData(), &st), 0) << t.toStdString();
@@ -344,6 +346,158 @@ TEST_F(CarpetaUsuario, WhatOthersPutInTheFoldersWhileTheyWereOpenIsSetAsideToldA
         ASSERT_EQ(filas.size(), accesosAntes.size() + 1);
         EXPECT_TRUE(filas.constLast().endsWith(q("|egreso")));
     }
+}
+
+// Group write judged by the accounts in the group, at every level from the data
+// folder up to the home (or, for a data home outside it, up to the root): a group
+// of the clerk alone is the clerk's (umask 002 with a group for each account); one
+// that holds another account, as a member or as its primary group, is not; a
+// folder open to all with the sticky bit (as /tmp) keeps the next level in place.
+TEST_F(CarpetaUsuario, GroupWriteIsJudgedByTheAccountsInTheGroup)
+{
+    if (!comoRoot()) { GTEST_SKIP() << "accounts and groups need root"; }
+    prueba::Cuentas cuentas;
+    const gid_t proyecto = cuentas.grupo(q("lupp"));
+    const gid_t deOtra = cuentas.grupo(q("lupg"));
+    ASSERT_NE(proyecto, gid_t(-1)) << cuentas.error().toStdString();
+    ASSERT_NE(deOtra, gid_t(-1)) << cuentas.error().toStdString();
+    const uid_t ana = cuentas.cuenta(q("lupa"), QString(), {q("lupp")});
+    ASSERT_NE(ana, uid_t(-1)) << cuentas.error().toStdString();
+    ASSERT_NE(cuentas.cuenta(q("lupb"), q("lupg"), {q("lupp")}), uid_t(-1)) << cuentas.error().toStdString();
+    const passwd* pw = ::getpwuid(ana);
+    ASSERT_TRUE(pw);
+    uidEmpleado = ana;
+    gidEmpleado = pw->pw_gid;
+    for (const QString& r : {raiz + q("/db"), base, casa, runtime}) { delEmpleado(r); }
+    empleado = prueba::comoUsuario(ana);
+
+    const QString local = casa + q("/.local");
+    const QString usuario = local + q("/share/Lupario");
+    const QString proyectoComun = raiz + q("/proyecto");
+    const QString abiertaATodos = raiz + q("/comun");
+    const auto carpeta = [](const QString& ruta, uid_t uid, gid_t gid, mode_t modo) {
+        ASSERT_TRUE(QDir().mkpath(ruta));
+        ASSERT_EQ(::chown(QFile::encodeName(ruta).constData(), uid, gid), 0);
+        ASSERT_EQ(::chmod(QFile::encodeName(ruta).constData(), modo), 0);
+    };
+    const QString otra = q(", que también tiene a ") + cuentas.nombre(q("lupb"));
+    struct Caso {
+        const char* nombre;
+        std::function<void()> preparar;
+        std::optional<QString> datosUsuario;
+        QString carpeta;
+        QString motivo;   // empty: the folder is used
+    };
+    const Caso casos[] = {
+        {"umask 002, a group of the clerk alone",
+         [&] {
+             carpeta(local, ana, gidEmpleado, 0775);
+             carpeta(local + q("/share"), ana, gidEmpleado, 0775);
+         },
+         std::nullopt, usuario, QString()},
+        {"a home in a group of two", [&] { carpeta(casa, ana, proyecto, 02775); }, std::nullopt, usuario,
+         q("la carpeta ") + casa + q(", que la contiene, deja escribir en ella al grupo ") + cuentas.nombre(q("lupp")) + otra
+             + q(" (permisos 2775)")},
+        {"a data home in a project folder of a group of two",
+         [&] {
+             carpeta(proyectoComun, 0, proyecto, 02775);
+             carpeta(proyectoComun + q("/ana"), ana, gidEmpleado, 0700);
+         },
+         proyectoComun + q("/ana"), proyectoComun + q("/ana/Lupario"),
+         q("la carpeta ") + proyectoComun + q(", que la contiene, deja escribir en ella al grupo ") + cuentas.nombre(q("lupp")) + otra
+             + q(" (permisos 2775)")},
+        {"a group that is another account's primary group", [&] { carpeta(local, ana, deOtra, 0775); }, std::nullopt, usuario,
+         q("la carpeta ") + local + q(", que la contiene, deja escribir en ella al grupo ") + cuentas.nombre(q("lupg")) + otra
+             + q(" (permisos 0775)")},
+        {"a folder open to all with the sticky bit",
+         [&] {
+             carpeta(abiertaATodos, 0, 0, 01777);
+             carpeta(abiertaATodos + q("/ana"), ana, gidEmpleado, 0700);
+         },
+         abiertaATodos + q("/ana"), abiertaATodos + q("/ana/Lupario"), QString()},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nombre);
+        QDir(local).removeRecursively();
+        QDir(proyectoComun).removeRecursively();
+        QDir(abiertaATodos).removeRecursively();
+        carpeta(casa, ana, gidEmpleado, 0755);
+        caso.preparar();
+
+        auto c = iniciar(caso.datosUsuario);
+        c->orden({q("salir")});
+        EXPECT_EQ(c->fin(), 0) << c->errores().toStdString();
+        if (caso.motivo.isEmpty()) {
+            EXPECT_TRUE(c->mensajes.isEmpty()) << QJsonDocument(c->mensajes.value(0)).toJson().toStdString();
+            EXPECT_TRUE(QFileInfo(caso.carpeta).isDir());
+            EXPECT_EQ(QFileInfo(caso.carpeta).ownerId(), ana);
+            EXPECT_EQ(QFileInfo(caso.carpeta).permissions() & 0x0777, 0x0700);
+        } else {
+            ASSERT_EQ(c->mensajes.size(), 1) << c->errores().toStdString();
+            const QString texto = c->mensajes.first().value(q("texto")).toString();
+            EXPECT_TRUE(texto.startsWith(q("No se usa la carpeta de datos del programa ") + caso.carpeta + q(": ") + caso.motivo + q(".")))
+                << texto.toStdString();
+            EXPECT_FALSE(QFileInfo::exists(caso.carpeta));
+        }
+    }
+}
+
+// A data folder only the clerk could ever write in, holding the clerk's own link
+// (the pictures on a bigger disk) and the clerk's definitions with a second name (a
+// backup made with ln). The program neither follows a link nor writes a file with
+// two names there, so both are set aside as they are; the message says what each
+// is, where it went and that the installation's definitions are in use, and calls
+// none of them another user's.
+TEST_F(CarpetaUsuario, TheClerksOwnLinksAreToldForWhatTheyAreNotAsAnotherUsers)
+{
+    const QString usuario = casa + q("/.local/share/Lupario");
+    const QString grande = raiz + q("/grande/imagenes");
+    const QString respaldo = casa + q("/respaldo.qmx");
+    ASSERT_TRUE(QDir().mkpath(usuario) && QDir().mkpath(grande));
+    for (const QString& c : {casa + q("/.local"), casa + q("/.local/share"), usuario, raiz + q("/grande"), grande}) { delEmpleado(c); }
+    QFile::setPermissions(usuario, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    {
+        QFile foto(grande + q("/1.png"));
+        ASSERT_TRUE(foto.open(QIODevice::WriteOnly));
+        foto.write("foto");
+    }
+    ASSERT_TRUE(QFile::link(grande, usuario + q("/IMAGENES")));
+    const QByteArray propias = QByteArray(1200, ' ').replace(0, 8, "CLIENTES").replace(100, 11, "VT_CLIENTES") + "\r\n";
+    {
+        QFile f(usuario + q("/consultas.qmx"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(propias);
+    }
+    ASSERT_EQ(::link(QFile::encodeName(usuario + q("/consultas.qmx")).constData(), QFile::encodeName(respaldo).constData()), 0);
+    if (comoRoot()) {
+        ASSERT_EQ(::lchown(QFile::encodeName(usuario + q("/IMAGENES")).constData(), uidEmpleado, gidEmpleado), 0);
+        delEmpleado(usuario + q("/consultas.qmx"));
+    }
+    const passwd* pw = ::getpwuid(comoRoot() ? uidEmpleado : ::geteuid());
+    ASSERT_TRUE(pw);
+
+    auto c = iniciar(std::nullopt);
+    EXPECT_TRUE(c->cargarLista().contains(q("_CambioEstado_"))) << "the list works";
+    c->orden({q("salir")});
+    EXPECT_EQ(c->fin(), 0) << c->errores().toStdString();
+
+    ASSERT_EQ(c->mensajes.size(), 1) << c->errores().toStdString();
+    const QString texto = c->mensajes.first().value(q("texto")).toString();
+    EXPECT_FALSE(texto.contains(q("otro usuario"))) << texto.toStdString();
+    const QString esperado =
+        q("En la carpeta de datos del programa %1 había lo que el programa no lee ni escribe allí: lo apartó sin cambiarlo.\n\n"
+          "- IMAGENES es un enlace a %2; quedó como IMAGENES.apartado\n"
+          "- consultas.qmx es un archivo con dos nombres (un enlace duro); quedó como consultas.qmx.apartado, y en su lugar se usa "
+          "el de la instalación, %3\n\n"
+          "Lo apartado del usuario %4 (enlaces, archivos con más de un nombre) queda como estaba, con lo que señala; ")
+            .arg(usuario, grande, raiz + q("/prefijo/share/lupario/consultas.qmx"), QFile::decodeName(pw->pw_name));
+    EXPECT_TRUE(texto.startsWith(esperado)) << texto.toStdString();
+
+    EXPECT_EQ(QFileInfo(usuario + q("/IMAGENES.apartado")).symLinkTarget(), grande);
+    EXPECT_EQ(leer(grande + q("/1.png")), QByteArray("foto"));
+    EXPECT_EQ(leer(usuario + q("/consultas.qmx.apartado")), propias);
+    EXPECT_EQ(leer(respaldo), propias);
+    EXPECT_FALSE(QFileInfo::exists(usuario + q("/consultas.qmx")));
 }
 
 } // namespace

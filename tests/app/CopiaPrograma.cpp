@@ -9,10 +9,14 @@
 #include <QJsonDocument>
 
 #include <grp.h>
+#include <pwd.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace prueba {
 
@@ -56,9 +60,66 @@ QStringList accesos(const QString& base)
 
 std::function<void()> comoUsuario(uid_t uid)
 {
-    return [uid] {
-        if (::setgroups(0, nullptr) != 0 || ::setgid(gid_t(uid)) != 0 || ::setuid(uid) != 0) { ::_exit(125); }
+    // Looked up here: the new process only makes system calls.
+    gid_t gid = gid_t(uid);
+    std::vector<gid_t> grupos;
+    if (const passwd* pw = ::getpwuid(uid)) {
+        gid = pw->pw_gid;
+        int n = 64;
+        grupos.resize(size_t(n));
+        if (::getgrouplist(pw->pw_name, gid, grupos.data(), &n) < 0) {
+            grupos.resize(size_t(n));
+            ::getgrouplist(pw->pw_name, gid, grupos.data(), &n);
+        }
+        grupos.resize(size_t(std::max(n, 0)));
+    }
+    return [uid, gid, grupos] {
+        if (::setgroups(grupos.size(), grupos.data()) != 0 || ::setgid(gid) != 0 || ::setuid(uid) != 0) { ::_exit(125); }
     };
+}
+
+Cuentas::~Cuentas()
+{
+    for (const QString& c : std::as_const(m_cuentas)) { correr(q("userdel"), {c}); }
+    for (const QString& g : std::as_const(m_grupos)) { correr(q("groupdel"), {g}); }
+}
+
+QString Cuentas::nombre(const QString& nombre) const { return nombre + QString::number(::getpid()); }
+
+bool Cuentas::correr(const QString& programa, const QStringList& argumentos)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(programa, argumentos);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        m_error = programa + QLatin1Char(' ') + argumentos.join(QLatin1Char(' ')) + q(": ") + QString::fromLocal8Bit(p.readAll());
+        return false;
+    }
+    return true;
+}
+
+gid_t Cuentas::grupo(const QString& n)
+{
+    const QString g = nombre(n);
+    if (!correr(q("groupadd"), {g})) { return gid_t(-1); }
+    m_grupos << g;
+    const group* gr = ::getgrnam(QFile::encodeName(g).constData());
+    return gr ? gr->gr_gid : gid_t(-1);
+}
+
+uid_t Cuentas::cuenta(const QString& n, const QString& primario, const QStringList& grupos)
+{
+    const QString c = nombre(n);
+    QStringList argumentos{q("--no-create-home"), q("--shell"), q("/usr/sbin/nologin")};
+    argumentos << (primario.isEmpty() ? QStringList{q("--user-group")} : QStringList{q("--no-user-group"), q("--gid"), nombre(primario)});
+    QStringList suplementarios;
+    for (const QString& g : grupos) { suplementarios << nombre(g); }
+    if (!suplementarios.isEmpty()) { argumentos << q("--groups") << suplementarios.join(QLatin1Char(',')); }
+    if (!correr(q("useradd"), argumentos << c)) { return uid_t(-1); }
+    m_cuentas.prepend(c);
+    if (primario.isEmpty()) { m_grupos.prepend(c); }   // userdel removes it; groupdel then finds none
+    const passwd* pw = ::getpwnam(QFile::encodeName(c).constData());
+    return pw ? pw->pw_uid : uid_t(-1);
 }
 
 Copia::Copia(const QString& programa, const QString& argumento, const QProcessEnvironment& entorno, const QString& registro,

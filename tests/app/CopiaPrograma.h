@@ -27,8 +27,34 @@ QStringList accesos(const QString& base);
 // The account tests run by root start the program as ("nobody"), so that the
 // test's own files are another account's to it.
 constexpr uid_t kNadie = 65534;
-// For antesDeEmpezar: the new process becomes that account (or ends with 125).
+// For antesDeEmpezar: the new process becomes that account, with its groups (or ends with 125).
 std::function<void()> comoUsuario(uid_t uid);
+
+// Accounts and groups made for a test (useradd, groupadd: root only), removed
+// with the object. Names are made unique to the process.
+class Cuentas {
+public:
+    Cuentas() = default;
+    ~Cuentas();
+    Cuentas(const Cuentas&) = delete;
+    Cuentas& operator=(const Cuentas&) = delete;
+
+    // A new group: its gid, or -1 when it could not be made.
+    gid_t grupo(const QString& nombre);
+    // A new account with a group of its own, or with primario as its primary group,
+    // and members of grupos besides: its uid, or -1.
+    uid_t cuenta(const QString& nombre, const QString& primario = QString(), const QStringList& grupos = QStringList());
+    // The system's name of what was made as nombre.
+    QString nombre(const QString& nombre) const;
+    QString error() const { return m_error; }
+
+private:
+    bool correr(const QString& programa, const QStringList& argumentos);
+
+    QStringList m_cuentas;
+    QStringList m_grupos;
+    QString m_error;
+};
 
 class Copia {
 public:

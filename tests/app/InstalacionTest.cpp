@@ -175,10 +175,8 @@ TEST_F(Instalacion, BothProgramsRunForAUserFromAReadOnlyInstallationAndWriteOnly
         const auto listo = c.siguiente();
         ASSERT_TRUE(listo && listo->contains(q("listo"))) << "the window did not show: " << c.errores().toStdString();
 
-        // The lookup definitions written at the start are the user's.
-        const QFileInfo consultas(usuario + q("/consultas.qmx"));
-        EXPECT_TRUE(consultas.isFile());
-        EXPECT_EQ(consultas.size(), 11 * 1202);
+        // The lookup definitions are read from the installation: the user changed none.
+        EXPECT_FALSE(QFileInfo::exists(usuario + q("/consultas.qmx")));
         EXPECT_EQ(QFileInfo(usuario).permissions() & 0x0777, 0x0700) << "the user's folder is private";
 
         const QString pagina = c.cargarLista(q(caso.tecla));

@@ -86,6 +86,7 @@ protected:
     struct Externos : ServiciosExternos {
         explicit Externos(QStringList& c) : creadas(c) {}
         void CrearConsultasPredeterminadas(const QString& archivo) override { creadas << archivo; }
+        void QuitarDefinicionesDeLaInstalacion(const QString&) override {}
         QStringList& creadas;
     } externos{consultasCreadas};
 };

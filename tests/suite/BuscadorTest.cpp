@@ -2,6 +2,7 @@
 
 #include "BaseSqlite.h"
 #include "support/GuionModal.h"
+#include "platform/base/CarpetaPrograma.h"
 #include "platform/base/Cp1252.h"
 #include "platform/dialogs/MessageService.h"
 #include "suite/BuscadorDialogo.h"
@@ -129,6 +130,19 @@ TEST(Buscador, ADefinitionRecordChoosesTheColumns)
     EXPECT_EQ(c.columnasExtra, extra);
     // Without a record: every column.
     EXPECT_EQ(b.ArmarConsulta(QStringLiteral("V_TA_TECNICOS")).base, QStringLiteral("SELECT * FROM V_TA_TECNICOS with(nolock)"));
+
+    // Installed, the user's file holds what the user changed; the rest is read from the installation's.
+    const QString usuario = testdb::scratchDir() + QStringLiteral("/casa/.local/share/Lupario");
+    base::CarpetaPrograma::Fijar(usuario, testdb::scratchDir(), testdb::scratchDir());
+    QFile propio(base::CarpetaPrograma::Usuario() + QStringLiteral("/consultas.qmx"));
+    ASSERT_TRUE(propio.open(QIODevice::WriteOnly));
+    propio.write(campo("CUENTAS", 100) + campo("MA_CUENTAS", 100) + campo("|CODIGO|DESCRIPCION|", 500) + campo("", 500) + "\r\n");
+    propio.close();
+    b.setArchivoConsultas(propio.fileName());
+    EXPECT_EQ(b.ArmarConsulta(QStringLiteral("MA_CUENTAS")).base, QStringLiteral("SELECT CODIGO,DESCRIPCION FROM MA_CUENTAS with(nolock)"));
+    EXPECT_EQ(b.ArmarConsulta(QStringLiteral("VT_CLIENTES")).base,
+              QStringLiteral("SELECT RAZON_SOCIAL,CODIGO,CONTACTO FROM VT_CLIENTES with(nolock)"));
+    base::CarpetaPrograma::Fijar(QString());
 }
 
 TEST(ModeloBuscador, PassesTheModelChecksAndShowsRegionalText)

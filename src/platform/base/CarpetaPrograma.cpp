@@ -26,9 +26,9 @@ struct Carpetas {
     QString usuario;
     QString instalacion;
     QString programas;
-    // The first folder above the user's that the program does not answer for: the
-    // home, or the folder that holds $XDG_DATA_HOME. Empty when the user's folder
-    // is the program folder itself, taken as it is.
+    // The top of the folders the user's is checked with: the home, when the data
+    // home is in it, or else the root. Empty when the user's folder is the
+    // program folder itself, taken as it is.
     QString tope;
 };
 
@@ -83,7 +83,7 @@ Carpetas actuales()
     }
     datos = QDir::cleanPath(datos);
     c.usuario = QDir::cleanPath(datos + QLatin1Char('/') + QCoreApplication::applicationName());
-    c.tope = !home.isEmpty() && dentro(datos, home) ? home : padre(datos);
+    c.tope = !home.isEmpty() && dentro(datos, home) ? home : QStringLiteral("/");
     return c;
 }
 
@@ -108,9 +108,14 @@ struct Revision {
     bool utilizable = true;
     QString motivo;        // why it is not used, to go after the folder's name
     QStringList apartados; // what was found in it that is not the user's own, and where it went
+    bool abierta = false;  // other accounts could write in it when the start found it
+    bool propios = false;  // some of what was set aside is the user's (a link, a file with two names)
 };
 
 Revision noUtilizable(const QString& carpeta, const QString& motivo) { return Revision{carpeta, false, motivo, {}}; }
+
+std::optional<QString> enLaInstalacion(const QString& ruta, const Carpetas& c);
+QString enDisco(const QString& ruta);
 
 Revision sinCrear(const QString& carpeta, int error)
 {
@@ -128,10 +133,10 @@ Revision deOtro(const QString& carpeta, const QString& nivel, uid_t duenio)
     return noConfiable(carpeta, nivel, QStringLiteral("es del usuario %1, no de %2").arg(NombreUsuario(duenio), NombreUsuario(::geteuid())));
 }
 
-// Sets aside, through the folder and its own subfolders, every entry that is not
-// a folder or a file of the user's own (base::NoEsArchivoPropio): one line each
-// for the user, relative to raiz.
-void apartarAjenos(const QString& carpeta, const QString& raiz, QStringList& lineas)
+// Sets aside every entry of the folder that is not a folder or a file of the
+// user's own (base::NoEsArchivoPropio), and with hondo those of its own
+// subfolders too: one line each for the user, relative to the user's folder.
+void apartarAjenos(const Carpetas& c, const QString& carpeta, bool hondo, Revision& r)
 {
     const QStringList nombres = QDir(carpeta).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     for (const QString& nombre : nombres) {
@@ -139,18 +144,30 @@ void apartarAjenos(const QString& carpeta, const QString& raiz, QStringList& lin
         const QString ruta = carpeta + QLatin1Char('/') + nombre;
         struct stat st {};
         if (::lstat(QFile::encodeName(ruta).constData(), &st) != 0) { continue; }
-        const QString relativa = ruta.mid(raiz.size() + 1);
+        const QString relativa = ruta.mid(c.usuario.size() + 1);
         if (S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()) {
-            apartarAjenos(ruta, raiz, lineas);
+            if (hondo) { apartarAjenos(c, ruta, hondo, r); }
             continue;
         }
-        const std::optional<QString> ajeno = NoEsArchivoPropio(ruta, st);
+        std::optional<QString> ajeno = NoEsArchivoPropio(ruta, st);
         if (!ajeno) { continue; }
+        // Only the user or root makes a link or a name that is the user's.
+        if (st.st_uid == ::geteuid()) {
+            r.propios = true;
+        } else if (S_ISLNK(st.st_mode)) {
+            *ajeno += QStringLiteral(", del usuario %1").arg(NombreUsuario(st.st_uid));
+        }
         QString error;
         if (const std::optional<QString> aparte = Apartar(ruta, &error)) {
-            lineas << QStringLiteral("%1 %2; quedó como %3").arg(relativa, *ajeno, aparte->mid(raiz.size() + 1));
+            QString linea = QStringLiteral("%1 %2; quedó como %3").arg(relativa, *ajeno, aparte->mid(c.usuario.size() + 1));
+            if (const std::optional<QString> compartida = enLaInstalacion(ruta, c)) {
+                if (const QString instalada = enDisco(*compartida); !instalada.isEmpty()) {
+                    linea += QStringLiteral(", y en su lugar se usa el de la instalación, %1").arg(instalada);
+                }
+            }
+            r.apartados << linea;
         } else {
-            lineas << QStringLiteral("%1 %2; no se pudo apartar (%3) y no se usa").arg(relativa, *ajeno, error);
+            r.apartados << QStringLiteral("%1 %2; no se pudo apartar (%3) y no se usa").arg(relativa, *ajeno, error);
         }
     }
 }
@@ -165,11 +182,13 @@ Revision revisar(const Carpetas& c)
         }
         return Revision{c.usuario, true, QString(), {}};
     }
-    // The folder and the parents the program answers for, from the top (the root
-    // holds itself: a data home at the root has no parent above it).
+    // The folder and every level above it up to the top, from the top; a missing
+    // level (or above the top) is made (0700) before it is looked at.
     QStringList niveles;
-    for (QString n = c.usuario; n != c.tope && dentro(n, c.tope); n = padre(n)) { niveles.prepend(n); }
-    if (niveles.isEmpty()) { niveles << c.usuario; }
+    for (QString n = c.usuario;; n = padre(n)) {
+        niveles.prepend(n);
+        if (n == c.tope || n == padre(n)) { break; }
+    }
     if (const int error = crear(padre(niveles.first()))) { return sinCrear(c.usuario, error); }
     struct stat st {};
     for (const QString& n : std::as_const(niveles)) {
@@ -182,11 +201,17 @@ Revision revisar(const Carpetas& c)
             }
         }
         if (!S_ISDIR(st.st_mode)) { return sinCrear(c.usuario, ENOTDIR); }
-        if (st.st_uid != ::geteuid()) { return deOtro(c.usuario, n, st.st_uid); }
-        // A parent another account can write in lets it put its own folder in the
-        // place of the user's at any time: held to the temporary folders' rule.
-        if (n != c.usuario) {
-            if (const std::optional<QString> abierta = OtrosPuedenCambiar(st)) { return noConfiable(c.usuario, n, *abierta); }
+        if (n == c.usuario) {
+            if (st.st_uid != ::geteuid()) { return deOtro(c.usuario, n, st.st_uid); }
+            continue;
+        }
+        // A level another account can write in lets it put its own folder in the
+        // place of the next one at any time. The sticky bit (as /tmp has) lets no
+        // one but an entry's owner, the level's or root rename or remove it, and
+        // the next level is the user's or root's: it stays where it is.
+        if (st.st_uid != ::geteuid() && st.st_uid != 0) { return deOtro(c.usuario, n, st.st_uid); }
+        if (const std::optional<QString> abierta = OtrosPuedenEscribir(st); abierta && (st.st_mode & S_ISVTX) == 0) {
+            return noConfiable(c.usuario, n, *abierta);
         }
     }
     // A link in the folder's place is taken only when it is the user's own too.
@@ -195,13 +220,18 @@ Revision revisar(const Carpetas& c)
     if (::lstat(nativa.constData(), &enlace) == 0 && S_ISLNK(enlace.st_mode) && enlace.st_uid != ::geteuid()) {
         return deOtro(c.usuario, c.usuario, enlace.st_uid);
     }
+    const bool abierta = OtrosPuedenEscribir(st).has_value();
     if ((st.st_mode & 077) != 0 && ::chmod(nativa.constData(), 0700) != 0) {
         const int error = errno;
         return noUtilizable(c.usuario, QStringLiteral("otros usuarios pueden entrar en ella y no se pudo cerrar (%1)").arg(MotivoSistema(error)));
     }
-    // Closed now; what others put in it while it was open is not taken for the user's.
+    // Closed now. What others may have put anywhere in it while it was open is not
+    // taken for the user's; in a folder only the user could write in, the top level
+    // is looked at (a few entries, whatever the subfolders hold) and every file
+    // below is checked when it is read or written.
     Revision r{c.usuario, true, QString(), {}};
-    apartarAjenos(c.usuario, c.usuario, r.apartados);
+    r.abierta = abierta;
+    apartarAjenos(c, c.usuario, abierta, r);
     return r;
 }
 
@@ -431,7 +461,8 @@ bool Escribir(const QString& ruta, QByteArrayView contenido, Escritura como, QSt
     return escribirEntero(ruta, contenido, error);
 }
 
-bool Modificar(const QString& ruta, const std::function<QByteArray(const QByteArray&)>& cambio, QString* error, const QString& intermedio)
+bool Modificar(const QString& ruta, const std::function<std::optional<QByteArray>(const QByteArray&)>& cambio, QString* error,
+               const QString& intermedio)
 {
     for (const QString& r : {ruta, intermedio}) {
         if (r.isEmpty()) { continue; }
@@ -451,7 +482,16 @@ bool Modificar(const QString& ruta, const std::function<QByteArray(const QByteAr
     case EnElNombre::Nada:
     case EnElNombre::Reemplazable: break;
     }
-    const QByteArray nuevo = cambio(presente);
+    const std::optional<QByteArray> cambiado = cambio(presente);
+    if (!cambiado) {
+        if (queHay(ruta, error) == EnElNombre::Propio && ::unlink(QFile::encodeName(ruta).constData()) != 0) {
+            const int e = errno;
+            return fallar(error, QStringLiteral("No se pudo quitar el archivo %1: %2").arg(ruta, MotivoSistema(e)));
+        }
+        SyncFolder(QFileInfo(ruta).absolutePath());
+        return true;
+    }
+    const QByteArray& nuevo = *cambiado;
     if (intermedio.isEmpty()) { return escribirEntero(ruta, nuevo, error); }
     if (queHay(intermedio, error) == EnElNombre::Intocable || !escribirEntero(intermedio, nuevo, error)) { return false; }
     if (std::rename(QFile::encodeName(intermedio).constData(), QFile::encodeName(ruta).constData()) != 0) {
@@ -475,10 +515,25 @@ std::optional<QString> Revisar()
 {
     const Revision& r = revision();
     if (r.utilizable && r.apartados.isEmpty()) { return std::nullopt; }
-    if (r.utilizable) {
+    if (r.utilizable && r.abierta) {
         return QStringLiteral("En la carpeta de datos del programa %1 había archivos que no son del usuario %2 (puestos por otro "
                               "usuario o que llevan fuera de ella): el programa no los lee ni los escribe, y los apartó.\n\n- %3")
             .arg(r.carpeta, NombreUsuario(::geteuid()), r.apartados.join(QStringLiteral("\n- ")));
+    }
+    if (r.utilizable) {
+        // No other account could write in the folder: what is the user's is not said to be another's.
+        QString texto = QStringLiteral("En la carpeta de datos del programa %1 había lo que el programa no lee ni escribe allí: "
+                                       "lo apartó sin cambiarlo.\n\n- %2")
+                            .arg(r.carpeta, r.apartados.join(QStringLiteral("\n- ")));
+        if (r.propios) {
+            texto += QStringLiteral("\n\nLo apartado del usuario %1 (enlaces, archivos con más de un nombre) queda como estaba, "
+                                    "con lo que señala; pero en su carpeta de datos el programa no sigue enlaces ni escribe en "
+                                    "archivos con otro nombre. Para volver a usarlo, ponga en su lugar una copia propia (cp, "
+                                    "no ln) con el nombre de antes; para tener los datos en otro disco, lleve allí toda la "
+                                    "carpeta de datos (XDG_DATA_HOME).")
+                         .arg(NombreUsuario(::geteuid()));
+        }
+        return texto;
     }
     return QStringLiteral("No se usa la carpeta de datos del programa %1: %2.\n\nEl programa lee los archivos de la instalación y no "
                           "guarda nada en esa carpeta (definiciones de consultas, imágenes, listas para FTP).")
@@ -487,15 +542,21 @@ std::optional<QString> Revisar()
 
 bool Utilizable() { return revision().utilizable; }
 
-QString Buscar(const QString& ruta)
+QStringList BuscarEnAmbas(const QString& ruta)
 {
-    if (ruta.trimmed().isEmpty()) { return {}; }
+    QStringList archivos;
+    if (ruta.trimmed().isEmpty()) { return archivos; }
     const std::optional<QString> compartida = enLaInstalacion(ruta, actuales());
     if (!compartida || Utilizable()) {
-        if (const QString propia = enDisco(ruta); !propia.isEmpty() && confiable(propia)) { return propia; }
+        if (const QString propia = enDisco(ruta); !propia.isEmpty() && confiable(propia)) { archivos << propia; }
     }
-    return compartida ? enDisco(*compartida) : QString();
+    if (compartida) {
+        if (const QString instalada = enDisco(*compartida); !instalada.isEmpty()) { archivos << instalada; }
+    }
+    return archivos;
 }
+
+QString Buscar(const QString& ruta) { return BuscarEnAmbas(ruta).value(0); }
 
 QString ParaLeer(const QString& ruta)
 {
@@ -582,7 +643,7 @@ void Fijar(const QString& carpeta)
 void Fijar(const QString& usuario, const QString& instalacion, const QString& programas)
 {
     const QString propia = sinBarraFinal(usuario);
-    // Checked as an installed program's folder, from the folder that would hold $XDG_DATA_HOME.
+    // Checked as an installed program's folder, up to the folder that would hold $XDG_DATA_HOME (as a home).
     fijadas() = Carpetas{propia, sinBarraFinal(instalacion), sinBarraFinal(programas),
                          propia == sinBarraFinal(instalacion) ? QString() : padre(padre(propia))};
     revisada().reset();

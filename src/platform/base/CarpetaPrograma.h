@@ -2,6 +2,7 @@
 
 #include <QByteArrayView>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -32,15 +33,20 @@ QString Programas();
 // The user's folder is trusted only when it is the user's own. Its state is
 // settled once a run, at its first use (the start): a missing folder is made
 // with its missing parents; a folder of the user more open than 0700 is closed
-// to 0700. A folder that cannot be made, or that (or a parent of it the program
-// answers for: those up to $XDG_DATA_HOME, or below the home) belongs to another
-// account, or a parent of it that other accounts may write in (so that they could
-// put their own folder in its place), is not used: the program reads the
-// installation's files instead of its own and writes nothing in it.
+// to 0700. A folder that cannot be made, or that belongs to another account, or
+// one of whose parents (up to and including the home, or up to the root for a
+// data home outside it) belongs to an account other than the user's or root's
+// or lets other accounts write in it (base::OtrosPuedenEscribir; so that they
+// could put their own folder in the place of the next one) without the sticky
+// bit /tmp has, is not used: the program reads the installation's files instead
+// of its own and writes nothing in it.
 // In a folder that is used, what is not a folder or a file of the user's own
 // with a single name (a link, another account's file, a hard link, a pipe, a
-// device: put there while the folder was open) is set aside under a name the
-// program never uses (base::Apartar) and never read.
+// device) is set aside under a name the program never uses (base::Apartar) and
+// never read: at the top level of a folder only the user could write in (the
+// user's own links and names among it are told as the user's), through every
+// subfolder of one the start finds open to other accounts. Below the top level
+// a file is checked when it is read or written.
 // The message that tells the user so, naming the folder and why (its owner, or
 // the system's reason), or what was set aside and where; nothing when the folder
 // is used as it was.
@@ -54,6 +60,11 @@ bool Utilizable();
 // inside a folder not used) is the same name in the installation's folder. Empty
 // when there is no such file.
 QString Buscar(const QString& ruta);
+// The files a path names for reading record by record, where the user's folder
+// holds only what the user changed: the user's own (as Buscar finds it) and then
+// the installation's of the same name; none when neither has it. Outside the
+// user's folder, or when the two folders are one, Buscar's alone.
+QStringList BuscarEnAmbas(const QString& ruta);
 // Buscar, or the path as given when there is no such file (so that a message
 // names it); the installation's path for one inside a folder not used.
 QString ParaLeer(const QString& ruta);
@@ -83,9 +94,10 @@ bool Escribir(const QString& ruta, QByteArrayView contenido, Escritura como = Es
 // the user's own), as Escribir does, while no other copy of the program writes in
 // the folder: a change made of the file is never lost to another made at the same
 // time. With intermedio the new content is first written under that name (in the
-// same folder) and then renamed over ruta.
-bool Modificar(const QString& ruta, const std::function<QByteArray(const QByteArray& presente)>& cambio, QString* error = nullptr,
-               const QString& intermedio = QString());
+// same folder) and then renamed over ruta. When cambio gives nothing, the user's
+// own file is removed.
+bool Modificar(const QString& ruta, const std::function<std::optional<QByteArray>(const QByteArray& presente)>& cambio,
+               QString* error = nullptr, const QString& intermedio = QString());
 // The whole file, read without waiting for a writer: nothing, with why in error
 // (Spanish, naming the file), when it cannot be read or is not a regular file, or,
 // inside the user's folder, not a file of the user's own (never through a link).

@@ -196,6 +196,25 @@ TEST_F(CarpetaProgramaTest, AUsersFolderMoreOpenThan0700IsClosedAtTheStart)
     EXPECT_EQ(QFileInfo(usuario).permissions() & 0x0777, 0x0700);
 }
 
+// In a folder only the user could write in, the start looks at its top level
+// alone, whatever the subfolders hold (its cost does not grow with the pictures);
+// a file below that is not the user's own is refused when it is read.
+TEST_F(CarpetaProgramaTest, InAPrivateFolderTheStartLooksAtTheTopLevelAloneAndAFileBelowIsCheckedWhenRead)
+{
+    const QString foto = usuario + q("/IMAGENES/thumbs5/1.bmp");
+    escribir(dir.path() + q("/afuera/1.bmp"), "imagen");
+    QDir().mkpath(QFileInfo(foto).path());
+    ASSERT_EQ(::link(QFile::encodeName(dir.path() + q("/afuera/1.bmp")).constData(), QFile::encodeName(foto).constData()), 0);
+    QFile::setPermissions(usuario, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+
+    EXPECT_EQ(base::CarpetaPrograma::Revisar(), std::nullopt);
+    EXPECT_TRUE(QFileInfo::exists(foto)) << "nothing below the top level is moved";
+    QString error;
+    EXPECT_EQ(base::CarpetaPrograma::Leer(foto, &error), std::nullopt);
+    EXPECT_EQ(error, q("No se leyó el archivo %1: es un archivo con dos nombres (un enlace duro).").arg(foto));
+    EXPECT_EQ(base::CarpetaPrograma::Buscar(foto), QString());
+}
+
 // A folder that cannot be made is not used: the start says so with the system's
 // reason in Spanish, reads the installation's files and writes nothing.
 TEST_F(CarpetaProgramaTest, AUsersFolderThatCannotBeMadeIsNotUsedAndTheStartSaysWhy)
