@@ -100,7 +100,7 @@ QString sinLugarText(const QString& file, const QString& carpeta, qint64 tamano)
                           "la carpeta %4 este usuario no puede crear los archivos con que se siguen los cambios de otros "
                           "programas, así que la base de datos se lee desde una copia propia. Libere espacio en ese disco o "
                           "abra la base de datos como un usuario que pueda escribir en esa carpeta.")
-        .arg(QDir::toNativeSeparators(carpeta), file, megabytes(tamano), QFileInfo(file).absolutePath());
+        .arg(carpeta, file, megabytes(tamano), QFileInfo(file).absolutePath());
 }
 
 struct Registro {
@@ -136,11 +136,14 @@ std::shared_ptr<Snapshot> takeSnapshot(const QString& file, const SnapshotPlace&
 {
     const QString source = QFileInfo(file).absoluteFilePath();
     Registro& r = registro();
-    const std::lock_guard<std::mutex> guarda(r.candado);
-    std::erase_if(r.copias, [](const std::weak_ptr<Snapshot>& c) { return c.expired(); });
-    for (const std::weak_ptr<Snapshot>& c : r.copias) {
-        if (std::shared_ptr<Snapshot> viva = c.lock(); viva && viva->source() == source) { return viva; }
+    {
+        const std::lock_guard<std::mutex> guarda(r.candado);
+        std::erase_if(r.copias, [](const std::weak_ptr<Snapshot>& c) { return c.expired(); });
+        for (const std::weak_ptr<Snapshot>& c : r.copias) {
+            if (std::shared_ptr<Snapshot> viva = c.lock(); viva && viva->source() == source) { return viva; }
+        }
     }
+    // The copy is made unlocked: what the progress lets run meanwhile may open another connection.
 
     const auto falla = [&](const QString& texto) { return base::RuntimeError(base::ErrNumber::DatabaseError, texto, QStringLiteral("SQLite")); };
     Descriptor origen{::open(QFile::encodeName(source).constData(), O_RDONLY | O_CLOEXEC)};
@@ -153,9 +156,12 @@ std::shared_ptr<Snapshot> takeSnapshot(const QString& file, const SnapshotPlace&
 
     std::shared_ptr<void> propia;
     QString carpeta;
+    QString mostrada;   // the temporary folder the user knows, for the texts
     if (place.folder) {
         carpeta = place.folder();
+        mostrada = carpeta;
     } else {
+        mostrada = QDir::tempPath();
         auto hecha = std::make_shared<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/lupario-copia-XXXXXX"));
         if (!hecha->isValid()) {
             throw falla(QStringLiteral("No se pudo crear una carpeta temporal en %1 para la copia de la base de datos %2: %3.")
@@ -165,16 +171,17 @@ std::shared_ptr<Snapshot> takeSnapshot(const QString& file, const SnapshotPlace&
         propia = hecha;
     }
     if (carpeta.endsWith(QLatin1Char('/'))) { carpeta.chop(1); }
+    if (mostrada.endsWith(QLatin1Char('/'))) { mostrada.chop(1); }
     const qint64 tamano = antes.base.tamano;
     if (struct statvfs fs {}; ::statvfs(QFile::encodeName(carpeta).constData(), &fs) == 0 && qint64(fs.f_bavail) * qint64(fs.f_frsize) < tamano) {
-        throw falla(sinLugarText(source, carpeta, tamano));
+        throw falla(sinLugarText(source, mostrada, tamano));
     }
 
     QByteArray plantilla = QFile::encodeName(carpeta + QLatin1Char('/') + QFileInfo(source).fileName() + QStringLiteral(".copia-XXXXXX"));
     Descriptor destino{::mkostemp(plantilla.data(), O_CLOEXEC)};
     if (destino.fd < 0) {
         throw falla(QStringLiteral("No se pudo crear la copia de la base de datos %1 en la carpeta temporal %2: %3.")
-                        .arg(source, carpeta, base::MotivoSistema(errno)));
+                        .arg(source, mostrada, base::MotivoSistema(errno)));
     }
     const QString ruta = QFile::decodeName(plantilla);
     // From here on a failure leaves no part of the copy behind.
@@ -194,9 +201,9 @@ std::shared_ptr<Snapshot> takeSnapshot(const QString& file, const SnapshotPlace&
             if (n < 0 && errno == EINTR) { continue; }
             if (n < 0) {
                 const int error = errno;
-                if (base::FaltaLugar(error)) { throw falla(sinLugarText(source, carpeta, tamano)); }
+                if (base::FaltaLugar(error)) { throw falla(sinLugarText(source, mostrada, tamano)); }
                 throw falla(QStringLiteral("No se pudo copiar la base de datos %1 a la carpeta temporal %2: %3.")
-                                .arg(source, carpeta, base::MotivoSistema(error)));
+                                .arg(source, mostrada, base::MotivoSistema(error)));
             }
             escritos += n;
         }
@@ -207,6 +214,7 @@ std::shared_ptr<Snapshot> takeSnapshot(const QString& file, const SnapshotPlace&
     }
     if (hecho != tamano || !(estadoDe(source, origen.fd) == antes)) { return nullptr; }
     ::fchmod(destino.fd, S_IRUSR);
+    const std::lock_guard<std::mutex> guarda(r.candado);
     r.copias.push_back(copia);
     return copia;
 }

@@ -14,11 +14,15 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <grp.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -270,6 +274,64 @@ TEST_F(SqliteEnDisco, AFileItsOwnerWritesMeanwhileIsShownAsItWasWhenOpened)
             << "the copy goes when the reader ends";
         EXPECT_EQ(QDir(carpeta).entryList(QDir::Files), QStringList{q("empresa.db")}) << "nothing made beside it";
     }
+}
+
+// The copy read in place of such a file does not fit in the temporary folder:
+// the start says so, naming that folder and the database, and leaves nothing
+// of the copy behind.
+TEST_F(SqliteEnDisco, ACopyThatDoesNotFitInTheTemporaryFolderIsToldAsSuch)
+{
+    const QString carpeta = dir.filePath(q("montada"));
+    const QString temporal = dir.filePath(q("temporal"));
+    QDir().mkpath(carpeta);
+    QDir().mkpath(temporal);
+    const QString empresa = carpeta + q("/empresa.db");
+    crear(empresa, "PRAGMA journal_mode=WAL; CREATE TABLE T (X TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                   "WHERE i < 3000) INSERT INTO T SELECT hex(randomblob(500)) FROM n;");
+    prueba::MontajePrivado montaje;
+    ASSERT_TRUE(montaje.SoloLectura(carpeta)) << montaje.Error().toStdString();
+    ASSERT_TRUE(montaje.Tmpfs(temporal, 1024)) << montaje.Error().toStdString();
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(q("TMPDIR"), temporal);
+
+    const QList<QJsonObject> informes = abrir(montaje, {empresa, QString()}, entorno);
+    ASSERT_EQ(informes.size(), 1);
+    const QString texto = informes[0].value(q("error")).toString();
+    EXPECT_TRUE(texto.startsWith(q("No queda espacio en el disco de la carpeta temporal ") + temporal
+                                 + q(" para la copia de la base de datos ") + empresa + q(" (")))
+        << texto.toStdString();
+    EXPECT_EQ(QDir(montaje.Ruta(temporal)).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList());
+}
+
+// A file that another program keeps writing while each copy is taken is not
+// shown from a copy that may hold some of its writes and not others: after a
+// few tries the start refuses it and says why.
+TEST_F(SqliteEnDisco, AFileThatKeepsChangingWhileItIsCopiedIsRefused)
+{
+    const QString carpeta = dir.filePath(q("montada"));
+    QDir().mkpath(carpeta);
+    const QString empresa = carpeta + q("/empresa.db");
+    crear(empresa, "PRAGMA journal_mode=WAL; CREATE TABLE T (X BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                   "WHERE i < 64000) INSERT INTO T SELECT randomblob(1000) FROM n;");
+    prueba::MontajePrivado montaje;
+    ASSERT_TRUE(montaje.SoloLectura(carpeta)) << montaje.Error().toStdString();
+    // The writer: every write stamps the file's times, as these do.
+    std::atomic<bool> seguir{true};
+    std::thread escritor([&] {
+        const QByteArray ruta = QFile::encodeName(empresa);
+        while (seguir) { ::utimensat(AT_FDCWD, ruta.constData(), nullptr, 0); }
+    });
+    const QList<QJsonObject> informes = abrir(montaje, {empresa, QString()});
+    seguir = false;
+    escritor.join();
+    ASSERT_EQ(informes.size(), 1);
+    EXPECT_EQ(informes[0].value(q("error")).toString(),
+              q("No se pudo abrir la base de datos ") + empresa
+                  + q(": otro programa la estaba modificando cada vez que se tomaba la copia con que se lee (se intentó 3 veces), y "
+                      "en la carpeta ")
+                  + carpeta
+                  + q(" este usuario no puede crear los archivos con que se siguen esos cambios. Vuelva a intentarlo cuando no se "
+                      "esté modificando, o ábrala como un usuario que pueda escribir en esa carpeta."));
 }
 
 } // namespace
