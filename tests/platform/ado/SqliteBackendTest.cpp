@@ -124,6 +124,23 @@ protected:
         crear(base, "CREATE TABLE CAJAS (IDCAJAS TEXT, DESCRIPCION TEXT); INSERT INTO CAJAS VALUES ('1', 'empresa');");
     }
 
+    // A WAL file of that many rows of 1 KB in the folder "montada", which the
+    // reader sees through a read-only mount and the test writes as it is; empty
+    // when the mount cannot be made.
+    QString enMontajeDeSoloLectura(prueba::MontajePrivado& montaje, int filas)
+    {
+        const QString carpeta = dir.filePath(q("montada"));
+        QDir().mkpath(carpeta);
+        const QString empresa = carpeta + q("/empresa.db");
+        const QByteArray sql = QByteArrayLiteral("PRAGMA journal_mode=WAL; CREATE TABLE T (X BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL "
+                                                 "SELECT i + 1 FROM n WHERE i < ")
+                               + QByteArray::number(filas) + ") INSERT INTO T SELECT randomblob(1000) FROM n;";
+        crear(empresa, sql.constData());
+        const bool montada = montaje.SoloLectura(carpeta);
+        EXPECT_TRUE(montada) << montaje.Error().toStdString();
+        return montada ? empresa : QString();
+    }
+
     QTemporaryDir dir;
     QString base;
 };
@@ -281,15 +298,11 @@ TEST_F(SqliteEnDisco, AFileItsOwnerWritesMeanwhileIsShownAsItWasWhenOpened)
 // of the copy behind.
 TEST_F(SqliteEnDisco, ACopyThatDoesNotFitInTheTemporaryFolderIsToldAsSuch)
 {
-    const QString carpeta = dir.filePath(q("montada"));
     const QString temporal = dir.filePath(q("temporal"));
-    QDir().mkpath(carpeta);
     QDir().mkpath(temporal);
-    const QString empresa = carpeta + q("/empresa.db");
-    crear(empresa, "PRAGMA journal_mode=WAL; CREATE TABLE T (X TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                   "WHERE i < 3000) INSERT INTO T SELECT hex(randomblob(500)) FROM n;");
     prueba::MontajePrivado montaje;
-    ASSERT_TRUE(montaje.SoloLectura(carpeta)) << montaje.Error().toStdString();
+    const QString empresa = enMontajeDeSoloLectura(montaje, 3000);
+    ASSERT_FALSE(empresa.isEmpty());
     ASSERT_TRUE(montaje.Tmpfs(temporal, 1024)) << montaje.Error().toStdString();
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(q("TMPDIR"), temporal);
@@ -308,13 +321,10 @@ TEST_F(SqliteEnDisco, ACopyThatDoesNotFitInTheTemporaryFolderIsToldAsSuch)
 // few tries the start refuses it and says why.
 TEST_F(SqliteEnDisco, AFileThatKeepsChangingWhileItIsCopiedIsRefused)
 {
-    const QString carpeta = dir.filePath(q("montada"));
-    QDir().mkpath(carpeta);
-    const QString empresa = carpeta + q("/empresa.db");
-    crear(empresa, "PRAGMA journal_mode=WAL; CREATE TABLE T (X BLOB); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
-                   "WHERE i < 64000) INSERT INTO T SELECT randomblob(1000) FROM n;");
     prueba::MontajePrivado montaje;
-    ASSERT_TRUE(montaje.SoloLectura(carpeta)) << montaje.Error().toStdString();
+    const QString empresa = enMontajeDeSoloLectura(montaje, 64000);
+    ASSERT_FALSE(empresa.isEmpty());
+    const QString carpeta = QFileInfo(empresa).absolutePath();
     // The writer: every write stamps the file's times, as these do.
     std::atomic<bool> seguir{true};
     std::thread escritor([&] {
