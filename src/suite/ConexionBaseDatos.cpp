@@ -7,16 +7,24 @@
 #include "suite/Buscador.h"
 #include "suite/DialogoConexion.h"
 #include "suite/FuncionesComunes.h"
+#include "suite/InformacionSistema.h"
+#include "suite/Instancias.h"
 #include "suite/SuiteLog.h"
 
 #include <QApplication>
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QProgressDialog>
 #include <QRegularExpression>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace suite {
 
@@ -47,6 +55,37 @@ QString primero(const QHash<QString, QString>& pares, std::initializer_list<cons
         if (!v.isEmpty()) { return v; }
     }
     return otro;
+}
+
+// A long copy of a database file read from a copy of its own shows how far it
+// has gone, after a second, and can be stopped.
+std::function<bool(qint64, qint64)> progresoDeCopia(const QString& base)
+{
+    auto dialogo = std::make_shared<std::unique_ptr<QProgressDialog>>();
+    auto reloj = std::make_shared<QElapsedTimer>();
+    return [base, dialogo, reloj](qint64 hecho, qint64 total) {
+        if (!qobject_cast<QApplication*>(QCoreApplication::instance())) { return true; }
+        if (!reloj->isValid()) { reloj->start(); }
+        const bool terminada = hecho >= total;
+        if (!*dialogo && (terminada || reloj->elapsed() < 1000)) {
+            if (terminada) { reloj->invalidate(); }
+            return true;
+        }
+        if (!*dialogo) {
+            *dialogo = std::make_unique<QProgressDialog>(
+                QStringLiteral("Copiando la base de datos %1 para leerla como está ahora…").arg(base), QStringLiteral("Cancelar"), 0, 1000);
+            (*dialogo)->setWindowTitle(QStringLiteral("Conexión a la base de datos"));
+            (*dialogo)->setWindowModality(Qt::ApplicationModal);
+            (*dialogo)->setMinimumDuration(0);
+        }
+        (*dialogo)->setValue(int(std::min<qint64>(hecho, total) * 1000 / std::max<qint64>(total, 1)));
+        const bool seguir = !(*dialogo)->wasCanceled();
+        if (terminada) {
+            dialogo->reset();
+            reloj->invalidate();
+        }
+        return seguir;
+    };
 }
 
 QString proveedorDe(ado::Engine motor)
@@ -262,6 +301,8 @@ ado::ConnectionOptions ConexionBaseDatos::OpcionesConexion(const QString& textoC
             admin = QFileInfo(o.database).absoluteDir().filePath(admin);
         }
         o.adminDatabase = admin;
+        o.privateFolder = [] { return Sistema().CarpetaTemporal(); };
+        o.copyProgress = progresoDeCopia(o.database);
     } else {
         o.engine = ado::Engine::SqlServer;
         o.server = primero(pares, {"DATA SOURCE", "SERVER"}, servidor);

@@ -337,9 +337,9 @@ TEST_F(Programa, ADatabaseThatCanOnlyBeReadIsToldInSpanishAndStaysAsItWas)
 // alone). It opens read-only, the list and its links work, and every write
 // (the access row, a state change, the exit time) is refused with the
 // program's read-only message; nothing is written there, not even WAL files.
-// In the other account's folder, whose owner may write the file meanwhile, the
-// start first says that it shows the file as it was when opened; nothing can
-// change a file on a read-only medium, and nothing more is said of it.
+// Its owner may write the file meanwhile (in its folder, or through another
+// mount of the same folder), so the start first says that it shows the file as
+// it was when opened.
 TEST_F(Programa, AFileWhereNothingCanBeWrittenOpensReadOnlyAndRefusesEveryWrite)
 {
     struct Caso {
@@ -353,9 +353,11 @@ TEST_F(Programa, AFileWhereNothingCanBeWrittenOpensReadOnlyAndRefusesEveryWrite)
         {"a read-only medium", "compartida", true, " (el disco donde está solo permite leer)"},
     };
     const QString sinMontajes = prueba::MontajePrivado::NoDisponible();
+    const QProcessEnvironment inicial = entorno;
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nombre);
         if (caso.montada && !sinMontajes.isEmpty()) { continue; }
+        entorno = inicial;
         const QString carpeta = dir.path() + QLatin1Char('/') + QLatin1String(caso.carpeta);
         QDir().mkpath(carpeta);
         const QString base = baseDemo(carpeta);
@@ -381,17 +383,26 @@ TEST_F(Programa, AFileWhereNothingCanBeWrittenOpensReadOnlyAndRefusesEveryWrite)
         c.orden({q("clic"), diferencia});
         c.orden({q("boton"), q("CmdAceptar")});
         EXPECT_TRUE(c.cargarLista().contains(diferencia)) << "the difference keeps its state";
+        // What is read is a copy in the run's own temporary folder, gone when the program ends.
+        const auto copias = [&] {
+            QStringList halladas;
+            QDirIterator it(entorno.value(q("XDG_RUNTIME_DIR")), {q("empresa.db.copia-*")}, QDir::Files, QDirIterator::Subdirectories);
+            while (it.hasNext()) { halladas << QFileInfo(it.next()).dir().dirName(); }
+            return halladas;
+        };
+        const QStringList mientras = copias();
+        ASSERT_EQ(mientras.size(), 1);
+        EXPECT_TRUE(mientras[0].startsWith(QString::number(c.pid()) + QLatin1Char('-'))) << mientras[0].toStdString();
         c.orden({q("salir")});
         EXPECT_EQ(c.fin(), 0) << c.errores().toStdString();
+        EXPECT_EQ(copias(), QStringList());
 
         QList<QJsonObject> rechazos = c.mensajes;
-        if (!caso.montada) {
-            ASSERT_FALSE(rechazos.isEmpty());
-            const QString aviso = rechazos.takeFirst().value(q("texto")).toString();
-            EXPECT_TRUE(aviso.startsWith(q("La base de datos ") + base + q(" se muestra como estaba al abrirla: en la carpeta ") + carpeta
-                                         + q(" este usuario no puede crear los archivos con que se siguen los cambios de otros programas")))
-                << aviso.toStdString();
-        }
+        ASSERT_FALSE(rechazos.isEmpty());
+        const QString aviso = rechazos.takeFirst().value(q("texto")).toString();
+        EXPECT_TRUE(aviso.startsWith(q("La base de datos ") + base + q(" se muestra como estaba al abrirla: en la carpeta ") + carpeta
+                                     + q(" este usuario no puede crear los archivos con que se siguen los cambios de otros programas")))
+            << aviso.toStdString();
         ASSERT_EQ(rechazos.size(), 3);
         EXPECT_TRUE(rechazos[1].value(q("texto")).toString().endsWith(q("\r\nNo se pudo realizar la modificacion")));
         for (const QJsonObject& m : std::as_const(rechazos)) {

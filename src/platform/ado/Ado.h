@@ -107,6 +107,13 @@ struct ConnectionOptions {
     QStringList requiredTables;
     QString odbcDriver;             // default "FreeTDS" for SQL Server, "Oracle" for Oracle
     int loginTimeoutSeconds = 15;
+    // SQLite: a file that can only be read as it is, and that another program
+    // may change meanwhile, is read from a copy of its own (see OpenNotice). The
+    // folder it goes in, asked only then: this run's own (unset: a folder made
+    // for it in the system's temporary folder). copyProgress is told the bytes
+    // copied of the total while the copy is made; false stops it.
+    std::function<QString()> privateFolder;
+    std::function<bool(qint64, qint64)> copyProgress;
 };
 
 class Connection;
@@ -227,8 +234,8 @@ public:
     // holds the rest of its rows in memory.
     void Open(const ConnectionOptions& options);
     // What the user should be told of how the last Open opened the files, empty
-    // when nothing: an SQLite file in a folder where this user can make nothing,
-    // shown as it was when opened.
+    // when nothing: an SQLite file beside which this user can make nothing, that
+    // another program may change, shown as it was when opened (a private copy).
     QString OpenNotice() const;
     void Close();
     bool IsOpen() const;

@@ -1,5 +1,6 @@
 #include "platform/ado/AdoPrivate.h"
 #include "platform/ado/SqliteFile.h"
+#include "platform/ado/SqliteSnapshot.h"
 
 #include "platform/base/Regional.h"
 #include "platform/base/Vb.h"
@@ -15,6 +16,7 @@
 #include <atomic>
 #include <cctype>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -489,20 +491,15 @@ public:
 
         // A URI with mode=rw opens an existing file only, so a mistyped path
         // is reported instead of becoming a new empty database.
-        openFile(o.database, o.createIfMissing ? "mode=rwc" : "mode=rw");
-        // Reading the schema fails at once on a file that is not a database.
-        int rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        if (sqlitefile::cannotMakeWalIndex(rc) && !sqlitefile::folderWritable(o.database)) {
-            // No program is writing it (it would have made its WAL index here),
-            // so unless changes wait beside it, the file alone is the whole
-            // database, to be read as it is and never written.
-            close();
-            if (const std::optional<QString> pending = sqlitefile::pendingChangesText(o.database)) {
-                throw base::RuntimeError(base::ErrNumber::DatabaseError, *pending, QStringLiteral("SQLite"));
-            }
-            openFile(o.database, asItIs(cd, o.database));
-            rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-        }
+        const char* query = o.createIfMissing ? "mode=rwc" : "mode=rw";
+        int rc = readAsItIs(
+            cd, o.database, query,
+            [this](const QString& file, const char* q) {
+                openFile(file, q);
+                // Reading the schema fails at once on a file that is not a database.
+                return sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+            },
+            [this] { close(); }, m_snapshot);
         if (rc != SQLITE_OK) {
             const QString why = unreadableText(o.database, QStringLiteral("No se pudo leer la base de datos %1: %2"));
             close();
@@ -517,14 +514,13 @@ public:
         sqlite3_exec(m_db, "PRAGMA foreign_keys = ON", nullptr, nullptr, nullptr);
         if (!o.adminDatabase.isEmpty()) {
             // The administrative file the same way as the company file.
-            rc = attachAdmin(o.adminDatabase, "mode=rw");
-            if (sqlitefile::cannotMakeWalIndex(rc) && !sqlitefile::folderWritable(o.adminDatabase)) {
-                if (const std::optional<QString> pending = sqlitefile::pendingChangesText(o.adminDatabase)) {
-                    close();
-                    throw base::RuntimeError(base::ErrNumber::DatabaseError, *pending, QStringLiteral("SQLite"));
-                }
-                sqlite3_exec(m_db, "DETACH DATABASE ADMIN", nullptr, nullptr, nullptr);
-                rc = attachAdmin(o.adminDatabase, asItIs(cd, o.adminDatabase));
+            try {
+                rc = readAsItIs(
+                    cd, o.adminDatabase, "mode=rw", [this](const QString& file, const char* q) { return attachAdmin(file, q); },
+                    [this] { sqlite3_exec(m_db, "DETACH DATABASE ADMIN", nullptr, nullptr, nullptr); }, m_adminSnapshot);
+            } catch (...) {
+                close();
+                throw;
             }
             if (rc != SQLITE_OK) {
                 const QString why = unreadableText(o.adminDatabase, QStringLiteral("No se pudo abrir la base administrativa %1: %2"));
@@ -557,6 +553,9 @@ public:
             QSqlDatabase::removeDatabase(m_name);
             m_name.clear();
         }
+        // After the engine let go of them.
+        m_snapshot.reset();
+        m_adminSnapshot.reset();
     }
 
     std::unique_ptr<Cursor> run(ConnectionData& cd, const QString& original, const QString& text, const QVariantList& params,
@@ -767,18 +766,40 @@ private:
         return rc == SQLITE_OK ? rc : sqlite3_extended_errcode(m_db);
     }
 
-    // How a file is opened that can only be read as it is (nothing can be made
-    // beside it): on a read-only medium nothing can change it, so the engine may
-    // take it as unchanging. Elsewhere its owner may write it meanwhile, which the
-    // engine cannot follow without those files: the connection says that it
-    // shows the file as it was when opened.
-    static const char* asItIs(ConnectionData& cd, const QString& file)
+    // Opens the file with openAt (the URI's parameters query) and reads it; its
+    // result. A WAL-mode file beside which nothing can be made (a read-only
+    // medium or share, another user's folder) cannot be read that way: no program
+    // writes it now (one would have made its WAL index there), so unless changes
+    // wait beside it, the file alone is the whole database, read as it is and
+    // never written. Only where nothing can change it is it read in place; else
+    // its owner may write it meanwhile, which the engine cannot follow without
+    // those files and would mix with pages it read before. Then a copy of its
+    // own, taken while nobody wrote it (kept in keep), is read instead, and the
+    // connection says so. undo closes what a failed openAt left open.
+    int readAsItIs(ConnectionData& cd, const QString& file, const char* query, const std::function<int(const QString&, const char*)>& openAt,
+                   const std::function<void()>& undo, std::shared_ptr<sqlitefile::Snapshot>& keep)
     {
-        if (!sqlitefile::onReadOnlyMedium(file)) {
-            if (!cd.openNotice.isEmpty()) { cd.openNotice += QStringLiteral("\n\n"); }
-            cd.openNotice += sqlitefile::snapshotText(file);
+        static constexpr int attempts = 3;
+        for (int attempt = 1;; ++attempt) {
+            const int rc = openAt(file, query);
+            if (!sqlitefile::cannotMakeWalIndex(rc) || sqlitefile::folderWritable(file)) { return rc; }
+            undo();
+            if (const std::optional<QString> pending = sqlitefile::pendingChangesText(file)) {
+                throw base::RuntimeError(base::ErrNumber::DatabaseError, *pending, QStringLiteral("SQLite"));
+            }
+            if (sqlitefile::onUnchangingMedium(file)) { return openAt(file, "mode=ro&immutable=1"); }
+            const sqlitefile::SnapshotPlace place{cd.options.privateFolder, cd.options.copyProgress};
+            if ((keep = sqlitefile::takeSnapshot(file, place))) {
+                if (!cd.openNotice.isEmpty()) { cd.openNotice += QStringLiteral("\n\n"); }
+                cd.openNotice += sqlitefile::snapshotText(file);
+                return openAt(keep->path(), "mode=ro&immutable=1");
+            }
+            if (attempt == attempts) {
+                throw base::RuntimeError(base::ErrNumber::DatabaseError, sqlitefile::changingText(file, attempts), QStringLiteral("SQLite"));
+            }
+            // Another program is writing it: a moment for it to finish.
+            sqlite3_sleep(200 * attempt);
         }
-        return "mode=ro&immutable=1";
     }
 
     // Why the first read of a file failed, for the user: not a database, no room
@@ -842,6 +863,9 @@ private:
 
     QString m_name;
     sqlite3* m_db = nullptr;
+    // Private copies read in place of files that can only be read as they are.
+    std::shared_ptr<sqlitefile::Snapshot> m_snapshot;
+    std::shared_ptr<sqlitefile::Snapshot> m_adminSnapshot;
     std::shared_ptr<StatementCache> m_cache = std::make_shared<StatementCache>();
 };
 

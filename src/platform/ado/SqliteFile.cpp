@@ -1,4 +1,5 @@
 #include "platform/ado/SqliteFile.h"
+#include "platform/ado/SqliteSnapshot.h"
 
 #include "platform/base/FallaEscritura.h"
 #include "platform/base/VbError.h"
@@ -8,10 +9,13 @@
 #include <QUrl>
 
 #include <sqlite3.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <iterator>
 
 namespace ado::sqlitefile {
 
@@ -57,6 +61,14 @@ QString engineTempFolder()
     return {};
 }
 
+// The database file a connection's schema reads, as the user knows it: the
+// file a private copy was taken of, not the copy.
+QString shownName(const char* name)
+{
+    const QString file = name ? QString::fromUtf8(name) : QString();
+    return file.isEmpty() ? file : snapshotSource(file).value_or(file);
+}
+
 } // namespace
 
 QString uri(const QString& file, const char* query)
@@ -92,10 +104,19 @@ bool folderWritable(const QString& file)
     return ::access(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), W_OK) == 0;
 }
 
-bool onReadOnlyMedium(const QString& file)
+bool onUnchangingMedium(const QString& file)
 {
-    struct statvfs fs {};
-    return ::statvfs(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &fs) == 0 && (fs.f_flag & ST_RDONLY) != 0;
+    // The file systems Linux can only read.
+    static constexpr unsigned long readOnly[] = {
+        0x73717368,   // squashfs
+        0x9660,       // iso9660
+        0xE0F5E1E2,   // erofs
+        0x28cd3d45,   // cramfs
+        0x453dcd28,   // cramfs, other byte order
+    };
+    struct statfs fs {};
+    if (::statfs(QFile::encodeName(QFileInfo(file).absolutePath()).constData(), &fs) != 0) { return false; }
+    return std::find(std::begin(readOnly), std::end(readOnly), static_cast<unsigned long>(fs.f_type)) != std::end(readOnly);
 }
 
 std::optional<QString> pendingChangesText(const QString& file)
@@ -115,18 +136,28 @@ std::optional<QString> pendingChangesText(const QString& file)
 QString snapshotText(const QString& file)
 {
     return QStringLiteral("La base de datos %1 se muestra como estaba al abrirla: en la carpeta %2 este usuario no "
-                          "puede crear los archivos con que se siguen los cambios de otros programas, así que lo "
-                          "que otro programa guarde en ella no se verá hasta volver a abrirla. Tampoco se puede "
-                          "modificar desde aquí.")
+                          "puede crear los archivos con que se siguen los cambios de otros programas, así que se lee "
+                          "una copia tomada al abrirla, y lo que otro programa guarde en ella no se verá hasta volver a "
+                          "abrirla. Tampoco se puede modificar desde aquí.")
         .arg(file, QFileInfo(file).absolutePath());
+}
+
+QString changingText(const QString& file, int attempts)
+{
+    return QStringLiteral("No se pudo abrir la base de datos %1: otro programa la estaba modificando cada vez que se tomaba la "
+                          "copia con que se lee (se intentó %2 veces), y en la carpeta %3 este usuario no puede crear los "
+                          "archivos con que se siguen esos cambios. Vuelva a intentarlo cuando no se esté modificando, o ábrala "
+                          "como un usuario que pueda escribir en esa carpeta.")
+        .arg(file)
+        .arg(attempts)
+        .arg(QFileInfo(file).absolutePath());
 }
 
 QString readOnlyText(sqlite3* db)
 {
     const char* schema = "main";
     if (sqlite3_db_readonly(db, "main") != 1 && sqlite3_db_readonly(db, "ADMIN") == 1) { schema = "ADMIN"; }
-    const char* name = sqlite3_db_filename(db, schema);
-    const QString file = name ? QString::fromUtf8(name) : QString();
+    const QString file = shownName(sqlite3_db_filename(db, schema));
     const QByteArray encoded = QFile::encodeName(file);
     const QString folder = QFileInfo(file).absolutePath();
     QString why;
@@ -154,11 +185,11 @@ std::optional<QString> noRoomText(sqlite3* db, int extended)
     QString file;
     bool databaseDiskFull = false;
     for (const char* schema : {"main", "ADMIN"}) {
-        const char* name = sqlite3_db_filename(db, schema);
-        if (!name || !*name) { continue; }
+        const QString name = shownName(sqlite3_db_filename(db, schema));
+        if (name.isEmpty()) { continue; }
         // The file whose disk is full; the main one when neither disk is.
-        const bool full = diskIsFull(QFileInfo(QString::fromUtf8(name)).absolutePath());
-        if (file.isEmpty() || (full && !databaseDiskFull)) { file = QString::fromUtf8(name); }
+        const bool full = diskIsFull(QFileInfo(name).absolutePath());
+        if (file.isEmpty() || (full && !databaseDiskFull)) { file = name; }
         databaseDiskFull = databaseDiskFull || full;
     }
     if (file.isEmpty()) { return std::nullopt; }

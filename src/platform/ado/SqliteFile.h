@@ -27,15 +27,22 @@ bool cannotMakeWalIndex(int rc);
 // reads a WAL-mode file through.
 bool folderWritable(const QString& file);
 
-bool onReadOnlyMedium(const QString& file);
+// On a disk that nothing writes, whatever path reaches it (a CD or DVD image,
+// squashfs, EROFS). A read-only mount alone is not one: the same folder may be
+// written through another mount or from another machine.
+bool onUnchangingMedium(const QString& file);
 
 // Changes kept in a WAL or journal beside the file, which cannot be read where
 // nothing can be written: reading without them would show the database as it
 // was before them.
 std::optional<QString> pendingChangesText(const QString& file);
 
-// The file is read as it was when opened: others' later changes are not seen.
+// The file is read as it was when opened (a copy of its own): others' later
+// changes are not seen.
 QString snapshotText(const QString& file);
+
+// The file kept changing while it was copied, attempts times.
+QString changingText(const QString& file, int attempts);
 
 // A write refused because the file can only be read, told with the file, why
 // when it can be seen, and that nothing was changed.

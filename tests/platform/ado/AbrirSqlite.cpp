@@ -4,7 +4,9 @@
 // the file, the administrative file ("" for none), then the statements. Prints
 // one JSON object a line: {"aviso": the connection's notice} once opened, or
 // {"error": text} when it cannot be opened (exit code 2); then for each
-// statement {"filas": [its first column, row by row]} or {"error": text}.
+// statement {"filas": [its first column, row by row]} or {"error": text}. The
+// statement "-" reads the next ones from standard input, one a line, until it
+// ends: the connection stays open while the test changes the file meanwhile.
 #include "platform/ado/Ado.h"
 #include "platform/base/VbError.h"
 
@@ -47,13 +49,13 @@ int main(int argc, char** argv)
         return 2;
     }
     informar({{QStringLiteral("aviso"), c.OpenNotice()}});
-    for (const QString& sentencia : args.mid(2)) {
+    const auto correr = [&c](const QString& sentencia) {
         try {
             c.errors().Clear();
             ado::Recordset rs = c.Execute(sentencia);
             if (!c.errors().isEmpty()) {
                 informar(error(c.errors()[0].Description));
-                continue;
+                return;
             }
             QJsonArray filas;
             for (; rs.IsOpen() && !rs.Eof(); rs.MoveNext()) { filas.append(rs.Fields(0).toString()); }
@@ -61,6 +63,14 @@ int main(int argc, char** argv)
         } catch (const std::exception& e) {
             informar(error(base::errFromException(e).Description));
         }
+    };
+    for (const QString& sentencia : args.mid(2)) {
+        if (sentencia != QLatin1String("-")) {
+            correr(sentencia);
+            continue;
+        }
+        char linea[4096];
+        while (std::fgets(linea, sizeof linea, stdin)) { correr(QString::fromUtf8(linea).trimmed()); }
     }
     return 0;
 }
