@@ -12,6 +12,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRegularExpression>
 
 namespace printing {
@@ -42,7 +43,7 @@ QString CorridaComprobantes::posicionLogo() const
     return m_ajustes.logoIzquierda ? QStringLiteral("IZ") : QStringLiteral("CE");
 }
 
-std::optional<QByteArray> CorridaComprobantes::leerImagen(const QString& ruta, const QString& que, bool avisarSiFalta)
+std::optional<QByteArray> CorridaComprobantes::leerImagen(const QString& ruta, const QString& que, bool seImprime)
 {
     auto it = m_imagenes.find(ruta);
     if (it == m_imagenes.end()) {
@@ -70,10 +71,19 @@ std::optional<QByteArray> CorridaComprobantes::leerImagen(const QString& ruta, c
     }
     // Every voucher of a station without the file would repeat the line.
     static QSet<QString> faltasAvisadas;
-    if (it->falta && avisarSiFalta && !faltasAvisadas.contains(ruta)) {
+    if (it->falta && seImprime && !faltasAvisadas.contains(ruta)) {
         faltasAvisadas.insert(ruta);
         m_corrida.avisar(que + QStringLiteral(": no existe el archivo ") + ruta
                          + QStringLiteral("; el comprobante se imprime sin esa imagen."));
+    }
+    // A JPEG cut short or a format no installed reader knows would stop the whole form.
+    if (it->bytes && seImprime && !it->probada) {
+        it->probada = true;
+        if (QImage::fromData(*it->bytes).isNull()) {
+            it->bytes.reset();
+            m_corrida.anunciar(que + QStringLiteral(": el archivo %1 no es una imagen que se pueda leer; el comprobante se "
+                                                    "imprime sin esa imagen.").arg(ruta));
+        }
     }
     return it->bytes;
 }

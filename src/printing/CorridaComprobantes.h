@@ -76,6 +76,7 @@ struct Comprobante {
 struct ImagenLeida {
     std::optional<QByteArray> bytes;
     bool falta = false;          // the file does not exist
+    bool probada = false;        // its bytes were decoded once (an unreadable picture leaves none)
 };
 
 // A dispatch of a lot (stk_despachos).
@@ -110,9 +111,11 @@ private:
     void InsertarQR();
     QString posicionLogo() const;
     // The bytes of a picture file, read once per run. The pictures are optional: a missing file
-    // leaves its column empty and, when avisarSiFalta, is logged once per program run; a file
-    // too large or unreadable is a problem of the run.
-    std::optional<QByteArray> leerImagen(const QString& ruta, const QString& que, bool avisarSiFalta);
+    // leaves its column empty and, when seImprime, is logged once per program run; a file too
+    // large or that cannot be opened is a problem of the run. A picture the form prints
+    // (seImprime) that no image reader decodes leaves its column empty too, and is named once
+    // in the run's reasons and the logs: the voucher prints without it.
+    std::optional<QByteArray> leerImagen(const QString& ruta, const QString& que, bool seImprime);
 
     // Sections and rows
     void InsertarSeccion(const QString& titulo);

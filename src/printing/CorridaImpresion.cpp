@@ -148,6 +148,8 @@ void CorridaImpresion::anotar(const QString& que, const std::exception& e)
 
 void CorridaImpresion::avisar(const QString& aviso) { escribirRegistro(aviso, ErrorDatos, true); }
 
+void CorridaImpresion::anunciar(const QString& aviso) { registrar(aviso, ErrorDatos); }
+
 void CorridaImpresion::anotarInformado(const QString& motivo)
 {
     registrar(motivo, ErrorDatos, false);

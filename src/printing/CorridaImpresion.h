@@ -60,6 +60,9 @@ public:
     // A note for the logs alone (the program's log and QMERR.LOG): the data stay as complete
     // as they were and the result does not carry it.
     void avisar(const QString& aviso);
+    // A note for the logs and the result's reasons that leaves the data as complete as they
+    // are (a picture the voucher prints without).
+    void anunciar(const QString& aviso);
     // A problem the user was shown through InformarError, which has logged it already.
     void anotarInformado(const QString& motivo);
     // The failure that leaves nothing (more) to print.

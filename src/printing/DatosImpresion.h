@@ -5,7 +5,8 @@
 // AUX_MV_CPTE and AUX_MV_CPTEQR with the rows of that voucher or receipt, which its report form
 // then selects by the station (sesion().Estacion), and says how it went:
 //
-// - Completos: every row was written;
+// - Completos: every row was written; motivos may still name a picture left out because no
+//   image reader decodes it (the voucher prints without it);
 // - Parciales: the rows that could be written were written and the others were passed over;
 //   motivos says what is missing or doubtful (one line each, also in QMERR.LOG). An unattended
 //   caller must not send such a voucher without telling someone;

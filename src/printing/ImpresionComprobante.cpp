@@ -2,6 +2,7 @@
 
 #include "printing/ArchivosReporte.h"
 #include "printing/ComunesImpresion.h"
+#include "printing/CorridaImpresion.h"
 #include "printing/DatosEmpresa.h"
 #include "printing/ImpresionAsientos.h"
 #include "printing/ImpresoraComprobante.h"
@@ -339,10 +340,20 @@ void ImprimirComprobante(const QString& TC, const QString& IdComprobante, const 
         }
     }
 
+    bool sinFormularioAvisado = false;
     const auto imprimir = [&](const QString& archivo, const QString& f1, const QString& f2, const QString& f3, const QString& f4,
                               const QString& f5, const QString& s1, const QString& s3) {
-        // A family without forms prints nothing.
-        if (base::Trim(archivo).isEmpty()) { return; }
+        // A family without forms prints nothing, and says so once.
+        if (base::Trim(archivo).isEmpty()) {
+            if (!sinFormularioAvisado) {
+                sinFormularioAvisado = true;
+                Avisar(QStringLiteral("No se encuentra el Formulario del comprobante %1 en %2: ninguna regla de impresión "
+                                      "asigna uno al tipo %3; no se imprimió.")
+                           .arg(NombreComprobante(TC, IdComprobante), CarpetaPrograma(), base::Trim(TC)),
+                       dialogs::vbInformation, QStringLiteral("Atención"));
+            }
+            return;
+        }
         motor.Imprimir(archivo, Orden, Seleccion, cadena, f1, f2, f3, f4, f5, s1, QStringLiteral(""), s3);
     };
     const QString vacio = QStringLiteral("");

@@ -13,6 +13,7 @@
 
 #include <QBuffer>
 #include <QDate>
+#include <QFile>
 #include <QImage>
 #include <QLocale>
 #include <QRegularExpression>
@@ -238,6 +239,47 @@ TEST_F(ComprobanteImpreso, TheLogoGoesWhereThePictureRowSays)
     }
 }
 
+// A picture file that no image reader decodes (the logo a JPEG cut short or in a format no
+// installed reader knows, the authority's picture damaged) does not stop the voucher: it prints
+// without that picture, the other one and the QR in place, and the file is named once in the
+// print's reasons and once in QMERR.LOG.
+TEST_F(ComprobanteImpreso, AnUnreadablePicturePrintsWithoutItAndIsNamedOnce)
+{
+    struct Caso {
+        const char* archivo;   // in the program folder
+        Ilegible como;
+    };
+    for (const Caso& c : {Caso{"imagenes/logo.jpg", Ilegible::JpegCortado}, Caso{"imagenes/logo.jpg", Ilegible::FormatoDesconocido},
+                          Caso{"AFIP.PNG", Ilegible::PngDanado}}) {
+        SCOPED_TRACE(c.archivo);
+        escribirColor(carpetaPrograma + q("/AFIP.PNG"), kColorAfip);
+        escribirColor(carpetaPrograma + q("/imagenes/logo.jpg"), kColorLogo);
+        const QString ruta = carpetaPrograma + QLatin1Char('/') + q(c.archivo);
+        escribirImagenIlegible(ruta, c.como);
+        QFile::remove(carpetaRegistro + q("/QMERR.LOG"));
+
+        const QString pdf = carpeta + q("/ilegible%1.pdf").arg(++impresos);
+        const ResultadoImpresion r = ImprimirComprobanteEnPdf(q("FC"), q("000900000001A"), pdf);
+        EXPECT_TRUE(r.impreso) << r.motivos.join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(r.motivos.size(), 1) << r.motivos.join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(r.motivos[0].contains(ruta) && r.motivos[0].contains(q("no es una imagen que se pueda leer")))
+            << r.motivos[0].toStdString();
+        EXPECT_EQ(registro().filter(q(c.archivo).section(QLatin1Char('/'), -1)).size(), 1)
+            << registro().join(QLatin1Char('\n')).toStdString();
+
+        const QStringList l = lineas(pdf);
+        EXPECT_GE(linea(l, q("FC 0009-00000001 A")), 0) << l.join(QLatin1Char('\n')).toStdString();
+        const QImage pagina = pdfPageImage(pdf, 150);
+        ASSERT_FALSE(pagina.isNull());
+        const bool logoIlegible = q(c.archivo).endsWith(q("logo.jpg"));
+        EXPECT_EQ(zona(pagina, kColorLogo, 150).isEmpty(), logoIlegible);
+        EXPECT_EQ(zona(pagina, kColorAfip, 150).isEmpty(), !logoIlegible);
+        const QString qr = DecodificarQR(escalar(q("SELECT QR_AFIP FROM AUX_MV_CPTEQR")).toByteArray());
+        ASSERT_FALSE(qr.isEmpty());
+        EXPECT_EQ(qrDeLaPagina(pagina), qr);
+    }
+}
+
 // The totals come from the voucher's own row: every VAT rate it uses, its internal taxes and
 // discounts for letter A; a voucher of another letter, not electronic, shows its total only,
 // its own copy label and no CAE or QR.
@@ -345,8 +387,9 @@ TEST_F(ComprobanteImpreso, AReceiptShowsItsAppliedTotal)
     ASSERT_EQ(totales.size(), 2) << l.join(QLatin1Char('\n')).toStdString();
     for (const QString& t : totales) {
         EXPECT_TRUE(t.startsWith(q("Totales %1 %2 %3 ")
-                                     .arg(formula("Prm_ImporteCpte"), QString(aplicado).replace(QLatin1Char('.'), QLatin1Char(',')),
-                                          formula("Prm_ImporteSaldo"))))
+                                     .arg(conMiles(formula("Prm_ImporteCpte")),
+                                          conMiles(QString(aplicado).replace(QLatin1Char('.'), QLatin1Char(','))),
+                                          conMiles(formula("Prm_ImporteSaldo")))))
             << t.toStdString();
     }
 }

@@ -273,9 +273,8 @@ TEST_F(DemoImpresionTest, EveryFamilyPrintsToAPdfFile)
         EXPECT_TRUE(r.impreso) << c.tc << " " << r.motivos.join(QLatin1Char('\n')).toStdString();
         const QString texto = textoPdf(pdf);
         EXPECT_TRUE(texto.contains(q("Distribuidora Andina S.A."))) << c.tc << texto.toStdString();
-        // The voucher form writes the number as branch-number letter; the receipt form as it is stored.
-        const bool recibo = EsTipoRecibo(q(c.tc));
-        const QString numero = recibo ? c.id : c.id.left(4) + QLatin1Char('-') + c.id.mid(4, 8) + QLatin1Char(' ') + c.id.right(1);
+        // Every form writes the number as branch-number letter.
+        const QString numero = c.id.left(4) + QLatin1Char('-') + c.id.mid(4, 8) + QLatin1Char(' ') + c.id.right(1);
         EXPECT_TRUE(texto.contains(q(c.tc) + QLatin1Char(' ') + numero)) << c.tc << texto.toStdString();
     }
     // The invoice's copy label and payment footer came with it.
@@ -308,6 +307,24 @@ TEST_F(DemoImpresionTest, APrintThatFindsNoRowsIsNoPrint)
     EXPECT_FALSE(r.impreso);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_TRUE(r.motivos.join(QLatin1Char('\n')).contains(q("no encontró filas"))) << r.motivos.join(QLatin1Char('\n')).toStdString();
+}
+
+// A voucher type no print rule gives a form (the demo's DBC vouchers) prints nothing, and the
+// print says which form it did not find and where, once.
+TEST_F(DemoImpresionTest, AVoucherTypeWithoutAFormSaysWhichFormAndWhere)
+{
+    imprimirConFormularios();
+    const QString id = escalar(q("SELECT MIN(IDCOMPROBANTE) FROM V_MV_Cpte WHERE TC = 'DBC'")).toString();
+    ASSERT_EQ(id.size(), 13) << "the demo has DBC vouchers";
+    const QString pdf = prueba::carpetaNueva() + q("/DBC.pdf");
+    const ResultadoImpresion r = ImprimirComprobanteEnPdf(q("DBC"), id, pdf);
+    EXPECT_FALSE(r.impreso);
+    EXPECT_FALSE(QFile::exists(pdf));
+    const QString numero = q("DBC ") + id.left(4) + QLatin1Char('-') + id.mid(4, 8) + QLatin1Char(' ') + id.right(1);
+    ASSERT_EQ(r.motivos.size(), 1) << r.motivos.join(QLatin1Char('\n')).toStdString();
+    EXPECT_TRUE(r.motivos[0].contains(q("No se encuentra el Formulario del comprobante %1 en %2/: ninguna regla de impresión asigna uno "
+                                        "al tipo DBC").arg(numero, carpetaPrograma)))
+        << r.motivos[0].toStdString();
 }
 
 // A voucher of two complements prints its first one, and its QR describes that one.
@@ -412,7 +429,9 @@ TEST_F(DemoImpresionTest, AReceiptShowsItsRowsTotalsAndCopies)
             for (const char* nombre : {"Prm_ImporteCpte", "Prm_ImporteMP", "Prm_ImporteEnLetras"}) {
                 const QString valor = formula(q(nombre));
                 EXPECT_FALSE(valor.isEmpty()) << nombre;
-                EXPECT_TRUE(hoja.contains(valor.simplified())) << nombre << " " << valor.toStdString() << "\n" << hoja.toStdString();
+                // The totals print with their thousands grouped.
+                const QString impreso = q(nombre) == q("Prm_ImporteEnLetras") ? valor.simplified() : conMiles(valor);
+                EXPECT_TRUE(hoja.contains(impreso)) << nombre << " " << impreso.toStdString() << "\n" << hoja.toStdString();
             }
         }
         if (tc == q("CB") && id == q("000100000002X")) {
@@ -530,7 +549,7 @@ TEST_F(DemoImpresionTest, AReceiptsLargeAmountsPrintWhole)
         EXPECT_FALSE(texto.contains(QChar(0x2026))) << texto.toStdString();
         EXPECT_TRUE(texto.contains(QRegularExpression(q("FC-000100000002A 12345678,90 12345678,90 .*12345678,90"))))
             << texto.toStdString();
-        EXPECT_TRUE(texto.contains(QRegularExpression(q("Totales 12345678,90 "))) && texto.contains(q("Total de valores 12345678,90")))
+        EXPECT_TRUE(texto.contains(QRegularExpression(q("Totales 12\\.345\\.678,90 "))) && texto.contains(q("Total de valores 12.345.678,90")))
             << texto.toStdString();
     }
 
@@ -558,9 +577,36 @@ TEST_F(DemoImpresionTest, AReceiptsLargeAmountsPrintWhole)
     r = ImprimirComprobanteEnPdf(q("CB"), q("000100000099X"), carpeta + q("/CB99.pdf"));
     ASSERT_TRUE(r.impreso) << r.motivos.join(QLatin1Char('\n')).toStdString();
     const QString texto = textoPdf(carpeta + q("/CB99.pdf"), true).simplified();
-    EXPECT_EQ(texto.count(QRegularExpression(q("Totales 29503916,90 "))), 2) << texto.toStdString();
+    EXPECT_EQ(texto.count(QRegularExpression(q("Totales 29\\.503\\.916,90 "))), 2) << texto.toStdString();
     EXPECT_EQ(texto.count(q("526855,66")), 2 * 2 * 55) << "origin and applied amount of each row, on each copy";
     EXPECT_FALSE(texto.contains(QChar(0x2026))) << texto.toStdString();
+}
+
+// The receipt beside the invoice it settles: its own number written as the invoice writes its
+// (branch-number letter) and its totals with their thousands grouped as the invoice's total,
+// while its rows keep their amounts as the print data gives them.
+TEST_F(DemoImpresionTest, AReceiptShowsItsNumberAndTotalsAsItsInvoiceDoes)
+{
+    imprimirDemo({});
+    const QString carpeta = prueba::carpetaNueva();
+    ResultadoImpresion r = ImprimirComprobanteEnPdf(q("FC"), q("000100000002A"), carpeta + q("/FC.pdf"));
+    ASSERT_TRUE(r.impreso) << r.motivos.join(QLatin1Char('\n')).toStdString();
+    r = ImprimirComprobanteEnPdf(q("CB"), q("000100000004X"), carpeta + q("/CB.pdf"));
+    ASSERT_TRUE(r.impreso) << r.motivos.join(QLatin1Char('\n')).toStdString();
+
+    const QString factura = textoPdf(carpeta + q("/FC.pdf"), true).simplified();
+    EXPECT_TRUE(factura.contains(q("FC 0001-00000002 A"))) << factura.toStdString();
+    EXPECT_TRUE(factura.contains(QRegularExpression(q("TOTAL .*225\\.060,00")))) << factura.toStdString();
+    const QStringList hojas = textoPdf(carpeta + q("/CB.pdf"), true).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(hojas.size(), 2);
+    for (const QString& hoja : hojas) {
+        const QString recibo = hoja.simplified();
+        EXPECT_TRUE(recibo.contains(q("CB 0001-00000004 X"))) << recibo.toStdString();
+        EXPECT_FALSE(recibo.contains(q("000100000004X"))) << recibo.toStdString();
+        EXPECT_TRUE(recibo.contains(q("FC-000100000002A 225060,00 225060,00"))) << "the row as it is\n" << recibo.toStdString();
+        EXPECT_TRUE(recibo.contains(q("Totales 225.060,00 225.060,00 0,00"))) << recibo.toStdString();
+        EXPECT_TRUE(recibo.contains(q("Total de valores 225.060,00"))) << recibo.toStdString();
+    }
 }
 
 // The pages of the voucher FC 0009-00000001 A printed to a PDF file: their text (pdftotext, each

@@ -6,6 +6,7 @@
 #include "suite/Instancias.h"
 #include "support/TestDb.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -76,6 +77,32 @@ void PruebaImpresion::escribirImagen(const QString& ruta, qint64 tamano)
     }
 }
 
+void PruebaImpresion::escribirImagenIlegible(const QString& ruta, Ilegible como)
+{
+    QImage imagen(64, 64, QImage::Format_RGB32);
+    imagen.fill(Qt::darkGreen);
+    QByteArray bytes;
+    QBuffer b(&bytes);
+    ASSERT_TRUE(b.open(QIODevice::WriteOnly));
+    switch (como) {
+    case Ilegible::JpegCortado:
+        ASSERT_TRUE(imagen.save(&b, "JPG"));
+        bytes.truncate(bytes.size() / 4);
+        break;
+    case Ilegible::FormatoDesconocido:
+        bytes = QByteArray("\xff\x0a", 2) + QByteArray(400, '\x5a');
+        break;
+    case Ilegible::PngDanado:
+        ASSERT_TRUE(imagen.save(&b, "PNG"));
+        // The signature and the header chunk stay; the chunks after them are noise.
+        for (qsizetype i = 33; i < bytes.size(); ++i) { bytes[i] = char(0xA5 ^ i); }
+        break;
+    }
+    ASSERT_TRUE(QImage::fromData(bytes).isNull()) << "a picture that can be read";
+    QDir().mkpath(QFileInfo(ruta).absolutePath());
+    prueba::escribirBytes(ruta, bytes);
+}
+
 void PruebaDemo::SetUp()
 {
     PruebaImpresion::SetUp();
@@ -121,4 +148,12 @@ QString textoEstado(printing::EstadoDatos estado)
     case printing::EstadoDatos::Fallidos: return QStringLiteral("Fallidos");
     }
     return {};
+}
+
+QString conMiles(QString importe)
+{
+    const qsizetype coma = importe.indexOf(QLatin1Char(','));
+    const qsizetype signo = importe.startsWith(QLatin1Char('-')) ? 1 : 0;
+    for (qsizetype i = (coma < 0 ? importe.size() : coma) - 3; i > signo; i -= 3) { importe.insert(i, QLatin1Char('.')); }
+    return importe;
 }

@@ -25,6 +25,10 @@ protected:
     QStringList registro() const;
     // A picture file of the given size in bytes at least.
     static void escribirImagen(const QString& ruta, qint64 tamano = 0);
+    // A picture file that no image reader decodes: a JPEG cut short, a format no installed
+    // reader knows (a JPEG XL codestream), a PNG whose data is damaged.
+    enum class Ilegible { JpegCortado, FormatoDesconocido, PngDanado };
+    static void escribirImagenIlegible(const QString& ruta, Ilegible como);
 
     QString carpetaPrograma;
     QString carpetaRegistro;
@@ -46,3 +50,6 @@ protected:
 };
 
 QString textoEstado(printing::EstadoDatos estado);
+// An amount written with a decimal comma and no grouping ("225060,00", as the print data's
+// formulas bring it) with its thousands grouped as the forms print totals ("225.060,00").
+QString conMiles(QString importe);

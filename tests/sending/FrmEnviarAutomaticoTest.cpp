@@ -94,6 +94,41 @@ protected:
         ventana().VerificaeMail(cuenta, tc, kFactura, porPantalla, forzar);
     }
 
+    // The invoice mailed to the sink with the program's own voucher printing behind it (the
+    // real report printer and the shipped forms); the text of the PDF that arrives, empty when
+    // no new mail did.
+    QString enviarImpresoPorElPrograma(const ServidorSmtp& sumidero)
+    {
+        const QDir bin(QCoreApplication::applicationDirPath());
+        for (const QString& f : bin.entryList({QStringLiteral("*.rpt")}, QDir::Files)) {
+            QFile::remove(carpetaPrograma + QLatin1Char('/') + f);
+            EXPECT_TRUE(QFile::copy(bin.filePath(f), carpetaPrograma + QLatin1Char('/') + f));
+        }
+        startup::LiberarMotorImpresion();
+        startup::MotorImpresion().setCarpetaReportes(carpetaPrograma);
+        // The station of the session is this machine's pair, as start-up makes it.
+        suite::Sistema().setIdentidad(QStringLiteral("pc-caja"), QStringLiteral("ana"));
+        enSumidero(sumidero, true);
+        const qsizetype antes = sumidero.Mensajes().size();
+        sending::ImpresionComprobantePrograma programa;
+        base::Servicio<sending::ImpresionComprobanteCorreo>::Instalacion instalada(&programa);
+        enviar(QStringLiteral("FC"));
+        startup::LiberarMotorImpresion();
+        suite::Sistema().setIdentidad(QString(), QString());
+
+        const auto recibidos = sumidero.Mensajes();
+        EXPECT_EQ(recibidos.size(), antes + 1) << mensajes().join(QLatin1Char('\n')).toStdString();
+        const ServidorSmtp::Parte* pdf =
+            recibidos.size() > antes ? recibidos.last().Adjunto(QStringLiteral("000900000001A1.PDF")) : nullptr;
+        if (!pdf) { return {}; }
+        const QString archivo = prueba::carpetaNueva() + QStringLiteral("/adjunto.pdf");
+        prueba::escribirBytes(archivo, pdf->bytes);
+        QProcess p;
+        p.start(QStringLiteral("pdftotext"), {archivo, QStringLiteral("-")});
+        EXPECT_TRUE(p.waitForFinished(30000));
+        return QString::fromUtf8(p.readAllStandardOutput());
+    }
+
     ImpresionRegistrada impresion;
 };
 
@@ -126,35 +161,35 @@ TEST_F(FrmEnviarAutomaticoTest, LaFacturaSeImprimeEnPdfYSeEnvia)
 // with its form by the real report printer, and that PDF is what arrives.
 TEST_F(FrmEnviarAutomaticoTest, LaImpresionDelProgramaAdjuntaElComprobanteImpreso)
 {
-    const QDir bin(QCoreApplication::applicationDirPath());
-    for (const QString& f : bin.entryList({QStringLiteral("*.rpt")}, QDir::Files)) {
-        ASSERT_TRUE(QFile::copy(bin.filePath(f), carpetaPrograma + QLatin1Char('/') + f));
-    }
-    startup::LiberarMotorImpresion();
-    startup::MotorImpresion().setCarpetaReportes(carpetaPrograma);
-    // The station of the session is this machine's pair, as start-up makes it.
-    suite::Sistema().setIdentidad(QStringLiteral("pc-caja"), QStringLiteral("ana"));
     ServidorSmtp sumidero(comoProveedor());
     ASSERT_TRUE(sumidero.Activo()) << sumidero.Error().toStdString();
-    enSumidero(sumidero, true);
-    sending::ImpresionComprobantePrograma programa;
-    base::Servicio<sending::ImpresionComprobanteCorreo>::Instalacion instalada(&programa);
-    enviar(QStringLiteral("FC"));
-    startup::LiberarMotorImpresion();
-    suite::Sistema().setIdentidad(QString(), QString());
-
-    const auto recibidos = sumidero.Mensajes();
-    ASSERT_EQ(recibidos.size(), 1) << mensajes().join(QLatin1Char('\n')).toStdString();
-    const ServidorSmtp::Parte* pdf = recibidos[0].Adjunto(QStringLiteral("000900000001A1.PDF"));
-    ASSERT_NE(pdf, nullptr);
-    const QString archivo = prueba::carpetaNueva() + QStringLiteral("/adjunto.pdf");
-    prueba::escribirBytes(archivo, pdf->bytes);
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {archivo, QStringLiteral("-")});
-    ASSERT_TRUE(p.waitForFinished(30000));
-    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    const QString texto = enviarImpresoPorElPrograma(sumidero);
     EXPECT_TRUE(texto.contains(QStringLiteral("Distribuidora Andina S.A."))) << texto.toStdString();
     EXPECT_TRUE(texto.contains(QStringLiteral("FC 0009-00000001 A"))) << texto.toStdString();
+}
+
+// A logo cut short or a damaged authority's picture: the invoice is mailed all the same,
+// without that picture, and QMERR.LOG names the file once.
+TEST_F(FrmEnviarAutomaticoTest, UnaImagenIlegibleNoDetieneElCorreo)
+{
+    struct Caso {
+        const char* archivo;
+        Ilegible como;
+    };
+    ServidorSmtp sumidero(comoProveedor());
+    ASSERT_TRUE(sumidero.Activo()) << sumidero.Error().toStdString();
+    for (const Caso& c : {Caso{"imagenes/logo.jpg", Ilegible::JpegCortado}, Caso{"AFIP.PNG", Ilegible::PngDanado}}) {
+        SCOPED_TRACE(c.archivo);
+        escribirImagen(carpetaPrograma + QStringLiteral("/AFIP.PNG"));
+        escribirImagen(carpetaPrograma + QStringLiteral("/imagenes/logo.jpg"));
+        escribirImagenIlegible(carpetaPrograma + QLatin1Char('/') + q(c.archivo), c.como);
+        QFile::remove(carpetaRegistro + QStringLiteral("/QMERR.LOG"));
+        const QString texto = enviarImpresoPorElPrograma(sumidero);
+        EXPECT_TRUE(texto.contains(QStringLiteral("FC 0009-00000001 A"))) << texto.toStdString();
+        const QStringList nombrada = PruebaImpresion::registro().filter(q(c.archivo).section(QLatin1Char('/'), -1));
+        ASSERT_EQ(nombrada.size(), 1) << PruebaImpresion::registro().join(QLatin1Char('\n')).toStdString();
+        EXPECT_TRUE(nombrada[0].contains(QStringLiteral("no es una imagen que se pueda leer"))) << nombrada[0].toStdString();
+    }
 }
 
 // An event that asks for the user: the window shows the filled mail and the

@@ -1,5 +1,7 @@
 #include "platform/base/Currency.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -164,6 +166,25 @@ std::optional<Currency> Currency::parseAnyNotation(const QString& text, int* dec
         *decimals = 0;
         for (qsizetype i = at + 1; at >= 0 && i < t.size() && t[i].isDigit(); ++i) { ++*decimals; }
     }
+    return value;
+}
+
+std::optional<Currency> Currency::parseWrittenAmount(const QString& text, int* decimals)
+{
+    // A whole number; or the later sign is the decimal one and the other groups (capture 1:
+    // the decimals).
+    static const QRegularExpression whole(QStringLiteral(R"(^-?(?:0|[1-9][0-9]*)$)"));
+    static const QRegularExpression commaDecimal(
+        QStringLiteral(R"(^-?(?:0|[1-9][0-9]*|[1-9][0-9]{0,2}(?:\.[0-9]{3})+),([0-9]{1,4})$)"));
+    static const QRegularExpression dotDecimal(
+        QStringLiteral(R"(^-?(?:0|[1-9][0-9]*|[1-9][0-9]{0,2}(?:,[0-9]{3})+)\.([0-9]{1,4})$)"));
+    const QString t = text.trimmed();
+    const bool decimalComma = t.lastIndexOf(QLatin1Char(',')) > t.lastIndexOf(QLatin1Char('.'));
+    const QRegularExpressionMatch m = (decimalComma ? commaDecimal : dotDecimal).match(t);
+    if (!m.hasMatch() && !whole.match(t).hasMatch()) { return std::nullopt; }
+    const std::optional<Currency> value =
+        decimalComma ? parse(t, QLatin1Char(','), QLatin1Char('.')) : parse(t, QLatin1Char('.'), QLatin1Char(','));
+    if (value && decimals) { *decimals = int(m.capturedLength(1)); }
     return value;
 }
 

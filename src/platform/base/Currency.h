@@ -29,6 +29,12 @@ public:
     // it appears once ("1.234" is one and a fraction) and groups thousands when it repeats.
     // decimals, when given, receives how many decimals the text was written with.
     static std::optional<Currency> parseAnyNotation(const QString& text, int* decimals = nullptr);
+    // Only an amount as it is written for people, in either notation: an optional minus, the
+    // whole part without leading zeros, and either nothing more ("42") or, the whole part
+    // grouped by threes or not at all, the decimal sign and one to four decimals ("350295.00",
+    // "350295,00", "-1.234,5", "1,234.50"). Leading zeros ("0001"), dates ("15.03.2024"),
+    // parentheses, other groups and longer decimals are no amount: such a text stands as it is.
+    static std::optional<Currency> parseWrittenAmount(const QString& text, int* decimals = nullptr);
     // A database or form value: numbers, numeric text (either separator), null/empty = 0.
     static Currency fromVariant(const QVariant& value);
 

@@ -85,7 +85,10 @@ public:
         FontSpec f = base;
         if (o.contains(QLatin1String("family"))) { f.family = text(o, "family", where); }
         f.size = number(o, "size", where, base.size);
-        if (f.size <= 0) { fail(where, QStringLiteral("el tamaño de letra debe ser mayor que cero")); }
+        if (!(f.size >= kSmallestFontSize && f.size <= kLargestFontSize)) {
+            fail(where, QStringLiteral("el tamaño de letra %1 no está entre %2 y %3 puntos")
+                            .arg(QString::number(f.size), QString::number(kSmallestFontSize), QString::number(kLargestFontSize)));
+        }
         if (o.contains(QLatin1String("bold"))) { f.bold = flag(o, "bold", where); }
         if (o.contains(QLatin1String("italic"))) { f.italic = flag(o, "italic", where); }
         return f;

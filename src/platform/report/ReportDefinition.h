@@ -23,6 +23,11 @@ struct FontSpec {
     bool italic = false;
 };
 
+// The font sizes a form may give (points): below one point a line has no height to
+// measure, and a letter of more than 500 points is taller than an A4 page's body.
+inline constexpr double kSmallestFontSize = 1;
+inline constexpr double kLargestFontSize = 500;
+
 // A piece of a text item: literal text, a field of the row, a formula value
 // given by the caller, the page number, the page count or the print date.
 struct TextPart {

@@ -619,13 +619,14 @@ bool ReportLayout::shown(const ReportItem& item, const Scope& scope) const
     return item.unless.isEmpty() || partsText(item.unless, scope).trimmed().isEmpty();
 }
 
-// A formula value comes as text; one that is an amount, in either decimal notation, prints as
-// an amount: by the item's mask, or with the regional decimal sign and its own decimals.
+// A formula value comes as text; one written as an amount, in either decimal notation, prints as
+// an amount: by the item's mask, or with the regional decimal sign and its own decimals. Codes,
+// numbers with leading zeros and dates print as they stand.
 QString ReportLayout::formulaText(const ReportItem& item) const
 {
     const QString text = m_formulas.value(item.formula).value_or(QString());
     int decimals = 0;
-    const std::optional<base::Currency> amount = base::Currency::parseAnyNotation(text, &decimals);
+    const std::optional<base::Currency> amount = base::Currency::parseWrittenAmount(text, &decimals);
     if (!amount) { return text; }
     if (!item.format.isEmpty()) { return numberText(amount->toDouble(), item.format, item.blankWhenZero); }
     if (item.blankWhenZero && amount->isZero()) { return {}; }
@@ -653,7 +654,7 @@ QVariant ReportLayout::itemValue(const ReportItem& item, const Scope& scope) con
         return {};
     }
     case ReportItem::Kind::Formula: {
-        const auto amount = base::Currency::parseAnyNotation(m_formulas.value(item.formula).value_or(QString()));
+        const auto amount = base::Currency::parseWrittenAmount(m_formulas.value(item.formula).value_or(QString()));
         return amount ? QVariant(amount->toDouble()) : QVariant();
     }
     case ReportItem::Kind::Sum: return sumOf(item, scope).toDouble();

@@ -188,8 +188,13 @@ FittedText fitText(const QString& text, const FontSpec& font, const QSizeF& box,
         const double narrowest = std::max(1.0, m.metrics.height() / 5.0);
         if (shrinkable && full <= 0 && double(text.size()) * narrowest * kSmallestShrink <= width) { full = naturalWidth(m, text); }
         if (shrinkable && full > 0) {
-            // Quarter points: a few sizes, each font read once.
-            for (double size = std::floor(font.size * width / full * 4) / 4; size >= font.size * kSmallestShrink - 1e-9; size -= 0.25) {
+            // Quarter points: a few sizes, each font read once. The first size tried is
+            // the one the width asks for, so a few steps find it; a font whose metrics
+            // misbehave gives up after a bounded number and wraps.
+            constexpr int kMostSizes = 64;
+            int tried = 0;
+            for (double size = std::floor(font.size * width / full * 4) / 4;
+                 size >= font.size * kSmallestShrink - 1e-9 && tried < kMostSizes; size -= 0.25, ++tried) {
                 FontSpec smaller = font;
                 smaller.size = size;
                 if (fitsWidth(measured(smaller), text, width)) {
@@ -200,10 +205,14 @@ FittedText fitText(const QString& text, const FontSpec& font, const QSizeF& box,
         }
     }
 
-    const double line = lineHeight(font);
-    const qsizetype limit = maxHeight <= 0 || !std::isfinite(maxHeight)
-        ? std::numeric_limits<qsizetype>::max() / 2
-        : std::max<qsizetype>(1, qsizetype(std::floor((maxHeight - box.height()) / line + 1e-6)) + 1);
+    // A line of no height (or a size whose metrics overflow) takes no room.
+    const double measuredLine = lineHeight(font);
+    const double line = std::isfinite(measuredLine) && measuredLine > 0 ? measuredLine : 0;
+    const qsizetype unlimited = std::numeric_limits<qsizetype>::max() / 2;
+    const double fitting = line > 0 ? std::floor((maxHeight - box.height()) / line + 1e-6) + 1 : INFINITY;
+    const qsizetype limit = maxHeight <= 0 || !std::isfinite(maxHeight) || !(fitting < double(unlimited))
+        ? unlimited
+        : std::max<qsizetype>(1, qsizetype(fitting));
     QStringList paragraphs = paragraphsOf(text);
     while (paragraphs.size() > 1 && rightTrimmed(paragraphs.last()).isEmpty()) { paragraphs.removeLast(); }
     bool more = false;

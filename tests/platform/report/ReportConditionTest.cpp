@@ -102,6 +102,35 @@ TEST(ReportCondition, AFormulaAmountPrintsAsAnAmountInEitherNotation)
     EXPECT_EQ(r.pages[0].items[0].value, QVariant(350295.5));
 }
 
+// Only a value written as an amount prints as one: numbers with leading zeros, dates, numbers
+// grouped without decimals (a document number), parentheses and long decimals print as they
+// stand, with a mask or without.
+TEST(ReportCondition, AFormulaValueThatIsNoAmountPrintsAsItStands)
+{
+    struct Caso {
+        const char* valor;
+        const char* sinMascara;
+        const char* conMascara;   // "###,##0.00"
+    };
+    for (const Caso& c : {Caso{"0001", "0001", "0001"}, Caso{"00012345", "00012345", "00012345"},
+                          Caso{"15.03.2024", "15.03.2024", "15.03.2024"}, Caso{"(1)", "(1)", "(1)"},
+                          Caso{"1.23456789", "1.23456789", "1.23456789"},
+                          Caso{"12.345.678", "12.345.678", "12.345.678"}, Caso{"12.34,5", "12.34,5", "12.34,5"},
+                          Caso{"007,50", "007,50", "007,50"}, Caso{",5", ",5", ",5"}, Caso{"5.", "5.", "5."},
+                          Caso{"+5.00", "+5.00", "+5.00"}, Caso{"1,5,", "1,5,", "1,5,"}, Caso{"2024-03-15", "2024-03-15", "2024-03-15"},
+                          // Amounts as people write them.
+                          Caso{"42", "42", "42,00"}, Caso{"-0,25", "-0,25", "-0,25"}, Caso{"0.5", "0,5", "0,50"}, Caso{"1.234.567,89", "1234567,89", "1.234.567,89"},
+                          Caso{"12,345.6789", "12345,6789", "12.345,68"}}) {
+        SCOPED_TRACE(c.valor);
+        const QStringList formulas{q("Valor = '%1'").arg(q(c.valor))};
+        const report::ReportDefinition sin = definition(R"({ "type": "formula", "formula": "Valor", "w": 50, "h": 5 })");
+        EXPECT_EQ(textos(sin, {q("Acme"), QVariant()}, formulas).join(u'|'), q(c.sinMascara));
+        const report::ReportDefinition con =
+            definition(R"({ "type": "formula", "formula": "Valor", "format": "###,##0.00", "w": 50, "h": 5 })");
+        EXPECT_EQ(textos(con, {q("Acme"), QVariant()}, formulas).join(u'|'), q(c.conMascara));
+    }
+}
+
 TEST(ReportCondition, AConditionOrFormulaThatNamesNothingIsAnError)
 {
     struct Caso {

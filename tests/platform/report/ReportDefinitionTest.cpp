@@ -132,7 +132,14 @@ INSTANTIATE_TEST_SUITE_P(
         BadDefinition{QStringLiteral("\"type\": \"text\", \"text\": \"{B} {@EMPRESA}\""), QStringLiteral("\"type\": \"image\""),
                       QStringLiteral("una imagen lleva «file»")},
         BadDefinition{QStringLiteral("\"type\": \"field\", \"field\": \"t.a\", \"w\": 20, \"h\": 5"),
-                      QStringLiteral("\"type\": \"image\", \"field\": \"t.a\", \"w\": 20"), QStringLiteral("una imagen necesita «w» y «h»")}));
+                      QStringLiteral("\"type\": \"image\", \"field\": \"t.a\", \"w\": 20"), QStringLiteral("una imagen necesita «w» y «h»")},
+        // Font sizes a page cannot hold, the item named.
+        BadDefinition{QStringLiteral("\"x\": 20, \"w\": 20, \"h\": 5"), QStringLiteral("\"x\": 20, \"w\": 20, \"h\": 5, \"font\": { \"size\": 0.05 }"),
+                      QStringLiteral("detail, elemento 2: el tamaño de letra 0.05 no está entre 1 y 500 puntos")},
+        BadDefinition{QStringLiteral("\"x\": 20, \"w\": 20, \"h\": 5"), QStringLiteral("\"x\": 20, \"w\": 20, \"h\": 5, \"font\": { \"size\": 9000 }"),
+                      QStringLiteral("detail, elemento 2: el tamaño de letra 9000 no está entre 1 y 500 puntos")},
+        BadDefinition{QStringLiteral("\"report\": \"Mini\","), QStringLiteral("\"report\": \"Mini\", \"font\": { \"size\": 0 },"),
+                      QStringLiteral("font: el tamaño de letra 0 no está entre 1 y 500 puntos")}));
 
 TEST(ReportDefinition, AMissingFileIsFileNotFound)
 {
