@@ -217,9 +217,11 @@ TEST(Paquete, TheDebianPackageHoldsTheInstallationWithItsPapersDependsOnWhatItNe
     EXPECT_TRUE(control.contains(q("Package: lupario\n"))) << control.toStdString();
     // Found in the programs' libraries; the driver Qt loads at run time; the faces the captions and the
     // pages are measured in; Qt's Spanish and the authorities' certificates, which the libraries only recommend.
+    // Library packages as the release that builds the package names them: libxlsxwriter by its soname's
+    // number (4 on Debian 12, 8 on 13), curl's with "t64" on Debian 13.
     const QString depende = control.mid(control.indexOf(q("\n Depends:")) + 1).section(QLatin1Char('\n'), 0, 0);
-    for (const char* paquete : {"libqt6sql6-sqlite", "libqt6webenginewidgets6", "libqt6webenginecore6-bin", "libcurl4",
-                                "libsodium23", "libxlsxwriter4", "libqt6keychain1", "fonts-liberation2", "fonts-dejavu-core",
+    for (const char* paquete : {"libqt6sql6-sqlite", "libqt6webenginewidgets6", "libqt6webenginecore6-bin", "libcurl4(t64)?",
+                                "libsodium23", "libxlsxwriter[0-9]+", "libqt6keychain1", "fonts-liberation2", "fonts-dejavu-core",
                                 "qt6-translations-l10n", "ca-certificates"}) {
         EXPECT_TRUE(depende.contains(QRegularExpression(q("[ ,]") + q(paquete) + q("( |,|$)")))) << paquete << " in " << depende.toStdString();
     }
