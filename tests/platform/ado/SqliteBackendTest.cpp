@@ -11,7 +11,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -133,6 +136,38 @@ TEST_F(SqliteEnDisco, AFullTemporaryFolderIsNamedAndNotTheDatabasesDisk)
     const QList<QJsonObject> conLugar = abrir(montaje, {base, QString(), q("SELECT count(*) FROM (SELECT X FROM GRANDE ORDER BY X DESC)")}, entorno);
     ASSERT_EQ(conLugar.size(), 2);
     EXPECT_EQ(conLugar[1].value(q("filas")).toArray(), QJsonArray{q("30000")}) << conLugar[1].value(q("error")).toString().toStdString();
+}
+
+// Under a file-size limit (ulimit -f) the engine's temporary file, where it sorts
+// more than it keeps in memory, reaches the limit: that file is named (by its
+// folder: it has no name of its own), not the database, which is only read.
+TEST(SqliteLimiteArchivo, ATemporaryFileAtTheSizeLimitIsNamedAndNotTheDatabase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString base = dir.filePath(q("empresa.db"));
+    crear(base, "PRAGMA journal_mode=WAL; CREATE TABLE GRANDE (X TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                "WHERE i < 30000) INSERT INTO GRANDE SELECT printf('%08d', (i * 7919) % 30000) || hex(randomblob(100)) FROM n;");
+    const QString temporal = dir.filePath(q("temporal"));
+    QDir().mkpath(temporal);
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(q("SQLITE_TMPDIR"), temporal);
+    QProcess p;
+    p.setChildProcessModifier([] {
+        const rlimit limite{256 * 1024, 256 * 1024};
+        ::signal(SIGXFSZ, SIG_IGN);
+        if (::setrlimit(RLIMIT_FSIZE, &limite) != 0) { ::_exit(125); }
+    });
+    p.setProcessEnvironment(entorno);
+    p.start(q(LUPARIO_ABRIR_SQLITE), {base, QString(), q("SELECT X FROM GRANDE ORDER BY X DESC")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QList<QByteArray> lineas = p.readAllStandardOutput().split('\n');
+    ASSERT_GE(lineas.size(), 2) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(lineas[1]).object().value(q("error")).toString(),
+              q("Un archivo temporal del motor de la base de datos, en la carpeta ") + temporal
+                  + q(" (donde ordena y agrupa lo que lee), llegó al tamaño máximo que se permite a un archivo: no se cambió nada y la "
+                      "base de datos ")
+                  + base + q(" queda como estaba."));
 }
 
 } // namespace
