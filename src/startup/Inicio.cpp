@@ -22,6 +22,7 @@
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <exception>
 
 namespace startup {
 
@@ -231,10 +232,19 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
     pasos([&] {
         // Definitions the installation ships become the user's own, which the lookups add to.
         // A user's folder the program does not use takes nothing: the lookups read the installation's.
-        const QString archivo = base::CarpetaPrograma::ParaModificar(suite::Consultas().ArchivoConsultas());
+        // One that cannot be saved is told, and the start goes on without it.
+        QString error;
+        const QString archivo = base::CarpetaPrograma::ParaModificar(suite::Consultas().ArchivoConsultas(), &error);
         ServiciosExternos* externos = base::Servicio<ServiciosExternos>::Instalado();
-        if (!ExisteArchivo(archivo) && externos && base::CarpetaPrograma::Utilizable()) {
-            externos->CrearConsultasPredeterminadas(archivo);
+        try {
+            if (error.isEmpty() && !ExisteArchivo(archivo) && externos && base::CarpetaPrograma::Utilizable()) {
+                externos->CrearConsultasPredeterminadas(archivo);
+            }
+        } catch (const std::exception& e) {
+            error = base::errFromException(e).Description;
+        }
+        if (!error.isEmpty()) {
+            AvisarFallaArchivo(QStringLiteral("No se guardaron las definiciones de las consultas. ") + error, QStringLiteral("InicializarConexion"));
         }
     });
     pasos([&] {
