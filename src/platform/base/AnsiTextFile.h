@@ -26,7 +26,8 @@ namespace base {
 // created private when missing and made private when it is not; what is
 // appended goes in whole or not at all (a write that fails part way is taken
 // back, under a lock on the file that every appender of the program takes from
-// its first write to its close, so what another appends meanwhile stays). A device or a pipe given as the path is
+// its first write to its close, waited on a few seconds at most, so what
+// another appends meanwhile stays). A device or a pipe given as the path is
 // written to as it is (a file written whole), never appended to; a pipe
 // without a reader fails at once instead of waiting for one.
 // Flushes a folder's entries (a name just renamed in it) to the disk.
