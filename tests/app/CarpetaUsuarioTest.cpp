@@ -381,13 +381,11 @@ TEST_F(CarpetaUsuario, AFolderAnotherProgramHoldsIsWaitedOnAFewSecondsAndASignal
     {
         SCOPED_TRACE("a signal while it waits");
         Copia c(programa, parametros(base), entorno, raiz, QString(), empleado);
-        // Waiting: its main thread sleeps between tries (or, blocked, sits in the lock).
+        // Waiting: its main thread sleeps between tries, seen asleep three times running.
         const QString espera = q("/proc/%1/wchan").arg(c.pid());
         QDeadlineTimer limite(60000);
-        while (!limite.hasExpired()) {
-            const QByteArray en = leer(espera);
-            if (en.contains("nanosleep") || en.contains("lock")) { break; }
-            QThread::msleep(20);
+        for (int dormida = 0; dormida < 3 && !limite.hasExpired(); QThread::msleep(20)) {
+            dormida = leer(espera).contains("nanosleep") ? dormida + 1 : 0;
         }
         ASSERT_EQ(::kill(pid_t(c.pid()), SIGTERM), 0);
         EXPECT_EQ(c.fin(30000), 0) << c.errores().toStdString();
