@@ -4,6 +4,7 @@
 #include "detail/AperturaVentanas.h"
 #include "differences/FormularioAsientoPendiente.h"
 #include "lookups/Servicios.h"
+#include "platform/base/Bloqueo.h"
 #include "platform/base/CarpetaPrograma.h"
 #include "platform/base/VbError.h"
 #include "platform/dialogs/DefaultInstance.h"
@@ -42,6 +43,7 @@ int g_avisoSenal[2] = {-1, -1};
 void alRecibirSenal(int)
 {
     const int guardado = errno;
+    base::PedirFin();
     const char c = 1;
     [[maybe_unused]] const ssize_t n = ::write(g_avisoSenal[1], &c, 1);
     errno = guardado;
@@ -74,9 +76,10 @@ void cerrarPorSenal()
     cerrarTodo();
 }
 
-// A desktop logout (SIGTERM) or a lost terminal (SIGHUP) closes the program as
-// its main window's close does, instead of killing it where it stands with its
-// access row open and its pages left behind.
+// A desktop logout (SIGTERM), a lost terminal (SIGHUP) or Ctrl-C (SIGINT) closes
+// the program as its main window's close does, instead of killing it where it
+// stands with its access row open and its pages left behind; a wait on a lock
+// gives up at once.
 void atenderSenalesDeFin()
 {
     if (g_avisoSenal[0] >= 0) { return; }
@@ -92,6 +95,7 @@ void atenderSenalesDeFin()
     sa.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &sa, nullptr);
     ::sigaction(SIGHUP, &sa, nullptr);
+    ::sigaction(SIGINT, &sa, nullptr);
 }
 
 // However the event loop ends, the access row gets its exit while the program

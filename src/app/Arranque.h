@@ -19,7 +19,7 @@ void PrepararProceso();
 // After QApplication is made; codigo receives the exit code of a start-up that
 // could not connect. False, with codigo set, when the program cannot work
 // (no temporary folder of its own): the user has been told. From here on,
-// SIGTERM and SIGHUP close the program as its windows' close does, and the end
+// SIGTERM, SIGHUP and SIGINT close the program as its windows' close does, and the end
 // of the event loop records the exit in the access log.
 bool PrepararAplicacion(int& codigo);
 // Tells the operator (and the log) of a failure that ends the program, or

@@ -5,6 +5,7 @@
 #include "platform/base/Cp1252.h"
 #include "platform/base/Vb.h"
 #include "platform/base/VbError.h"
+#include "startup/InformeErrores.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
 
@@ -347,6 +348,7 @@ void CrearConsultasTropa(const QString& Vista)
 {
     for (const DefinicionTropa& t : kTropas) {
         if (!igualSinMayusculas(Vista, QString::fromUtf8(t.vista))) { continue; }
+        QString error;
         try {
             // The start-up's spelling of the one file, whatever case it was created in;
             // installed, the user's file takes the new record alone.
@@ -355,9 +357,13 @@ void CrearConsultasTropa(const QString& Vista)
             r.Nombre = QString::fromUtf8(t.nombre);
             r.Vista = Vista;
             r.Campos = QString::fromUtf8(t.campos);
-            AgregarRegConsulta(archivo, r);
+            if (error.isEmpty()) { AgregarRegConsulta(archivo, r); }
         } catch (const std::exception& e) {
-            qCWarning(lcLookups).noquote() << "no se agregó la consulta de" << Vista << ":" << e.what();
+            error = base::errFromException(e).Description;
+        }
+        if (!error.isEmpty()) {
+            startup::AvisarFallaArchivo(QStringLiteral("No se guardó la definición de la consulta %1. %2").arg(Vista, error),
+                                        QStringLiteral("CrearConsultasTropa"));
             return;
         }
         GrabarAnchosConsulta(Vista, QString::fromUtf8(t.anchos));
@@ -390,7 +396,13 @@ void GrabarAnchosConsulta(const QString& Vista, const QString& Anchos)
 {
     const QString carpeta = carpetaPrograma();
     // Installed, the user's copy starts as the installation's file.
-    const QString archivo = base::CarpetaPrograma::ParaModificar(ArchivoEnCarpeta(carpeta, kArchivoAnchos));
+    const auto avisar = [&Vista](const QString& error) {
+        startup::AvisarFallaArchivo(QStringLiteral("No se guardaron los anchos de las columnas de la consulta %1. %2").arg(Vista, error),
+                                    QStringLiteral("GrabarAnchosConsulta"));
+    };
+    QString error;
+    const QString archivo = base::CarpetaPrograma::ParaModificar(ArchivoEnCarpeta(carpeta, kArchivoAnchos), &error);
+    if (!error.isEmpty()) { return avisar(error); }
     const QString auxiliar = ArchivoEnCarpeta(carpeta, kArchivoAnchosAux);
     // The other views' lines, in their order, then this one's; written whole as
     // the temporary file, which then takes the name in one step: the widths file
@@ -402,10 +414,7 @@ void GrabarAnchosConsulta(const QString& Vista, const QString& Anchos)
         }
         return contenido + lineaAnchos(Vista, Anchos);
     };
-    QString error;
-    if (!base::CarpetaPrograma::Modificar(archivo, cambio, &error, auxiliar)) {
-        qCWarning(lcLookups).noquote() << "no se grabaron los anchos de" << Vista << ":" << error;
-    }
+    if (!base::CarpetaPrograma::Modificar(archivo, cambio, &error, auxiliar)) { avisar(error); }
 }
 
 void CamposConsultaArticulos(const QString& Vista, QString& Campos, QString& CampoDescripcion)

@@ -469,7 +469,7 @@ QString FrmEnviar::uploadAdjuntoWeb(const QString& archivoOriginal, QString& Nom
     return {};
 }
 
-void FrmEnviar::crearArchivo(const QString& Ruta, const QString& dato, bool NoAgrega) { m_adjuntos.crearArchivo(Ruta, dato, NoAgrega); }
+bool FrmEnviar::crearArchivo(const QString& Ruta, const QString& dato, bool NoAgrega) { return m_adjuntos.crearArchivo(Ruta, dato, NoAgrega); }
 
 void FrmEnviar::AbrirAdjunto(const QString& QueArchivo, const QVariant& MostrarVentana) { m_adjuntos.AbrirAdjunto(QueArchivo, MostrarVentana); }
 

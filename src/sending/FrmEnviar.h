@@ -121,7 +121,7 @@ public:
 
     // --- public operations ----------------------------------------------------------
     QString uploadAdjuntoWeb(const QString& archivoOriginal, QString& NombreArchivo, QString& ext, bool MantenerNombre);
-    void crearArchivo(const QString& Ruta, const QString& dato, bool NoAgrega);
+    bool crearArchivo(const QString& Ruta, const QString& dato, bool NoAgrega);
     QString ColorARGB(const QString& Color);
     void EnviarMail_Especial(const QString& Cuenta, const QString& Arch);
     void AbrirAdjunto(const QString& QueArchivo, const QVariant& MostrarVentana);

@@ -13,6 +13,7 @@
 #include "startup/AjustesPrograma.h"
 #include "startup/AyudasComunes.h"
 #include "startup/Configuracion.h"
+#include "startup/InformeErrores.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
 
@@ -96,7 +97,12 @@ std::optional<QString> ServicioAdjuntos::SubirAdjuntoWeb(const QString& archivoO
             if (startup::ExisteArchivoSinComillas(programa + kListaFtp)) { base::CarpetaPrograma::Quitar(programa + kListaFtp); }
         });
         bombear();
-        crearArchivo(programa + kListaFtp, nombre, false);
+        // A list without the file's whole name would send another file, or none.
+        if (!crearArchivo(programa + kListaFtp, nombre, false)) {
+            p.Password.fill(QChar(0));
+            base::CarpetaPrograma::Quitar(copia);
+            return enlace;
+        }
         p.Download = QStringLiteral("NO");
         p.Archivo = kListaFtp;
         p.DirWeb = carpetaWeb;
@@ -139,13 +145,15 @@ QString ServicioAdjuntos::SubirComoEnlace(const QString& adjuntos)
     return enlace;
 }
 
-void ServicioAdjuntos::crearArchivo(const QString& Ruta, const QString& dato, bool NoAgrega)
+bool ServicioAdjuntos::crearArchivo(const QString& Ruta, const QString& dato, bool NoAgrega)
 {
-    base::runIgnoringErrors([&] {
-        using base::CarpetaPrograma::Escritura;
-        base::CarpetaPrograma::Escribir(Ruta, base::Cp1252::encode(dato) + "\r\n", NoAgrega ? Escritura::Completa : Escritura::Agregado);
-        bombear();
-    });
+    using base::CarpetaPrograma::Escritura;
+    QString error;
+    const bool escrito =
+        base::CarpetaPrograma::Escribir(Ruta, base::Cp1252::encode(dato) + "\r\n", NoAgrega ? Escritura::Completa : Escritura::Agregado, &error);
+    if (!escrito) { startup::AvisarFallaArchivo(error, QStringLiteral("crearArchivo")); }
+    bombear();
+    return escrito;
 }
 
 bool EsDocumentoAbrible(const QString& ruta)

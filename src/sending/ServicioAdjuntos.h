@@ -33,8 +33,9 @@ public:
     // second under its own name, then the first under the date. Returns the
     // link of the last upload made; empty when none was made or it failed.
     QString SubirComoEnlace(const QString& adjuntos);
-    // Writes dato as a line of the file (appended unless NoAgrega); a failure is passed over.
-    void crearArchivo(const QString& Ruta, const QString& dato, bool NoAgrega);
+    // Writes dato as a line of the file (appended unless NoAgrega), whole or not at
+    // all; false when it was not written (the user has been told why).
+    bool crearArchivo(const QString& Ruta, const QString& dato, bool NoAgrega);
     // Opens each document of a ";" list with the desktop's program; a program
     // or script among them is refused with a message.
     void AbrirAdjunto(const QString& QueArchivo, const QVariant& MostrarVentana);

@@ -3,6 +3,7 @@
 #include "platform/ado/Ado.h"
 #include "platform/base/AnsiTextFile.h"
 #include "platform/base/ArchivosPropios.h"
+#include "platform/base/Bloqueo.h"
 #include "platform/base/Vb.h"
 #include "platform/base/VbError.h"
 #include "platform/dialogs/MessageService.h"
@@ -157,6 +158,16 @@ void AnotarError(const base::ErrObject& ErrorOcurrido, const QString& Rutina)
     abrirRegistro(registro);
     escribirLinea(registro, textoRutina(Rutina), textoError(ErrorOcurrido), std::nullopt);
     base::runIgnoringErrors([&] { registro.close(); });
+}
+
+void AvisarFallaArchivo(const QString& motivo, const QString& Rutina)
+{
+    const base::ErrObject error{base::ErrNumber::FileAccess, motivo, QStringLiteral("Lupario")};
+    if (base::FinPedido()) {
+        AnotarError(error, Rutina);
+    } else {
+        InformarError(error, dialogs::vbOKOnly | dialogs::vbExclamation, Rutina);
+    }
 }
 
 int InformarError(const std::exception& ErrorOcurrido, std::optional<int> Botones, const QString& Rutina)

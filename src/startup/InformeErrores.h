@@ -24,6 +24,12 @@ int InformarError(const std::exception& ErrorOcurrido, std::optional<int> Botone
 // is written for error number 0. Never throws.
 void AnotarError(const base::ErrObject& ErrorOcurrido, const QString& Rutina = {});
 
+// A file the program could not save (a lookup's widths or definitions, the FTP
+// list): the reason (Spanish, naming the file) told with an OK button, and its
+// QMERR.LOG line, as InformarError does. While the program is ending (a signal
+// asked for it) only the line is written. Never throws.
+void AvisarFallaArchivo(const QString& motivo, const QString& Rutina);
+
 // Writes one row into AUX_ERR for a failed batch; an empty Proceso takes the
 // program's name. Never throws.
 void RegistrarErrorSQL(const QString& SQL, const QString& Proceso, long NumeroError, const QString& Descripcion);

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 
 #include <cstdlib>
+#include <exception>
 
 namespace startup {
 
@@ -232,14 +233,23 @@ ResultadoInicio InicializarConexion(bool UsarIni, const QString& TextoParametros
         // The definitions the installation ships are read from it, so that a new
         // version's reach every user; the user's folder holds only what the user
         // added or changed. With none anywhere (the build tree) the defaults are
-        // written. A user's folder the program does not use takes nothing.
+        // written. A user's folder the program does not use takes nothing. One that
+        // cannot be saved is told, and the start goes on without it.
         const QString archivo = suite::Consultas().ArchivoConsultas();
         ServiciosExternos* externos = base::Servicio<ServiciosExternos>::Instalado();
         if (!externos || !base::CarpetaPrograma::Utilizable()) { return; }
-        if (base::CarpetaPrograma::Buscar(archivo).isEmpty()) {
-            externos->CrearConsultasPredeterminadas(archivo);
-        } else {
-            externos->QuitarDefinicionesDeLaInstalacion(archivo);
+        QString error;
+        try {
+            if (base::CarpetaPrograma::Buscar(archivo).isEmpty()) {
+                externos->CrearConsultasPredeterminadas(archivo);
+            } else {
+                externos->QuitarDefinicionesDeLaInstalacion(archivo);
+            }
+        } catch (const std::exception& e) {
+            error = base::errFromException(e).Description;
+        }
+        if (!error.isEmpty()) {
+            AvisarFallaArchivo(QStringLiteral("No se guardaron las definiciones de las consultas. ") + error, QStringLiteral("InicializarConexion"));
         }
     });
     pasos([&] {

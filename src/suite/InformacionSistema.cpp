@@ -8,9 +8,13 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSysInfo>
 
+#include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -48,15 +52,20 @@ bool carpetaPropia(const QString& ruta, QString* motivo = nullptr)
 // process that made it, not by a child that inherited the object); and the
 // user's folder made for this run when the usual one could not be trusted,
 // removed then too unless something (the error log) was left in it.
+// The run holds a lock on its folder for as long as it lives, which tells the
+// next start that it is still running.
 struct CarpetaDeLaEjecucion {
     QString ruta;
     QString respaldo;
     pid_t proceso = 0;
+    int bloqueo = -1;
 
     void quitar()
     {
         if (!ruta.isEmpty() && proceso == ::getpid()) { QDir(ruta).removeRecursively(); }
         ruta.clear();
+        if (bloqueo >= 0 && proceso == ::getpid()) { ::close(bloqueo); }
+        bloqueo = -1;
     }
     ~CarpetaDeLaEjecucion()
     {
@@ -95,6 +104,33 @@ bool sigueSiendoPropia(const QString& ruta)
     struct stat st {};
     return ::lstat(QFile::encodeName(ruta).constData(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid()
         && (st.st_mode & 0777) == 0700;
+}
+
+// The folders runs of this user left behind when they were killed (SIGKILL, a
+// power cut): a run's folder is named after its process ("PID-XXXXXX") and locked
+// by it while it runs. One is taken for dead only when its lock is free and no
+// process has its number, so neither a copy that has just made its folder (not
+// locked yet) nor one in another process namespace (whose number means nothing
+// here) loses its folder.
+void quitarCarpetasAbandonadas(const QString& usuario)
+{
+    static const QRegularExpression deUnaEjecucion(QStringLiteral("^(\\d+)-[A-Za-z0-9]{6}$"));
+    const QStringList nombres = QDir(usuario).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot | QDir::NoSymLinks);
+    for (const QString& nombre : nombres) {
+        const QRegularExpressionMatch m = deUnaEjecucion.match(nombre);
+        if (!m.hasMatch()) { continue; }
+        const pid_t pid = pid_t(m.captured(1).toLongLong());
+        if (pid <= 0 || pid == ::getpid() || ::kill(pid, 0) == 0 || errno != ESRCH) { continue; }
+        const QString ruta = QDir(usuario).filePath(nombre);
+        const int fd = ::open(QFile::encodeName(ruta).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0) { continue; }
+        struct stat st {};
+        if (::fstat(fd, &st) == 0 && st.st_uid == ::geteuid() && ::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+            qCInfo(lcSuite).noquote() << "se quita la carpeta de una ejecución que terminó sin cerrarse:" << ruta;
+            QDir(ruta).removeRecursively();
+        }
+        ::close(fd);
+    }
 }
 
 QString sinComillas(const QString& texto)
@@ -148,6 +184,7 @@ QString InformacionSistema::CarpetaTemporal() const
         return propia.ruta + QLatin1Char('/');
     }
     propia.quitar();
+    quitarCarpetasAbandonadas(usuario);
     // mkdtemp makes a new folder of mode 0700 under a name no other copy holds.
     QByteArray plantilla = QFile::encodeName(usuario + QStringLiteral("%1-XXXXXX").arg(::getpid()));
     if (::mkdtemp(plantilla.data()) == nullptr) {
@@ -156,6 +193,8 @@ QString InformacionSistema::CarpetaTemporal() const
     }
     propia.ruta = QFile::decodeName(plantilla);
     propia.proceso = ::getpid();
+    propia.bloqueo = ::open(plantilla.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (propia.bloqueo >= 0) { ::flock(propia.bloqueo, LOCK_EX | LOCK_NB); }
     return propia.ruta + QLatin1Char('/');
 }
 

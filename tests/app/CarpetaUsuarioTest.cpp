@@ -5,12 +5,15 @@
 // makes as root is another account's to it.
 #include "CopiaPrograma.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <grp.h>
 #include <pwd.h>
@@ -22,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -498,6 +502,98 @@ TEST_F(CarpetaUsuario, TheClerksOwnLinksAreToldForWhatTheyAreNotAsAnotherUsers)
     EXPECT_EQ(leer(usuario + q("/consultas.qmx.apartado")), propias);
     EXPECT_EQ(leer(respaldo), propias);
     EXPECT_FALSE(QFileInfo::exists(usuario + q("/consultas.qmx")));
+
+// Another program holds the lock on the clerk's data folder all along (a copy
+// stuck, or another account that opened it while it was open): the start waits a
+// few seconds, says what it waited on and goes on without writing the
+// definitions; asked to end while it waits (SIGTERM), it ends there and then.
+TEST_F(CarpetaUsuario, AFolderAnotherProgramHoldsIsWaitedOnAFewSecondsAndASignalEndsTheWait)
+{
+    const QString usuario = casa + q("/.local/share/Lupario");
+    ASSERT_TRUE(QDir().mkpath(usuario));
+    for (const QString& c : {casa + q("/.local"), casa + q("/.local/share"), usuario}) { delEmpleado(c); }
+    // The installation ships no definitions: the start writes the defaults in the folder.
+    ASSERT_TRUE(QFile::remove(raiz + q("/prefijo/share/lupario/consultas.qmx")));
+    QProcess otro;
+    otro.start(q("flock"), {usuario, q("-c"), q("echo tomado; exec sleep 600")});
+    ASSERT_TRUE(otro.waitForReadyRead(20000));
+    ASSERT_TRUE(otro.readAllStandardOutput().startsWith("tomado"));
+    {
+        SCOPED_TRACE("held all along");
+        auto c = iniciar(std::nullopt);
+        c->orden({q("salir")});
+        EXPECT_EQ(c->fin(), 0) << c->errores().toStdString();
+        ASSERT_EQ(c->mensajes.size(), 1) << c->errores().toStdString();
+        const QString texto = c->mensajes.at(0).value(q("texto")).toString();
+        EXPECT_TRUE(texto.contains(q("No se guardaron las definiciones de las consultas. No se escribió el archivo ") + usuario
+                                   + q("/consultas.qmx: otro programa (quizás otra copia de este que no responde) tiene tomada la carpeta ")
+                                   + usuario + q(" y se esperó 5 segundos")))
+            << texto.toStdString();
+        EXPECT_FALSE(QFileInfo::exists(usuario + q("/consultas.qmx")));
+    }
+    {
+        SCOPED_TRACE("a signal while it waits");
+        Copia c(programa, parametros(base), entorno, raiz, QString(), empleado);
+        // Waiting: its main thread sleeps between tries, seen asleep three times running.
+        const QString espera = q("/proc/%1/wchan").arg(c.pid());
+        QDeadlineTimer limite(60000);
+        for (int dormida = 0; dormida < 3 && !limite.hasExpired(); QThread::msleep(20)) {
+            dormida = leer(espera).contains("nanosleep") ? dormida + 1 : 0;
+        }
+        ASSERT_EQ(::kill(pid_t(c.pid()), SIGTERM), 0);
+        EXPECT_EQ(c.fin(30000), 0) << c.errores().toStdString();
+        EXPECT_TRUE(c.mensajes.isEmpty()) << QJsonDocument(c.mensajes.value(0)).toJson().toStdString();
+        EXPECT_EQ(QDir(runtime + q("/lupario")).entryList({QString::number(c.pid()) + q("-*")}, QDir::Dirs), QStringList());
+    }
+    otro.kill();
+    otro.waitForFinished(10000);
+}
+
+// A run killed (SIGKILL) leaves its temporary folder, and a write by rename it was
+// doing leaves its new file beside the name: the next start removes them, and
+// leaves alone the folder of a copy still running and the clerk's own files.
+TEST_F(CarpetaUsuario, WhatAKilledRunLeftIsRemovedByTheNextStartButNotWhatARunningCopyHas)
+{
+    const QString usuario = casa + q("/.local/share/Lupario");
+    const auto arrancar = [this](std::unique_ptr<Copia>& c) {
+        c = std::make_unique<Copia>(programa, parametros(base), entorno, raiz, QString(), empleado);
+        const auto listo = c->siguiente();
+        EXPECT_TRUE(listo && listo->contains(q("listo"))) << c->errores().toStdString();
+        return listo ? listo->value(q("listo")).toObject().value(q("carpeta")).toString() : QString();
+    };
+    std::unique_ptr<Copia> viva;
+    std::unique_ptr<Copia> muerta;
+    const QString deLaViva = arrancar(viva);
+    const QString deLaMuerta = arrancar(muerta);
+    ASSERT_TRUE(QFileInfo(deLaViva).isDir() && QFileInfo(deLaMuerta).isDir()) << deLaViva.toStdString() << " " << deLaMuerta.toStdString();
+    ASSERT_EQ(::kill(pid_t(muerta->pid()), SIGKILL), 0);
+    EXPECT_EQ(muerta->fin(), -1);
+    ASSERT_TRUE(QFileInfo(deLaMuerta).isDir());
+    // The new definitions file the killed run was writing, and a file of the clerk's own.
+    const QString aMedias = usuario + q("/.consultas.qmx.Ab12Cd");
+    const QString propio = usuario + q("/.notas.txt");
+    for (const QString& r : {aMedias, propio}) {
+        QFile f(r);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("a medio escribir");
+        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        f.close();
+        delEmpleado(r);
+    }
+
+    std::unique_ptr<Copia> siguiente;
+    const QString deLaSiguiente = arrancar(siguiente);
+    EXPECT_TRUE(QFileInfo(deLaSiguiente).isDir());
+    EXPECT_FALSE(QFileInfo::exists(deLaMuerta)) << deLaMuerta.toStdString();
+    EXPECT_TRUE(QFileInfo(deLaViva).isDir()) << "a running copy keeps its folder";
+    EXPECT_FALSE(QFileInfo::exists(aMedias));
+    EXPECT_EQ(leer(propio), QByteArray("a medio escribir"));
+    EXPECT_TRUE(siguiente->mensajes.isEmpty()) << QJsonDocument(siguiente->mensajes.value(0)).toJson().toStdString();
+    for (Copia* c : {viva.get(), siguiente.get()}) {
+        c->orden({q("salir")});
+        EXPECT_EQ(c->fin(), 0) << c->errores().toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(deLaViva));
 }
 
 } // namespace

@@ -232,7 +232,7 @@ TEST_F(Programa, AStartThatCannotWorkSaysWhyOnceAndEndsWithItsCode)
     EXPECT_EQ(QFileInfo(vacia).size(), 0) << "the file is not changed";
 }
 
-// A desktop logout (SIGTERM) or a lost terminal (SIGHUP) closes either program
+// A desktop logout (SIGTERM), a lost terminal (SIGHUP) or Ctrl-C (SIGINT) closes either program
 // as its window's close does: the exit is recorded, the run's folder goes, and
 // so does the folder made for the run when the usual one could not be trusted.
 TEST_F(Programa, ASignalToEndClosesTheProgramAsItsWindowsCloseDoes)
@@ -259,6 +259,7 @@ TEST_F(Programa, ASignalToEndClosesTheProgramAsItsWindowsCloseDoes)
         {"differences, SIGTERM", programa, SIGTERM, entorno, runtime + q("/lupario")},
         {"differences, SIGTERM with a dialog open", programa, SIGTERM, entorno, runtime + q("/lupario"), true},
         {"differences, SIGHUP, untrusted user folder", programa, SIGHUP, sinRuntime, temporal},
+        {"differences, SIGINT (Ctrl-C)", programa, SIGINT, entorno, runtime + q("/lupario")},
         {"analysis, SIGTERM", analisis, SIGTERM, entorno, runtime + q("/lupario")},
         {"analysis, SIGHUP, untrusted user folder", analisis, SIGHUP, sinRuntime, temporal},
     };

@@ -8,6 +8,7 @@
 #include "platform/base/Servicio.h"
 #include "startup/ServiciosExternos.h"
 #include "suite/Instancias.h"
+#include "support/MontajePrivado.h"
 #include "support/Tuberia.h"
 #include "platform/base/VbError.h"
 
@@ -233,12 +234,73 @@ TEST_F(ArchivoConsultas, TwoCattleLotCallsAppendTwoRecordsAndTheFirstIsUsed)
     EXPECT_EQ(descripcion, QStringLiteral("FechaDte"));
 }
 
-TEST_F(ArchivoConsultas, AFailedCattleLotRecordIsSilentAndWritesNoWidths)
+TEST_F(ArchivoConsultas, AFailedCattleLotRecordIsToldAndWritesNoWidths)
 {
     QDir().mkpath(m_archivoConsultas);
     lookups::CrearConsultasTropa(QStringLiteral("V_MV_TROPA"));
     EXPECT_FALSE(QFileInfo::exists(m_carpeta + QStringLiteral("/CONSULTASLEN.QMX")));
-    EXPECT_TRUE(dialogs::MessageService::instance().shown().isEmpty());
+    const QList<dialogs::ShownMessage> avisos = dialogs::MessageService::instance().shown();
+    ASSERT_EQ(avisos.size(), 1);
+    EXPECT_TRUE(avisos[0].text.contains(QStringLiteral("No se guardó la definición de la consulta V_MV_TROPA. No se escribió el archivo %1")
+                                            .arg(m_archivoConsultas)))
+        << avisos[0].text.toStdString();
+}
+
+// A full disk under the program folder (a small tmpfs of its own): a widths save
+// and a definitions save that fail are told, in Spanish and naming the file, and
+// each gets its line in QMERR.LOG, as every failure does; the files stay as they were.
+TEST_F(ArchivoConsultas, ASaveThatFailsOnAFullDiskIsToldAndLogged)
+{
+    if (const QString no = prueba::MontajePrivado::NoDisponible(); !no.isEmpty()) { GTEST_SKIP() << no.toStdString(); }
+    const QString registro = prueba::carpetaNueva();
+    qputenv("temp", "1");
+    qputenv("tmp", registro.toLocal8Bit());
+    prueba::MontajePrivado montaje;
+    ASSERT_TRUE(montaje.Tmpfs(m_carpeta, 64)) << montaje.Error().toStdString();
+    const QString carpeta = montaje.Ruta(m_carpeta);
+    startup::setCarpetaDelPrograma(carpeta);
+    startup::sesion().CarpetaPrograma = carpeta + QLatin1Char('/');
+    const QByteArray anchos("\"V_A\",\"1|\"\r\n");
+    prueba::escribirBytes(carpeta + QStringLiteral("/CONSULTASLEN.QMX"), anchos);
+    const QByteArray definiciones(4096, ' ');
+    prueba::escribirBytes(carpeta + QStringLiteral("/consultas.qmx"), definiciones);
+    ASSERT_TRUE(montaje.Llenar(m_carpeta)) << montaje.Error().toStdString();
+
+    struct Caso {
+        const char* nombre;
+        std::function<void()> paso;
+        QString aviso;
+        QString rutina;
+    };
+    const Caso casos[] = {
+        {"widths", [] { lookups::GrabarAnchosConsulta(QStringLiteral("V_B"), QStringLiteral("2|")); },
+         QStringLiteral("No se guardaron los anchos de las columnas de la consulta V_B. No se pudo escribir el archivo %1/CONSULTASLEN.AUX: "
+                        "no queda espacio en el disco de la carpeta %1.")
+             .arg(carpeta),
+         QStringLiteral("GrabarAnchosConsulta")},
+        {"definitions", [] { lookups::CrearConsultasTropa(QStringLiteral("v_mv_tropa")); },
+         QStringLiteral("No se guardó la definición de la consulta v_mv_tropa. No se pudo escribir el archivo %1/consultas.qmx: "
+                        "no queda espacio en el disco de la carpeta %1. El archivo anterior queda como estaba.")
+             .arg(carpeta),
+         QStringLiteral("CrearConsultasTropa")},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dialogs::MessageService::instance().clearShown();
+        QFile::remove(registro + QStringLiteral("/QMERR.LOG"));
+        c.paso();
+        const QList<dialogs::ShownMessage> avisos = dialogs::MessageService::instance().shown();
+        ASSERT_EQ(avisos.size(), 1);
+        EXPECT_TRUE(avisos[0].text.endsWith(c.aviso)) << avisos[0].text.toStdString();
+        const QString linea = QString::fromUtf8(prueba::leerBytes(registro + QStringLiteral("/QMERR.LOG")));
+        EXPECT_TRUE(linea.contains(QStringLiteral(" Rutina: - ") + c.rutina + QStringLiteral(" Mensaje Ha ocurrido el Siguiente Error (75) ")
+                                   + c.aviso))
+            << linea.toStdString();
+        EXPECT_EQ(prueba::leerBytes(carpeta + QStringLiteral("/CONSULTASLEN.QMX")), anchos);
+        EXPECT_EQ(prueba::leerBytes(carpeta + QStringLiteral("/consultas.qmx")), definiciones);
+    }
+    qunsetenv("temp");
+    qunsetenv("tmp");
 }
 
 TEST_F(ArchivoConsultas, SavingWidthsReplacesTheViewsLineAndMovesItLast)

@@ -6,8 +6,10 @@
 #include "pages/ServiciosEnvio.h"
 #include "platform/base/Cp1252.h"
 #include "sending/ServicioEnvio.h"
+#include "support/LimiteArchivo.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -431,6 +433,35 @@ TEST_F(FrmEnviarTest, AbrirAdjuntosSoloAbreDocumentos)
     v.AbrirAdjunto(doc + QLatin1Char(';') + script + QLatin1Char(';') + programa + QStringLiteral(";/no/existe.pdf;"), 2);
     EXPECT_EQ(abiertas, QList<QUrl>{QUrl::fromLocalFile(doc)});
     EXPECT_EQ(mensajes().size(), 3);
+}
+
+// The FTP list's line that does not fit (the file-size limit reached part way):
+// the list stays as it was, without half a name for the upload to send, and the
+// user is told, with its line in QMERR.LOG.
+TEST_F(FrmEnviarTest, UnaLineaQueNoCabeEnLaListaFtpSeAvisaYLaListaQuedaComoEstaba)
+{
+    const QByteArray antes = QByteArray(4088, 'x') + "\r\n";
+    const QString lista = archivo(QStringLiteral("ComandosI.txt"), antes);
+    FrmEnviar& v = ventana();
+    bool escrito = true;
+    {
+        LimiteArchivo limite(4096);
+        ASSERT_TRUE(limite.Activo());
+        escrito = v.crearArchivo(lista, QStringLiteral("factura-0001-00012345.pdf"), false);
+    }
+    EXPECT_FALSE(escrito);
+    QFile f(lista);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), antes);
+    const QString motivo = QStringLiteral("No se pudo escribir el archivo %1: superó el tamaño máximo que se permite a un archivo en la "
+                                          "carpeta %2. El archivo queda como estaba.")
+                               .arg(lista, QFileInfo(lista).absolutePath());
+    ASSERT_EQ(mensajes().size(), 1);
+    EXPECT_TRUE(mensajes()[0].endsWith(QStringLiteral("Error (75) ") + motivo)) << mensajes()[0].toStdString();
+    const QStringList lineas = PruebaImpresion::registro();
+    ASSERT_EQ(lineas.size(), 1);
+    EXPECT_TRUE(lineas[0].contains(QStringLiteral("Rutina: - crearArchivo Mensaje Ha ocurrido el Siguiente Error (75) ") + motivo))
+        << lineas[0].toStdString();
 }
 
 // A typed-out mail of the "Otro" account sends a link instead of its text;

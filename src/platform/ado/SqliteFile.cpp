@@ -45,6 +45,24 @@ int systemError(sqlite3* db)
     return 0;
 }
 
+// Whether a file of the database (the file itself, its WAL or journal) keeps the
+// system's error as that of its last failed operation; when none does, the
+// failure was in one of the engine's temporary files, which have no name.
+bool databaseFileFailed(sqlite3* db, int error)
+{
+    for (const char* schema : {"main", "ADMIN"}) {
+        int e = 0;
+        if (sqlite3_file_control(db, schema, SQLITE_FCNTL_LAST_ERRNO, &e) == SQLITE_OK && e == error) { return true; }
+        sqlite3_file* journal = nullptr;
+        e = 0;
+        if (sqlite3_file_control(db, schema, SQLITE_FCNTL_JOURNAL_POINTER, &journal) == SQLITE_OK && journal && journal->pMethods
+            && journal->pMethods->xFileControl(journal, SQLITE_FCNTL_LAST_ERRNO, &e) == SQLITE_OK && e == error) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The folder SQLite writes its temporary files in (what it sorts or groups
 // beyond its memory, a statement's undo), chosen as the engine chooses it.
 QString engineTempFolder()
@@ -176,7 +194,8 @@ QString readOnlyText(sqlite3* db)
 // quota used up or a file at its largest size, or that comes on a disk with no
 // free space left. A full disk named is the database's when it has no room left;
 // else the temporary files' (whose room the engine gives back as soon as the
-// statement fails).
+// statement fails). A file at its largest size is the database's when the file,
+// its WAL or its journal failed so; else one of the engine's temporary files.
 std::optional<QString> noRoomText(sqlite3* db, int extended)
 {
     if (!db) { return std::nullopt; }
@@ -196,6 +215,12 @@ std::optional<QString> noRoomText(sqlite3* db, int extended)
     const QString folder = QFileInfo(file).absolutePath();
     const int system = primary == SQLITE_IOERR ? systemError(db) : 0;
     if (primary == SQLITE_IOERR && !base::FaltaLugar(system) && !databaseDiskFull) { return std::nullopt; }
+    if (primary == SQLITE_IOERR && system == EFBIG && !databaseFileFailed(db, EFBIG)) {
+        return QStringLiteral("Un archivo temporal del motor de la base de datos, en la carpeta %1 (donde ordena y agrupa lo que lee), "
+                              "llegó al tamaño máximo que se permite a un archivo: no se cambió nada y la base de datos %2 queda como "
+                              "estaba.")
+            .arg(engineTempFolder(), file);
+    }
     if (primary == SQLITE_IOERR && system == EFBIG) {
         return QStringLiteral("La base de datos %1 llegó al tamaño máximo que se permite a un archivo en la carpeta %2: no se cambió "
                               "nada y la base de datos queda como estaba.")

@@ -1,6 +1,7 @@
 #include "platform/base/AnsiTextFile.h"
 
 #include "platform/base/ArchivosPropios.h"
+#include "platform/base/Bloqueo.h"
 #include "platform/base/FallaEscritura.h"
 
 #include <QFile>
@@ -69,6 +70,8 @@ bool AnsiTextFile::open(const QString& path, Mode mode)
     m_hash.reset();
     m_digest.clear();
     m_replacing = false;
+    m_appending = false;
+    m_appendStart = -1;
     int fd = -1;
     struct stat existing {};
     const bool exists = ::lstat(QFile::encodeName(path).constData(), &existing) == 0;
@@ -109,6 +112,7 @@ bool AnsiTextFile::open(const QString& path, Mode mode)
         return false;
     }
     m_fd = fd;
+    m_appending = mode == Mode::Append;
     return true;
 }
 
@@ -147,15 +151,45 @@ void AnsiTextFile::keepDigest() { m_hash = std::make_unique<QCryptographicHash>(
 void AnsiTextFile::failWrite(int error)
 {
     m_error = TextoFallaEscritura(m_path, error);
-    // A file written whole takes the name only once complete.
+    // A file written whole takes the name only once complete; an append that failed is taken back.
     if (m_replacing) { m_error += QStringLiteral(" El archivo anterior queda como estaba."); }
+    if (m_appending) { m_error += QStringLiteral(" El archivo queda como estaba."); }
+}
+
+bool AnsiTextFile::append()
+{
+    // Every appender of the program holds the file's lock from its look at the
+    // end to its close, so the end it takes back to is its own.
+    if (m_appendStart < 0) {
+        const Bloqueo bloqueo = TomarBloqueo(m_fd);
+        if (bloqueo == Bloqueo::Ocupado || bloqueo == Bloqueo::Fin) {
+            m_error = TextoSinBloqueo(bloqueo, m_path, m_path);
+            return false;
+        }
+        struct stat st {};
+        if (::fstat(m_fd, &st) != 0) {
+            failWrite(errno);
+            return false;
+        }
+        m_appendStart = st.st_size;
+    }
+    if (writeAll(m_fd, m_buffer.constData(), m_buffer.size())) { return true; }
+    const int error = errno;
+    // A part written (a full disk, a size limit) leaves no half line for the next append to follow.
+    if (::ftruncate(m_fd, m_appendStart) == 0 && m_durable) { ::fsync(m_fd); }
+    failWrite(error);
+    return false;
 }
 
 void AnsiTextFile::flushBuffer()
 {
     if (m_buffer.isEmpty() || !ok()) { return; }
     if (m_hash) { m_hash->addData(m_buffer); }
-    if (!writeAll(m_fd, m_buffer.constData(), m_buffer.size())) { failWrite(errno); }
+    if (m_appending) {
+        append();
+    } else if (!writeAll(m_fd, m_buffer.constData(), m_buffer.size())) {
+        failWrite(errno);
+    }
     m_buffer.resize(0);   // keeps the allocation for the next lines
 }
 
@@ -163,7 +197,13 @@ bool AnsiTextFile::close()
 {
     if (m_fd >= 0) {
         flushBuffer();
-        if (m_durable && ok() && ::fsync(m_fd) != 0 && errno != EINVAL) { failWrite(errno); }
+        if (m_durable && ok() && ::fsync(m_fd) != 0 && errno != EINVAL) {
+            const int error = errno;
+            if (m_appending && m_appendStart >= 0 && ::ftruncate(m_fd, m_appendStart) == 0) { ::fsync(m_fd); }
+            failWrite(error);
+        }
+        m_appending = false;   // what was appended is in: a failure from here on takes nothing back
+        m_appendStart = -1;
         if (::close(m_fd) != 0 && ok()) { failWrite(errno); }
         m_fd = -1;
     }

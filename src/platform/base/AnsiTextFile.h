@@ -23,7 +23,11 @@ namespace base {
 // without a failure, so readers see the old file or the whole new one and a
 // link in its place is replaced, never followed; a file appended to (Append)
 // is opened only when it is a plain file of this user with no other name,
-// created private when missing and made private when it is not. A device or a pipe given as the path is
+// created private when missing and made private when it is not; what is
+// appended goes in whole or not at all (a write that fails part way is taken
+// back, under a lock on the file that every appender of the program takes from
+// its first write to its close, waited on a few seconds at most, so what
+// another appends meanwhile stays). A device or a pipe given as the path is
 // written to as it is (a file written whole), never appended to; a pipe
 // without a reader fails at once instead of waiting for one.
 // Flushes a folder's entries (a name just renamed in it) to the disk.
@@ -73,6 +77,7 @@ public:
 private:
     bool writable();
     void flushBuffer();
+    bool append();
     void failWrite(int error);
 
     int m_fd = -1;
@@ -81,6 +86,8 @@ private:
     QString m_newPath;    // the new file until it is renamed over m_path
     QString m_error;
     bool m_replacing = false;   // a file written whole over one that was there
+    bool m_appending = false;
+    qint64 m_appendStart = -1;   // the file's end before this append, once its lock is held
     bool m_durable = false;
     base::Cp1252::Missing m_missing = base::Cp1252::Missing::Question;
     Encoding m_encoding = Encoding::Windows1252;

@@ -2,20 +2,22 @@
 
 #include "platform/base/AnsiTextFile.h"
 #include "platform/base/ArchivosPropios.h"
+#include "platform/base/Bloqueo.h"
 #include "platform/base/FallaEscritura.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 
 namespace base::CarpetaPrograma {
@@ -172,6 +174,31 @@ void apartarAjenos(const Carpetas& c, const QString& carpeta, bool hondo, Revisi
     }
 }
 
+// The new file of a write by rename (base::AnsiTextFile: ".NAME.XXXXXX", private)
+// that a killed run left beside the name. Every write in the folder holds the
+// folder's lock from its first look to the rename, so while the lock is had no
+// write is under way and such a file is a dead run's; while another holds it,
+// nothing is removed.
+void quitarEscriturasAbandonadas(const QString& carpeta)
+{
+    const int fd = ::open(QFile::encodeName(carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) { return; }
+    if (TomarBloqueo(fd, std::chrono::milliseconds(0)) == Bloqueo::Tomado) {
+        static const QRegularExpression nueva(QStringLiteral(R"(^\..+\.[A-Za-z0-9]{6}$)"));
+        const QStringList nombres = QDir(carpeta).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoSymLinks);
+        for (const QString& nombre : nombres) {
+            if (!nueva.match(nombre).hasMatch() || EsApartado(nombre)) { continue; }
+            const QByteArray ruta = QFile::encodeName(carpeta + QLatin1Char('/') + nombre);
+            struct stat st {};
+            if (::lstat(ruta.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && st.st_nlink == 1
+                && (st.st_mode & 07777) == 0600) {
+                ::unlink(ruta.constData());
+            }
+        }
+    }
+    ::close(fd);
+}
+
 Revision revisar(const Carpetas& c)
 {
     if (c.usuario.isEmpty()) { return Revision{}; }
@@ -225,6 +252,7 @@ Revision revisar(const Carpetas& c)
         const int error = errno;
         return noUtilizable(c.usuario, QStringLiteral("otros usuarios pueden entrar en ella y no se pudo cerrar (%1)").arg(MotivoSistema(error)));
     }
+    quitarEscriturasAbandonadas(c.usuario);
     // Closed now. What others may have put anywhere in it while it was open is not
     // taken for the user's; in a folder only the user could write in, the top level
     // is looked at (a few entries, whatever the subfolders hold) and every file
@@ -393,13 +421,15 @@ std::optional<QByteArray> leerTodo(const QString& ruta, QString* error)
 // Every copy of the program changes a folder's files one at a time: each write
 // holds the folder's lock (flock on the folder itself, so no file is made for
 // it) from its first look at the name to the rename. A folder that cannot be
-// locked (a network share without locks) is written without it.
+// locked (a network share without locks) is written without it; one another
+// program holds longer than the program waits is not written.
 class BloqueoCarpeta {
 public:
     explicit BloqueoCarpeta(const QString& ruta)
-        : m_fd(::open(QFile::encodeName(QFileInfo(ruta).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
+        : m_carpeta(QFileInfo(ruta).absolutePath())
+        , m_fd(::open(QFile::encodeName(m_carpeta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC))
     {
-        while (m_fd >= 0 && ::flock(m_fd, LOCK_EX) != 0 && errno == EINTR) {}
+        if (m_fd >= 0) { m_bloqueo = TomarBloqueo(m_fd); }
     }
     ~BloqueoCarpeta()
     {
@@ -408,8 +438,18 @@ public:
     BloqueoCarpeta(const BloqueoCarpeta&) = delete;
     BloqueoCarpeta& operator=(const BloqueoCarpeta&) = delete;
 
+    // Whether the file may be written now; false, with why in error, when the lock was not had.
+    bool permite(const QString& ruta, QString* error) const
+    {
+        if (m_bloqueo != Bloqueo::Ocupado && m_bloqueo != Bloqueo::Fin) { return true; }
+        if (error) { *error = TextoSinBloqueo(m_bloqueo, ruta, m_carpeta); }
+        return false;
+    }
+
 private:
+    QString m_carpeta;
     int m_fd;
+    Bloqueo m_bloqueo = Bloqueo::SinBloqueos;
 };
 
 // What the name holds: nothing, a file that may be read and changed in place (the
@@ -447,6 +487,7 @@ bool Escribir(const QString& ruta, QByteArrayView contenido, Escritura como, QSt
 {
     if (const std::optional<QString> negado = sinEscritura(ruta, QStringLiteral("escribir el archivo"))) { return fallar(error, *negado); }
     const BloqueoCarpeta bloqueo(ruta);
+    if (!bloqueo.permite(ruta, error)) { return false; }
     const EnElNombre hay = queHay(ruta, error);
     if (hay == EnElNombre::Intocable) { return false; }
     if (como == Escritura::Agregado && hay == EnElNombre::Propio) {
@@ -469,6 +510,7 @@ bool Modificar(const QString& ruta, const std::function<std::optional<QByteArray
         if (const std::optional<QString> negado = sinEscritura(r, QStringLiteral("escribir el archivo"))) { return fallar(error, *negado); }
     }
     const BloqueoCarpeta bloqueo(ruta);
+    if (!bloqueo.permite(ruta, error)) { return false; }
     QByteArray presente;
     switch (queHay(ruta, error)) {
     case EnElNombre::Intocable: return false;
@@ -566,7 +608,7 @@ QString ParaLeer(const QString& ruta)
     return compartida && !Utilizable() ? *compartida : ruta;
 }
 
-QString ParaModificar(const QString& ruta)
+QString ParaModificar(const QString& ruta, QString* error)
 {
     const std::optional<QString> enInstalacion = enLaInstalacion(ruta, actuales());
     if (enInstalacion && !Utilizable()) { return ruta; }
@@ -575,9 +617,15 @@ QString ParaModificar(const QString& ruta)
     const QString compartida = enInstalacion ? enDisco(*enInstalacion) : QString();
     if (compartida.isEmpty()) { return ruta; }
     // The installation's copy is read-only: the user's is the user's to change.
-    QString error;
-    if (crear(QFileInfo(ruta).absolutePath()) != 0 || !Copiar(compartida, ruta, &error)) {
-        qWarning("Cannot copy %s to %s: %s", qPrintable(compartida), qPrintable(ruta), qPrintable(error));
+    QString motivo;
+    if (const int e = crear(QFileInfo(ruta).absolutePath())) {
+        motivo = QStringLiteral("No se pudo crear la carpeta %1: %2").arg(QFileInfo(ruta).absolutePath(), MotivoSistema(e));
+    } else {
+        Copiar(compartida, ruta, &motivo);
+    }
+    if (!motivo.isEmpty()) {
+        qWarning("Cannot copy %s to %s: %s", qPrintable(compartida), qPrintable(ruta), qPrintable(motivo));
+        if (error) { *error = motivo; }
     }
     return ruta;
 }
@@ -598,6 +646,7 @@ bool Copiar(const QString& origen, const QString& destino, QString* error)
     const QString mismo = QFileInfo(origen).canonicalFilePath();
     if (!mismo.isEmpty() && mismo == QFileInfo(destino).canonicalFilePath()) { return true; }
     const BloqueoCarpeta bloqueo(destino);
+    if (!bloqueo.permite(destino, error)) { return false; }
     if (queHay(destino, error) == EnElNombre::Intocable) { return false; }
     AnsiTextFile salida;
     salida.setDurable(true);

@@ -71,8 +71,8 @@ QString ParaLeer(const QString& ruta);
 // The file a path inside the user's folder names for changing (an append, an
 // update): when only the installation has it, the user gets a copy of it first.
 // The path in the user's folder (missing when neither has the file, or when the
-// folder is not used).
-QString ParaModificar(const QString& ruta);
+// folder is not used, or, with why in error, when the copy could not be made).
+QString ParaModificar(const QString& ruta, QString* error = nullptr);
 
 // How a file is written in the user's folder, the one way for every writer there
 // (and the programs write every file of theirs so): the content goes into a new
@@ -82,9 +82,10 @@ QString ParaModificar(const QString& ruta);
 // link or another account's file in the file's place is replaced by the file,
 // never read, followed or written through; a pipe, a device or a folder there is
 // left alone and the write refused. An append (Agregado) to a file of the user's
-// own writes at its end, in place. Every copy of the program writes in a folder
-// one at a time (a lock on the folder), so what two copies append at once is all
-// kept. Inside the user's folder nothing is written when the folder is not used,
+// own writes at its end, in place, whole or not at all. Every copy of the program
+// writes in a folder one at a time (a lock on the folder), so what two copies
+// append at once is all kept; the lock is waited on a few seconds at most
+// (base::TomarBloqueo), and a folder another program holds longer is not written. Inside the user's folder nothing is written when the folder is not used,
 // nor below a folder in it that is a link or another account's.
 enum class Escritura { Completa, Agregado };
 // False, with why in error (Spanish, naming the file), when the file was not

@@ -16,7 +16,9 @@
 
 #include <fcntl.h>
 #include <grp.h>
+#include <signal.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -342,6 +344,37 @@ TEST_F(SqliteEnDisco, AFileThatKeepsChangingWhileItIsCopiedIsRefused)
                   + carpeta
                   + q(" este usuario no puede crear los archivos con que se siguen esos cambios. Vuelva a intentarlo cuando no se "
                       "esté modificando, o ábrala como un usuario que pueda escribir en esa carpeta."));
+
+// Under a file-size limit (ulimit -f) the engine's temporary file, where it sorts
+// more than it keeps in memory, reaches the limit: that file is named (by its
+// folder: it has no name of its own), not the database, which is only read.
+TEST(SqliteLimiteArchivo, ATemporaryFileAtTheSizeLimitIsNamedAndNotTheDatabase)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString base = dir.filePath(q("empresa.db"));
+    crear(base, "PRAGMA journal_mode=WAL; CREATE TABLE GRANDE (X TEXT); WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n "
+                "WHERE i < 30000) INSERT INTO GRANDE SELECT printf('%08d', (i * 7919) % 30000) || hex(randomblob(100)) FROM n;");
+    const QString temporal = dir.filePath(q("temporal"));
+    QDir().mkpath(temporal);
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(q("SQLITE_TMPDIR"), temporal);
+    QProcess p;
+    p.setChildProcessModifier([] {
+        const rlimit limite{256 * 1024, 256 * 1024};
+        ::signal(SIGXFSZ, SIG_IGN);
+        if (::setrlimit(RLIMIT_FSIZE, &limite) != 0) { ::_exit(125); }
+    });
+    p.setProcessEnvironment(entorno);
+    p.start(q(LUPARIO_ABRIR_SQLITE), {base, QString(), q("SELECT X FROM GRANDE ORDER BY X DESC")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QList<QByteArray> lineas = p.readAllStandardOutput().split('\n');
+    ASSERT_GE(lineas.size(), 2) << p.readAllStandardError().toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(lineas[1]).object().value(q("error")).toString(),
+              q("Un archivo temporal del motor de la base de datos, en la carpeta ") + temporal
+                  + q(" (donde ordena y agrupa lo que lee), llegó al tamaño máximo que se permite a un archivo: no se cambió nada y la "
+                      "base de datos ")
+                  + base + q(" queda como estaba."));
 }
 
 } // namespace

@@ -1,6 +1,9 @@
 // The program folder of an installation: the user's files over the installation's.
 #include "platform/base/CarpetaPrograma.h"
 
+#include "platform/base/Bloqueo.h"
+#include "support/LimiteArchivo.h"
+#include "support/MontajePrivado.h"
 #include "support/Tuberia.h"
 
 #include <QCoreApplication>
@@ -11,13 +14,16 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -366,6 +372,129 @@ TEST_F(CarpetaProgramaTest, TwoCopiesAppendingAtOnceKeepEveryLine)
         }
         EXPECT_EQ(anterior, kLineas - 1);
     }
+}
+
+// Another program holding the folder's lock (flock on the folder, as every copy
+// takes it), started as its own process and ended with the test.
+class OtroPrograma {
+public:
+    explicit OtroPrograma(const QString& tomado)
+    {
+        m_proceso.start(q("flock"), {tomado, q("-c"), q("echo tomado; exec sleep 600")});
+        m_proceso.waitForReadyRead(20000);
+        m_listo = m_proceso.readAllStandardOutput().startsWith("tomado");
+    }
+    ~OtroPrograma()
+    {
+        m_proceso.kill();
+        m_proceso.waitForFinished(10000);
+    }
+    bool Listo() const { return m_listo; }
+
+private:
+    QProcess m_proceso;
+    bool m_listo = false;
+};
+
+// Each way of writing in a folder another program holds locked: it waits a few
+// seconds, then gives up with a message that names the file and the folder, and
+// the file stays as it was.
+TEST_F(CarpetaProgramaTest, AFolderAnotherProgramHoldsIsWaitedOnAFewSecondsThenToldAndLeftAlone)
+{
+    using base::CarpetaPrograma::Escritura;
+    escribir(instalacion + q("/CONSULTASLEN.QMX"), "instalado");
+    base::CarpetaPrograma::Usuario();
+    const QString lista = usuario + q("/ComandosI.txt");
+    const QString anchos = usuario + q("/CONSULTASLEN.QMX");
+    escribir(lista, "anterior\r\n");
+    OtroPrograma otro(usuario);
+    ASSERT_TRUE(otro.Listo());
+    struct Caso {
+        const char* nombre;
+        QString archivo;
+        std::function<bool(QString*)> paso;
+    };
+    const Caso casos[] = {
+        {"appended to", lista, [&](QString* e) { return base::CarpetaPrograma::Escribir(lista, "nuevo\r\n", Escritura::Agregado, e); }},
+        {"changed", lista, [&](QString* e) { return base::CarpetaPrograma::Modificar(lista, [](const QByteArray& b) { return QByteArray(b + "x"); }, e); }},
+        {"copied from the installation", anchos, [&](QString* e) {
+             const QString ruta = base::CarpetaPrograma::ParaModificar(anchos, e);
+             return ruta == anchos && e->isEmpty() && QFileInfo::exists(anchos);
+         }},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QString error;
+        EXPECT_FALSE(c.paso(&error));
+        EXPECT_EQ(error, q("No se escribió el archivo %1: otro programa (quizás otra copia de este que no responde) tiene tomada la "
+                           "carpeta %2 y se esperó 5 segundos a que la soltara. El programa sigue sin guardar ese cambio.")
+                             .arg(c.archivo, usuario));
+        EXPECT_EQ(leer(lista), QByteArray("anterior\r\n"));
+        EXPECT_FALSE(QFileInfo::exists(anchos));
+    }
+}
+
+// The program asked to end (a signal) while it waits on a lock: the wait ends at
+// once, and nothing is written.
+TEST_F(CarpetaProgramaTest, AWaitOnALockEndsWhenTheProgramIsAskedToEnd)
+{
+    base::CarpetaPrograma::Usuario();
+    const QString lista = usuario + q("/ComandosI.txt");
+    OtroPrograma otro(usuario);
+    ASSERT_TRUE(otro.Listo());
+    std::thread senal([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        base::PedirFin();
+    });
+    QString error;
+    const bool escrito = base::CarpetaPrograma::Escribir(lista, "nuevo\r\n", base::CarpetaPrograma::Escritura::Agregado, &error);
+    senal.join();
+    base::OlvidarFin();
+    EXPECT_FALSE(escrito);
+    EXPECT_EQ(error, q("No se escribió el archivo %1: el programa está terminando.").arg(lista));
+    EXPECT_FALSE(QFileInfo::exists(lista));
+}
+
+// An append that fails part way, on a full disk (a small tmpfs of its own) or at
+// the file-size limit: the part written is taken back, so the file is exactly as
+// it was and the next append starts on a line of its own.
+TEST_F(CarpetaProgramaTest, AnAppendThatFailsPartWayLeavesTheFileAsItWas)
+{
+    using base::CarpetaPrograma::Escritura;
+    // The line crosses the end of the file's last block: a full disk takes its first bytes only.
+    const QByteArray antes = QByteArray(4088, 'x') + "\r\n";
+    const QByteArray linea = "put /srv/adjuntos/factura-0001-00012345.pdf\r\n";
+    {
+        SCOPED_TRACE("the file-size limit");
+        const QString lista = dir.path() + q("/limite/ComandosI.txt");
+        escribir(lista, antes);
+        QString error;
+        {
+            LimiteArchivo limite(4096);
+            ASSERT_TRUE(limite.Activo());
+            EXPECT_FALSE(base::CarpetaPrograma::Escribir(lista, linea, Escritura::Agregado, &error));
+        }
+        EXPECT_EQ(error, q("No se pudo escribir el archivo %1: superó el tamaño máximo que se permite a un archivo en la carpeta %2. "
+                           "El archivo queda como estaba.")
+                             .arg(lista, dir.path() + q("/limite")));
+        EXPECT_EQ(leer(lista), antes);
+        ASSERT_TRUE(base::CarpetaPrograma::Escribir(lista, linea, Escritura::Agregado, &error)) << error.toStdString();
+        EXPECT_EQ(leer(lista), antes + linea);
+    }
+    if (const QString no = prueba::MontajePrivado::NoDisponible(); !no.isEmpty()) { GTEST_SKIP() << no.toStdString(); }
+    SCOPED_TRACE("a full disk");
+    const QString carpeta = dir.path() + q("/lleno");
+    QDir().mkpath(carpeta);
+    prueba::MontajePrivado montaje;
+    ASSERT_TRUE(montaje.Tmpfs(carpeta, 64)) << montaje.Error().toStdString();
+    const QString lista = montaje.Ruta(carpeta) + q("/ComandosI.txt");
+    escribir(lista, antes);
+    ASSERT_TRUE(montaje.Llenar(carpeta)) << montaje.Error().toStdString();
+    QString error;
+    EXPECT_FALSE(base::CarpetaPrograma::Escribir(lista, linea, Escritura::Agregado, &error));
+    EXPECT_TRUE(error.startsWith(q("No se pudo escribir el archivo %1: no queda espacio en el disco").arg(lista))) << error.toStdString();
+    EXPECT_TRUE(error.endsWith(q("El archivo queda como estaba."))) << error.toStdString();
+    EXPECT_EQ(leer(lista), antes);
 }
 
 // A file written by rename is on the disk before it takes the name, and the name
