@@ -4,13 +4,14 @@
 // statements one run executes and the rows it writes. Then times the invoice printed into a
 // PDF file (print data, form and file, from the call to the closed file) and an accounting
 // entry of 2,000 lines printed into a PDF file, and the peak memory of the process. Then the
-// invoice printed into a PDF file as a whole process (a run of this program that opens the
-// database, prints and ends: --proceso) against a plain Qt program that writes a PDF of the
-// same text (bench_pdf_plano), in turns, medians of the runs; and an amount formatted with a
-// mask (base::Format) against Qt's own formatting of a number.
+// invoice and the receipt printed into a PDF file as whole processes (a run of this program
+// that opens the database, prints and ends: --proceso) against a plain Qt program that writes
+// a PDF of the same text (bench_pdf_plano), in turns, medians of the runs; both sides start as
+// the program does, with its allocator settings (base::PrepararAsignador). Last, an amount
+// formatted with a mask (base::Format) against Qt's own formatting of a number.
 //
 //   bench_impresion SCHEMA.sql WORKDIR [--repeat N]
-//   bench_impresion --proceso WORKDIR      (one print of the invoice, WORKDIR made by the above)
+//   bench_impresion --proceso WORKDIR TC ID   (one print of a voucher, WORKDIR made by the above)
 
 #include "BaseBench.h"
 
@@ -19,6 +20,7 @@
 #include "printing/ImpresionAsientos.h"
 
 #include "platform/ado/Ado.h"
+#include "platform/base/Asignador.h"
 #include "platform/base/Vb.h"
 #include "startup/MotorImpresion.h"
 #include "startup/Sesion.h"
@@ -207,15 +209,14 @@ void prepararSesion(const QString& carpeta)
     startup::setCarpetaDelPrograma(carpeta);
 }
 
-// One print of the invoice by a process of its own, the way the automatic voucher mail prints
+// One print of a voucher by a process of its own, the way the automatic voucher mail prints
 // it: the database opened, the print data written, the form printed into the file.
-int imprimirUnaVez(const QString& carpeta)
+int imprimirUnaVez(const QString& carpeta, const QString& tc, const QString& id)
 {
     if (!bench::conectar("bench_impresion", carpeta + QStringLiteral("/impresion.db"))) { return 1; }
     prepararSesion(carpeta);
     startup::MotorImpresion().setCarpetaReportes(carpeta);
-    const printing::ResultadoImpresion r =
-        printing::ImprimirComprobanteEnPdf(QStringLiteral("FC"), QStringLiteral("009900000001A"), carpeta + QStringLiteral("/proceso.pdf"));
+    const printing::ResultadoImpresion r = printing::ImprimirComprobanteEnPdf(tc, id, carpeta + QStringLiteral("/proceso.pdf"));
     startup::LiberarMotorImpresion();
     suite::LiberarInstancias();
     if (!r.impreso) { std::fprintf(stderr, "bench_impresion: %s\n", qPrintable(r.motivos.join(QStringLiteral("; ")))); }
@@ -255,12 +256,13 @@ double mediana(QList<double> v)
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
-// The invoice's whole process against the plain program's, in turns (the machine is shared:
+// A voucher's whole process against the plain program's, in turns (the machine is shared:
 // a burst of load falls on both alike), medians of the runs.
-void compararProcesos(const QString& carpeta, const QString& pdf, int repeticiones)
+void compararProcesos(const char* nombre, const QString& carpeta, const QString& tc, const QString& id, const QString& pdf,
+                      int repeticiones)
 {
-    // The plain program writes the text that the printed invoice shows.
-    const QString texto = carpeta + QStringLiteral("/factura.txt");
+    // The plain program writes the text that the printed voucher shows.
+    const QString texto = carpeta + QStringLiteral("/texto-") + tc + QStringLiteral(".txt");
     QProcess extraer;
     extraer.start(QStringLiteral("pdftotext"), {pdf, texto});
     if (!extraer.waitForFinished(60000) || extraer.exitCode() != 0) {
@@ -269,7 +271,7 @@ void compararProcesos(const QString& carpeta, const QString& pdf, int repeticion
     }
     const QString propio = QCoreApplication::applicationFilePath();
     const QString plano = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_pdf_plano");
-    const QStringList argumentosPropios{QStringLiteral("--proceso"), carpeta};
+    const QStringList argumentosPropios{QStringLiteral("--proceso"), carpeta, tc, id};
     const QStringList argumentosPlanos{texto, carpeta + QStringLiteral("/plano.pdf")};
     correr(propio, argumentosPropios);   // the files in the page cache for both
     correr(plano, argumentosPlanos);
@@ -287,9 +289,9 @@ void compararProcesos(const QString& carpeta, const QString& pdf, int repeticion
         paredPlano << b.paredMs;
         cpuPlano << b.cpuMs;
     }
-    std::printf("invoice of 500 item lines into a PDF file, whole process: %.1f ms wall %.1f ms cpu (%lld bytes) | plain Qt "
-                "program, the same text: %.1f ms wall %.1f ms cpu (%lld bytes) | ratio wall %.2f cpu %.2f (medians of %d)\n",
-                mediana(pared), mediana(cpu), static_cast<long long>(QFileInfo(carpeta + QStringLiteral("/proceso.pdf")).size()),
+    std::printf("%s into a PDF file, whole process: %.1f ms wall %.1f ms cpu (%lld bytes) | plain Qt program, the same "
+                "text, the same allocator settings: %.1f ms wall %.1f ms cpu (%lld bytes) | ratio wall %.2f cpu %.2f (medians of %d)\n",
+                nombre, mediana(pared), mediana(cpu), static_cast<long long>(QFileInfo(carpeta + QStringLiteral("/proceso.pdf")).size()),
                 mediana(paredPlano), mediana(cpuPlano), static_cast<long long>(QFileInfo(carpeta + QStringLiteral("/plano.pdf")).size()),
                 mediana(pared) / mediana(paredPlano), mediana(cpu) / mediana(cpuPlano), rondas);
 }
@@ -329,8 +331,11 @@ int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("TZ")) { qputenv("TZ", ":/etc/localtime"); }
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+    base::PrepararAsignador();   // as the program's start-up sets it
     QGuiApplication app(argc, argv);
-    if (app.arguments().size() == 3 && app.arguments()[1] == QLatin1String("--proceso")) { return imprimirUnaVez(app.arguments()[2]); }
+    if (app.arguments().size() == 5 && app.arguments()[1] == QLatin1String("--proceso")) {
+        return imprimirUnaVez(app.arguments()[2], app.arguments()[3], app.arguments()[4]);
+    }
     const auto argumentos = bench::leerArgumentos("bench_impresion", app.arguments());
     if (!argumentos) { return 2; }
     const int repeticiones = argumentos->repeticiones;
@@ -386,10 +391,18 @@ int main(int argc, char** argv)
     std::printf("entry of 2,000 lines into a PDF file: best %.1f ms, %lld bytes, %d pages, %s\n", asientoPdf,
                 static_cast<long long>(QFileInfo(asiento).size()), paginas(asiento), ok ? "written" : "NOT written");
     std::printf("peak memory: %.1f MiB\n", picoMemoriaMiB());
+    // The receipt's own file, whose text the plain program writes.
+    const QString reciboPdf = carpeta + QStringLiteral("/recibo.pdf");
+    const printing::ResultadoImpresion r = printing::ImprimirComprobanteEnPdf(QStringLiteral("CB"), QStringLiteral("009900000001X"), reciboPdf);
+    if (!r.impreso) { std::printf("receipt into a PDF file: NOT written: %s\n", qPrintable(r.motivos.join(QStringLiteral("; ")))); }
     startup::LiberarMotorImpresion();
     suite::LiberarInstancias();
 
-    compararProcesos(carpeta, pdf, repeticiones);
+    compararProcesos("invoice of 500 item lines", carpeta, QStringLiteral("FC"), QStringLiteral("009900000001A"), pdf, repeticiones);
+    if (r.impreso) {
+        compararProcesos("receipt of 200 applications", carpeta, QStringLiteral("CB"), QStringLiteral("009900000001X"), reciboPdf,
+                         repeticiones);
+    }
     compararFormato();
     return 0;
 }

@@ -1,8 +1,11 @@
 // The baseline of the printed invoice: a plain Qt program that writes a PDF of a given text,
 // one line of the text a line of the page, a form feed a new page, in the report's font and
-// sheet. Whole process against whole process (bench_impresion runs both).
+// sheet, with the program's allocator settings (base::PrepararAsignador). Whole process
+// against whole process (bench_impresion runs both).
 //
 //   bench_pdf_plano TEXT.txt OUT.pdf
+
+#include "platform/base/Asignador.h"
 
 #include <QFile>
 #include <QFont>
@@ -17,6 +20,7 @@
 int main(int argc, char** argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) { qputenv("QT_QPA_PLATFORM", "offscreen"); }
+    base::PrepararAsignador();
     QGuiApplication app(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: bench_pdf_plano TEXT.txt OUT.pdf\n");

@@ -2,13 +2,13 @@
 # The print data of an invoice of 500 item lines with lots and dispatch data and of a receipt
 # of 200 applications, each the best of BENCH_REPEAT runs (default 5), with the statements one
 # run executes and the rows it writes; the invoice and a 2,000-line entry printed into PDF files;
-# the invoice printed as a whole process against a plain Qt program that writes a PDF of the
-# same text (medians of max(BENCH_REPEAT, 7) runs in turns); an amount formatted with a mask
-# against Qt's own formatting. The machine's load comes first: the figures mean little on a
-# busy machine.
+# the invoice and the receipt each printed as a whole process against a plain Qt program that
+# writes a PDF of the same text, both with the program's allocator settings (medians of
+# max(BENCH_REPEAT, 7) runs in turns); an amount formatted with a mask against Qt's own
+# formatting. The machine's load comes first: the figures mean little on a busy machine.
 #   bench/run-printing.sh
-# Targets: each print data under 300 ms on SQLite; the invoice's whole process within 2x the
-# plain program; an amount formatted within 6x Qt's own.
+# Targets: each print data under 300 ms on SQLite; the invoice's and the receipt's whole process
+# within 2x the plain program; an amount formatted within 6x Qt's own.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${LUPARIO_BUILD_DIR:-$root/build}

@@ -4,6 +4,7 @@
 #include "detail/AperturaVentanas.h"
 #include "differences/FormularioAsientoPendiente.h"
 #include "lookups/Servicios.h"
+#include "platform/base/Asignador.h"
 #include "platform/base/Bloqueo.h"
 #include "platform/base/CarpetaPrograma.h"
 #include "platform/base/VbError.h"
@@ -127,6 +128,8 @@ void PrepararProceso()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);   // the web views ask for it before the application
+    // Printed pages keep their buffers in the process (platform/base/Asignador.h).
+    base::PrepararAsignador();
 }
 
 void Avisar(const QString& texto, bool termina)

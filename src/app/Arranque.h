@@ -3,7 +3,7 @@
 #include <QString>
 
 // What every program of the suite's folder built here does around its start
-// window: the process settings the web views and the clock need (before the
+// window: the process settings the web views, the clock and the allocator need (before the
 // application object), then the application's name, the parameter text from
 // the command line, the run's own temporary folder and the services the
 // libraries offer each other (each library's InstalarServicios, called here

@@ -602,3 +602,7 @@ void FrmEnviar::ActualizaContestado(const QString& Usuario, const QString& UIDL,
 }
 
 } // namespace sending
+
+// Compiled here rather than with the library's other windows' meta-objects: a program that
+// uses one of those (the FTP window) does not take this window, and the web engine with it.
+#include "moc_FrmEnviar.cpp"

@@ -5,11 +5,10 @@
 
 
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
-#include <optional>
+#include <string_view>
 #include <utility>
 #include <stdexcept>
 
@@ -147,12 +146,20 @@ QString CStr(const QVariant& value)
 
 namespace {
 
+// A literal run of a number mask and where it stands: in the integer part, before the
+// last `places` digit places; in the fraction, after the first `places`.
+struct MaskLiteral {
+    int places = 0;
+    QString text;
+};
+
 // A section of a number mask, read once: what its characters ask for.
 struct MaskSection {
-    QString prefix;        // literal characters before the first digit place
-    QString suffix;        // literal characters after it, in the integer part
-    QString fracSuffix;    // literal characters of the fraction part
+    QString prefix;                 // literal characters before the first digit place
+    QList<MaskLiteral> between;     // literal runs after it in the integer part, left to right
+    QList<MaskLiteral> fracLiterals;   // literal runs of the fraction part, left to right
     bool hasDot = false;
+    int intPlaces = 0;     // '0' and '#' before the point
     int fracDigits = 0;    // '0' and '#' after the point
     int fracZeros = 0;     // '0' after the point
     int intZeros = 0;      // '0' before the point
@@ -166,25 +173,33 @@ MaskSection readSection(QStringView mask)
     m.hasDot = dot >= 0;
     const QStringView intMask = dot < 0 ? mask : mask.left(dot);
     const QStringView fracMask = dot < 0 ? QStringView() : mask.mid(dot + 1);
-    for (const QChar c : fracMask) {
-        if (c == QLatin1Char('0')) {
-            ++m.fracDigits;
-            ++m.fracZeros;
-        } else if (c == QLatin1Char('#')) {
-            ++m.fracDigits;
+    for (const QChar c : intMask) {
+        if (c == QLatin1Char('0') || c == QLatin1Char('#')) { ++m.intPlaces; }
+    }
+    int placesLeft = m.intPlaces;   // to the right of the character read
+    for (const QChar c : intMask) {
+        if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            if (c == QLatin1Char('0')) { ++m.intZeros; }
+            --placesLeft;
+        } else if (c == QLatin1Char(',')) {
+            m.grouping = true;
+        } else if (placesLeft == m.intPlaces) {
+            m.prefix += c;
+        } else if (!m.between.isEmpty() && m.between.last().places == placesLeft) {
+            m.between.last().text += c;
         } else {
-            m.fracSuffix += c;
+            m.between.append({placesLeft, QString(c)});
         }
     }
-    bool seenDigit = false;
-    for (const QChar c : intMask) {
-        if (c == QLatin1Char('0')) { ++m.intZeros; }
-        if (c == QLatin1Char(',')) { m.grouping = true; }
-        if (c == QLatin1Char('0') || c == QLatin1Char('#') || c == QLatin1Char(',')) {
-            seenDigit = true;
-            continue;
+    for (const QChar c : fracMask) {
+        if (c == QLatin1Char('0') || c == QLatin1Char('#')) {
+            ++m.fracDigits;
+            if (c == QLatin1Char('0')) { ++m.fracZeros; }
+        } else if (!m.fracLiterals.isEmpty() && m.fracLiterals.last().places == m.fracDigits) {
+            m.fracLiterals.last().text += c;
+        } else {
+            m.fracLiterals.append({m.fracDigits, QString(c)});
         }
-        (seenDigit ? m.suffix : m.prefix) += c;
     }
     return m;
 }
@@ -212,96 +227,94 @@ const Mask& maskOf(const QString& text)
     return recent.first();
 }
 
-// Whether a (finite, positive) lies exactly halfway between two numbers of that many
-// decimals: a = m * 2^q with m odd, and a * 10^decimals = m * 5^decimals * 2^(q + decimals)
-// ends in one half exactly when q + decimals is -1.
-bool isDecimalTie(double a, int decimals)
-{
-    if (a == 0) { return false; }
-    int exponent = 0;
-    const double fraction = std::frexp(a, &exponent);
-    const auto mantissa = static_cast<std::uint64_t>(std::ldexp(fraction, 53));
-    return std::countr_zero(mantissa) + exponent - 53 + decimals == -1;
-}
-
-// a with that many decimals as QString::number(a, 'f', decimals) writes it (the nearest,
-// an exact half upwards), from b + 1 on (b[0] takes a carry into a new digit); the start and
-// the end of the text, or nothing when it does not fit.
-std::optional<std::pair<char*, char*>> fixedDigits(char* b, char* end, double a, int decimals)
-{
-    // to_chars takes the even neighbour of an exact half: an exact half is written with its
-    // last digit, the 5, which then rounds the digits before it up.
-    const bool tie = isDecimalTie(a, decimals);
-    const auto r = std::to_chars(b + 1, end, a, std::chars_format::fixed, tie ? decimals + 1 : decimals);
-    if (r.ec != std::errc()) { return std::nullopt; }
-    char* last = r.ptr;
-    char* first = b + 1;
-    if (!tie) { return std::pair{first, last}; }
-    --last;   // the 5
-    if (decimals == 0) { --last; }   // and the point before it
-    char* p = last;
-    for (;;) {
-        if (p == first) {
-            *--first = '1';
-            break;
+// |value| rounded once, half away from zero, to that many decimals as its shortest
+// decimal text reads: 1.275 is stored as 1.27499999..., but it is the amount 1.275 and
+// prints as 1,28. The digits are worked on as text, never as a double again.
+class RoundedDigits {
+public:
+    RoundedDigits(double value, int decimals)
+    {
+        // The shortest text that reads back as the value, in plain notation: at most 309
+        // integer digits, or "0." and up to 324 decimals.
+        char* const start = m_buffer + 1;   // m_buffer[0] takes a carry into a new digit
+        const auto r = std::to_chars(start, m_buffer + sizeof m_buffer, std::fabs(value), std::chars_format::fixed);
+        char* const end = r.ec == std::errc() ? r.ptr : start;
+        m_intFirst = start;
+        m_intLast = std::find(start, end, '.');
+        m_fracFirst = m_intLast == end ? end : m_intLast + 1;
+        m_fracLast = end;
+        if (m_fracLast - m_fracFirst > decimals) {
+            m_fracLast = m_fracFirst + decimals;
+            if (*m_fracLast >= '5') { carry(); }   // the text is exact: a 5 there is a half or more
         }
-        --p;
-        if (*p == '.') { continue; }
-        if (*p != '9') {
-            ++*p;
-            break;
-        }
-        *p = '0';
+        while (m_fracLast != m_fracFirst && m_fracLast[-1] == '0') { --m_fracLast; }
+        while (m_intLast - m_intFirst > 1 && *m_intFirst == '0') { ++m_intFirst; }
+        if (m_intLast == m_intFirst) { *--m_intFirst = '0'; }
     }
-    return std::pair{first, last};
-}
+    RoundedDigits(const RoundedDigits&) = delete;
+    RoundedDigits& operator=(const RoundedDigits&) = delete;
 
-// |value| rounded half away from zero to the mask's decimals, in plain digits with a '.':
-// first written with two decimals more and read back, so that a value stored as 2.675
-// (2.67499999...) rounds the way its text reads.
-QByteArray roundedDigits(double value, int fracDigits)
-{
-    const double a = std::fabs(value);
-    const double scale = std::pow(10.0, fracDigits);
-    // An amount's digits without the locale machinery of QString::number.
-    if (std::isfinite(a) && a < 1e15 && fracDigits <= 20) {
-        char b[64];
-        auto text = fixedDigits(b, b + sizeof b, a, fracDigits + 2);
-        double fixed = 0;
-        if (text && std::from_chars(text->first, text->second, fixed).ec == std::errc()) {
-            text = fixedDigits(b, b + sizeof b, std::round(fixed * scale) / scale, fracDigits);
-            if (text) { return QByteArray(text->first, text->second - text->first); }
+    std::string_view integer() const { return {m_intFirst, std::size_t(m_intLast - m_intFirst)}; }   // "0" for none
+    std::string_view fraction() const { return {m_fracFirst, std::size_t(m_fracLast - m_fracFirst)}; }   // no trailing zeros
+    bool zero() const { return m_fracLast == m_fracFirst && m_intLast - m_intFirst == 1 && *m_intFirst == '0'; }
+
+private:
+    void carry()
+    {
+        for (char* p = m_fracLast; p != m_fracFirst;) {
+            if (*--p != '9') {
+                ++*p;
+                return;
+            }
+            *p = '0';
         }
+        for (char* p = m_intLast; p != m_intFirst;) {
+            if (*--p != '9') {
+                ++*p;
+                return;
+            }
+            *p = '0';
+        }
+        *--m_intFirst = '1';
     }
-    const double rounded = std::round(QString::number(a, 'f', fracDigits + 2).toDouble() * scale) / scale;
-    return QString::number(rounded, 'f', fracDigits).toLatin1();
-}
 
-QString formatSection(double value, const MaskSection& m)
+    char m_buffer[340];
+    char* m_intFirst;
+    char* m_intLast;
+    char* m_fracFirst;
+    char* m_fracLast;
+};
+
+QString formatSection(const RoundedDigits& digits, const MaskSection& m)
 {
     const RegionalSettings& reg = base::Regional::current();
-    const QByteArray digits = roundedDigits(value, m.fracDigits);
-    const qsizetype point = digits.indexOf('.');
-    QByteArrayView intDigits = point < 0 ? QByteArrayView(digits) : QByteArrayView(digits).first(point);
-    QByteArrayView fracPart = point < 0 || m.fracDigits == 0 ? QByteArrayView() : QByteArrayView(digits).sliced(point + 1);
-    while (fracPart.size() > m.fracZeros && fracPart.endsWith('0')) { fracPart.chop(1); }
-    if (intDigits == "0" && m.intZeros == 0) { intDigits = QByteArrayView(); }
-    const qsizetype padding = std::max<qsizetype>(0, m.intZeros - intDigits.size());
-    const qsizetype shown = padding + intDigits.size();
+    std::string_view intDigits = digits.integer();
+    if (intDigits == "0" && m.intZeros == 0) { intDigits = {}; }
+    const qsizetype padding = std::max<qsizetype>(0, m.intZeros - qsizetype(intDigits.size()));
+    const qsizetype shown = padding + qsizetype(intDigits.size());
+    const std::string_view fraction = digits.fraction();
+    const qsizetype fracShown = std::max<qsizetype>(m.fracZeros, qsizetype(fraction.size()));
 
     QString out;
-    out.reserve(m.prefix.size() + shown + shown / 3 + m.suffix.size() + 1 + fracPart.size() + m.fracSuffix.size());
+    out.reserve(m.prefix.size() + shown + shown / 3 + 8 + fracShown);
     out += m.prefix;
+    // A literal between digit places stands before the digits it has on its right; with
+    // fewer digits than places it comes first.
+    qsizetype literal = 0;
     for (qsizetype i = 0; i < shown; ++i) {
-        if (m.grouping && i > 0 && (shown - i) % 3 == 0) { out += reg.thousandsSeparator; }
+        const qsizetype right = shown - i;   // digits from this one to the end
+        if (m.grouping && i > 0 && right % 3 == 0) { out += reg.thousandsSeparator; }
+        for (; literal < m.between.size() && m.between[literal].places >= right; ++literal) { out += m.between[literal].text; }
         out += i < padding ? QLatin1Char('0') : QLatin1Char(intDigits[i - padding]);
     }
-    out += m.suffix;
-    if (m.hasDot) {
-        out += reg.decimalSeparator;
-        out += QLatin1StringView(fracPart.data(), fracPart.size());
+    for (; literal < m.between.size(); ++literal) { out += m.between[literal].text; }
+    if (m.hasDot) { out += reg.decimalSeparator; }
+    literal = 0;
+    for (qsizetype i = 0; i < fracShown; ++i) {
+        for (; literal < m.fracLiterals.size() && m.fracLiterals[literal].places <= i; ++literal) { out += m.fracLiterals[literal].text; }
+        out += i < qsizetype(fraction.size()) ? QLatin1Char(fraction[i]) : QLatin1Char('0');
     }
-    out += m.fracSuffix;
+    for (; literal < m.fracLiterals.size(); ++literal) { out += m.fracLiterals[literal].text; }
     return out;
 }
 
@@ -309,13 +322,21 @@ QString formatSection(double value, const MaskSection& m)
 
 QString Format(double value, const QString& mask)
 {
-    if (mask.isEmpty()) { return CStr(value); }
+    if (mask.isEmpty() || !std::isfinite(value)) { return CStr(value); }
     const Mask& m = maskOf(mask);
-    if (value < 0 && m.sections.size() > 1) { return formatSection(value, m.sections[1]); }
-    QString s = formatSection(value, m.sections[0]);
-    const bool allZero = std::none_of(s.cbegin(), s.cend(), [](QChar c) { return c >= QLatin1Char('1') && c <= QLatin1Char('9'); });
-    if (value < 0 && !allZero) { s.prepend(QLatin1Char('-')); }
+    const bool negative = value < 0;
+    const MaskSection& section = negative && m.sections.size() > 1 ? m.sections[1] : m.sections[0];
+    const RoundedDigits digits(value, section.fracDigits);
+    // A value that rounds to zero is zero: no sign, no negative section.
+    if (negative && digits.zero()) { return formatSection(RoundedDigits(0.0, 0), m.sections[0]); }
+    QString s = formatSection(digits, section);
+    if (negative && m.sections.size() == 1) { s.prepend(QLatin1Char('-')); }
     return s;
+}
+
+int FormatDecimals(const QString& mask)
+{
+    return mask.isEmpty() ? 0 : maskOf(mask).sections[0].fracDigits;
 }
 
 QString FormatDate(const QDateTime& value, const QString& mask)

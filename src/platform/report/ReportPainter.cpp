@@ -13,12 +13,7 @@
 
 #include <deque>
 #include <memory>
-#include <mutex>
 #include <unordered_map>
-
-#ifdef __GLIBC__
-#include <malloc.h>
-#endif
 
 namespace report {
 
@@ -210,28 +205,10 @@ void paintPage(QPainter& painter, const LaidOutPage& page, double unitsPerMm, Fo
     }
 }
 
-// Qt's PDF engine, which printers print through too, deflates each page through
-// two buffers of 16 MB that it takes and frees page by page. The C library would
-// give that memory back to the system at each free, and every page would fault
-// it in anew; kept in the process instead (blocks up to 32 MB from the heap, up
-// to 64 MB of it left free there: the most the library's own adjustment of these
-// limits reaches), what a page touches is there for the next.
-void keepPageBuffers()
-{
-#ifdef __GLIBC__
-    static std::once_flag once;
-    std::call_once(once, [] {
-        mallopt(M_MMAP_THRESHOLD, 32 * 1024 * 1024);
-        mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
-    });
-#endif
-}
-
 } // namespace
 
 void paintReport(const LaidOutReport& report, QPagedPaintDevice& device)
 {
-    keepPageBuffers();
     QPainter painter;
     if (!painter.begin(&device)) {
         throw base::RuntimeError(base::ErrNumber::FileAccess, QStringLiteral("No se puede imprimir el reporte %1.").arg(report.title),

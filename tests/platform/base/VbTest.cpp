@@ -3,7 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdlib>
+#include <random>
 #include <stdexcept>
+#include <tuple>
 
 namespace {
 
@@ -45,7 +49,7 @@ TEST(Vb, NumberMasksUseTheRegionalSeparators)
         {2.675, "0.00", "2,68"},
         {9.9995, "0.000", "10,000"},
         {999999.995, "###,##0.00", "1.000.000,00"},
-        {585112837952.1484375, "0.000000", "585112837952,148438"},
+        {585112837952.1484375, "0.000000", "585112837952,148400"},   // its shortest text is ...952.1484
         {0.5, "0", "1"},
         {1.5, "#", "2"},
         {-0.004, "0.00", "0,00"},
@@ -60,6 +64,87 @@ TEST(Vb, NumberMasksUseTheRegionalSeparators)
     for (const auto& [value, mask, want] : cases) {
         EXPECT_EQ(base::Format(value, QString::fromUtf8(mask)), QString::fromUtf8(want)) << mask << " " << value;
     }
+}
+
+// A value rounds once, half away from zero, as its shortest decimal text reads; literals
+// between digit places stay where the mask puts them; what rounds to zero has no sign.
+TEST(Vb, NumberMasksRoundOnceAsTheValueReadsAndKeepTheirLiterals)
+{
+    base::Regional::set(base::RegionalSettings{});
+    const std::tuple<double, const char*, const char*> cases[] = {
+        {1.498, "0", "1"},
+        {1127.4959, "#,##0", "1.127"},
+        {0.0496, "0.0", "0,0"},
+        {37.496, "###", "37"},
+        {1.275, "###,##0.00", "1,28"},
+        {-1.275, "###,##0.00", "-1,28"},
+        {1048662.255, "#,##0.00", "1.048.662,26"},
+        {2.5, "0", "3"},
+        {-2.5, "0", "-3"},
+        {0.0005, "0.000", "0,001"},
+        {0.00049, "0.000", "0,000"},
+        {99.995, "#,##0.00", "100,00"},
+        {1234, "0000-00000000", "0000-00001234"},
+        {12345678901234.0, "0000-00000000", "123456-78901234"},
+        {1234, "00/00", "12/34"},
+        {123456, "00/00", "1234/56"},
+        {12.3456, "0.00-00", "12,34-56"},
+        {1234567, "#,##0 $", "1.234.567 $"},
+        {-0.004, "0.00", "0,00"},
+        {-0.004, "#,##0.00;-#,##0.00", "0,00"},
+        {-0.001, "0.00;(0.00)", "0,00"},
+        {-0.3, "0", "0"},
+    };
+    for (const auto& [value, mask, want] : cases) {
+        EXPECT_EQ(base::Format(value, QString::fromUtf8(mask)).toStdString(), want) << mask << " " << value;
+    }
+}
+
+// Four-decimal amounts, as the books keep them, against their exact decimal rounding: the
+// amount n / 10000 rounded half away from zero to the mask's decimals, in whole numbers.
+QString roundedExactly(std::int64_t n, int decimals, bool grouping)
+{
+    std::int64_t step = 1;
+    for (int i = decimals; i < 4; ++i) { step *= 10; }
+    const std::int64_t q = (std::abs(n) + step / 2) / step;
+    std::int64_t scale = 1;
+    for (int i = 0; i < decimals; ++i) { scale *= 10; }
+    QString integer = QString::number(q / scale);
+    if (grouping) {
+        for (qsizetype i = integer.size() - 3; i > 0; i -= 3) { integer.insert(i, QLatin1Char('.')); }
+    }
+    QString text = (n < 0 && q != 0 ? QStringLiteral("-") : QString()) + integer;
+    if (decimals > 0) { text += QLatin1Char(',') + QString::number(q % scale).rightJustified(decimals, QLatin1Char('0')); }
+    return text;
+}
+
+TEST(Vb, NumberMasksRoundFourDecimalAmountsAsTheirDecimalsSay)
+{
+    base::Regional::set(base::RegionalSettings{});
+    const std::tuple<const char*, int, bool> masks[] = {
+        {"0", 0, false}, {"#,##0", 0, true}, {"0.0", 1, false}, {"###,##0.00", 2, true}, {"0.000", 3, false},
+    };
+    std::mt19937_64 random(49);
+    int differ = 0;
+    for (int i = 0; i < 200000; ++i) {
+        // Up to 15 significant digits (a double keeps them all), of every size.
+        const std::int64_t limit = std::int64_t(1) << (4 + random() % 46);
+        std::int64_t n = std::int64_t(random() % std::uint64_t(limit));
+        // Halves at the second decimal, at the first, of a unit.
+        if (i % 3 == 0) { n = n / 100 * 100 + 50; }
+        if (i % 7 == 1) { n = n / 1000 * 1000 + 500; }
+        if (i % 11 == 2) { n = n / 10000 * 10000 + 5000; }
+        if (i % 5 == 0) { n = -n; }
+        const double value = double(n) / 10000.0;
+        for (const auto& [mask, decimals, grouping] : masks) {
+            const QString want = roundedExactly(n, decimals, grouping);
+            const QString got = base::Format(value, QString::fromLatin1(mask));
+            if (got != want && ++differ <= 10) {
+                ADD_FAILURE() << std::int64_t(n) << " / 10000 with \"" << mask << "\": " << got.toStdString() << ", not " << want.toStdString();
+            }
+        }
+    }
+    EXPECT_EQ(differ, 0);
 }
 
 // Amounts as CStr writes them: 15 significant digits as QString::number gives them, the

@@ -131,6 +131,26 @@ TEST(ReportLayout, NewPageStartsEveryGroupAfterTheFirstOnItsOwnPage)
     EXPECT_TRUE(out.pages[2].texts().contains(QStringLiteral("Total general")));
 }
 
+// Amounts print rounded once, half away from zero, as their digits read (1,2750 is 1,28 though
+// the double is 1.27499...), and a total is the sum of its rows as they print: the column adds up.
+TEST(ReportLayout, RowsAndTheirTotalsPrintAmountsAsTheyRead)
+{
+    const LaidOutReport out = report::layoutReport(
+        listing(), rows({{QStringLiteral("A"), 1.275}, {QStringLiteral("A"), 1.275}, {QStringLiteral("A"), -0.004}}), titled());
+    ASSERT_EQ(out.pages.size(), 1);
+    EXPECT_EQ(out.pages[0].texts(),
+              (QStringList{QStringLiteral("Listado Prueba"), QStringLiteral("Hoja 1/1"), QStringLiteral("Cuenta A"),
+                           QStringLiteral("A"), QStringLiteral("1,28"), QStringLiteral("A"), QStringLiteral("1,28"),
+                           QStringLiteral("A"), QStringLiteral("0,00"), QStringLiteral("Subtotal"), QStringLiteral("3"),
+                           QStringLiteral("2,56"), QStringLiteral("Total general"), QStringLiteral("2,56"),
+                           QStringLiteral("Pie 1"), QStringLiteral("2,56")}));
+    const QString pdf = testdb::scratchDir() + QStringLiteral("/redondeo.pdf");
+    report::writePdf(out, pdf);
+    const QString shown = pdfText(pdf);
+    EXPECT_EQ(shown.count(QStringLiteral("1,28")), 2) << shown.toStdString();
+    EXPECT_EQ(shown.count(QStringLiteral("2,56")), 3) << shown.toStdString();
+}
+
 TEST(ReportLayout, NoRowsGivesOnePageWithHeadersAndZeroTotals)
 {
     const LaidOutReport out = report::layoutReport(listing(), rows({}), FormulaValues());

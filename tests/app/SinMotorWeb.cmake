@@ -1,0 +1,21 @@
+# Fails when a program of PROGRAMAS ("|" between them), none of which shows a page, loads a
+# library of the web engine (libQt6WebEngineCore exports `close`, and a program that links it
+# before the C library loads the whole engine for that alone).
+string(REPLACE "|" ";" programas "${PROGRAMAS}")
+set(cargan "")
+foreach(programa IN LISTS programas)
+  execute_process(COMMAND ldd "${programa}" OUTPUT_VARIABLE bibliotecas ERROR_VARIABLE error RESULT_VARIABLE codigo)
+  if(NOT codigo EQUAL 0)
+    message(FATAL_ERROR "ldd ${programa}: ${error}")
+  endif()
+  string(REGEX MATCHALL "libQt6WebEngine[A-Za-z]*" motor "${bibliotecas}")
+  if(motor)
+    list(REMOVE_DUPLICATES motor)
+    string(APPEND cargan "\n  ${programa}: ${motor}")
+  endif()
+endforeach()
+if(cargan)
+  message(FATAL_ERROR "Programs that show no page load the web engine:${cargan}")
+endif()
+list(LENGTH programas cuantos)
+message(STATUS "${cuantos} programs, none loads the web engine")
