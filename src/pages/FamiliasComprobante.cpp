@@ -1,6 +1,7 @@
 #include "pages/FamiliasComprobante.h"
 
 #include <QLatin1String>
+#include <QString>
 
 #include <initializer_list>
 

@@ -17,8 +17,18 @@ namespace {
 
 QString q(const char* s) { return QString::fromUtf8(s); }
 
-// A button's caption as the user reads it (no mnemonic marker).
-QString leida(const QAbstractButton* b) { return b ? b->text().remove(QLatin1Char('&')) : QString(); }
+// A caption as the user reads it: no mnemonic marker, and any space a space (a
+// release's catalogue may put a no-break space before French punctuation).
+QString comoSeLee(QString texto)
+{
+    texto.remove(QLatin1Char('&'));
+    for (QChar& c : texto) {
+        if (c.isSpace()) { c = QLatin1Char(' '); }
+    }
+    return texto;
+}
+
+QString leida(const QAbstractButton* b) { return b ? comoSeLee(b->text()) : QString(); }
 
 TEST(Traducciones, LosDialogosEstandarHablanElIdiomaDelUsuarioOCastellano)
 {
@@ -50,7 +60,7 @@ TEST(Traducciones, LosDialogosEstandarHablanElIdiomaDelUsuarioOCastellano)
         EXPECT_EQ(leida(botones->button(QDialogButtonBox::Cancel)), q(c.cancelar));
         auto* buscar = archivos.findChild<QLabel*>(q("lookInLabel"));
         ASSERT_NE(buscar, nullptr);
-        EXPECT_EQ(buscar->text().remove(QLatin1Char('&')), q(c.buscarEn));
+        EXPECT_EQ(comoSeLee(buscar->text()), q(c.buscarEn));
     }
 }
 

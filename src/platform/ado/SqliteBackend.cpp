@@ -6,6 +6,7 @@
 #include "platform/base/Vb.h"
 #include "platform/sqldialect/SqliteFunctions.h"
 
+#include <QCoreApplication>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -544,6 +545,8 @@ public:
     {
         m_cache->close();
         m_cache = std::make_shared<StatementCache>();
+        if (m_propia) { sqlite3_close_v2(m_db); }
+        m_propia = false;
         m_db = nullptr;
         if (!m_name.isEmpty()) {
             {
@@ -722,6 +725,10 @@ private:
     // holds the URI's parameters.
     void openFile(const QString& file, const char* query)
     {
+        if (!QCoreApplication::instance()) {
+            openWithoutApplication(file, query);
+            return;
+        }
         m_name = QStringLiteral("lupario-sqlite-%1").arg(++connectionCounter);
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
@@ -748,6 +755,30 @@ private:
             close();
             throw base::RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("No se pudo obtener la conexión de SQLite."), QStringLiteral("SQLite"));
         }
+        sqlite3_extended_result_codes(m_db, 1);
+    }
+
+    // Qt's SQL layer serves no connection without an application object (Qt 6.6
+    // on: the driver is never loaded, and the invalid handle crashes when it is
+    // dropped), so a tool that has none opens the file with the engine itself,
+    // with the options the driver uses.
+    void openWithoutApplication(const QString& file, const char* query)
+    {
+        const QByteArray uri = sqlitefile::uri(file, query).toUtf8();
+        sqlite3* db = nullptr;
+        const int rc = sqlite3_open_v2(uri.constData(), &db,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_URI | SQLITE_OPEN_PRIVATECACHE
+                                           | SQLITE_OPEN_NOMUTEX,
+                                       nullptr);
+        if (rc != SQLITE_OK) {
+            const QString why = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+            sqlite3_close_v2(db);
+            throw base::RuntimeError(base::ErrNumber::DatabaseError, QStringLiteral("No se pudo abrir la base de datos %1: %2").arg(file, why),
+                               QStringLiteral("SQLite"));
+        }
+        sqlite3_busy_timeout(db, 5000);
+        m_db = db;
+        m_propia = true;
         sqlite3_extended_result_codes(m_db, 1);
     }
 
@@ -866,6 +897,7 @@ private:
     // Private copies read in place of files that can only be read as they are.
     std::shared_ptr<sqlitefile::Snapshot> m_snapshot;
     std::shared_ptr<sqlitefile::Snapshot> m_adminSnapshot;
+    bool m_propia = false;   // opened without Qt's driver: closed here
     std::shared_ptr<StatementCache> m_cache = std::make_shared<StatementCache>();
 };
 

@@ -89,13 +89,20 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent), m_printer(std::make_u
             }
             return;
         }
-        // A load replaced by a later Navigate stops or fails too; only the awaited one counts.
-        if (!m_loadingUrl.isEmpty() && info.status() != QWebEngineLoadingInfo::LoadSucceededStatus &&
-            !info.url().matches(m_loadingUrl, QUrl::NormalizePathSegments)) {
-            return;
+        // A load replaced by a later Navigate stops or fails; only the awaited one counts.
+        // The engine (Qt 6.8) may instead finish the earlier load and drop the later
+        // one: that one is asked for again.
+        if (!m_loadingUrl.isEmpty() && !info.url().matches(m_loadingUrl, QUrl::NormalizePathSegments)) {
+            if (info.status() != QWebEngineLoadingInfo::LoadSucceededStatus) { return; }
+            if (info.url().matches(m_replacedUrl, QUrl::NormalizePathSegments)) {
+                m_replacedUrl.clear();
+                m_page->load(m_loadingUrl);
+                return;
+            }
         }
         m_loading = false;
         m_loadingUrl.clear();
+        m_replacedUrl.clear();
         m_lastLoadOk = info.status() == QWebEngineLoadingInfo::LoadSucceededStatus;
         if (m_awaitingLayout) {
             if (m_lastLoadOk) {
@@ -177,6 +184,7 @@ void WebBrowser::rendererEnded(int status, int exitCode)
     const bool waited = m_loading;
     m_loading = false;
     m_loadingUrl.clear();
+    m_replacedUrl.clear();
     m_lastLoadOk = false;
     m_awaitingLayout = false;
     updateBusy();
@@ -212,6 +220,7 @@ void WebBrowser::Navigate(const QString& target) { Navigate(urlFor(target)); }
 
 void WebBrowser::Navigate(const QUrl& url)
 {
+    m_replacedUrl = m_loading ? m_loadingUrl : QUrl();
     m_loading = true;
     m_loadingUrl = url;
     ++m_layoutRound;

@@ -130,6 +130,7 @@ private:
     dialogs::PrintDialogs m_dialogs;
     LinkDispatcher* m_dispatcher = nullptr;
     QUrl m_loadingUrl;
+    QUrl m_replacedUrl;   // a load still under way when Navigate started another
     QUrl m_cancelledUrl;
     bool m_loading = false;
     bool m_lastLoadOk = false;

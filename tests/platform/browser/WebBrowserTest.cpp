@@ -20,14 +20,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <csignal>
 
 namespace {
 
 using browser::WebBrowser;
 
-// pdfinfo's page size of A4 landscape, in points, as Qt or Chromium round it.
-const char* const kLandscapeA4 = "Page size: +84[12](\\.\\d+)? x 59[45](\\.\\d+)? pts";
 
 // A page file as the program writes them: Windows-1252, CR LF lines.
 void writePage(const QString& path, const QString& html)
@@ -61,6 +60,15 @@ QString pdfInfo(const QString& pdf)
     p.start(QStringLiteral("pdfinfo"), {pdf});
     if (!p.waitForFinished(30000) || p.exitCode() != 0) { return QStringLiteral("<pdfinfo failed>"); }
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Whether pdfinfo's page size is A4 landscape (841.89 x 595.28 points), within
+// the point or so by which Qt or Chromium round it (Chromium 122: 840.96 x 594.96).
+bool isLandscapeA4(const QString& info)
+{
+    static const QRegularExpression size(QStringLiteral("Page size: +(\\d+(?:\\.\\d+)?) x (\\d+(?:\\.\\d+)?) pts"));
+    const QRegularExpressionMatch m = size.match(info);
+    return m.hasMatch() && std::abs(m.captured(1).toDouble() - 841.89) < 1.5 && std::abs(m.captured(2).toDouble() - 595.28) < 1.5;
 }
 
 QString plainText(WebBrowser& b)
@@ -446,7 +454,7 @@ TEST_F(Browser, PageSetUpChangesWhatPrintAndPreviewUse)
     EXPECT_FALSE(browser.isPrinting());
     ASSERT_TRUE(QFile::exists(pdf));
     // The preview prints page images on the printer that page set-up changed.
-    EXPECT_TRUE(pdfInfo(pdf).contains(QRegularExpression(QString::fromLatin1(kLandscapeA4))))
+    EXPECT_TRUE(isLandscapeA4(pdfInfo(pdf)))
         << pdfInfo(pdf).toStdString();
 
     // Printing to a PDF file keeps the text, on the same page set-up.
@@ -458,7 +466,7 @@ TEST_F(Browser, PageSetUpChangesWhatPrintAndPreviewUse)
     }());
     browser.ExecWB(WebBrowser::OLECMDID_PRINT, 0, 0, 0);
     ASSERT_TRUE(browser.waitForPrint());
-    EXPECT_TRUE(pdfInfo(printed).contains(QRegularExpression(QString::fromLatin1(kLandscapeA4))))
+    EXPECT_TRUE(isLandscapeA4(pdfInfo(printed)))
         << pdfInfo(printed).toStdString();
     EXPECT_TRUE(pdfText(printed).contains(QStringLiteral("hoja apaisada")));
 }
