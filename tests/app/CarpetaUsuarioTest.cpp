@@ -502,6 +502,7 @@ TEST_F(CarpetaUsuario, TheClerksOwnLinksAreToldForWhatTheyAreNotAsAnotherUsers)
     EXPECT_EQ(leer(usuario + q("/consultas.qmx.apartado")), propias);
     EXPECT_EQ(leer(respaldo), propias);
     EXPECT_FALSE(QFileInfo::exists(usuario + q("/consultas.qmx")));
+}
 
 // Another program holds the lock on the clerk's data folder all along (a copy
 // stuck, or another account that opened it while it was open): the start waits a

@@ -344,6 +344,7 @@ TEST_F(SqliteEnDisco, AFileThatKeepsChangingWhileItIsCopiedIsRefused)
                   + carpeta
                   + q(" este usuario no puede crear los archivos con que se siguen esos cambios. Vuelva a intentarlo cuando no se "
                       "esté modificando, o ábrala como un usuario que pueda escribir en esa carpeta."));
+}
 
 // Under a file-size limit (ulimit -f) the engine's temporary file, where it sorts
 // more than it keeps in memory, reaches the limit: that file is named (by its
