@@ -196,15 +196,6 @@ Currency Currency::rounded(int decimals) const
     return fromRaw(divideHalfEven(m_raw, step) * step);
 }
 
-Currency Currency::roundedAsWritten(int decimals) const
-{
-    if (decimals >= 4) { return *this; }
-    if (decimals < 0) { decimals = 0; }
-    const std::int64_t step = pow10(4 - decimals);
-    const __int128 n = m_raw;
-    return fromRaw(static_cast<std::int64_t>((n + (n < 0 ? -step / 2 : step / 2)) / step * step));
-}
-
 QString Currency::toFixed(int decimals) const
 {
     const Currency r = rounded(decimals);

@@ -46,9 +46,6 @@ public:
 
     // Rounds half to even to the given number of decimals (0..4).
     Currency rounded(int decimals) const;
-    // Rounds half away from zero to the given number of decimals (0..4), as a number mask
-    // writes the amount (base::Format): 1.275 to 1.28, -1.275 to -1.28.
-    Currency roundedAsWritten(int decimals) const;
     // Plain text with '.' and no thousands separator, trailing zeros dropped ("12.5", "-3", "0.0001");
     // the form an SQL literal or a report formula takes.
     QString toSqlText() const;

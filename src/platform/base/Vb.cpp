@@ -334,11 +334,6 @@ QString Format(double value, const QString& mask)
     return s;
 }
 
-int FormatDecimals(const QString& mask)
-{
-    return mask.isEmpty() ? 0 : maskOf(mask).sections[0].fracDigits;
-}
-
 QString FormatDate(const QDateTime& value, const QString& mask)
 {
     if (!value.isValid()) { return {}; }

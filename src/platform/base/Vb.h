@@ -33,8 +33,6 @@ void CopyInto(QString& into, QStringView text);
 // A value is rounded once, half away from zero, as its shortest decimal text reads (1.275
 // is 1,28 with two decimals, though the double is 1.27499999...).
 QString Format(double value, const QString& mask);
-// The decimals a number mask writes a value with (its first section's '0' and '#' after the point).
-int FormatDecimals(const QString& mask);
 // Date masks: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn ss; 'm' after an hour is
 // minutes; '/' and ':' are the regional separators; other characters literal.
 QString FormatDate(const QDateTime& value, const QString& mask);

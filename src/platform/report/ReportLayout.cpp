@@ -601,26 +601,16 @@ QImage ReportLayout::itemImage(const ReportItem& item, const Scope& scope)
     return image;
 }
 
-// A sum adds its rows' amounts as the rows print them (rounded to the decimals of the detail's
-// mask for that field, else of the sum's own), so that the printed column adds up to it: two
-// rows of 1,2750 print 1,28 each over 2,56, as the voucher's own totals add rounded lines.
+// A sum adds the rows' amounts as the data holds them, and is rounded once, as it prints:
+// two rows of 1,275 print 1,28 each over 2,55, the total the books hold.
 base::Currency ReportLayout::sumOf(const ReportItem& item, const Scope& scope)
 {
     base::Currency total;
-    if (!scope.data) { return total; }
-    QString mask = item.format;
-    if (scope.def) {
-        for (const ReportItem& shown : scope.def->detail.items) {
-            if (shown.kind == ReportItem::Kind::Field && shown.field == item.field && !shown.format.isEmpty()) {
-                mask = shown.format;
-                break;
-            }
+    if (scope.data) {
+        for (int r = scope.from; r < scope.to && r < scope.data->rows.size(); ++r) {
+            const QVariantList& row = scope.data->rows[r];
+            if (item.field < row.size()) { total += base::Currency::fromVariant(row[item.field]); }
         }
-    }
-    const int decimals = mask.isEmpty() ? 4 : base::FormatDecimals(mask);
-    for (int r = scope.from; r < scope.to && r < scope.data->rows.size(); ++r) {
-        const QVariantList& row = scope.data->rows[r];
-        if (item.field < row.size()) { total += base::Currency::fromVariant(row[item.field]).roundedAsWritten(decimals); }
     }
     return total;
 }

@@ -132,7 +132,7 @@ TEST(ReportLayout, NewPageStartsEveryGroupAfterTheFirstOnItsOwnPage)
 }
 
 // Amounts print rounded once, half away from zero, as their digits read (1,2750 is 1,28 though
-// the double is 1.27499...), and a total is the sum of its rows as they print: the column adds up.
+// the double is 1.27499...); a total is the sum of the amounts as the data holds them, rounded once.
 TEST(ReportLayout, RowsAndTheirTotalsPrintAmountsAsTheyRead)
 {
     const LaidOutReport out = report::layoutReport(
@@ -142,13 +142,13 @@ TEST(ReportLayout, RowsAndTheirTotalsPrintAmountsAsTheyRead)
               (QStringList{QStringLiteral("Listado Prueba"), QStringLiteral("Hoja 1/1"), QStringLiteral("Cuenta A"),
                            QStringLiteral("A"), QStringLiteral("1,28"), QStringLiteral("A"), QStringLiteral("1,28"),
                            QStringLiteral("A"), QStringLiteral("0,00"), QStringLiteral("Subtotal"), QStringLiteral("3"),
-                           QStringLiteral("2,56"), QStringLiteral("Total general"), QStringLiteral("2,56"),
-                           QStringLiteral("Pie 1"), QStringLiteral("2,56")}));
+                           QStringLiteral("2,55"), QStringLiteral("Total general"), QStringLiteral("2,55"),
+                           QStringLiteral("Pie 1"), QStringLiteral("2,55")}));
     const QString pdf = testdb::scratchDir() + QStringLiteral("/redondeo.pdf");
     report::writePdf(out, pdf);
     const QString shown = pdfText(pdf);
     EXPECT_EQ(shown.count(QStringLiteral("1,28")), 2) << shown.toStdString();
-    EXPECT_EQ(shown.count(QStringLiteral("2,56")), 3) << shown.toStdString();
+    EXPECT_EQ(shown.count(QStringLiteral("2,55")), 3) << shown.toStdString();
 }
 
 TEST(ReportLayout, NoRowsGivesOnePageWithHeadersAndZeroTotals)
