@@ -3,6 +3,7 @@
 //                                            line) and prints its protected form for
 //                                            the settings table, made with the key in FILE
 // Its messages are Spanish, as its manual page.
+#include "platform/base/FallaEscritura.h"
 #include "platform/secrets/ValorProtegido.h"
 
 #include <QCoreApplication>
@@ -49,21 +50,6 @@ bool crearCarpetas(const QByteArray& carpeta)
     return true;
 }
 
-bool escribirTodo(int fd, const QByteArray& texto)
-{
-    qsizetype hecho = 0;
-    while (hecho < texto.size()) {
-        const ssize_t n = ::write(fd, texto.constData() + hecho, size_t(texto.size() - hecho));
-        if (n < 0 && errno == EINTR) { continue; }
-        if (n <= 0) {
-            if (n == 0) { errno = EIO; }
-            return false;
-        }
-        hecho += n;
-    }
-    return true;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,7 +77,7 @@ int main(int argc, char** argv)
         }
         if (fd >= 0) {
             // Readable by the group the program's users share, whatever the umask.
-            const bool escrita = ::fchmod(fd, 0640) == 0 && escribirTodo(fd, texto) && ::fsync(fd) == 0;
+            const bool escrita = ::fchmod(fd, 0640) == 0 && base::writeAll(fd, texto.constData(), texto.size()) && ::fsync(fd) == 0;
             if (!escrita) { error = errno; }
             if (::close(fd) != 0 && error == 0) { error = errno; }
             if (error != 0) { ::unlink(ruta.constData()); }

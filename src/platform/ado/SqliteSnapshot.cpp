@@ -196,16 +196,11 @@ std::shared_ptr<Snapshot> takeSnapshot(const QString& file, const SnapshotPlace&
             throw falla(QStringLiteral("No se pudo leer la base de datos %1 para copiarla: %2.").arg(source, base::MotivoSistema(errno)));
         }
         if (leidos == 0) { break; }
-        for (ssize_t escritos = 0; escritos < leidos;) {
-            const ssize_t n = ::write(destino.fd, bloque.constData() + escritos, size_t(leidos - escritos));
-            if (n < 0 && errno == EINTR) { continue; }
-            if (n < 0) {
-                const int error = errno;
-                if (base::FaltaLugar(error)) { throw falla(sinLugarText(source, mostrada, tamano)); }
-                throw falla(QStringLiteral("No se pudo copiar la base de datos %1 a la carpeta temporal %2: %3.")
-                                .arg(source, mostrada, base::MotivoSistema(error)));
-            }
-            escritos += n;
+        if (!base::writeAll(destino.fd, bloque.constData(), leidos)) {
+            const int error = errno;
+            if (base::FaltaLugar(error)) { throw falla(sinLugarText(source, mostrada, tamano)); }
+            throw falla(QStringLiteral("No se pudo copiar la base de datos %1 a la carpeta temporal %2: %3.")
+                            .arg(source, mostrada, base::MotivoSistema(error)));
         }
         hecho += leidos;
         if (place.progress && !place.progress(hecho, tamano)) {

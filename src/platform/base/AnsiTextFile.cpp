@@ -21,26 +21,6 @@ namespace {
 
 constexpr qsizetype kFlushAt = 256 * 1024;
 
-// Writes every byte, going on after a short write so that the error that
-// stopped it (a full disk) is the one reported; errno is left set on failure.
-bool writeAll(int fd, const char* data, qsizetype size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size_t(size));
-        if (n < 0) {
-            if (errno == EINTR) { continue; }
-            return false;
-        }
-        if (n == 0) {
-            errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= n;
-    }
-    return true;
-}
-
 // An open that never waits (a pipe without a reader fails at once), then
 // blocking again for the writes.
 int openNow(const QString& path, int flags, mode_t mode = 0)
@@ -156,6 +136,16 @@ void AnsiTextFile::failWrite(int error)
     if (m_appending) { m_error += QStringLiteral(" El archivo queda como estaba."); }
 }
 
+void AnsiTextFile::takeBackAppend()
+{
+    if (::ftruncate(m_fd, m_appendStart) == 0) {
+        if (m_durable) { ::fsync(m_fd); }
+        return;
+    }
+    // Not taken back (a device or a pipe): the message does not say the file is as it was.
+    m_appending = false;
+}
+
 bool AnsiTextFile::append()
 {
     // Every appender of the program holds the file's lock from its look at the
@@ -176,7 +166,7 @@ bool AnsiTextFile::append()
     if (writeAll(m_fd, m_buffer.constData(), m_buffer.size())) { return true; }
     const int error = errno;
     // A part written (a full disk, a size limit) leaves no half line for the next append to follow.
-    if (::ftruncate(m_fd, m_appendStart) == 0 && m_durable) { ::fsync(m_fd); }
+    takeBackAppend();
     failWrite(error);
     return false;
 }
@@ -199,7 +189,7 @@ bool AnsiTextFile::close()
         flushBuffer();
         if (m_durable && ok() && ::fsync(m_fd) != 0 && errno != EINVAL) {
             const int error = errno;
-            if (m_appending && m_appendStart >= 0 && ::ftruncate(m_fd, m_appendStart) == 0) { ::fsync(m_fd); }
+            if (m_appending && m_appendStart >= 0) { takeBackAppend(); }
             failWrite(error);
         }
         m_appending = false;   // what was appended is in: a failure from here on takes nothing back

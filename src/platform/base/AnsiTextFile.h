@@ -78,6 +78,7 @@ private:
     bool writable();
     void flushBuffer();
     bool append();
+    void takeBackAppend();
     void failWrite(int error);
 
     int m_fd = -1;

@@ -2,6 +2,8 @@
 
 #include <QFileInfo>
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
 
@@ -39,6 +41,24 @@ QString TextoFallaEscritura(const QString& archivo, int error)
             .arg(archivo, carpeta);
     }
     return QStringLiteral("No se pudo escribir el archivo %1: %2").arg(archivo, MotivoSistema(error));
+}
+
+bool writeAll(int fd, const char* data, qsizetype size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size_t(size));
+        if (n < 0) {
+            if (errno == EINTR) { continue; }
+            return false;
+        }
+        if (n == 0) {
+            errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= n;
+    }
+    return true;
 }
 
 } // namespace base

@@ -19,4 +19,8 @@ bool FaltaLugar(int error);
 // other is the system's own text (strerror).
 QString MotivoSistema(int error);
 
+// Writes every byte, going on after a short write so that the error that
+// stopped it (a full disk) is the one reported; errno is left set on failure.
+bool writeAll(int fd, const char* data, qsizetype size);
+
 } // namespace base
