@@ -86,6 +86,9 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent), m_printer(std::make_u
             if (m_loadingUrl.isEmpty()) {   // a followed link
                 m_loading = true;
                 m_loadingUrl = info.url();
+                m_abortRepeated = true;
+            } else if (!info.url().matches(m_loadingUrl, QUrl::NormalizePathSegments)) {
+                m_abortRepeated = true;   // another page was asked for meanwhile: its abort is no fault
             }
             return;
         }
@@ -99,6 +102,14 @@ WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent), m_printer(std::make_u
                 m_page->load(m_loadingUrl);
                 return;
             }
+        }
+        // A link just cancelled can take the next load down with it (Qt 6.4 under load):
+        // nothing of ours stops a load, so an aborted one is asked for once more.
+        if (info.status() == QWebEngineLoadingInfo::LoadStoppedStatus && !m_loadingUrl.isEmpty() && !m_abortRepeated) {
+            qCDebug(lcBrowser).noquote() << "load aborted, asked again:" << m_loadingUrl.toString();
+            m_abortRepeated = true;
+            m_page->load(m_loadingUrl);
+            return;
         }
         m_loading = false;
         m_loadingUrl.clear();
@@ -223,6 +234,7 @@ void WebBrowser::Navigate(const QUrl& url)
     m_replacedUrl = m_loading ? m_loadingUrl : QUrl();
     m_loading = true;
     m_loadingUrl = url;
+    m_abortRepeated = false;
     ++m_layoutRound;
     m_awaitingLayout = true;
     updateBusy();

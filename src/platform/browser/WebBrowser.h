@@ -134,6 +134,7 @@ private:
     QUrl m_cancelledUrl;
     bool m_loading = false;
     bool m_lastLoadOk = false;
+    bool m_abortRepeated = false;   // an aborted awaited load is asked for once more
     bool m_printing = false;
     bool m_previewing = false;
     bool m_fullScreen = false;

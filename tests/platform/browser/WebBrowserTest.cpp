@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QShortcut>
 #include <QTest>
+#include <QWebEngineLoadingInfo>
 #include <QWebEngineView>
 
 #include <gtest/gtest.h>
@@ -308,6 +309,26 @@ TEST_F(Browser, ALoadReplacedByTheNextNavigateIsNotAwaited)
     ASSERT_FALSE(completed.isEmpty());
     EXPECT_EQ(completed.last(), std::make_pair(QUrl::fromLocalFile(second), true));
     EXPECT_TRUE(plainText(browser).contains(QStringLiteral("final")));
+}
+
+// The engine can abort a load the window asked for (a link it just cancelled takes the
+// next load down with it); the window still gets its page.
+TEST_F(Browser, ALoadTheEngineAbortsIsAskedForOnceMore)
+{
+    const QString page = pageFolder() + QStringLiteral("/recargada.htm");
+    writePage(page, QStringLiteral("<HTML><BODY>recargada</BODY></HTML>"));
+    bool stopped = false;
+    QObject::connect(browser.page(), &QWebEnginePage::loadingChanged, &browser, [&](const QWebEngineLoadingInfo& info) {
+        if (info.status() == QWebEngineLoadingInfo::LoadStartedStatus && !stopped) {
+            stopped = true;
+            browser.page()->triggerAction(QWebEnginePage::Stop);
+        }
+    });
+    browser.Navigate(page);
+    ASSERT_TRUE(browser.waitForLoad());
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(browser.LocationURL(), QUrl::fromLocalFile(page));
+    EXPECT_TRUE(plainText(browser).contains(QStringLiteral("recargada")));
 }
 
 TEST_F(Browser, AMissingFileIsReportedAsAFailedLoad)
