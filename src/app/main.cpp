@@ -3,6 +3,7 @@
 #include "app/Arranque.h"
 #include "app/OrdenesPrueba.h"
 #include "differences/frmControlDiferencias.h"
+#include "platform/base/SalidaMotorWeb.h"
 #include "platform/base/VbError.h"
 
 #include <QApplication>
@@ -15,16 +16,20 @@ int main(int argc, char** argv)
     int codigo = 0;
     if (!app::PrepararAplicacion(codigo)) { return codigo; }
 
+    int resultado = 0;
     try {
-        // The differences window is the start window: its load connects, and its
-        // unload ends the program.
         differences::frmControlDiferencias ventana;
-        if (!ventana.Cargar()) { return codigo; }
-        ventana.show();
-        if (app::OrdenesPruebaActivas()) { app::AtenderOrdenesPrueba(&ventana); }
-        return app.exec();
+        if (ventana.Cargar()) {
+            ventana.show();
+            if (app::OrdenesPruebaActivas()) { app::AtenderOrdenesPrueba(&ventana); }
+            resultado = app.exec();
+        } else {
+            resultado = codigo;
+        }
     } catch (const std::exception& e) {
         app::Avisar(QStringLiteral("El programa se detuvo por un error inesperado.\n\n") + base::errFromException(e).Description);
-        return app::CodigoFallaInesperada;
+        resultado = app::CodigoFallaInesperada;
     }
+    base::DejarTerminarMotorWeb();
+    return resultado;
 }

@@ -4,6 +4,7 @@
 #include "analysis/FrmLup.h"
 #include "app/Arranque.h"
 #include "app/OrdenesPrueba.h"
+#include "platform/base/SalidaMotorWeb.h"
 #include "platform/base/VbError.h"
 
 #include <QApplication>
@@ -16,14 +17,20 @@ int main(int argc, char** argv)
     int codigo = 0;
     if (!app::PrepararAplicacion(codigo)) { return codigo; }
 
+    int resultado = 0;
     try {
         analysis::FrmLup ventana;
-        if (!ventana.Cargar()) { return codigo; }
-        ventana.showMaximized();
-        if (app::OrdenesPruebaActivas()) { app::AtenderOrdenesPrueba(&ventana); }
-        return app.exec();
+        if (ventana.Cargar()) {
+            ventana.showMaximized();
+            if (app::OrdenesPruebaActivas()) { app::AtenderOrdenesPrueba(&ventana); }
+            resultado = app.exec();
+        } else {
+            resultado = codigo;
+        }
     } catch (const std::exception& e) {
         app::Avisar(QStringLiteral("El programa se detuvo por un error inesperado.\n\n") + base::errFromException(e).Description);
-        return app::CodigoFallaInesperada;
+        resultado = app::CodigoFallaInesperada;
     }
+    base::DejarTerminarMotorWeb();
+    return resultado;
 }

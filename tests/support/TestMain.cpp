@@ -1,6 +1,7 @@
 // Test entry point: a QApplication on the offscreen platform, scripted message
 // boxes and fixed regional settings, so every test sees the same world.
 #include "platform/base/Regional.h"
+#include "platform/base/SalidaMotorWeb.h"
 #include "platform/dialogs/FileDialogService.h"
 #include "platform/dialogs/InputBox.h"
 #include "platform/dialogs/MessageService.h"
@@ -68,5 +69,7 @@ int main(int argc, char** argv)
         });
     }
 #endif
-    return RUN_ALL_TESTS();
+    const int resultado = RUN_ALL_TESTS();
+    base::DejarTerminarMotorWeb();
+    return resultado;
 }

@@ -1,5 +1,6 @@
 #include "platform/browser/WebBrowser.h"
 
+#include "platform/base/SalidaMotorWeb.h"
 #include "platform/browser/BrowserPage.h"
 #include "platform/browser/FindBar.h"
 #include "platform/dialogs/MessageService.h"
@@ -52,6 +53,7 @@ void WebBrowser::setBusyIndication(bool on) { busyIndication = on; }
 
 WebBrowser::WebBrowser(QWidget* parent) : QWidget(parent), m_printer(std::make_unique<QPrinter>(QPrinter::HighResolution))
 {
+    base::MarcarMotorWeb();
     m_view = new QWebEngineView(this);
     m_page = new BrowserPage(m_view);
     m_view->setPage(m_page);
