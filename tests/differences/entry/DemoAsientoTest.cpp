@@ -148,12 +148,17 @@ protected:
         EXPECT_TRUE(ventana->wbExplorer->waitForLoad());
         return leerPagina(ventana->ArchivoReporte());
     }
+    // The list can be loaded once more just after a state change (a load the engine
+    // aborted is asked for again), so the link is looked for until it is there.
     void clicModificar(const DatosDiferencia& d)
     {
-        const auto punto = testweb::centroDeEnlace(ventana->wbExplorer,
-                                                   QStringLiteral("_SUCURSAL_%1_NUMERO_%2_").arg(d.Sucursal, d.Numero),
-                                                   QStringLiteral("Modificar"));
-        ASSERT_TRUE(punto.has_value());
+        std::optional<QPoint> punto;
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            punto = testweb::centroDeEnlace(ventana->wbExplorer, QStringLiteral("_SUCURSAL_%1_NUMERO_%2_").arg(d.Sucursal, d.Numero),
+                                            QStringLiteral("Modificar"));
+            return punto.has_value();
+        }, 10000));
+        if (!punto) { return; }
         QWidget* superficie = ventana->wbExplorer->view()->focusProxy();
         QTest::mouseMove(superficie, *punto);
         QTest::mouseClick(superficie, Qt::LeftButton, {}, *punto);
