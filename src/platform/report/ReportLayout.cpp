@@ -20,6 +20,9 @@ namespace {
 
 // Stands for the page count until the last page is known.
 const QChar kTotalPages(0xE000);
+// Stands for the page number until the page a part of a section is put on is known: a section
+// that continues over pages shows each page's own.
+const QChar kPageNumber(0xE001);
 
 bool isNumber(const QVariant& v)
 {
@@ -411,8 +414,13 @@ void ReportLayout::put(Built built)
 {
     const QPointF origin(m_main.margins.left(), m_y);
     LaidOutPage& page = m_out.pages.last();
+    const QString number = QString::number(m_out.pages.size());
     for (LaidOutItem& item : built.items) {
         item.rect.translate(origin);
+        if (item.kind == LaidOutItem::Kind::Text) {
+            item.text.replace(kPageNumber, number);
+            for (QString& line : item.lines) { line.replace(kPageNumber, number); }
+        }
         page.items.append(std::move(item));
     }
     m_y += built.height;
@@ -470,7 +478,12 @@ ReportLayout::Built ReportLayout::build(const Section& section, const Scope& sco
     QList<double> growth(n, 0.0);
     const auto fit = [&](qsizetype i, double maxHeight) {
         const ReportItem& item = (*items[i]);
-        const FittedText fitted = fitText(texts[i], item.font, item.rect.size(), shrinkable[i], maxHeight);
+        // A page number is measured as the page's the section starts on; one that wraps is
+        // measured as it stands, so that its lines keep it for the page each is put on.
+        const bool numbered = texts[i].contains(kPageNumber);
+        const QString measured = numbered ? QString(texts[i]).replace(kPageNumber, QString::number(m_out.pages.size())) : texts[i];
+        FittedText fitted = fitText(measured, item.font, item.rect.size(), shrinkable[i], maxHeight);
+        if (numbered && !fitted.lines.isEmpty()) { fitted = fitText(texts[i], item.font, item.rect.size(), shrinkable[i], maxHeight); }
         LaidOutItem& out = built.items[i];
         out.font.size = fitted.size;
         out.lines = fitted.lines;
@@ -555,7 +568,7 @@ QString ReportLayout::partsText(const QList<TextPart>& parts, const Scope& scope
         case TextPart::Kind::Literal: text += p.text; break;
         case TextPart::Kind::Field: text += formatValue(fieldValue(scope, p.field), QString()); break;
         case TextPart::Kind::Formula: text += m_formulas.value(p.text).value_or(QString()); break;
-        case TextPart::Kind::PageNumber: text += QString::number(m_out.pages.size()); break;
+        case TextPart::Kind::PageNumber: text += kPageNumber; break;
         case TextPart::Kind::TotalPages: text += kTotalPages; break;
         case TextPart::Kind::PrintDate: text += base::Regional::shortDate(m_printedAt.date()); break;
         }
@@ -581,7 +594,7 @@ QImage ReportLayout::itemImage(const ReportItem& item, const Scope& scope)
         m_imageFields.insert(bytes, image);
         return image;
     }
-    const QString given = partsText(item.parts, scope).trimmed();
+    const QString given = partsText(item.parts, scope).replace(kPageNumber, QString::number(m_out.pages.size())).trimmed();
     if (given.isEmpty()) { return {}; }
     const QString folder = scope.def && !scope.def->path.isEmpty() ? QFileInfo(scope.def->path).absolutePath() : QString();
     const QString path = QFileInfo(given).isRelative() && !folder.isEmpty() ? QDir(folder).filePath(given) : given;

@@ -446,6 +446,70 @@ TEST(ReportLayout, GrownPageHeaderAndFooterKeepEverythingWithinTheMargins)
         << "the long row starts on the first page";
 }
 
+// The text of each page of a report printed to PDF, blanks and line ends as single blanks.
+QStringList pdfPages(const LaidOutReport& out, const QString& name)
+{
+    const QString pdf = testdb::scratchDir() + QLatin1Char('/') + name + QStringLiteral(".pdf");
+    report::writePdf(out, pdf);
+    QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
+    pages = pages.mid(0, out.pages.size());
+    for (QString& p : pages) { p = p.simplified(); }
+    return pages;
+}
+
+// Every page shows its own number wherever the form puts it: in the page header and footer, and
+// in a detail and a report footer that continue over pages, on the pages they continue on too
+// (the end of a long text, a text below it).
+TEST(ReportLayout, EveryPageShowsItsOwnNumberInSectionsThatContinue)
+{
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral(R"({
+      "report": "Numerada",
+      "page": { "size": { "width": 100, "height": 100 }, "margins": [10, 10, 10, 10] },
+      "font": { "family": "DejaVu Sans", "size": 9 },
+      "query": { "tables": ["T"], "from": "T", "fields": ["T.CODIGO", "T.TEXTO", "T.IMPORTE"] },
+      "pageHeader": { "height": 6, "items": [ { "type": "text", "text": "Encabezado, hoja {#PageNumber} de {#TotalPages}", "w": 80, "h": 5 } ] },
+      "detail": { "height": 10, "items": [
+        { "type": "field", "field": "T.CODIGO", "w": 15, "h": 5 },
+        { "type": "text", "text": "{T.TEXTO}, hoja {#PageNumber} de {#TotalPages}", "x": 15, "w": 65, "h": 5 },
+        { "type": "text", "text": "Cierre de {T.CODIGO}, hoja {#PageNumber} de {#TotalPages}", "y": 5, "w": 80, "h": 5 } ] },
+      "reportFooter": { "height": 10, "items": [
+        { "type": "text", "text": "{@NOTA}, hoja {#PageNumber} de {#TotalPages}", "w": 80, "h": 5 },
+        { "type": "text", "text": "Fin, hoja {#PageNumber} de {#TotalPages}", "y": 5, "w": 80, "h": 5 } ] },
+      "pageFooter": { "height": 6, "items": [ { "type": "text", "text": "Pie, hoja {#PageNumber} de {#TotalPages}", "y": 1, "w": 80, "h": 5 } ] }
+    })").toUtf8(), QStringLiteral("numerada"));
+    QStringList frases;
+    QStringList notas;
+    for (int i = 1; i <= 60; ++i) { frases << QStringLiteral("Frase %1 de las condiciones").arg(i); }
+    for (int i = 1; i <= 50; ++i) { notas << QStringLiteral("Nota %1 del informe").arg(i); }
+    const LaidOutReport out = report::layoutReport(
+        def,
+        threeColumns({{QStringLiteral("A1"), QStringLiteral("Primero"), 1.0},
+                      {QStringLiteral("A2"), frases.join(QStringLiteral(" y ")), 2.0},
+                      {QStringLiteral("A3"), QStringLiteral("Último"), 3.0}}),
+        FormulaValues(QStringList{QStringLiteral("NOTA = '%1'").arg(notas.join(QStringLiteral(" y ")))}));
+    const qsizetype n = out.pages.size();
+    ASSERT_GE(n, 4);
+    const QStringList hojas = pdfPages(out, QStringLiteral("numerada"));
+    ASSERT_EQ(hojas.size(), n);
+    static const QRegularExpression numero(QStringLiteral("(Encabezado|Pie|Cierre de A\\d|Fin|Primero|Último|condiciones|informe), hoja (\\d+) de (\\d+)"));
+    QStringList vistos;
+    for (qsizetype p = 0; p < n; ++p) {
+        for (auto m = numero.globalMatch(hojas[p]); m.hasNext();) {
+            const QRegularExpressionMatch hit = m.next();
+            vistos << hit.captured(1);
+            EXPECT_EQ(hit.captured(2) + QLatin1Char('/') + hit.captured(3), QStringLiteral("%1/%2").arg(p + 1).arg(n))
+                << hit.captured(0).toStdString() << " on page " << p + 1;
+        }
+    }
+    EXPECT_EQ(vistos.count(QStringLiteral("Encabezado")), n);
+    EXPECT_EQ(vistos.count(QStringLiteral("Pie")), n);
+    for (const char* una : {"Primero", "condiciones", "Último", "Cierre de A1", "Cierre de A2", "Cierre de A3", "informe", "Fin"}) {
+        EXPECT_EQ(vistos.count(QString::fromUtf8(una)), 1) << una;
+    }
+    EXPECT_FALSE(hojas[0].contains(QStringLiteral("Cierre de A2"))) << "the long row continues on another page";
+    EXPECT_FALSE(hojas[n - 1].contains(QStringLiteral("Nota 1 del informe"))) << "the report footer continues on the last page";
+}
+
 // A sheet whose page header and footer, as they grow, leave no room for a line of the detail
 // prints nothing and says why, instead of drawing off the sheet or making pages without end.
 TEST(ReportLayout, AFormThatLeavesNoRoomForALineIsAnError)
