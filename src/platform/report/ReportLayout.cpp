@@ -280,6 +280,23 @@ double gapAbove(const QList<LaidOutItem>& items)
     return std::isfinite(top) ? std::max(0.0, top) : 0.0;
 }
 
+// Whether anything of a section starts at or below `at` (mm from its top): a text, a line of one,
+// a picture, a line or a box; not the blank under its last text nor the rest of a box or line
+// that starts above.
+bool startsFrom(const QList<LaidOutItem>& items, double at)
+{
+    for (const LaidOutItem& it : items) {
+        if (it.kind == LaidOutItem::Kind::Text && it.text.isEmpty()) { continue; }
+        double top = it.rect.normalized().top();
+        if (it.kind == LaidOutItem::Kind::Text && !it.lines.isEmpty()) {
+            const double step = lineHeight(it.font);
+            top = it.rect.top() + (it.rect.height() + double(it.lines.size() - 1) * step) / 2 - step / 2;   // its last line's
+        }
+        if (top >= at - kEps) { return true; }
+    }
+    return false;
+}
+
 // The part of a line from a to b between the heights top and bottom.
 bool clipLine(QPointF& a, QPointF& b, double top, double bottom)
 {
@@ -389,6 +406,8 @@ void ReportLayout::flow(Built built, int mainRow)
             m_y += lead;
             put(Built{slice(built.items, from, at), at - from});
             counted(first);
+            // What is left shows nothing of its own: it ends here rather than on a page of its own.
+            if (!startsFrom(built.items, at)) { return; }
             first = false;
             from = at;
         } else if (fresh()) {

@@ -510,6 +510,39 @@ TEST(ReportLayout, EveryPageShowsItsOwnNumberInSectionsThatContinue)
     EXPECT_FALSE(hojas[n - 1].contains(QStringLiteral("Nota 1 del informe"))) << "the report footer continues on the last page";
 }
 
+// A row of a long text in a box taller than the text: when the text's last line is on the page,
+// the row ends there, its box cut at the bottom; no page holds only the blank under the text and
+// the rest of the box.
+TEST(ReportLayout, WhatIsLeftOfASectionBelowItsTextsMakesNoPageOfItsOwn)
+{
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral(R"({
+      "report": "Recuadro",
+      "page": { "size": { "width": 100, "height": 100 }, "margins": [10, 10, 10, 10] },
+      "font": { "family": "DejaVu Sans", "size": 9 },
+      "query": { "tables": ["T"], "from": "T", "fields": ["T.CODIGO", "T.TEXTO", "T.IMPORTE"] },
+      "pageHeader": { "height": 10, "items": [ { "type": "text", "text": "Encabezado", "w": 80, "h": 5 } ] },
+      "detail": { "height": 12, "items": [
+        { "type": "field", "field": "T.TEXTO", "w": 80, "h": 5 },
+        { "type": "box", "w": 80, "h": 12 } ] },
+      "pageFooter": { "height": 10, "items": [ { "type": "text", "text": "Pie", "w": 80, "h": 5 } ] }
+    })").toUtf8(), QStringLiteral("recuadro"));
+    // From a text whose last line is well above the page's bottom to one that continues.
+    for (int notas = 28; notas <= 40; ++notas) {
+        QStringList frases;
+        for (int i = 1; i <= notas; ++i) { frases << QStringLiteral("Nota %1 del informe").arg(i); }
+        const LaidOutReport out = report::layoutReport(
+            def, threeColumns({{QStringLiteral("A"), frases.join(QStringLiteral(" y ")), 1.0}}), FormulaValues());
+        EXPECT_EQ(outside(out, QRectF(10, 10, 80, 80)), QString()) << notas;
+        QStringList leido;
+        for (qsizetype p = 0; p < out.pages.size(); ++p) {
+            const QStringList textos = out.pages[p].texts();
+            EXPECT_GT(textos.size(), 2) << notas << " notes: page " << p + 1 << " shows only its header and footer";
+            leido += textos.mid(1, textos.size() - 2);
+        }
+        EXPECT_EQ(leido.join(QLatin1Char(' ')).simplified(), frases.join(QStringLiteral(" y "))) << notas;
+    }
+}
+
 // A sheet whose page header and footer, as they grow, leave no room for a line of the detail
 // prints nothing and says why, instead of drawing off the sheet or making pages without end.
 TEST(ReportLayout, AFormThatLeavesNoRoomForALineIsAnError)
