@@ -724,12 +724,24 @@ void ReportLayout::add(const ReportDefinition& def, const Dataset& data)
     };
 
     if (!m_pageOpen) {
-        // On the first page the report header comes before the page header.
+        // On the first page the report header comes before the page header, when the two fit the
+        // page; a report header taller than that continues, as any section, below the page header.
         if (main) { m_nextRow = 0; }
         openPage();
-        emitSection(def.reportHeader, Scope{&def, &data, rows > 0 ? 0 : -1, 0, rows});
-        emitSection(m_main.pageHeader, Scope{&m_main, m_mainData, m_mainData && !m_mainData->rows.isEmpty() ? 0 : -1, 0, 0});
-        m_bodyTop = m_y;
+        const Scope head{&def, &data, rows > 0 ? 0 : -1, 0, rows};
+        const Scope pageHead{&m_main, m_mainData, m_mainData && !m_mainData->rows.isEmpty() ? 0 : -1, 0, 0};
+        const double most = kMostPagesOfASection * (sheetBottom() - m_main.margins.top());
+        const double below = m_main.pageHeader.present() ? build(m_main.pageHeader, pageHead, most).height : 0;
+        if (!def.reportHeader.present() || m_y + build(def.reportHeader, head, most).height + below <= m_bodyBottom + 1e-9) {
+            emitSection(def.reportHeader, head);
+            emitSection(m_main.pageHeader, pageHead);
+            // What does not fit below them goes to the next page, as on any page begun.
+            if (!def.reportHeader.present()) { m_bodyTop = m_y; }
+        } else {
+            emitSection(m_main.pageHeader, pageHead);
+            m_bodyTop = m_y;
+            place(def.reportHeader, head);
+        }
     } else {
         place(def.reportHeader, Scope{&def, &data, rows > 0 ? 0 : -1, 0, rows});
     }

@@ -339,18 +339,24 @@ TEST(ReportLayout, ASavedReportKeepsWrappedAndShrunkTexts)
     EXPECT_TRUE(shown.contains(QStringLiteral("GRI-MONO-COC")) && shown.contains(QStringLiteral("999.999.999,99"))) << shown.toStdString();
 }
 
-// Every text, line, box and picture of a page lies within the area (mm): a text of lines where
-// its lines are painted.
+// Where an item is drawn (mm): a text of lines where its lines are painted.
+QRectF painted(const report::LaidOutItem& it)
+{
+    QRectF r = it.rect.normalized();
+    if (!it.lines.isEmpty()) {
+        const double step = report::lineHeight(it.font);
+        const double first = r.center().y() - double(it.lines.size() - 1) * step / 2;
+        r = QRectF(r.left(), first - step / 2, r.width(), double(it.lines.size()) * step);
+    }
+    return r;
+}
+
+// Every text, line, box and picture of a page lies within the area (mm).
 QString outside(const LaidOutReport& out, const QRectF& area)
 {
     for (qsizetype p = 0; p < out.pages.size(); ++p) {
         for (const report::LaidOutItem& it : out.pages[p].items) {
-            QRectF r = it.rect.normalized();
-            if (!it.lines.isEmpty()) {
-                const double step = report::lineHeight(it.font);
-                const double first = r.center().y() - double(it.lines.size() - 1) * step / 2;
-                r = QRectF(r.left(), first - step / 2, r.width(), double(it.lines.size()) * step);
-            }
+            const QRectF r = painted(it);
             if (r.left() < area.left() - 1e-6 || r.right() > area.right() + 1e-6 || r.top() < area.top() - 1e-6 ||
                 r.bottom() > area.bottom() + 1e-6) {
                 return QStringLiteral("page %1: \"%2\" at %3..%4 mm").arg(p + 1).arg(it.text.left(40)).arg(r.top()).arg(r.bottom());
@@ -540,6 +546,58 @@ TEST(ReportLayout, WhatIsLeftOfASectionBelowItsTextsMakesNoPageOfItsOwn)
             leido += textos.mid(1, textos.size() - 2);
         }
         EXPECT_EQ(leido.join(QLatin1Char(' ')).simplified(), frases.join(QStringLiteral(" y "))) << notas;
+    }
+}
+
+// A report header from a line to more than a page: it comes before the page header on the first
+// page while both fit there, and otherwise continues below the page header as any section does;
+// the row goes where there is room for it; nothing is lost, cut or drawn over the page footer.
+TEST(ReportLayout, AReportHeaderOfAnyLengthContinuesAndLeavesRoomForThePageHeader)
+{
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral(R"({
+      "report": "Portada",
+      "page": { "size": { "width": 100, "height": 100 }, "margins": [10, 10, 10, 10] },
+      "font": { "family": "DejaVu Sans", "size": 9 },
+      "query": { "tables": ["T"], "from": "T", "fields": ["T.CODIGO", "T.TEXTO", "T.IMPORTE"] },
+      "reportHeader": { "height": 10, "items": [ { "type": "text", "text": "{@NOTA}", "w": 80, "h": 5 } ] },
+      "pageHeader": { "height": 10, "items": [ { "type": "text", "text": "Encabezado {#PageNumber}", "w": 80, "h": 5 } ] },
+      "detail": { "height": 5, "items": [ { "type": "field", "field": "T.TEXTO", "w": 80, "h": 5 } ] },
+      "pageFooter": { "height": 10, "items": [ { "type": "text", "text": "Pie {#PageNumber}", "w": 80, "h": 5 } ] }
+    })").toUtf8(), QStringLiteral("portada"));
+    QList<int> largos;
+    for (int k = 1; k <= 40; ++k) { largos << k; }
+    largos << 200;
+    for (const int k : largos) {
+        QStringList notas;
+        for (int i = 1; i <= k; ++i) { notas << QStringLiteral("Nota %1 del informe").arg(i); }
+        LaidOutReport out;
+        try {
+            out = report::layoutReport(def, threeColumns({{QStringLiteral("A"), QStringLiteral("renglón"), 1.0}}),
+                                       FormulaValues(QStringList{QStringLiteral("NOTA = '%1'").arg(notas.join(QStringLiteral(" y ")))}));
+        } catch (const base::RuntimeError& e) {
+            ADD_FAILURE() << k << " notes: " << e.what();
+            continue;
+        }
+        EXPECT_EQ(outside(out, QRectF(10, 10, 80, 80)), QString()) << k;
+        QStringList leido;
+        int renglones = 0;
+        for (qsizetype p = 0; p < out.pages.size(); ++p) {
+            const QString encabezado = QStringLiteral("Encabezado %1").arg(p + 1);
+            const QString pie = QStringLiteral("Pie %1").arg(p + 1);
+            for (const report::LaidOutItem& it : out.pages[p].items) {
+                if (it.text == pie) { continue; }
+                EXPECT_LE(painted(it).bottom(), 80 + 1e-6) << k << " notes, page " << p + 1 << ": \"" << it.text.left(30).toStdString() << "\" over the footer";
+                if (it.text == QStringLiteral("renglón")) {
+                    ++renglones;
+                } else if (it.text != encabezado) {
+                    leido << it.text;
+                }
+            }
+            EXPECT_EQ(out.pages[p].texts().count(encabezado), 1) << k << " notes, page " << p + 1;
+            EXPECT_EQ(out.pages[p].texts().count(pie), 1) << k << " notes, page " << p + 1;
+        }
+        EXPECT_EQ(renglones, 1) << k;
+        EXPECT_EQ(leido.join(QLatin1Char(' ')).simplified(), notas.join(QStringLiteral(" y "))) << k;
     }
 }
 
