@@ -20,6 +20,9 @@ namespace {
 
 // Stands for the page count until the last page is known.
 const QChar kTotalPages(0xE000);
+// Stands for the page number until the page a part of a section is put on is known: a section
+// that continues over pages shows each page's own.
+const QChar kPageNumber(0xE001);
 
 bool isNumber(const QVariant& v)
 {
@@ -277,6 +280,23 @@ double gapAbove(const QList<LaidOutItem>& items)
     return std::isfinite(top) ? std::max(0.0, top) : 0.0;
 }
 
+// Whether anything of a section starts at or below `at` (mm from its top): a text, a line of one,
+// a picture, a line or a box; not the blank under its last text nor the rest of a box or line
+// that starts above.
+bool startsFrom(const QList<LaidOutItem>& items, double at)
+{
+    for (const LaidOutItem& it : items) {
+        if (it.kind == LaidOutItem::Kind::Text && it.text.isEmpty()) { continue; }
+        double top = it.rect.normalized().top();
+        if (it.kind == LaidOutItem::Kind::Text && !it.lines.isEmpty()) {
+            const double step = lineHeight(it.font);
+            top = it.rect.top() + (it.rect.height() + double(it.lines.size() - 1) * step) / 2 - step / 2;   // its last line's
+        }
+        if (top >= at - kEps) { return true; }
+    }
+    return false;
+}
+
 // The part of a line from a to b between the heights top and bottom.
 bool clipLine(QPointF& a, QPointF& b, double top, double bottom)
 {
@@ -386,6 +406,8 @@ void ReportLayout::flow(Built built, int mainRow)
             m_y += lead;
             put(Built{slice(built.items, from, at), at - from});
             counted(first);
+            // What is left shows nothing of its own: it ends here rather than on a page of its own.
+            if (!startsFrom(built.items, at)) { return; }
             first = false;
             from = at;
         } else if (fresh()) {
@@ -411,8 +433,13 @@ void ReportLayout::put(Built built)
 {
     const QPointF origin(m_main.margins.left(), m_y);
     LaidOutPage& page = m_out.pages.last();
+    const QString number = QString::number(m_out.pages.size());
     for (LaidOutItem& item : built.items) {
         item.rect.translate(origin);
+        if (item.kind == LaidOutItem::Kind::Text) {
+            item.text.replace(kPageNumber, number);
+            for (QString& line : item.lines) { line.replace(kPageNumber, number); }
+        }
         page.items.append(std::move(item));
     }
     m_y += built.height;
@@ -470,7 +497,12 @@ ReportLayout::Built ReportLayout::build(const Section& section, const Scope& sco
     QList<double> growth(n, 0.0);
     const auto fit = [&](qsizetype i, double maxHeight) {
         const ReportItem& item = (*items[i]);
-        const FittedText fitted = fitText(texts[i], item.font, item.rect.size(), shrinkable[i], maxHeight);
+        // A page number is measured as the page's the section starts on; one that wraps is
+        // measured as it stands, so that its lines keep it for the page each is put on.
+        const bool numbered = texts[i].contains(kPageNumber);
+        const QString measured = numbered ? QString(texts[i]).replace(kPageNumber, QString::number(m_out.pages.size())) : texts[i];
+        FittedText fitted = fitText(measured, item.font, item.rect.size(), shrinkable[i], maxHeight);
+        if (numbered && !fitted.lines.isEmpty()) { fitted = fitText(texts[i], item.font, item.rect.size(), shrinkable[i], maxHeight); }
         LaidOutItem& out = built.items[i];
         out.font.size = fitted.size;
         out.lines = fitted.lines;
@@ -555,7 +587,7 @@ QString ReportLayout::partsText(const QList<TextPart>& parts, const Scope& scope
         case TextPart::Kind::Literal: text += p.text; break;
         case TextPart::Kind::Field: text += formatValue(fieldValue(scope, p.field), QString()); break;
         case TextPart::Kind::Formula: text += m_formulas.value(p.text).value_or(QString()); break;
-        case TextPart::Kind::PageNumber: text += QString::number(m_out.pages.size()); break;
+        case TextPart::Kind::PageNumber: text += kPageNumber; break;
         case TextPart::Kind::TotalPages: text += kTotalPages; break;
         case TextPart::Kind::PrintDate: text += base::Regional::shortDate(m_printedAt.date()); break;
         }
@@ -581,7 +613,7 @@ QImage ReportLayout::itemImage(const ReportItem& item, const Scope& scope)
         m_imageFields.insert(bytes, image);
         return image;
     }
-    const QString given = partsText(item.parts, scope).trimmed();
+    const QString given = partsText(item.parts, scope).replace(kPageNumber, QString::number(m_out.pages.size())).trimmed();
     if (given.isEmpty()) { return {}; }
     const QString folder = scope.def && !scope.def->path.isEmpty() ? QFileInfo(scope.def->path).absolutePath() : QString();
     const QString path = QFileInfo(given).isRelative() && !folder.isEmpty() ? QDir(folder).filePath(given) : given;
@@ -692,12 +724,24 @@ void ReportLayout::add(const ReportDefinition& def, const Dataset& data)
     };
 
     if (!m_pageOpen) {
-        // On the first page the report header comes before the page header.
+        // On the first page the report header comes before the page header, when the two fit the
+        // page; a report header taller than that continues, as any section, below the page header.
         if (main) { m_nextRow = 0; }
         openPage();
-        emitSection(def.reportHeader, Scope{&def, &data, rows > 0 ? 0 : -1, 0, rows});
-        emitSection(m_main.pageHeader, Scope{&m_main, m_mainData, m_mainData && !m_mainData->rows.isEmpty() ? 0 : -1, 0, 0});
-        m_bodyTop = m_y;
+        const Scope head{&def, &data, rows > 0 ? 0 : -1, 0, rows};
+        const Scope pageHead{&m_main, m_mainData, m_mainData && !m_mainData->rows.isEmpty() ? 0 : -1, 0, 0};
+        const double most = kMostPagesOfASection * (sheetBottom() - m_main.margins.top());
+        const double below = m_main.pageHeader.present() ? build(m_main.pageHeader, pageHead, most).height : 0;
+        if (!def.reportHeader.present() || m_y + build(def.reportHeader, head, most).height + below <= m_bodyBottom + 1e-9) {
+            emitSection(def.reportHeader, head);
+            emitSection(m_main.pageHeader, pageHead);
+            // What does not fit below them goes to the next page, as on any page begun.
+            if (!def.reportHeader.present()) { m_bodyTop = m_y; }
+        } else {
+            emitSection(m_main.pageHeader, pageHead);
+            m_bodyTop = m_y;
+            place(def.reportHeader, head);
+        }
     } else {
         place(def.reportHeader, Scope{&def, &data, rows > 0 ? 0 : -1, 0, rows});
     }

@@ -62,12 +62,14 @@ struct LaidOutReport {
 // than a page starts where it is and continues on the next pages, broken between
 // the lines of its texts, under the page header and the group headers that
 // repeat (kMostPagesOfASection pages of it at most: a text longer than that ends
-// saying it is cut). Nothing is drawn outside the margins: the page footer, as
-// its texts grow, ends at the bottom margin, and the room of a page is what the
-// page header and footer leave as they grow. Sums add in Currency over their
-// section's rows: the group's in a group section, the page's in the page footer
-// (a row counts on the page where it starts), all rows in the report sections,
-// the rows so far in the detail. Sub-reports given to add() after the main
+// saying it is cut), each part showing its page's number; what is left of it below
+// its last line, blank or the rest of a box, ends on the page. A report header too
+// tall to leave the first page header its room comes below it. Nothing is drawn
+// outside the margins: the page footer, as its texts grow, ends at the bottom
+// margin, and the room of a page is what the page header and footer leave as they
+// grow. Sums add in Currency over their section's rows: the group's in a group
+// section, the page's in the page footer (a row counts on the page where it
+// starts), all rows in the report sections, the rows so far in the detail. Sub-reports given to add() after the main
 // report continue on the same pages, under the main report's page header and
 // footer. An image item shows a picture file (which must exist) or the bytes of
 // a field (nothing when they are Null or empty); a picture that cannot be read

@@ -339,18 +339,24 @@ TEST(ReportLayout, ASavedReportKeepsWrappedAndShrunkTexts)
     EXPECT_TRUE(shown.contains(QStringLiteral("GRI-MONO-COC")) && shown.contains(QStringLiteral("999.999.999,99"))) << shown.toStdString();
 }
 
-// Every text, line, box and picture of a page lies within the area (mm): a text of lines where
-// its lines are painted.
+// Where an item is drawn (mm): a text of lines where its lines are painted.
+QRectF painted(const report::LaidOutItem& it)
+{
+    QRectF r = it.rect.normalized();
+    if (!it.lines.isEmpty()) {
+        const double step = report::lineHeight(it.font);
+        const double first = r.center().y() - double(it.lines.size() - 1) * step / 2;
+        r = QRectF(r.left(), first - step / 2, r.width(), double(it.lines.size()) * step);
+    }
+    return r;
+}
+
+// Every text, line, box and picture of a page lies within the area (mm).
 QString outside(const LaidOutReport& out, const QRectF& area)
 {
     for (qsizetype p = 0; p < out.pages.size(); ++p) {
         for (const report::LaidOutItem& it : out.pages[p].items) {
-            QRectF r = it.rect.normalized();
-            if (!it.lines.isEmpty()) {
-                const double step = report::lineHeight(it.font);
-                const double first = r.center().y() - double(it.lines.size() - 1) * step / 2;
-                r = QRectF(r.left(), first - step / 2, r.width(), double(it.lines.size()) * step);
-            }
+            const QRectF r = painted(it);
             if (r.left() < area.left() - 1e-6 || r.right() > area.right() + 1e-6 || r.top() < area.top() - 1e-6 ||
                 r.bottom() > area.bottom() + 1e-6) {
                 return QStringLiteral("page %1: \"%2\" at %3..%4 mm").arg(p + 1).arg(it.text.left(40)).arg(r.top()).arg(r.bottom());
@@ -444,6 +450,155 @@ TEST(ReportLayout, GrownPageHeaderAndFooterKeepEverythingWithinTheMargins)
     EXPECT_TRUE(ultima.contains(QStringLiteral("Último")) && ultima.contains(QStringLiteral("30,00"))) << ultima.toStdString();
     EXPECT_TRUE(textos.value(0).contains(QStringLiteral("Primero")) && textos.value(0).contains(QStringLiteral("20,00")))
         << "the long row starts on the first page";
+}
+
+// The text of each page of a report printed to PDF, blanks and line ends as single blanks.
+QStringList pdfPages(const LaidOutReport& out, const QString& name)
+{
+    const QString pdf = testdb::scratchDir() + QLatin1Char('/') + name + QStringLiteral(".pdf");
+    report::writePdf(out, pdf);
+    QStringList pages = pdfText(pdf).split(QLatin1Char('\f'));
+    pages = pages.mid(0, out.pages.size());
+    for (QString& p : pages) { p = p.simplified(); }
+    return pages;
+}
+
+// Every page shows its own number wherever the form puts it: in the page header and footer, and
+// in a detail and a report footer that continue over pages, on the pages they continue on too
+// (the end of a long text, a text below it).
+TEST(ReportLayout, EveryPageShowsItsOwnNumberInSectionsThatContinue)
+{
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral(R"({
+      "report": "Numerada",
+      "page": { "size": { "width": 100, "height": 100 }, "margins": [10, 10, 10, 10] },
+      "font": { "family": "DejaVu Sans", "size": 9 },
+      "query": { "tables": ["T"], "from": "T", "fields": ["T.CODIGO", "T.TEXTO", "T.IMPORTE"] },
+      "pageHeader": { "height": 6, "items": [ { "type": "text", "text": "Encabezado, hoja {#PageNumber} de {#TotalPages}", "w": 80, "h": 5 } ] },
+      "detail": { "height": 10, "items": [
+        { "type": "field", "field": "T.CODIGO", "w": 15, "h": 5 },
+        { "type": "text", "text": "{T.TEXTO}, hoja {#PageNumber} de {#TotalPages}", "x": 15, "w": 65, "h": 5 },
+        { "type": "text", "text": "Cierre de {T.CODIGO}, hoja {#PageNumber} de {#TotalPages}", "y": 5, "w": 80, "h": 5 } ] },
+      "reportFooter": { "height": 10, "items": [
+        { "type": "text", "text": "{@NOTA}, hoja {#PageNumber} de {#TotalPages}", "w": 80, "h": 5 },
+        { "type": "text", "text": "Fin, hoja {#PageNumber} de {#TotalPages}", "y": 5, "w": 80, "h": 5 } ] },
+      "pageFooter": { "height": 6, "items": [ { "type": "text", "text": "Pie, hoja {#PageNumber} de {#TotalPages}", "y": 1, "w": 80, "h": 5 } ] }
+    })").toUtf8(), QStringLiteral("numerada"));
+    QStringList frases;
+    QStringList notas;
+    for (int i = 1; i <= 60; ++i) { frases << QStringLiteral("Frase %1 de las condiciones").arg(i); }
+    for (int i = 1; i <= 50; ++i) { notas << QStringLiteral("Nota %1 del informe").arg(i); }
+    const LaidOutReport out = report::layoutReport(
+        def,
+        threeColumns({{QStringLiteral("A1"), QStringLiteral("Primero"), 1.0},
+                      {QStringLiteral("A2"), frases.join(QStringLiteral(" y ")), 2.0},
+                      {QStringLiteral("A3"), QStringLiteral("Último"), 3.0}}),
+        FormulaValues(QStringList{QStringLiteral("NOTA = '%1'").arg(notas.join(QStringLiteral(" y ")))}));
+    const qsizetype n = out.pages.size();
+    ASSERT_GE(n, 4);
+    const QStringList hojas = pdfPages(out, QStringLiteral("numerada"));
+    ASSERT_EQ(hojas.size(), n);
+    static const QRegularExpression numero(QStringLiteral("(Encabezado|Pie|Cierre de A\\d|Fin|Primero|Último|condiciones|informe), hoja (\\d+) de (\\d+)"));
+    QStringList vistos;
+    for (qsizetype p = 0; p < n; ++p) {
+        for (auto m = numero.globalMatch(hojas[p]); m.hasNext();) {
+            const QRegularExpressionMatch hit = m.next();
+            vistos << hit.captured(1);
+            EXPECT_EQ(hit.captured(2) + QLatin1Char('/') + hit.captured(3), QStringLiteral("%1/%2").arg(p + 1).arg(n))
+                << hit.captured(0).toStdString() << " on page " << p + 1;
+        }
+    }
+    EXPECT_EQ(vistos.count(QStringLiteral("Encabezado")), n);
+    EXPECT_EQ(vistos.count(QStringLiteral("Pie")), n);
+    for (const char* una : {"Primero", "condiciones", "Último", "Cierre de A1", "Cierre de A2", "Cierre de A3", "informe", "Fin"}) {
+        EXPECT_EQ(vistos.count(QString::fromUtf8(una)), 1) << una;
+    }
+    EXPECT_FALSE(hojas[0].contains(QStringLiteral("Cierre de A2"))) << "the long row continues on another page";
+    EXPECT_FALSE(hojas[n - 1].contains(QStringLiteral("Nota 1 del informe"))) << "the report footer continues on the last page";
+}
+
+// A row of a long text in a box taller than the text: when the text's last line is on the page,
+// the row ends there, its box cut at the bottom; no page holds only the blank under the text and
+// the rest of the box.
+TEST(ReportLayout, WhatIsLeftOfASectionBelowItsTextsMakesNoPageOfItsOwn)
+{
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral(R"({
+      "report": "Recuadro",
+      "page": { "size": { "width": 100, "height": 100 }, "margins": [10, 10, 10, 10] },
+      "font": { "family": "DejaVu Sans", "size": 9 },
+      "query": { "tables": ["T"], "from": "T", "fields": ["T.CODIGO", "T.TEXTO", "T.IMPORTE"] },
+      "pageHeader": { "height": 10, "items": [ { "type": "text", "text": "Encabezado", "w": 80, "h": 5 } ] },
+      "detail": { "height": 12, "items": [
+        { "type": "field", "field": "T.TEXTO", "w": 80, "h": 5 },
+        { "type": "box", "w": 80, "h": 12 } ] },
+      "pageFooter": { "height": 10, "items": [ { "type": "text", "text": "Pie", "w": 80, "h": 5 } ] }
+    })").toUtf8(), QStringLiteral("recuadro"));
+    // From a text whose last line is well above the page's bottom to one that continues.
+    for (int notas = 28; notas <= 40; ++notas) {
+        QStringList frases;
+        for (int i = 1; i <= notas; ++i) { frases << QStringLiteral("Nota %1 del informe").arg(i); }
+        const LaidOutReport out = report::layoutReport(
+            def, threeColumns({{QStringLiteral("A"), frases.join(QStringLiteral(" y ")), 1.0}}), FormulaValues());
+        EXPECT_EQ(outside(out, QRectF(10, 10, 80, 80)), QString()) << notas;
+        QStringList leido;
+        for (qsizetype p = 0; p < out.pages.size(); ++p) {
+            const QStringList textos = out.pages[p].texts();
+            EXPECT_GT(textos.size(), 2) << notas << " notes: page " << p + 1 << " shows only its header and footer";
+            leido += textos.mid(1, textos.size() - 2);
+        }
+        EXPECT_EQ(leido.join(QLatin1Char(' ')).simplified(), frases.join(QStringLiteral(" y "))) << notas;
+    }
+}
+
+// A report header from a line to more than a page: it comes before the page header on the first
+// page while both fit there, and otherwise continues below the page header as any section does;
+// the row goes where there is room for it; nothing is lost, cut or drawn over the page footer.
+TEST(ReportLayout, AReportHeaderOfAnyLengthContinuesAndLeavesRoomForThePageHeader)
+{
+    const ReportDefinition def = ReportDefinition::parse(QStringLiteral(R"({
+      "report": "Portada",
+      "page": { "size": { "width": 100, "height": 100 }, "margins": [10, 10, 10, 10] },
+      "font": { "family": "DejaVu Sans", "size": 9 },
+      "query": { "tables": ["T"], "from": "T", "fields": ["T.CODIGO", "T.TEXTO", "T.IMPORTE"] },
+      "reportHeader": { "height": 10, "items": [ { "type": "text", "text": "{@NOTA}", "w": 80, "h": 5 } ] },
+      "pageHeader": { "height": 10, "items": [ { "type": "text", "text": "Encabezado {#PageNumber}", "w": 80, "h": 5 } ] },
+      "detail": { "height": 5, "items": [ { "type": "field", "field": "T.TEXTO", "w": 80, "h": 5 } ] },
+      "pageFooter": { "height": 10, "items": [ { "type": "text", "text": "Pie {#PageNumber}", "w": 80, "h": 5 } ] }
+    })").toUtf8(), QStringLiteral("portada"));
+    QList<int> largos;
+    for (int k = 1; k <= 40; ++k) { largos << k; }
+    largos << 200;
+    for (const int k : largos) {
+        QStringList notas;
+        for (int i = 1; i <= k; ++i) { notas << QStringLiteral("Nota %1 del informe").arg(i); }
+        LaidOutReport out;
+        try {
+            out = report::layoutReport(def, threeColumns({{QStringLiteral("A"), QStringLiteral("renglón"), 1.0}}),
+                                       FormulaValues(QStringList{QStringLiteral("NOTA = '%1'").arg(notas.join(QStringLiteral(" y ")))}));
+        } catch (const base::RuntimeError& e) {
+            ADD_FAILURE() << k << " notes: " << e.what();
+            continue;
+        }
+        EXPECT_EQ(outside(out, QRectF(10, 10, 80, 80)), QString()) << k;
+        QStringList leido;
+        int renglones = 0;
+        for (qsizetype p = 0; p < out.pages.size(); ++p) {
+            const QString encabezado = QStringLiteral("Encabezado %1").arg(p + 1);
+            const QString pie = QStringLiteral("Pie %1").arg(p + 1);
+            for (const report::LaidOutItem& it : out.pages[p].items) {
+                if (it.text == pie) { continue; }
+                EXPECT_LE(painted(it).bottom(), 80 + 1e-6) << k << " notes, page " << p + 1 << ": \"" << it.text.left(30).toStdString() << "\" over the footer";
+                if (it.text == QStringLiteral("renglón")) {
+                    ++renglones;
+                } else if (it.text != encabezado) {
+                    leido << it.text;
+                }
+            }
+            EXPECT_EQ(out.pages[p].texts().count(encabezado), 1) << k << " notes, page " << p + 1;
+            EXPECT_EQ(out.pages[p].texts().count(pie), 1) << k << " notes, page " << p + 1;
+        }
+        EXPECT_EQ(renglones, 1) << k;
+        EXPECT_EQ(leido.join(QLatin1Char(' ')).simplified(), notas.join(QStringLiteral(" y "))) << k;
+    }
 }
 
 // A sheet whose page header and footer, as they grow, leave no room for a line of the detail
