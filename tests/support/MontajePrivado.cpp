@@ -63,7 +63,7 @@ bool MontajePrivado::dentro(const QStringList& orden)
     if (!arrancar()) { return false; }
     QProcess p;
     p.start(QStringLiteral("nsenter"), QStringList{QStringLiteral("--target"), QString::number(m_titular->processId()),
-                                                   QStringLiteral("--mount"), QStringLiteral("--")}
+                                                   QStringLiteral("--mount"), QStringLiteral("--root"), QStringLiteral("--")}
                                            + orden);
     if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
         m_error = orden.join(QLatin1Char(' ')) + QStringLiteral(": ") + QString::fromLocal8Bit(p.readAllStandardError()) + p.errorString();
@@ -112,15 +112,20 @@ QString MontajePrivado::Ruta(const QString& ruta) const
 std::function<void()> MontajePrivado::Entrar() const
 {
     const QByteArray espacio = QStringLiteral("/proc/%1/ns/mnt").arg(m_titular ? m_titular->processId() : 0).toLocal8Bit();
+    const QByteArray raiz = QStringLiteral("/proc/%1/root").arg(m_titular ? m_titular->processId() : 0).toLocal8Bit();
     // Runs in the new process before its program: system calls only. Entering
-    // the namespace moves the working folder to its root; it is taken back.
-    return [espacio] {
+    // the namespace moves the root and the working folder to the namespace's
+    // root (the machine's, even from inside a chroot); both are taken back.
+    return [espacio, raiz] {
         char trabajo[PATH_MAX];
         const bool conTrabajo = ::getcwd(trabajo, sizeof trabajo) != nullptr;
         const int fd = ::open(espacio.constData(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0 || ::setns(fd, CLONE_NEWNS) != 0) { ::_exit(126); }
+        const int fdRaiz = ::open(raiz.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0 || fdRaiz < 0 || ::setns(fd, CLONE_NEWNS) != 0) { ::_exit(126); }
         ::close(fd);
-        if (conTrabajo && ::chdir(trabajo) != 0) { ::_exit(126); }
+        if (::fchdir(fdRaiz) != 0 || ::chroot(".") != 0) { ::_exit(126); }
+        ::close(fdRaiz);
+        if (::chdir(conTrabajo ? trabajo : "/") != 0) { ::_exit(126); }
     };
 }
 
