@@ -576,8 +576,8 @@ std::function<void()> limiteDeArchivo(rlim_t kb)
 }
 
 // A session whose files may not grow past 1200 KB (ulimit -f 1200): room for
-// what the page engine makes, but the list's page of a demo company three times
-// the usual size is larger (about 1.3 MB), so its write fails. The program says
+// what the page engine makes, but not for the list's page of a demo company
+// three times the usual size (the usual one's is about 440 KB), so its write fails. The program says
 // so in its own words and goes on, instead of being ended by the system's
 // signal where it stands; its exit is recorded as usual.
 TEST_F(Programa, AFileSizeLimitIsToldAndTheProgramGoesOn)
