@@ -12,6 +12,7 @@
 
 #include <QDateTime>
 #include <QStringDecoder>
+#include <QTimeZone>
 
 namespace {
 
@@ -33,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (mode == 0) {
         // Any moment from 1970 to 9999.
         const qint64 secs = qint64(in.number<std::uint64_t>() % 253402300800ULL);
-        const QDateTime now = QDateTime::fromSecsSinceEpoch(secs, Qt::UTC);
+        const QDateTime now = QDateTime::fromSecsSinceEpoch(secs, QTimeZone::utc());
         const std::string rest = in.rest();
         const QByteArray answer(rest.data(), qsizetype(rest.size()));
         QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);

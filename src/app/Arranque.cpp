@@ -28,8 +28,10 @@
 
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -111,6 +113,33 @@ void terminarPrograma()
     base::runIgnoringErrors([] { dialogs::DefaultInstance<sending::FrmEnviar>::release(); });
 }
 
+// What the page engine needs of the session's file-size limit. Chromium sizes
+// its shared-memory files (/dev/shm) with ftruncate, and Qt 6.8's engine ends
+// the whole process when the limit refuses one it cannot do without. Showing
+// the list and a detail it makes files of 256 KB (a drawn tile of 256 by 256
+// pixels), and under that limit it dies before the window shows (Qt 6.4's
+// goes on). A layer drawn in one tile can take 512 by 512 pixels, 1 MB: that
+// much is asked for.
+constexpr qint64 kArchivoMotorPaginas = 1024 * 1024;
+
+// The session's file-size limit (ulimit -f), when it is below the engine's need:
+// what to tell the user.
+std::optional<QString> limiteArchivoInsuficiente()
+{
+    rlimit limite{};
+    if (::getrlimit(RLIMIT_FSIZE, &limite) != 0 || limite.rlim_cur == RLIM_INFINITY
+        || limite.rlim_cur >= rlim_t(kArchivoMotorPaginas)) {
+        return std::nullopt;
+    }
+    const qint64 kb = qint64(limite.rlim_cur) / 1024;
+    const qint64 necesarios = kArchivoMotorPaginas / 1024;
+    return QStringLiteral("La sesión no permite archivos de más de %1 KB (ulimit -f %1), y el programa necesita que puedan llegar "
+                          "al menos a %2 KB para mostrar sus páginas. Aumente el límite (ulimit -f %2, o ulimit -f unlimited) "
+                          "y vuelva a abrir el programa.")
+        .arg(kb)
+        .arg(necesarios);
+}
+
 } // namespace
 
 void PrepararProceso()
@@ -156,6 +185,15 @@ bool PrepararAplicacion(int& codigo)
     } catch (const std::exception& e) {
         Avisar(QStringLiteral("El programa no puede empezar sin su carpeta temporal.\n\n") + base::errFromException(e).Description);
         codigo = startup::CodigoSinCarpetaTemporal;
+        return false;
+    }
+
+    // Before the page engine starts: under a limit it cannot live with, it would end the program where it stands.
+    if (const std::optional<QString> limite = limiteArchivoInsuficiente()) {
+        startup::AnotarError(base::ErrObject{base::ErrNumber::FileAccess, *limite, QStringLiteral("Lupario")},
+                             QStringLiteral("PrepararAplicacion"));
+        Avisar(*limite);
+        codigo = CodigoLimiteArchivo;
         return false;
     }
 

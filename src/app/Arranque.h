@@ -12,13 +12,17 @@ namespace app {
 
 // A failure no routine of the program answered: told, never an abort.
 constexpr int CodigoFallaInesperada = 4;
+// A session whose files may not grow as large as the page engine needs (ulimit -f):
+// told before the engine starts, which would otherwise end the program where it stands.
+constexpr int CodigoLimiteArchivo = 5;
 
 // Before QApplication is made. A file-size limit's signal (SIGXFSZ) is
 // ignored from here on: the write fails, and is told, instead.
 void PrepararProceso();
 // After QApplication is made; codigo receives the exit code of a start-up that
 // could not connect. False, with codigo set, when the program cannot work
-// (no temporary folder of its own): the user has been told. From here on,
+// (no temporary folder of its own, a file-size limit below the page engine's
+// need): the user has been told, and QMERR.LOG has the limit's line. From here on,
 // SIGTERM, SIGHUP and SIGINT close the program as its windows' close does, and the end
 // of the event loop records the exit in the access log.
 bool PrepararAplicacion(int& codigo);

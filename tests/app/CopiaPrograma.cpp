@@ -31,11 +31,12 @@ QString parametros(const QString& base)
     return q("@server=sqlite; @dbname=") + base + q("; @usuario=demo; @Password=; @UsuarioLogeado=demo; @Caja=1;");
 }
 
-QString baseDemo(const QString& dentro)
+QString baseDemo(const QString& dentro, int escala)
 {
     const QString base = dentro + q("/empresa.db");
     QProcess p;
-    p.start(QStringLiteral(LUPARIO_DEMOGEN), {q("--schema"), testdb::schemaPath(), q("--out"), base, q("--seed"), q("5")});
+    p.start(QStringLiteral(LUPARIO_DEMOGEN), {q("--schema"), testdb::schemaPath(), q("--out"), base, q("--seed"), q("5"), q("--scale"),
+                                              QString::number(escala)});
     EXPECT_TRUE(p.waitForFinished(180000));
     EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     return base;

@@ -19,8 +19,8 @@ namespace prueba {
 
 // The parameter text of the embedded database in that file, as the suite passes it.
 QString parametros(const QString& base);
-// The demo company (lupario-demogen, seed 5) written as empresa.db in the folder.
-QString baseDemo(const QString& dentro);
+// The demo company (lupario-demogen, seed 5, that scale) written as empresa.db in the folder.
+QString baseDemo(const QString& dentro, int escala = 1);
 // The access-log rows of a database file, each as "program|exit recorded".
 QStringList accesos(const QString& base);
 

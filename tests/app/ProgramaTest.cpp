@@ -566,18 +566,24 @@ TEST_F(Programa, AFullDiskIsToldAtTheStartAndOnAStateChangeAndTheFileStaysSound)
     EXPECT_TRUE(accesos(copia).constLast().endsWith(q("|egreso"))) << accesos(copia).join(q(", ")).toStdString();
 }
 
-// A session whose files may not grow past 100 KB (ulimit -f 100): the list's
-// page is larger, so its write fails. The program says so in its own words and
-// goes on, instead of being ended by the system's signal where it stands; its
-// exit is recorded as usual.
-TEST_F(Programa, AFileSizeLimitIsToldAndTheProgramGoesOn)
+// For Copia: the new process's files may not grow past that many KB (ulimit -f).
+std::function<void()> limiteDeArchivo(rlim_t kb)
 {
-    const QString base = baseDemo(dir.path());
-    const std::function<void()> limite = [] {
-        const rlimit r{100 * 1024, 100 * 1024};
+    return [kb] {
+        const rlimit r{kb * 1024, kb * 1024};
         if (::setrlimit(RLIMIT_FSIZE, &r) != 0) { ::_exit(125); }
     };
-    Copia c(programa, parametros(base), entorno, QString(), QString(), limite);
+}
+
+// A session whose files may not grow past 1200 KB (ulimit -f 1200): room for
+// what the page engine makes, but not for the list's page of a demo company
+// three times the usual size (the usual one's is about 440 KB), so its write fails. The program says
+// so in its own words and goes on, instead of being ended by the system's
+// signal where it stands; its exit is recorded as usual.
+TEST_F(Programa, AFileSizeLimitIsToldAndTheProgramGoesOn)
+{
+    const QString base = baseDemo(dir.path(), 3);
+    Copia c(programa, parametros(base), entorno, QString(), QString(), limiteDeArchivo(1200));
     const auto listo = c.siguiente();
     ASSERT_TRUE(listo && listo->contains(q("listo"))) << c.errores().toStdString();
     c.orden({q("F9")});
@@ -587,6 +593,26 @@ TEST_F(Programa, AFileSizeLimitIsToldAndTheProgramGoesOn)
     const QString texto = c.mensajes.first().value(q("texto")).toString();
     EXPECT_TRUE(texto.contains(q("ViviDIRI.htm: superó el tamaño máximo que se permite a un archivo en la carpeta "))) << texto.toStdString();
     EXPECT_TRUE(accesos(base).constLast().endsWith(q("|egreso"))) << accesos(base).join(q(", ")).toStdString();
+}
+
+// A limit below what the page engine needs (ulimit -f 100): the engine would end
+// the program where it stands the first time it sizes a file of its own. The
+// program says so before the engine starts, with the limit and what it needs,
+// writes it to QMERR.LOG as every failure, and ends with its code, having
+// opened nothing: no access is left without its exit.
+TEST_F(Programa, AFileSizeLimitBelowThePageEnginesNeedIsToldBeforeItStarts)
+{
+    const QString base = baseDemo(dir.path());
+    const QStringList antes = accesos(base);
+    Copia c(programa, parametros(base), entorno, QString(), QString(), limiteDeArchivo(100));
+    EXPECT_EQ(c.fin(), 5) << c.errores().toStdString();
+    ASSERT_EQ(c.mensajes.size(), 1) << c.errores().toStdString();
+    const QString texto = c.mensajes.first().value(q("texto")).toString();
+    EXPECT_TRUE(texto.startsWith(q("La sesión no permite archivos de más de 100 KB (ulimit -f 100), y el programa necesita que puedan "
+                                   "llegar al menos a 1024 KB")))
+        << texto.toStdString();
+    EXPECT_TRUE(QString::fromUtf8(contenido(runtime + q("/lupario/QMERR.LOG"))).contains(texto.left(60)));
+    EXPECT_EQ(accesos(base), antes);
 }
 
 } // namespace

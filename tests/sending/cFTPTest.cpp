@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRandomGenerator>
+#include <QTimeZone>
 
 #include <utility>
 #include <vector>
@@ -340,7 +341,7 @@ TEST(cDirList, LosBitsDanLosAtributosYLasClavesNoDistinguenMayusculas)
 
 TEST(modFTP, LaHoraDelServidorPasaAHoraLocalYSinHoraEsElDiaCero)
 {
-    const QDateTime utc(QDate(2025, 3, 5), QTime(12, 0), Qt::UTC);
+    const QDateTime utc(QDate(2025, 3, 5), QTime(12, 0), QTimeZone::utc());
     EXPECT_EQ(sending::FechaDesdeFileTime(utc), utc.toLocalTime());
     EXPECT_EQ(sending::FechaDesdeFileTime(QDateTime()), QDateTime(QDate(1899, 12, 30), QTime(0, 0)));
 }

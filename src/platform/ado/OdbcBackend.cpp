@@ -8,7 +8,10 @@
 #include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QSqlResult>
 
+#include <sql.h>
+#include <sqlext.h>
 #include <sqlite3.h>
 
 #include <atomic>
@@ -41,19 +44,30 @@ QString odbcValue(const QString& v, const QString& what)
     return v;
 }
 
-// ODBC's SQL data types, as QSqlField::typeID() gives them.
-enum OdbcType : int {
-    SqlBit = -7, SqlTinyInt = -6, SqlBigInt = -5, SqlNumeric = 2, SqlDecimal = 3, SqlInteger = 4, SqlSmallInt = 5,
-    SqlDate = 9, SqlTimestamp = 11, SqlTypeDate = 91, SqlTypeTimestamp = 93,
-};
-
-DataType dataTypeOfField(const QSqlField& f)
+// The SQL type the driver gives a column of the statement (SQL_BIT, SQL_DECIMAL ...),
+// asked of the driver itself: Qt's field keeps only the value's type, which is
+// the same for a bit and an integer, or a decimal and a float (and Qt 6.8 no
+// longer keeps the driver's type). SQL_UNKNOWN_TYPE when it cannot be asked.
+SQLLEN odbcSqlType(const QSqlQuery& query, int column)
 {
-    switch (f.typeID()) {
-    case SqlBit: return adBoolean;
-    case SqlNumeric: case SqlDecimal: return adNumeric;
-    case SqlDate: case SqlTypeDate: return adDBDate;
-    case SqlTimestamp: case SqlTypeTimestamp: return adDBTimeStamp;
+    const QVariant handle = query.result() ? query.result()->handle() : QVariant();
+    if (handle.metaType() != QMetaType::fromType<SQLHANDLE>()) { return SQL_UNKNOWN_TYPE; }
+    const SQLHANDLE statement = *static_cast<const SQLHANDLE*>(handle.constData());
+    SQLLEN type = SQL_UNKNOWN_TYPE;
+    if (!statement
+        || !SQL_SUCCEEDED(SQLColAttribute(statement, SQLUSMALLINT(column + 1), SQL_DESC_CONCISE_TYPE, nullptr, 0, nullptr, &type))) {
+        return SQL_UNKNOWN_TYPE;
+    }
+    return type;
+}
+
+DataType dataTypeOfField(const QSqlField& f, SQLLEN sqlType)
+{
+    switch (sqlType) {
+    case SQL_BIT: return adBoolean;
+    case SQL_NUMERIC: case SQL_DECIMAL: return adNumeric;
+    case SQL_DATE: case SQL_TYPE_DATE: return adDBDate;
+    case SQL_TIMESTAMP: case SQL_TYPE_TIMESTAMP: return adDBTimeStamp;
     default: break;
     }
     switch (f.metaType().id()) {
@@ -153,7 +167,7 @@ public:
             c.name = f.name();
             c.table = f.tableName();
             c.originName = f.name();
-            c.type = dataTypeOfField(f);
+            c.type = dataTypeOfField(f, odbcSqlType(m_query, i));
             c.definedSize = f.length() > 0 && (c.type == adVarChar) ? f.length() : 0;
             c.kind = kindOf(c.type);
             if (declared.size() == size_t(rec.count())) {

@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QStringList>
+#include <QTimeZone>
 
 namespace ftp {
 
@@ -62,13 +63,15 @@ std::optional<Lectura> lineaUnix(const QString& linea, const QDateTime& ahoraUtc
             const QStringList hm = horaOAnio.split(QLatin1Char(':'));
             const QTime hora(hm[0].toInt(), hm[1].toInt());
             int anio = ahoraUtc.date().year();
-            QDateTime fecha(QDate(anio, mes, dia), hora, Qt::UTC);
+            QDateTime fecha(QDate(anio, mes, dia), hora, QTimeZone::utc());
             // Without a year the date lies within the last months: one that would be
             // in the future belongs to the year before.
-            if (fecha.isValid() && fecha > ahoraUtc.addDays(1)) { fecha = QDateTime(QDate(anio - 1, mes, dia), hora, Qt::UTC); }
+            if (fecha.isValid() && fecha > ahoraUtc.addDays(1)) {
+                fecha = QDateTime(QDate(anio - 1, mes, dia), hora, QTimeZone::utc());
+            }
             e.escritura = fecha;
         } else {
-            e.escritura = QDateTime(QDate(horaOAnio.toInt(), mes, dia), QTime(0, 0), Qt::UTC);
+            e.escritura = QDateTime(QDate(horaOAnio.toInt(), mes, dia), QTime(0, 0), QTimeZone::utc());
         }
     }
     return l;
@@ -87,7 +90,8 @@ std::optional<Entrada> lineaDos(const QString& linea)
     const QString ampm = m.captured(6).toUpper();
     if (ampm == QLatin1String("PM") && hora < 12) { hora += 12; }
     if (ampm == QLatin1String("AM") && hora == 12) { hora = 0; }
-    e.escritura = QDateTime(QDate(anio, m.captured(1).toInt(), m.captured(2).toInt()), QTime(hora, m.captured(5).toInt()), Qt::UTC);
+    e.escritura = QDateTime(QDate(anio, m.captured(1).toInt(), m.captured(2).toInt()), QTime(hora, m.captured(5).toInt()),
+                            QTimeZone::utc());
     e.carpeta = m.captured(7) == QLatin1String("<DIR>");
     if (!e.carpeta) { e.tamano = m.captured(7).toLongLong(); }
     e.nombre = m.captured(8);

@@ -369,6 +369,36 @@ TEST_F(Odbc, EveryStatementHandedInIsRecordedBeforeTranslation)
                                    QStringLiteral("DELETE LIN WHERE CAB = ?")}));
 }
 
+// A server's bit and date columns keep their kinds, as the ODBC driver
+// describes them: by its values alone a bit would be an integer. SQLite's ODBC driver serves as a plain driver here, without the
+// stand-in's schema.
+TEST(OdbcDriver, ColumnsTakeTheKindTheDriverGivesThem)
+{
+    if (testdb::conOdbc()) { GTEST_SKIP() << "the stand-in is on for the whole binary"; }
+    const QString ruta = testdb::scratchDir() + QStringLiteral("/tipos-") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".db");
+    {
+        Connection c;
+        ConnectionOptions o;
+        o.database = ruta;
+        o.createIfMissing = true;
+        c.Open(o);
+        c.ExecuteNative(QStringLiteral("CREATE TABLE T (N INTEGER, B BIT, F DATETIME, X DATE, V VARCHAR(10));"
+                                       "INSERT INTO T VALUES (1, 1, '2024-03-15 10:30:00', '2024-03-15', 'uno');"));
+    }
+    ConnectionOptions o = testdb::opcionesOdbc(ruta);
+    o.odbcDriver = QStringLiteral("SQLite3");
+    Connection c;
+    c.Open(o);
+    Recordset rs = c.OpenRecordset(QStringLiteral("SELECT N, B, F, X, V FROM T"));
+    ASSERT_FALSE(rs.Eof());
+    const std::pair<const char*, DataType> casos[] = {
+        {"N", adInteger}, {"B", adBoolean}, {"F", adDBTimeStamp}, {"X", adDBDate}, {"V", adVarChar},
+    };
+    for (const auto& [columna, tipo] : casos) {
+        EXPECT_EQ(rs.Fields(QString::fromLatin1(columna)).Type(), tipo) << columna;
+    }
+}
+
 // The real FreeTDS driver: what the connection text carries reaches the server
 // intact, however many separators the values hold, and the server's refusal
 // comes back without the password.

@@ -1,10 +1,12 @@
 #include "platform/ftp/ListadoFtp.h"
 
+#include <QTimeZone>
+
 #include <gtest/gtest.h>
 
 namespace {
 
-const QDateTime kAhora(QDate(2025, 3, 5), QTime(12, 0), Qt::UTC);
+const QDateTime kAhora(QDate(2025, 3, 5), QTime(12, 0), QTimeZone::utc());
 
 struct CasoLinea {
     const char* linea;
@@ -34,29 +36,29 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Unix listing of a file with a time (this year) and of a folder.
         CasoLinea{"-rw-r--r--   1 root     root          600 Mar 05 09:07 a.pdf", true, "a.pdf", false, 600,
-                  QDateTime(QDate(2025, 3, 5), QTime(9, 7), Qt::UTC)},
+                  QDateTime(QDate(2025, 3, 5), QTime(9, 7), QTimeZone::utc())},
         CasoLinea{"drwxr-xr-x   2 root     root         4096 Jan 02 10:00 sub", true, "sub", true, 4096,
-                  QDateTime(QDate(2025, 1, 2), QTime(10, 0), Qt::UTC)},
+                  QDateTime(QDate(2025, 1, 2), QTime(10, 0), QTimeZone::utc())},
         // A time later than now belongs to last year; a year means midnight.
         CasoLinea{"-rw-r--r-- 1 u g 12 Dec 24 18:30 navidad.txt", true, "navidad.txt", false, 12,
-                  QDateTime(QDate(2024, 12, 24), QTime(18, 30), Qt::UTC)},
+                  QDateTime(QDate(2024, 12, 24), QTime(18, 30), QTimeZone::utc())},
         CasoLinea{"-rw-r--r-- 1 u g 3000000000 Jul 14  2019 grande.bin", true, "grande.bin", false, 3000000000LL,
-                  QDateTime(QDate(2019, 7, 14), QTime(0, 0), Qt::UTC)},
+                  QDateTime(QDate(2019, 7, 14), QTime(0, 0), QTimeZone::utc())},
         // Blanks inside and at the start of a name belong to it; a link gives its own name.
         CasoLinea{"-rw-r--r-- 1 u g 5 Mar 01 08:00 acta de junio.pdf", true, "acta de junio.pdf", false, 5,
-                  QDateTime(QDate(2025, 3, 1), QTime(8, 0), Qt::UTC)},
+                  QDateTime(QDate(2025, 3, 1), QTime(8, 0), QTimeZone::utc())},
         CasoLinea{"-rw-r--r-- 1 u g 5 Mar 01 08:00  espacio", true, " espacio", false, 5,
-                  QDateTime(QDate(2025, 3, 1), QTime(8, 0), Qt::UTC)},
+                  QDateTime(QDate(2025, 3, 1), QTime(8, 0), QTimeZone::utc())},
         CasoLinea{"lrwxrwxrwx 1 u g 7 Mar 01 08:00 enlace -> destino", true, "enlace", false, 7,
-                  QDateTime(QDate(2025, 3, 1), QTime(8, 0), Qt::UTC)},
+                  QDateTime(QDate(2025, 3, 1), QTime(8, 0), QTimeZone::utc())},
         // Owner without group (some servers), and a name with ñ.
         CasoLinea{"-rw-r--r-- 1 ftp 9 Feb 10 07:05 año.txt", true, "año.txt", false, 9,
-                  QDateTime(QDate(2025, 2, 10), QTime(7, 5), Qt::UTC)},
+                  QDateTime(QDate(2025, 2, 10), QTime(7, 5), QTimeZone::utc())},
         // DOS form of Windows servers.
         CasoLinea{"03-05-25  09:07PM                  600 factura.pdf", true, "factura.pdf", false, 600,
-                  QDateTime(QDate(2025, 3, 5), QTime(21, 7), Qt::UTC)},
+                  QDateTime(QDate(2025, 3, 5), QTime(21, 7), QTimeZone::utc())},
         CasoLinea{"12-31-99  12:00AM       <DIR>          viejo", true, "viejo", true, 0,
-                  QDateTime(QDate(1999, 12, 31), QTime(0, 0), Qt::UTC)},
+                  QDateTime(QDate(1999, 12, 31), QTime(0, 0), QTimeZone::utc())},
         // What is not an entry.
         CasoLinea{"total 12", false, "", false, 0, {}},
         CasoLinea{"drwxr-xr-x 2 u g 4096 Mar 01 08:00 .", false, "", false, 0, {}},
