@@ -11,11 +11,13 @@ namespace printing {
 FilaAuxiliar& FilaAuxiliar::agregar(const QString& columna, const QVariant& valor)
 {
     for (auto& campo : m_campos) {
-        if (base::EqualsIgnoringCase(campo.first, columna)) {
+        // A name of another length is another column: no call for it.
+        if (campo.first.size() == columna.size() && base::EqualsIgnoringCase(campo.first, columna)) {
             campo.second = valor;
             return *this;
         }
     }
+    if (m_campos.isEmpty()) { m_campos.reserve(24); }   // the columns of an item row
     m_campos.append({columna, valor});
     return *this;
 }

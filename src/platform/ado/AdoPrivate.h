@@ -6,6 +6,7 @@
 #include "platform/sqldialect/Translator.h"
 
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
 
@@ -140,7 +141,11 @@ public:
     void requireOpen() const;
     void requireRow() const;
     int fieldIndex(const QString& name) const;
+    int fieldIndexUncached(const QString& name) const;
     void commitPending();   // writes a pending AddNew/edit (Update)
+    // The columns are fixed once the recordset is open: a name asked for row after
+    // row is looked up once.
+    mutable QHash<QString, int> indexByName;
 };
 
 class Backend;

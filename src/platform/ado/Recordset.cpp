@@ -66,13 +66,21 @@ QVariant RecordsetData::storedValue(int index) const
 
 int RecordsetData::fieldIndex(const QString& name) const
 {
+    if (const auto it = indexByName.constFind(name); it != indexByName.constEnd()) { return *it; }
+    const int index = fieldIndexUncached(name);
+    indexByName.insert(name, index);
+    return index;
+}
+
+int RecordsetData::fieldIndexUncached(const QString& name) const
+{
     const QString wanted = name.trimmed();
     for (int i = 0; i < int(columns.size()); ++i) {
         if (base::EqualsIgnoringCase(columns[i].name, wanted)) { return i; }
     }
     // "T.COL" asked for a column that came back as "COL".
     const qsizetype dot = wanted.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0) { return fieldIndex(wanted.mid(dot + 1)); }
+    if (dot >= 0) { return fieldIndexUncached(wanted.mid(dot + 1)); }
     return -1;
 }
 
