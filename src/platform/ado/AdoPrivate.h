@@ -38,6 +38,9 @@ sqldialect::ColumnKind kindOf(DataType type);
 
 // Turns a stored value into what callers get: dates as QDateTime, BIT as bool.
 QVariant convertOut(const QVariant& raw, sqldialect::ColumnKind kind);
+// Whether convertOut can change a value of a column of this kind (text, whole numbers and
+// binaries come out as stored).
+bool convertsOut(sqldialect::ColumnKind kind);
 
 // What Field's conversions make of a value as callers get it (convertOut).
 void textOf(const QVariant& v, QString& into);   // base::CStr

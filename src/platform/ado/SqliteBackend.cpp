@@ -216,6 +216,7 @@ public:
 
     QVariant value(int index) const override
     {
+        if (!convertsOut(m_columns[size_t(index)].kind)) { return storedValue(index); }
         const QVariant raw = storedValue(index);
         return raw.isValid() ? convertOut(raw, m_columns[index].kind) : raw;
     }

@@ -103,6 +103,8 @@ int sqldialect::compareCirt(const unsigned char* a, int na, const unsigned char*
 {
     while (na > 0 && a[na - 1] == ' ') { --na; }
     while (nb > 0 && b[nb - 1] == ' ') { --nb; }
+    // Most comparisons of an index's seek meet the same bytes (the station, the voucher).
+    if (na == nb && (na == 0 || std::memcmp(a, b, std::size_t(na)) == 0)) { return 0; }
     // ASCII on both sides is compared byte by byte: a byte below 0x80 is a whole
     // character, so the two stay at the same character until the first other byte.
     const int n = na < nb ? na : nb;
