@@ -488,6 +488,26 @@ bool Recordset::HasField(const QString& name) const
     return m_data && m_data->open && m_data->fieldIndex(name) >= 0;
 }
 
+QVariantList Recordset::Values() const
+{
+    const RecordsetData& d = dataOf(m_data);
+    const int n = int(d.columns.size());
+    QVariantList row;
+    row.reserve(n);
+    if (d.pending.mode != PendingRow::Mode::None) {
+        for (int i = 0; i < n; ++i) { row.append(d.currentValue(i)); }
+        return row;
+    }
+    // The row is checked once, not once per column.
+    d.requireRow();
+    if (d.streaming) {
+        for (int i = 0; i < n; ++i) { row.append(d.cursor->value(i)); }
+    } else {
+        for (int i = 0; i < n; ++i) { row.append(d.rows[size_t(d.pos)][size_t(i)]); }
+    }
+    return row;
+}
+
 QStringList Recordset::FieldNames() const
 {
     QStringList names;
