@@ -906,6 +906,8 @@ CREATE TABLE stk_despachos (
     DESCRIPCION         VARCHAR(60)  COLLATE CIRT
 );
 CREATE INDEX IX_STK_DESPACHOS_LOTE ON stk_despachos (NROLOTE);
+-- A lot is looked up by its trimmed text (padded lots in the data).
+CREATE INDEX IX_STK_DESPACHOS_LOTE_RECORTADO ON stk_despachos (LTRIM(RTRIM(NROLOTE)) COLLATE CIRT);
 
 -- Balance still open of each origin voucher, per account.
 CREATE TABLE VE_SALDOAPLICACION (

@@ -11,6 +11,8 @@
 #include "startup/AyudasComunes.h"
 #include "suite/Instancias.h"
 
+#include <QHash>
+
 namespace printing {
 
 namespace {
@@ -218,6 +220,14 @@ void CorridaComprobantes::InsertarInsumos()
     InsertarSeccion(esTipo(m_cpte.tc, {"PR", "OT"}) ? QStringLiteral("Insumos - Materiales a Utilizar - Productos")
                                                     : QStringLiteral("Insumos - Materiales Utilizados - Productos"));
     const bool condicionUno = base::Trim(Texto(m_cpte.condicionIva)) == QLatin1String("1");
+    // Item lines repeat their prices: each amount text is formatted once per run.
+    QHash<QString, QString> montos;
+    const auto monto = [&montos](const QVariant& v) {
+        const QString texto = Texto(v);
+        auto it = montos.constFind(texto);
+        if (it == montos.constEnd()) { it = montos.insert(texto, Monto(v)); }
+        return *it;
+    };
     for (; !rs->Eof(); rs->MoveNext()) {
         const QString articulo = base::Trim(Texto(rs->Value(QStringLiteral("IdArticulo"))));
         const QString que = QStringLiteral("no se pudo escribir el insumo ") + articulo;
@@ -242,10 +252,10 @@ void CorridaComprobantes::InsertarInsumos()
                 f.agregar(QStringLiteral("Columna5"), startup::FmtMoneda(textoMoneda(base::Currency::fromDouble(imp + imp * alic / 100))));
                 f.agregar(QStringLiteral("Columna6"), startup::FmtMoneda(textoMoneda(base::Currency::fromDouble(tot + tot * alic / 100))));
             } else {
-                f.agregar(QStringLiteral("Columna5"), Monto(importe));
-                f.agregar(QStringLiteral("Columna6"), Monto(total));
+                f.agregar(QStringLiteral("Columna5"), monto(importe));
+                f.agregar(QStringLiteral("Columna6"), monto(total));
             }
-            f.agregar(QStringLiteral("Columna7"), Monto(sinIva));
+            f.agregar(QStringLiteral("Columna7"), monto(sinIva));
 
             QString textoLote;
             QString entrada;

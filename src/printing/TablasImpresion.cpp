@@ -11,11 +11,13 @@ namespace printing {
 FilaAuxiliar& FilaAuxiliar::agregar(const QString& columna, const QVariant& valor)
 {
     for (auto& campo : m_campos) {
-        if (base::EqualsIgnoringCase(campo.first, columna)) {
+        // A name of another length is another column: no call for it.
+        if (campo.first.size() == columna.size() && base::EqualsIgnoringCase(campo.first, columna)) {
             campo.second = valor;
             return *this;
         }
     }
+    if (m_campos.isEmpty()) { m_campos.reserve(24); }   // the columns of an item row
     m_campos.append({columna, valor});
     return *this;
 }
@@ -38,14 +40,20 @@ QVariant FilaAuxiliar::valor(const QString& columna) const
 
 QString FilaAuxiliar::sentencia(const QString& tabla) const
 {
-    QStringList columnas;
-    QStringList marcas;
-    for (const auto& campo : m_campos) {
-        columnas << campo.first;
-        marcas << QStringLiteral("?");
+    // Written once per row of a voucher: one string, no lists in between.
+    QString sql;
+    qsizetype largo = tabla.size() + 32 + 2 * m_campos.size();
+    for (const auto& campo : m_campos) { largo += campo.first.size(); }
+    sql.reserve(largo);
+    sql += QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (");
+    for (qsizetype i = 0; i < m_campos.size(); ++i) {
+        if (i > 0) { sql += QLatin1Char(','); }
+        sql += m_campos[i].first;
     }
-    return QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas.join(QLatin1Char(','))
-        + QStringLiteral(") VALUES (") + marcas.join(QLatin1Char(',')) + QLatin1Char(')');
+    sql += QStringLiteral(") VALUES (");
+    for (qsizetype i = 0; i < m_campos.size(); ++i) { sql += i > 0 ? QLatin1String(",?") : QLatin1String("?"); }
+    sql += QLatin1Char(')');
+    return sql;
 }
 
 QVariantList FilaAuxiliar::valores() const

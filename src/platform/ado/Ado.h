@@ -196,6 +196,8 @@ public:
     bool HasField(const QString& name) const;
     QVariant Value(const QString& name) const { return Fields(name).Value(); }
     QStringList FieldNames() const;
+    // The current row's values in column order, each as Fields(i).Value() gives it.
+    QVariantList Values() const;
 
     void AddNew();
     void Update();           // writes the added or edited row; throws RuntimeError on failure

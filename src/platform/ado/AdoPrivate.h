@@ -6,6 +6,7 @@
 #include "platform/sqldialect/Translator.h"
 
 #include <QDeadlineTimer>
+#include <QHash>
 #include <QLoggingCategory>
 #include <QSqlDatabase>
 
@@ -37,6 +38,9 @@ sqldialect::ColumnKind kindOf(DataType type);
 
 // Turns a stored value into what callers get: dates as QDateTime, BIT as bool.
 QVariant convertOut(const QVariant& raw, sqldialect::ColumnKind kind);
+// Whether convertOut can change a value of a column of this kind (text, whole numbers and
+// binaries come out as stored).
+bool convertsOut(sqldialect::ColumnKind kind);
 
 // What Field's conversions make of a value as callers get it (convertOut).
 void textOf(const QVariant& v, QString& into);   // base::CStr
@@ -140,7 +144,11 @@ public:
     void requireOpen() const;
     void requireRow() const;
     int fieldIndex(const QString& name) const;
+    int fieldIndexUncached(const QString& name) const;
     void commitPending();   // writes a pending AddNew/edit (Update)
+    // The columns are fixed once the recordset is open: a name asked for row after
+    // row is looked up once.
+    mutable QHash<QString, int> indexByName;
 };
 
 class Backend;

@@ -3,21 +3,36 @@
 #include "platform/base/Regional.h"
 #include "platform/base/Vb.h"
 
-#include <QRegularExpression>
 
 namespace ado {
 
 // ---------------------------------------------------------------------------
 // Types and conversions
 
+namespace {
+
+// The size of a declared type: the number after its first "(" that has one (blanks
+// allowed in between), 0 without. Read by hand: every column of every query asks.
+long declaredSize(QStringView t)
+{
+    for (qsizetype i = t.indexOf(u'('); i >= 0; i = t.indexOf(u'(', i + 1)) {
+        qsizetype desde = i + 1;
+        while (desde < t.size() && t[desde].isSpace()) { ++desde; }
+        qsizetype hasta = desde;
+        while (hasta < t.size() && t[hasta].isDigit()) { ++hasta; }
+        if (hasta > desde) { return t.sliced(desde, hasta - desde).toLong(); }
+    }
+    return 0;
+}
+
+} // namespace
+
 DataType dataTypeOf(const QString& declaredType, long* definedSize)
 {
     if (definedSize) { *definedSize = 0; }
     const QString t = declaredType.trimmed().toUpper();
     if (t.isEmpty()) { return adVariant; }
-    static const QRegularExpression size(QStringLiteral(R"(\(\s*(\d+))"));
-    const auto m = size.match(t);
-    const long n = m.hasMatch() ? m.captured(1).toLong() : 0;
+    const long n = declaredSize(t);
     auto starts = [&](const char* p) { return t.startsWith(QLatin1String(p)); };
     if (starts("NVARCHAR")) { if (definedSize) { *definedSize = n; } return adVarWChar; }
     if (starts("NCHAR")) { if (definedSize) { *definedSize = n; } return adWChar; }
@@ -126,6 +141,12 @@ bool parseIsoParts(const char* s, qsizetype n, IsoParts& p)
         }
     }
     return ok && QDate::isValid(p.year, p.month, p.day) && QTime::isValid(p.hour, p.minute, p.second);
+}
+
+bool convertsOut(sqldialect::ColumnKind kind)
+{
+    using K = sqldialect::ColumnKind;
+    return kind != K::Text && kind != K::Integer && kind != K::Blob;
 }
 
 QVariant convertOut(const QVariant& raw, sqldialect::ColumnKind kind)

@@ -66,13 +66,21 @@ QVariant RecordsetData::storedValue(int index) const
 
 int RecordsetData::fieldIndex(const QString& name) const
 {
+    if (const auto it = indexByName.constFind(name); it != indexByName.constEnd()) { return *it; }
+    const int index = fieldIndexUncached(name);
+    indexByName.insert(name, index);
+    return index;
+}
+
+int RecordsetData::fieldIndexUncached(const QString& name) const
+{
     const QString wanted = name.trimmed();
     for (int i = 0; i < int(columns.size()); ++i) {
         if (base::EqualsIgnoringCase(columns[i].name, wanted)) { return i; }
     }
     // "T.COL" asked for a column that came back as "COL".
     const qsizetype dot = wanted.lastIndexOf(QLatin1Char('.'));
-    if (dot >= 0) { return fieldIndex(wanted.mid(dot + 1)); }
+    if (dot >= 0) { return fieldIndexUncached(wanted.mid(dot + 1)); }
     return -1;
 }
 
@@ -478,6 +486,26 @@ Field Recordset::Fields(const QString& name) const
 bool Recordset::HasField(const QString& name) const
 {
     return m_data && m_data->open && m_data->fieldIndex(name) >= 0;
+}
+
+QVariantList Recordset::Values() const
+{
+    const RecordsetData& d = dataOf(m_data);
+    const int n = int(d.columns.size());
+    QVariantList row;
+    row.reserve(n);
+    if (d.pending.mode != PendingRow::Mode::None) {
+        for (int i = 0; i < n; ++i) { row.append(d.currentValue(i)); }
+        return row;
+    }
+    // The row is checked once, not once per column.
+    d.requireRow();
+    if (d.streaming) {
+        for (int i = 0; i < n; ++i) { row.append(d.cursor->value(i)); }
+    } else {
+        for (int i = 0; i < n; ++i) { row.append(d.rows[size_t(d.pos)][size_t(i)]); }
+    }
+    return row;
 }
 
 QStringList Recordset::FieldNames() const

@@ -216,6 +216,7 @@ public:
 
     QVariant value(int index) const override
     {
+        if (!convertsOut(m_columns[size_t(index)].kind)) { return storedValue(index); }
         const QVariant raw = storedValue(index);
         return raw.isValid() ? convertOut(raw, m_columns[index].kind) : raw;
     }
@@ -413,8 +414,17 @@ private:
     std::optional<Error> m_error;
 };
 
-int bindAll(sqlite3_stmt* st, const QVariantList& params)
+// Binds the values in order. With kept, the texts stay in kept and the engine reads them
+// there instead of copying each one: kept must outlive the statement's run, and the
+// bindings must be cleared (or the statement finalized) before kept goes.
+int bindAll(sqlite3_stmt* st, const QVariantList& params, std::vector<QByteArray>* kept = nullptr)
 {
+    const auto bindText = [st, kept](int at, QByteArray s) {
+        if (!kept) { return sqlite3_bind_text(st, at, s.constData(), int(s.size()), SQLITE_TRANSIENT); }
+        kept->push_back(std::move(s));
+        return sqlite3_bind_text(st, at, kept->back().constData(), int(kept->back().size()), SQLITE_STATIC);
+    };
+    if (kept) { kept->reserve(std::size_t(params.size())); }
     for (int i = 0; i < params.size(); ++i) {
         const QVariant& v = params[i];
         const int at = i + 1;
@@ -429,16 +439,8 @@ int bindAll(sqlite3_stmt* st, const QVariantList& params)
                 rc = sqlite3_bind_int64(st, at, v.toLongLong());
                 break;
             case QMetaType::Double: case QMetaType::Float: rc = sqlite3_bind_double(st, at, v.toDouble()); break;
-            case QMetaType::QDate: {
-                const QByteArray s = isoDateTime(v.toDate()).toUtf8();
-                rc = sqlite3_bind_text(st, at, s.constData(), int(s.size()), SQLITE_TRANSIENT);
-                break;
-            }
-            case QMetaType::QDateTime: {
-                const QByteArray s = isoDateTime(v.toDateTime()).toUtf8();
-                rc = sqlite3_bind_text(st, at, s.constData(), int(s.size()), SQLITE_TRANSIENT);
-                break;
-            }
+            case QMetaType::QDate: rc = bindText(at, isoDateTime(v.toDate()).toUtf8()); break;
+            case QMetaType::QDateTime: rc = bindText(at, isoDateTime(v.toDateTime()).toUtf8()); break;
             case QMetaType::QByteArray: {
                 const QByteArray b = v.toByteArray();
                 rc = sqlite3_bind_blob(st, at, b.constData(), int(b.size()), SQLITE_TRANSIENT);
@@ -448,8 +450,7 @@ int bindAll(sqlite3_stmt* st, const QVariantList& params)
                 if (v.metaType() == QMetaType::fromType<base::Currency>()) {
                     rc = sqlite3_bind_double(st, at, v.value<base::Currency>().toDouble());
                 } else {
-                    const QByteArray s = v.toString().toUtf8();
-                    rc = sqlite3_bind_text(st, at, s.constData(), int(s.size()), SQLITE_TRANSIENT);
+                    rc = bindText(at, v.toString().toUtf8());
                 }
                 break;
             }
@@ -612,6 +613,7 @@ public:
                 cd.addError(NativeError::TransactionEnded, QStringLiteral("La transacción fue anulada por el motor; la sentencia no se ejecutó."), original);
                 return rows;
             }
+            std::vector<QByteArray> kept;   // the texts bound in place: they go after the statement is given back below
             if (first && !params.isEmpty()) {
                 if (const int esperados = sqlite3_bind_parameter_count(st); esperados != params.size()) {
                     sqlite3_finalize(st);
@@ -620,7 +622,8 @@ public:
                                 original);
                     return rows;
                 }
-                rc = bindAll(st, params);
+                // A statement run here to its end reads its texts where they are.
+                rc = bindAll(st, params, sqlite3_column_count(st) > 0 && wantRows ? nullptr : &kept);
                 if (rc != SQLITE_OK) {
                     cd.errors.Add(makeError(m_db, rc, original));
                     sqlite3_finalize(st);

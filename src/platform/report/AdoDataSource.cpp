@@ -9,12 +9,8 @@ Dataset AdoDataSource::query(const QString& sql, const QVariantList& params)
     ado::Recordset rs = m_connection.OpenRecordset(sql, params);
     Dataset data;
     data.columns = rs.FieldNames();
-    const int columns = rs.FieldCount();
     while (!rs.Eof()) {
-        QVariantList row;
-        row.reserve(columns);
-        for (int i = 0; i < columns; ++i) { row.append(rs.Fields(i).Value()); }
-        data.rows.append(row);
+        data.rows.append(rs.Values());
         rs.MoveNext();
     }
     rs.Close();

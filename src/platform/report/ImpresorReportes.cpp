@@ -86,24 +86,28 @@ void ImpresorReportes::Imprimir(const QString& reporte, const QStringList& orden
         qCDebug(lcReport).noquote() << "report" << d.name << "query (program):" << q.sql;
         return m_origen->query(q.sql, q.params);
     };
-    const report::Dataset rows = rowsOf(def, orden);
-    // A selection names what is to be printed: finding none of it is no print.
-    if (rows.rows.isEmpty() && !seleccion.trimmed().isEmpty()) {
-        fail(base::ErrNumber::NoCurrentRecord,
-             QStringLiteral("La selección del reporte %1 no encontró filas: no se imprimió nada.").arg(def.name));
-    }
+    // The rows and the layout are let go before the pages are sent: a long report's pages
+    // are written without its data alongside.
+    const report::LaidOutReport pages = [&] {
+        const report::Dataset rows = rowsOf(def, orden);
+        // A selection names what is to be printed: finding none of it is no print.
+        if (rows.rows.isEmpty() && !seleccion.trimmed().isEmpty()) {
+            fail(base::ErrNumber::NoCurrentRecord,
+                 QStringLiteral("La selección del reporte %1 no encontró filas: no se imprimió nada.").arg(def.name));
+        }
 
-    QList<report::ReportDefinition> subs;
-    QList<report::Dataset> subRows;
-    for (const QString& subFile : subFiles) {
-        subs.append(report::ReportDefinition::load(subFile));
-        subRows.append(rowsOf(subs.last(), QStringList()));
-    }
+        QList<report::ReportDefinition> subs;
+        QList<report::Dataset> subRows;
+        for (const QString& subFile : subFiles) {
+            subs.append(report::ReportDefinition::load(subFile));
+            subRows.append(rowsOf(subs.last(), QStringList()));
+        }
 
-    report::ReportLayout layout(def, formulas, QDateTime::currentDateTime());
-    layout.add(def, rows);
-    for (int i = 0; i < subs.size(); ++i) { layout.add(subs[i], subRows[i]); }
-    const report::LaidOutReport pages = layout.finish();
+        report::ReportLayout layout(def, formulas, QDateTime::currentDateTime());
+        layout.add(def, rows);
+        for (int i = 0; i < subs.size(); ++i) { layout.add(subs[i], subRows[i]); }
+        return layout.finish();
+    }();
 
     salida->send(pages, QApplication::activeWindow());
 }

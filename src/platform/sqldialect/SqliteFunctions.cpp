@@ -11,6 +11,7 @@ SQLITE_EXTENSION_INIT1
 #include "platform/sqldialect/SqliteFunctions.h"
 #include "platform/sqldialect/SqlDateTime.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -102,6 +103,8 @@ int sqldialect::compareCirt(const unsigned char* a, int na, const unsigned char*
 {
     while (na > 0 && a[na - 1] == ' ') { --na; }
     while (nb > 0 && b[nb - 1] == ' ') { --nb; }
+    // Most comparisons of an index's seek meet the same bytes (the station, the voucher).
+    if (na == nb && (na == 0 || std::memcmp(a, b, std::size_t(na)) == 0)) { return 0; }
     // ASCII on both sides is compared byte by byte: a byte below 0x80 is a whole
     // character, so the two stay at the same character until the first other byte.
     const int n = na < nb ? na : nb;
@@ -603,10 +606,20 @@ void fnSubstring(sqlite3_context* ctx, int, sqlite3_value** argv)
         resultError(ctx, "Se pasó un parámetro de longitud no válido a la función substring.");
         return;
     }
-    const std::u32string s = valueCodePoints(argv[0]);
     const std::int64_t from = start < 1 ? 1 : start;
     std::int64_t to = 0;   // first position not taken
     if (__builtin_add_overflow(start, length, &to)) { to = INT64_MAX; }
+    // A report asks this of every row, mostly of codes: a text of ASCII alone is cut
+    // as its bytes, without decoding it.
+    const unsigned char* text = sqlite3_value_text(argv[0]);
+    const int bytes = text ? sqlite3_value_bytes(argv[0]) : 0;
+    if (std::all_of(text, text + bytes, [](unsigned char c) { return c < 0x80; })) {
+        if (to <= from || from > bytes) { resultText(ctx, std::string()); return; }
+        const std::int64_t end = std::min<std::int64_t>(to, std::int64_t(bytes) + 1);
+        sqlite3_result_text(ctx, reinterpret_cast<const char*>(text) + (from - 1), int(end - from), SQLITE_TRANSIENT);
+        return;
+    }
+    const std::u32string s = decode(text, bytes);
     if (to <= from || from > std::int64_t(s.size())) { resultText(ctx, std::string()); return; }
     resultText(ctx, encode(s, std::size_t(from - 1), std::size_t(to - from)));
 }

@@ -81,32 +81,45 @@ void SqliteSchemaInfo::refresh()
     });
     for (const Entry& e : entries) {
         Table table;
-        const QString sql = QStringLiteral("PRAGMA %1.table_xinfo(%2)").arg(quoteIdentifier(e.schema), quoteIdentifier(e.name));
-        const QByteArray utf8 = sql.toUtf8();
-        if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &st, nullptr) == SQLITE_OK) {
-            while (sqlite3_step(st) == SQLITE_ROW) {
-                const QString column = columnText(st, 1);
-                table.columns.append(column);
-                table.kinds.insert(column.toUpper(), kindOfDeclaredType(columnText(st, 2)));
-            }
-        }
-        sqlite3_finalize(st);
+        table.schema = e.schema;
+        table.name = e.name;
         const QString plain = e.name.toUpper();
         if (e.schema != QLatin1String("main")) { m_tables.insert(e.schema.toUpper() + u'.' + plain, table); }
         if (!m_tables.contains(plain)) { m_tables.insert(plain, table); }
     }
 }
 
-ColumnKind SqliteSchemaInfo::columnKind(const QString& table, const QString& column) const
+const SqliteSchemaInfo::Table* SqliteSchemaInfo::table(const QString& name) const
 {
-    const auto it = m_tables.constFind(table.toUpper());
-    if (it == m_tables.constEnd()) { return ColumnKind::Unknown; }
-    return it->kinds.value(column.toUpper(), ColumnKind::Unknown);
+    const auto it = m_tables.find(name.toUpper());
+    if (it == m_tables.end()) { return nullptr; }
+    Table& table = *it;
+    if (table.read) { return &table; }
+    const QString sql = QStringLiteral("PRAGMA %1.table_xinfo(%2)").arg(quoteIdentifier(table.schema), quoteIdentifier(table.name));
+    const QByteArray utf8 = sql.toUtf8();
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, utf8.constData(), int(utf8.size()), &st, nullptr) == SQLITE_OK) {
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const QString column = columnText(st, 1);
+            table.columns.append(column);
+            table.kinds.insert(column.toUpper(), kindOfDeclaredType(columnText(st, 2)));
+        }
+        table.read = true;   // else asked again next time
+    }
+    sqlite3_finalize(st);
+    return &table;
 }
 
-QStringList SqliteSchemaInfo::columns(const QString& table) const
+ColumnKind SqliteSchemaInfo::columnKind(const QString& name, const QString& column) const
 {
-    return m_tables.value(table.toUpper()).columns;
+    const Table* t = table(name);
+    return t ? t->kinds.value(column.toUpper(), ColumnKind::Unknown) : ColumnKind::Unknown;
+}
+
+QStringList SqliteSchemaInfo::columns(const QString& name) const
+{
+    const Table* t = table(name);
+    return t ? t->columns : QStringList();
 }
 
 bool SqliteSchemaInfo::hasTable(const QString& table) const

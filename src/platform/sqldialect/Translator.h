@@ -43,12 +43,18 @@ public:
     bool hasTable(const QString& table) const override;
 
 private:
+    // A table's columns are read when the translator first asks for them: a program
+    // run meets a few of the database's tables.
     struct Table {
+        QString schema;
+        QString name;
+        bool read = false;
         QStringList columns;
         QHash<QString, ColumnKind> kinds;   // upper-case column name
     };
+    const Table* table(const QString& name) const;
     sqlite3* m_db;
-    QHash<QString, Table> m_tables;         // upper-case table name
+    mutable QHash<QString, Table> m_tables;   // upper-case table name
 };
 
 struct TranslateOptions {

@@ -761,6 +761,32 @@ TEST_F(AdoTest, ForwardOnlyRecordsetStreamsWithTypedValues)
     EXPECT_EQ(empty.RecordCount(), 0);
 }
 
+// A row read whole, as a report reads its data: each value as its field gives it, from a
+// streamed, a held and an updatable recordset (whose hidden row identity stays out), and
+// the edit not yet written.
+TEST_F(AdoTest, ARowReadWholeHoldsEachFieldsValue)
+{
+    const QString sql = QStringLiteral("SELECT CODIGO, NOMBRE, SALDO, ALTA, ACTIVO FROM CLIENTES ORDER BY ID");
+    const std::pair<CursorType, LockType> kinds[] = {
+        {adOpenForwardOnly, adLockReadOnly}, {adOpenStatic, adLockReadOnly}, {adOpenDynamic, adLockOptimistic}};
+    for (const auto& [cursor, lock] : kinds) {
+        Recordset rs = conn.OpenRecordset(sql, cursor, lock);
+        int rows = 0;
+        for (; !rs.Eof(); rs.MoveNext(), ++rows) {
+            const QVariantList values = rs.Values();
+            ASSERT_EQ(values.size(), 5) << int(cursor);
+            for (int i = 0; i < 5; ++i) { EXPECT_EQ(values[i], rs.Fields(i).Value()) << int(cursor) << " column " << i; }
+        }
+        EXPECT_EQ(rows, 3);
+        EXPECT_THROW(rs.Values(), base::RuntimeError);
+    }
+    Recordset rs = conn.OpenRecordset(sql, adOpenDynamic, adLockOptimistic);
+    rs.Fields(QStringLiteral("NOMBRE")) = QStringLiteral("Sin grabar");
+    const QVariantList values = rs.Values();
+    EXPECT_EQ(values[0].toString(), QStringLiteral("C1"));
+    EXPECT_EQ(values[1].toString(), QStringLiteral("Sin grabar"));
+}
+
 TEST_F(AdoTest, BoundValuesCarryQuotesAndDates)
 {
     conn.ExecuteBound(QStringLiteral("INSERT INTO CLIENTES (CODIGO, NOMBRE, ALTA, SALDO) VALUES (?, ?, ?, ?)"),
