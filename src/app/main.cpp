@@ -18,6 +18,8 @@ int main(int argc, char** argv)
 
     int resultado = 0;
     try {
+        // The differences window is the start window: its load connects, and its
+        // unload ends the program.
         differences::frmControlDiferencias ventana;
         if (ventana.Cargar()) {
             ventana.show();

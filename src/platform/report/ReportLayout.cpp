@@ -497,8 +497,9 @@ ReportLayout::Built ReportLayout::build(const Section& section, const Scope& sco
     QList<double> growth(n, 0.0);
     const auto fit = [&](qsizetype i, double maxHeight) {
         const ReportItem& item = (*items[i]);
-        // A page number is measured as the page's the section starts on; one that wraps is
-        // measured as it stands, so that its lines keep it for the page each is put on.
+        // A page number is measured as the page's the section starts on; a text that wraps (the
+        // fit gives it lines) is fitted again as it stands, so that its lines keep the number
+        // for the page each is put on.
         const bool numbered = texts[i].contains(kPageNumber);
         const QString measured = numbered ? QString(texts[i]).replace(kPageNumber, QString::number(m_out.pages.size())) : texts[i];
         FittedText fitted = fitText(measured, item.font, item.rect.size(), shrinkable[i], maxHeight);
