@@ -98,23 +98,27 @@ QByteArray ImagenQR(const QString& texto)
     constexpr int escala = 4;
     constexpr int margen = 4;
     const int lado = (qr->width + 2 * margen) * escala;
-    QImage imagen(lado, lado, QImage::Format_Grayscale8);
-    imagen.fill(255);
+    // One bit a pixel, black and white: the PNG is a few hundred bytes written at once, and
+    // the printed page keeps the modules' edges sharp instead of carrying a photograph of them.
+    QImage imagen(lado, lado, QImage::Format_Mono);
+    imagen.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    imagen.fill(1);
     for (int y = 0; y < qr->width; ++y) {
         for (int x = 0; x < qr->width; ++x) {
             if (!(qr->data[y * qr->width + x] & 1)) { continue; }
             for (int dy = 0; dy < escala; ++dy) {
                 uchar* linea = imagen.scanLine((y + margen) * escala + dy);
-                for (int dx = 0; dx < escala; ++dx) { linea[(x + margen) * escala + dx] = 0; }
+                for (int dx = 0; dx < escala; ++dx) {
+                    const int px = (x + margen) * escala + dx;
+                    linea[px >> 3] &= uchar(~(0x80 >> (px & 7)));
+                }
             }
         }
     }
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    // A lighter compression than the library's own: the same pixels in some 300 bytes
-    // more, written in about half the time.
-    if (!imagen.save(&buffer, "PNG", 50)) { return {}; }
+    if (!imagen.save(&buffer, "PNG")) { return {}; }
     return png;
 }
 

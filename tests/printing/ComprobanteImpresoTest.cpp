@@ -185,6 +185,13 @@ TEST_F(ComprobanteImpreso, TheElectronicInvoicePrintsWhatTheCustomerNeeds)
             escalar(q("SELECT QR_AFIP FROM AUX_MV_CPTEQR WHERE USUARIO = 'PC-CAJA|ANA' AND IDCOMPROBANTE = '%1'").arg(id)).toByteArray());
         ASSERT_TRUE(qr.startsWith(q("https://www.afip.gob.ar/fe/qr/?p="))) << qr.toStdString();
         EXPECT_EQ(qrDeLaPagina(pagina), qr);
+        // The QR is in the file as the black and white picture it is, one bit a pixel, not as a
+        // photograph of it whose edges blur.
+        const QString qrEnElArchivo = pdfImages(pdf);
+        EXPECT_TRUE(QRegularExpression(q("\\n\\s*\\d+\\s+\\d+\\s+image\\s+(\\d+)\\s+\\1\\s+gray\\s+1\\s+1\\s+image\\s"))
+                        .match(qrEnElArchivo)
+                        .hasMatch())
+            << qrEnElArchivo.toStdString();
         const QRectF logo = zona(pagina, kColorLogo, 150);
         EXPECT_TRUE(!logo.isEmpty() && logo.left() < 20 && logo.top() < 35) << logo.x() << "," << logo.y();
         const QRectF afip = zona(pagina, kColorAfip, 150);

@@ -33,6 +33,15 @@ inline QString pdfInfo(const QString& pdf)
     return QString::fromUtf8(p.readAllStandardOutput());
 }
 
+// pdfimages's list of the pictures a PDF draws, one line per drawing after two lines of
+// heading (page num type width height color comp bpc enc interp object ID ...).
+inline QString pdfImages(const QString& pdf)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) { return QStringLiteral("<pdfimages failed>"); }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 // The first page of a PDF as pdftoppm (poppler-utils) draws it at the given resolution (254:
 // ten pixels a millimetre); a null picture when it cannot.

@@ -15,7 +15,6 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QSet>
 #include <QUuid>
 
@@ -183,13 +182,11 @@ TEST_F(ReportImage, APictureOnEveryPageIsKeptOnceInTheFile)
     ASSERT_EQ(out.pages.size(), 3);
     const QString pdf = folder + QStringLiteral("/logo.pdf");
     report::writePdf(out, pdf);
-    QProcess p;
-    p.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), pdf});
-    ASSERT_TRUE(p.waitForFinished(30000) && p.exitCode() == 0);
-    // page num type width height color comp bpc enc interp object ID ...: one line per drawing.
+    const QString lista = pdfImages(pdf);
+    ASSERT_FALSE(lista.startsWith(QLatin1Char('<'))) << lista.toStdString();
     QSet<QString> objetos;
     int dibujos = 0;
-    for (const QString& linea : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n')).mid(2)) {
+    for (const QString& linea : lista.split(QLatin1Char('\n')).mid(2)) {
         const QStringList c = linea.simplified().split(QLatin1Char(' '));
         if (c.size() < 12) { continue; }
         ++dibujos;
