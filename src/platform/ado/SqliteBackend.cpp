@@ -216,9 +216,25 @@ public:
 
     QVariant value(int index) const override
     {
-        if (!convertsOut(m_columns[size_t(index)].kind)) { return storedValue(index); }
+        using K = sqldialect::ColumnKind;
+        const K kind = m_columns[size_t(index)].kind;
+        if (!convertsOut(kind)) { return storedValue(index); }
+        if ((kind == K::Date || kind == K::DateTime) && sqlite3_column_type(m_st, index) == SQLITE_TEXT) {
+            // The rows of a join repeat their dates, and each local date-time made from a text
+            // asks the time-zone rules (hundreds of thousands of instructions with Qt 6.8): a
+            // column's text read again gives the value it gave before.
+            const QByteArrayView text(reinterpret_cast<const char*>(sqlite3_column_text(m_st, index)),
+                                      sqlite3_column_bytes(m_st, index));
+            if (m_dates.empty()) { m_dates.resize(m_columns.size()); }
+            LastDate& last = m_dates[size_t(index)];
+            if (!last.value.isValid() || last.text != text) {
+                last.text = text.toByteArray();
+                last.value = convertOut(QVariant(QString::fromUtf8(text)), kind);
+            }
+            return last.value;
+        }
         const QVariant raw = storedValue(index);
-        return raw.isValid() ? convertOut(raw, m_columns[index].kind) : raw;
+        return raw.isValid() ? convertOut(raw, kind) : raw;
     }
 
     QVariant storedValue(int index) const override
@@ -228,7 +244,14 @@ public:
         case SQLITE_FLOAT: return QVariant(sqlite3_column_double(m_st, index));
         case SQLITE_TEXT: {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(m_st, index));
-            return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(m_st, index)));
+            const int n = sqlite3_column_bytes(m_st, index);
+            if (n == 0) { return QVariant(QString::fromUtf8(text, n)); }
+            // The rows of a join repeat their texts: a column's text equal to the one before
+            // shares that string instead of being decoded and stored again.
+            if (m_texts.empty()) { m_texts.resize(m_columns.size()); }
+            QString& last = m_texts[size_t(index)];
+            if (!sameAscii(last, text, n)) { last = QString::fromUtf8(text, n); }
+            return QVariant(last);
         }
         case SQLITE_BLOB: {
             const auto* blob = static_cast<const char*>(sqlite3_column_blob(m_st, index));
@@ -411,6 +434,25 @@ private:
     QByteArray m_cacheText;
     std::shared_ptr<StatementCache> m_cache;
     std::vector<ColumnInfo> m_columns;
+    struct LastDate {
+        QByteArray text;
+        QVariant value;
+    };
+    mutable std::vector<LastDate> m_dates;   // a date or date-time column's last text and value
+    mutable std::vector<QString> m_texts;    // each column's last text
+
+    // Whether text (UTF-8, n bytes) is s, told without decoding it: only a text all in ASCII
+    // can be, which is what repeats in the rows of a join (codes, names, numbers).
+    static bool sameAscii(const QString& s, const char* text, int n)
+    {
+        if (s.size() != n) { return false; }
+        const QChar* c = s.constData();
+        for (int i = 0; i < n; ++i) {
+            const auto b = static_cast<unsigned char>(text[i]);
+            if (b >= 0x80 || c[i].unicode() != b) { return false; }
+        }
+        return true;
+    }
     std::optional<Error> m_error;
 };
 

@@ -729,6 +729,46 @@ TEST_F(AdoTest, ARunningStatementStopsWhenItsInterruptSaysSoAndOnlyThen)
     EXPECT_EQ(count(), 3);
 }
 
+// A join repeats its texts and dates row after row, and a column's value read again is the
+// one read before: every row still reads what its own row holds, streamed or buffered.
+TEST_F(AdoTest, EveryRowReadsItsOwnTextsAndDatesWhenRowsRepeatThem)
+{
+    conn.ExecuteNative(QStringLiteral(R"(
+        CREATE TABLE FILAS (ID INTEGER PRIMARY KEY, ALTA DATETIME, BAJA DATE, NOMBRE VARCHAR(20));
+        INSERT INTO FILAS (ALTA, BAJA, NOMBRE) VALUES
+          ('2024-03-15 00:00:00', '2024-03-15', 'Ana'), ('2024-03-15 00:00:00', '2024-03-15', 'Ana'),
+          ('2024-01-02 10:30:00', '2024-03-15', 'ana'), ('2024-03-15 00:00:00', '2023-12-31', 'Peña'),
+          (NULL, NULL, 'Peña'), ('2024-03-15 00:00:00', '', 'Pena'), ('no es fecha', '2023-12-31', ''),
+          ('2024-03-15 00:00:00', '2023-12-31', NULL), ('2024-03-15 00:00:00', '2023-12-31', 'Ana ');
+    )"));
+    const QDateTime marzo(QDate(2024, 3, 15), QTime(0, 0));
+    const QDateTime enero(QDate(2024, 1, 2), QTime(10, 30));
+    const QDate dia15(2024, 3, 15);
+    const QDate dia31(2023, 12, 31);
+    struct Fila {
+        QVariant alta, baja, nombre;
+    };
+    const QList<Fila> esperadas = {
+        {marzo, dia15, QStringLiteral("Ana")},  {marzo, dia15, QStringLiteral("Ana")},
+        {enero, dia15, QStringLiteral("ana")},  {marzo, dia31, QStringLiteral("Peña")},
+        {QVariant(), QVariant(), QStringLiteral("Peña")}, {marzo, QString(), QStringLiteral("Pena")},
+        {QStringLiteral("no es fecha"), dia31, QString()}, {marzo, dia31, QVariant()},
+        {marzo, dia31, QStringLiteral("Ana ")}};
+    for (const CursorType tipo : {adOpenForwardOnly, adOpenStatic}) {
+        Recordset rs = conn.OpenRecordset(QStringLiteral("SELECT ALTA, BAJA, NOMBRE FROM FILAS ORDER BY ID"), tipo);
+        for (qsizetype fila = 0; fila < esperadas.size(); ++fila) {
+            ASSERT_FALSE(rs.Eof()) << fila;
+            const std::string donde = "row " + std::to_string(fila) + ", cursor " + std::to_string(tipo);
+            EXPECT_EQ(rs.Fields(0).Value(), esperadas[fila].alta) << donde;
+            EXPECT_EQ(rs.Fields(1).Value(), esperadas[fila].baja) << donde;
+            EXPECT_EQ(rs.Fields(2).Value(), esperadas[fila].nombre) << donde;
+            EXPECT_EQ(rs.Fields(2).Value().isNull(), !esperadas[fila].nombre.isValid()) << donde;
+            rs.MoveNext();
+        }
+        EXPECT_TRUE(rs.Eof());
+    }
+}
+
 TEST_F(AdoTest, ForwardOnlyRecordsetStreamsWithTypedValues)
 {
     Recordset rs = conn.OpenRecordset(QStringLiteral("SELECT codigo, Nombre, SALDO, ALTA, ACTIVO FROM CLIENTES ORDER BY ID"));
