@@ -125,7 +125,11 @@ double ReportLayout::pageFooterHeight()
 
 void ReportLayout::openPage()
 {
+    // Pages of a report hold about as many items as the one before: room for them at once
+    // spares the list its regrowing, each time into new memory.
+    const qsizetype before = m_out.pages.isEmpty() ? 0 : m_out.pages.constLast().items.size();
     m_out.pages.append(LaidOutPage{});
+    m_out.pages.last().items.reserve(before);
     m_pageOpen = true;
     m_y = m_main.margins.top();
     m_bodyTop = m_y;
