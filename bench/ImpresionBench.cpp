@@ -6,9 +6,11 @@
 // entry of 2,000 lines printed into a PDF file, and the peak memory of the process. Then the
 // invoice and the receipt printed into a PDF file as whole processes (a run of this program
 // that opens the database, prints and ends: --proceso) against a plain Qt program that writes
-// a PDF of the same text (bench_pdf_plano), in turns, medians of the runs; both sides start as
-// the program does, with its allocator settings (base::PrepararAsignador). Last, an amount
-// formatted with a mask (base::Format) against Qt's own formatting of a number.
+// a PDF of the same text (bench_pdf_plano), in turns, medians of the runs: once with the text
+// alone in the report's face, once with the text in the same faces and with the same pictures
+// as the printed voucher, which Qt embeds at a cost of its own per face and per picture. Both
+// sides start as the program does, with its allocator settings (base::PrepararAsignador).
+// Last, an amount formatted with a mask (base::Format) against Qt's own formatting of a number.
 //
 //   bench_impresion SCHEMA.sql WORKDIR [--repeat N]
 //   bench_impresion --proceso WORKDIR TC ID   (one print of a voucher, WORKDIR made by the above)
@@ -34,6 +36,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QProcess>
+#include <QRegularExpression>
 
 #include <sys/resource.h>
 
@@ -256,8 +259,48 @@ double mediana(QList<double> v)
     return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
+// What a poppler tool prints for a PDF file; empty when the tool does not run.
+QString salidaDe(const QString& herramienta, const QStringList& argumentos)
+{
+    QProcess p;
+    p.start(herramienta, argumentos);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) { return {}; }
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// The faces a PDF file embeds, by their PostScript names (pdffonts).
+QStringList carasDe(const QString& pdf)
+{
+    QStringList caras;
+    const QStringList lineas = salidaDe(QStringLiteral("pdffonts"), {pdf}).split(QLatin1Char('\n'));
+    for (qsizetype i = 2; i < lineas.size(); ++i) {
+        QString nombre = lineas[i].section(QLatin1Char(' '), 0, 0, QString::SectionSkipEmpty);
+        if (nombre.size() > 7 && nombre[6] == QLatin1Char('+')) { nombre.remove(0, 7); }   // a subset's tag
+        if (!nombre.isEmpty()) { caras << nombre; }
+    }
+    return caras;
+}
+
+// The pictures a PDF file holds, each written to a file of its own in carpeta (pdfimages).
+QStringList imagenesDe(const QString& pdf, const QString& carpeta)
+{
+    QDir(carpeta).removeRecursively();
+    QDir().mkpath(carpeta);
+    salidaDe(QStringLiteral("pdfimages"), {QStringLiteral("-all"), pdf, carpeta + QStringLiteral("/imagen")});
+    QStringList archivos;
+    for (const QString& f : QDir(carpeta).entryList(QDir::Files, QDir::Name)) { archivos << QDir(carpeta).filePath(f); }
+    return archivos;
+}
+
+struct Medianas {
+    double pared = -1;
+    double cpu = -1;
+};
+
 // A voucher's whole process against the plain program's, in turns (the machine is shared:
-// a burst of load falls on both alike), medians of the runs.
+// a burst of load falls on both alike), medians of the runs. The plain program runs twice a
+// round: with the text alone in one face, and with the text in the voucher's faces and with
+// its pictures, which is what Qt has to write for the voucher's page content.
 void compararProcesos(const char* nombre, const QString& carpeta, const QString& tc, const QString& id, const QString& pdf,
                       int repeticiones)
 {
@@ -269,31 +312,52 @@ void compararProcesos(const char* nombre, const QString& carpeta, const QString&
         std::printf("whole process: pdftotext (poppler-utils) is needed\n");
         return;
     }
+    const QStringList caras = carasDe(pdf);
+    const QStringList imagenes = imagenesDe(pdf, carpeta + QStringLiteral("/imagenes-") + tc);
     const QString propio = QCoreApplication::applicationFilePath();
     const QString plano = QCoreApplication::applicationDirPath() + QStringLiteral("/bench_pdf_plano");
     const QStringList argumentosPropios{QStringLiteral("--proceso"), carpeta, tc, id};
-    const QStringList argumentosPlanos{texto, carpeta + QStringLiteral("/plano.pdf")};
-    correr(propio, argumentosPropios);   // the files in the page cache for both
-    correr(plano, argumentosPlanos);
-    QList<double> pared, cpu, paredPlano, cpuPlano;
+    // The text alone, in the report's own face: the first the voucher embeds that is neither
+    // bold nor slanted.
+    QStringList argumentosPlanos{texto, carpeta + QStringLiteral("/plano.pdf")};
+    for (const QString& c : caras) {
+        if (!c.contains(QRegularExpression(QStringLiteral("bold|oblique|italic"), QRegularExpression::CaseInsensitiveOption))) {
+            argumentosPlanos << QStringLiteral("--face") << c;
+            break;
+        }
+    }
+    QStringList argumentosPaginas{texto, carpeta + QStringLiteral("/plano-caras.pdf")};
+    for (const QString& c : caras) { argumentosPaginas << QStringLiteral("--face") << c; }
+    for (const QString& i : imagenes) { argumentosPaginas << QStringLiteral("--picture") << i; }
+    const QList<QStringList> corridas{argumentosPropios, argumentosPlanos, argumentosPaginas};
+    const QStringList programas{propio, plano, plano};
+    for (qsizetype k = 0; k < corridas.size(); ++k) { correr(programas[k], corridas[k]); }   // the files in the page cache
+    QList<QList<double>> pared(corridas.size()), cpu(corridas.size());
     const int rondas = std::max(repeticiones, 7);
     for (int i = 0; i < rondas; ++i) {
-        const Proceso a = correr(propio, argumentosPropios);
-        const Proceso b = correr(plano, argumentosPlanos);
-        if (a.paredMs < 0 || b.paredMs < 0) {
-            std::printf("whole process: a run failed\n");
-            return;
+        for (qsizetype k = 0; k < corridas.size(); ++k) {
+            const Proceso r = correr(programas[k], corridas[k]);
+            if (r.paredMs < 0) {
+                std::printf("whole process: a run of %s failed\n", qPrintable(QFileInfo(programas[k]).fileName()));
+                return;
+            }
+            pared[k] << r.paredMs;
+            cpu[k] << r.cpuMs;
         }
-        pared << a.paredMs;
-        cpu << a.cpuMs;
-        paredPlano << b.paredMs;
-        cpuPlano << b.cpuMs;
     }
+    QList<Medianas> m;
+    for (qsizetype k = 0; k < corridas.size(); ++k) { m << Medianas{mediana(pared[k]), mediana(cpu[k])}; }
+    const auto bytes = [&carpeta](const char* archivo) {
+        return static_cast<long long>(QFileInfo(carpeta + QLatin1Char('/') + QLatin1String(archivo)).size());
+    };
     std::printf("%s into a PDF file, whole process: %.1f ms wall %.1f ms cpu (%lld bytes) | plain Qt program, the same "
-                "text, the same allocator settings: %.1f ms wall %.1f ms cpu (%lld bytes) | ratio wall %.2f cpu %.2f (medians of %d)\n",
-                nombre, mediana(pared), mediana(cpu), static_cast<long long>(QFileInfo(carpeta + QStringLiteral("/proceso.pdf")).size()),
-                mediana(paredPlano), mediana(cpuPlano), static_cast<long long>(QFileInfo(carpeta + QStringLiteral("/plano.pdf")).size()),
-                mediana(pared) / mediana(paredPlano), mediana(cpu) / mediana(cpuPlano), rondas);
+                "text in one face, the same allocator settings: %.1f ms wall %.1f ms cpu (%lld bytes), ratio wall %.2f cpu %.2f | "
+                "the same text in the same %lld faces with the same %lld pictures: %.1f ms wall %.1f ms cpu (%lld bytes), "
+                "ratio wall %.2f cpu %.2f (medians of %d)\n",
+                nombre, m[0].pared, m[0].cpu, bytes("proceso.pdf"), m[1].pared, m[1].cpu, bytes("plano.pdf"),
+                m[0].pared / m[1].pared, m[0].cpu / m[1].cpu, static_cast<long long>(caras.size()),
+                static_cast<long long>(imagenes.size()), m[2].pared, m[2].cpu, bytes("plano-caras.pdf"), m[0].pared / m[2].pared,
+                m[0].cpu / m[2].cpu, rondas);
 }
 
 // An amount written with a mask, as the reports and the print data write them, against Qt's
