@@ -104,11 +104,14 @@ int main(int argc, char** argv)
     }
     double x = 15;
     for (const QString& archivo : imagenes) {
-        const QImage imagen(archivo);
+        QImage imagen(archivo);
         if (imagen.isNull()) {
             std::fprintf(stderr, "bench_pdf_plano: cannot read the picture %s\n", qPrintable(archivo));
             return 1;
         }
+        // A black and white picture goes to Qt as one, black first, as the voucher's QR does:
+        // the file's own order of the two colours would make Qt write it as a photograph.
+        if (imagen.depth() == 1) { imagen = imagen.convertToFormat(QImage::Format_Mono, {qRgb(0, 0, 0), qRgb(255, 255, 255)}); }
         p.drawImage(QRectF(x * puntosPorMm, 250 * puntosPorMm, 30 * puntosPorMm, 30 * puntosPorMm), imagen);
         x += 35;
     }
