@@ -658,7 +658,9 @@ TEST_F(DemoImpresionTest, ATextTooLongForAPagePrintsItsBeginningAndSaysItIsCut)
     const qsizetype corte = hojas.indexOf(QRegularExpression(q(".*\\[texto cortado: no cabe en una hoja\\].*")));
     ASSERT_GT(corte, 0);
     EXPECT_EQ(hojas.join(QLatin1Char(' ')).count(q("[texto cortado: no cabe en una hoja]")), 1);
-    for (qsizetype i = 1; i <= corte; ++i) { EXPECT_GT(hojas[i].count(q("palabra")), 200) << "page " << i + 1 << " is full of it"; }
+    // The pages before the cut are full of it; the one that says so holds what is left of it up
+    // to the cut, however much the faces' widths leave there.
+    for (qsizetype i = 1; i < corte; ++i) { EXPECT_GT(hojas[i].count(q("palabra")), 200) << "page " << i + 1 << " is full of it"; }
     EXPECT_TRUE(hojas[corte].contains(q("palabra palabra [texto cortado: no cabe en una hoja]"))) << hojas[corte].toStdString();
     const QString despues = hojas.mid(corte).join(QLatin1Char(' '));
     EXPECT_TRUE(despues.contains(q("Flete y descarga"))) << despues.right(3000).toStdString();
