@@ -468,11 +468,12 @@ TEST_F(Ventana, EndToEndAStateLinkChangesTheStateAndReloadsTheList)
         f->CmdAceptar->click();
     });
     QWidget* superficie = ventana->wbExplorer->view()->focusProxy();
-    // A view still busy with its first paint can miss a click; a missed one is repeated.
+    // A view still busy with its first paint can miss a click; a missed one is repeated, each
+    // time waited on longer (a machine busy with other browsers answers late).
     for (int intento = 0; intento < 3 && !abierto; ++intento) {
         QTest::mouseMove(superficie, *punto);
         QTest::mouseClick(superficie, Qt::LeftButton, {}, *punto);
-        if (QTest::qWaitFor([&] { return abierto; }, 5000)) { break; }
+        if (QTest::qWaitFor([&] { return abierto; }, 5000 * (intento + 1))) { break; }
     }
     ASSERT_TRUE(abierto);
 

@@ -2,6 +2,7 @@
 
 #include "platform/browser/WebBrowser.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTest>
@@ -33,11 +34,18 @@ std::optional<QPoint> centroDeEnlace(browser::WebBrowser* b, const QString& enHr
         "a[i].scrollIntoView();var r=a[i].getBoundingClientRect();"
         "return [Math.round(r.left+Math.min(r.width,20)/2),Math.round(r.top+r.height/2)];}}return null;})(%1)")
                                .arg(piezas);
-    const std::optional<QVariant> resultado = evaluar(b, script);
-    if (!resultado) { return std::nullopt; }
-    const QVariantList xy = resultado->toList();
-    if (xy.size() != 2) { return std::nullopt; }
-    return QPoint(xy[0].toInt(), xy[1].toInt());
+    // The page the window just wrote may still be on its way into the view on a busy machine:
+    // the link is looked for again until it is there, 10 s at most.
+    QElapsedTimer espera;
+    espera.start();
+    for (;;) {
+        const std::optional<QVariant> resultado = evaluar(b, script);
+        if (!resultado) { return std::nullopt; }
+        const QVariantList xy = resultado->toList();
+        if (xy.size() == 2) { return QPoint(xy[0].toInt(), xy[1].toInt()); }
+        if (espera.hasExpired(10000)) { return std::nullopt; }
+        QTest::qWait(100);
+    }
 }
 
 bool clicEnEnlace(browser::WebBrowser* b, const QString& enHref, const std::function<bool()>& hecho)
@@ -48,7 +56,7 @@ bool clicEnEnlace(browser::WebBrowser* b, const QString& enHref, const std::func
         QWidget* superficie = b->view()->focusProxy();
         QTest::mouseMove(superficie, *punto);
         QTest::mouseClick(superficie, Qt::LeftButton, {}, *punto);
-        if (QTest::qWaitFor(hecho, 5000)) { return true; }
+        if (QTest::qWaitFor(hecho, 5000 * (intento + 1))) { return true; }   // later ones waited on longer
     }
     return false;
 }
