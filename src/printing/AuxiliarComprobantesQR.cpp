@@ -7,12 +7,12 @@
 
 #include "platform/base/CarpetaPrograma.h"
 #include "platform/base/Vb.h"
+#include "platform/report/ReportLayout.h"
 #include "startup/Sesion.h"
 #include "suite/Instancias.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QImage>
 #include <QRegularExpression>
 
 namespace printing {
@@ -79,7 +79,7 @@ std::optional<QByteArray> CorridaComprobantes::leerImagen(const QString& ruta, c
     // A JPEG cut short or a format no installed reader knows would stop the whole form.
     if (it->bytes && seImprime && !it->probada) {
         it->probada = true;
-        if (QImage::fromData(*it->bytes).isNull()) {
+        if (report::imageFromBytes(*it->bytes).isNull()) {
             it->bytes.reset();
             m_corrida.anunciar(que + QStringLiteral(": el archivo %1 no es una imagen que se pueda leer; el comprobante se "
                                                     "imprime sin esa imagen.").arg(ruta));

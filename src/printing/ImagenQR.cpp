@@ -1,12 +1,12 @@
 #include "printing/ImagenQR.h"
 
-#include <QBuffer>
-#include <QImage>
+#include <QByteArrayView>
 #include <QRegularExpression>
 #include <QStringList>
 
 #include <qrencode.h>
 
+#include <array>
 #include <memory>
 
 namespace printing {
@@ -60,6 +60,58 @@ QString decimalJson(const QString& fijo, int decimales, int conservar)
     return m.captured(1) + entero + (fraccion.isEmpty() ? QString() : QLatin1Char('.') + fraccion);
 }
 
+// The CRC-32 of a PNG chunk (ISO 3309, the one zlib computes).
+quint32 crc32(QByteArrayView datos)
+{
+    static const std::array<quint32, 256> tabla = [] {
+        std::array<quint32, 256> t{};
+        for (quint32 n = 0; n < 256; ++n) {
+            quint32 c = n;
+            for (int k = 0; k < 8; ++k) { c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1; }
+            t[n] = c;
+        }
+        return t;
+    }();
+    quint32 c = 0xFFFFFFFFu;
+    for (const char b : datos) { c = tabla[(c ^ quint8(b)) & 0xFF] ^ (c >> 8); }
+    return c ^ 0xFFFFFFFFu;
+}
+
+void agregarBE32(QByteArray& a, quint32 v)
+{
+    const char b[4] = {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+    a.append(b, 4);
+}
+
+void agregarTrozo(QByteArray& png, const char* tipo, const QByteArray& datos)
+{
+    const QByteArray cuerpo = QByteArray(tipo, 4) + datos;
+    agregarBE32(png, quint32(datos.size()));
+    png += cuerpo;
+    agregarBE32(png, crc32(cuerpo));
+}
+
+// A PNG of one bit a pixel, 0 black and 1 white, from its rows as PNG stores them (each a
+// filter byte, then the pixels eight to a byte, the first in the high bit). Written here
+// rather than by Qt's image writer, which asks every installed image plugin first: on Debian 13
+// the Qt PDF module's is one, and with it Qt Network, curl and GnuTLS are loaded for a QR.
+// The two colours go in a palette, black first: so Qt reads it back as the black and white
+// picture its PDF writer keeps as one (a grey PNG comes back white first, and is printed as a
+// photograph).
+QByteArray pngDeUnBit(int ancho, int alto, const QByteArray& filas)
+{
+    QByteArray png("\x89PNG\r\n\x1a\n", 8);
+    QByteArray cabecera;
+    agregarBE32(cabecera, quint32(ancho));
+    agregarBE32(cabecera, quint32(alto));
+    cabecera.append("\x01\x03\x00\x00\x00", 5);   // 1 bit, palette, deflate, standard filters, not interlaced
+    agregarTrozo(png, "IHDR", cabecera);
+    agregarTrozo(png, "PLTE", QByteArray("\x00\x00\x00\xff\xff\xff", 6));
+    agregarTrozo(png, "IDAT", qCompress(filas, 9).mid(4));   // qCompress: the length, then the zlib stream
+    agregarTrozo(png, "IEND", {});
+    return png;
+}
+
 } // namespace
 
 QString ObjetoQR(const ValoresQR& v)
@@ -98,28 +150,24 @@ QByteArray ImagenQR(const QString& texto)
     constexpr int escala = 4;
     constexpr int margen = 4;
     const int lado = (qr->width + 2 * margen) * escala;
-    // One bit a pixel, black and white: the PNG is a few hundred bytes written at once, and
-    // the printed page keeps the modules' edges sharp instead of carrying a photograph of them.
-    QImage imagen(lado, lado, QImage::Format_Mono);
-    imagen.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
-    imagen.fill(1);
-    for (int y = 0; y < qr->width; ++y) {
-        for (int x = 0; x < qr->width; ++x) {
-            if (!(qr->data[y * qr->width + x] & 1)) { continue; }
-            for (int dy = 0; dy < escala; ++dy) {
-                uchar* linea = imagen.scanLine((y + margen) * escala + dy);
-                for (int dx = 0; dx < escala; ++dx) {
-                    const int px = (x + margen) * escala + dx;
-                    linea[px >> 3] &= uchar(~(0x80 >> (px & 7)));
-                }
+    // One bit a pixel, black and white: a few hundred bytes, and the printed page keeps the
+    // modules' edges sharp instead of carrying a photograph of them.
+    const int bytesPorFila = (lado + 7) / 8;
+    QByteArray filas(qsizetype(bytesPorFila + 1) * lado, char(0xFF));
+    for (int y = 0; y < lado; ++y) {
+        char* fila = filas.data() + qsizetype(bytesPorFila + 1) * y;
+        fila[0] = 0;   // the row's filter: none
+        const int my = y / escala - margen;
+        if (my < 0 || my >= qr->width) { continue; }
+        for (int mx = 0; mx < qr->width; ++mx) {
+            if (!(qr->data[my * qr->width + mx] & 1)) { continue; }
+            for (int dx = 0; dx < escala; ++dx) {
+                const int px = (mx + margen) * escala + dx;
+                fila[1 + (px >> 3)] = char(uchar(fila[1 + (px >> 3)]) & ~(0x80 >> (px & 7)));
             }
         }
     }
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!imagen.save(&buffer, "PNG")) { return {}; }
-    return png;
+    return pngDeUnBit(lado, lado, filas);
 }
 
 } // namespace printing

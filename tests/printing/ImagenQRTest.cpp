@@ -1,11 +1,19 @@
 #include "printing/ImagenQR.h"
 
 #include "DecodificarQR.h"
+#include "platform/report/ReportDefinition.h"
+#include "platform/report/ReportLayout.h"
+#include "platform/report/ReportPainter.h"
+#include "support/TestDb.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -97,6 +105,51 @@ TEST(ImagenQR, APngThatDecodesToTheExactPayload)
     ASSERT_FALSE(imagen.isNull());
     EXPECT_EQ(imagen.width(), imagen.height());
     EXPECT_EQ(DecodificarQR(png), texto);
+}
+
+// Writing the QR, reading it back as a form's picture field and printing it into a PDF file ask
+// none of the installed image plugins: with no format given, Qt asks every one of them, and on
+// Debian 13 the Qt PDF module's brings Qt Network, curl and GnuTLS into the process. Run in a
+// process of its own, since another case of this one may have loaded them.
+TEST(ImagenQR, WrittenReadAndPrintedWithoutAskingTheImagePlugins)
+{
+    if (qEnvironmentVariableIsSet("LUPARIO_QR_SOLO")) {
+        const QByteArray png = ImagenQR(TextoQR(factura()));
+        ASSERT_FALSE(png.isEmpty());
+        const report::ReportDefinition def = report::ReportDefinition::parse(R"({
+  "report": "QR",
+  "page": { "size": { "width": 100, "height": 60 }, "margins": [0, 0, 0, 0] },
+  "query": { "tables": ["T"], "from": "T", "fields": ["T.QR"] },
+  "detail": { "height": 50, "items": [ { "type": "image", "field": "T.QR", "w": 40, "h": 40 } ] }
+})", QStringLiteral("QR.rpt"));
+        report::Dataset d;
+        d.columns = {QStringLiteral("QR")};
+        d.rows.append({png});
+        const report::LaidOutReport out = report::layoutReport(def, d, report::FormulaValues(), QDateTime::currentDateTime());
+        const QString pdf = testdb::scratchDir() + QStringLiteral("/qr.pdf");
+        report::writePdf(out, pdf);
+        EXPECT_GT(QFileInfo(pdf).size(), 1000);
+        QFile mapas(QStringLiteral("/proc/self/maps"));
+        ASSERT_TRUE(mapas.open(QIODevice::ReadOnly));
+        QStringList cargados;
+        for (const QByteArray& l : mapas.readAll().split('\n')) {
+            if (l.contains("/imageformats/")) { cargados << QString::fromUtf8(l.mid(l.lastIndexOf(' ') + 1)); }
+        }
+        cargados.removeDuplicates();
+        EXPECT_TRUE(cargados.isEmpty()) << cargados.join(QLatin1Char(' ')).toStdString();
+        return;
+    }
+    QProcess hijo;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(QStringLiteral("LUPARIO_QR_SOLO"), QStringLiteral("1"));
+    hijo.setProcessEnvironment(entorno);
+    hijo.setProcessChannelMode(QProcess::MergedChannels);
+    hijo.start(QCoreApplication::applicationFilePath(),
+               {QStringLiteral("--gtest_filter=ImagenQR.WrittenReadAndPrintedWithoutAskingTheImagePlugins")});
+    ASSERT_TRUE(hijo.waitForFinished(120000));
+    const QString salida = QString::fromUtf8(hijo.readAll());
+    EXPECT_EQ(hijo.exitCode(), 0) << salida.toStdString();
+    EXPECT_TRUE(salida.contains(QStringLiteral("[  PASSED  ] 1 test"))) << salida.toStdString();
 }
 
 TEST(ImagenQR, TooLongATextGivesNoPicture)

@@ -7,8 +7,10 @@
 #include "platform/report/ReportText.h"
 #include "platform/report/RtfText.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
+#include <QImageReader>
 
 #include <algorithm>
 #include <cmath>
@@ -600,6 +602,25 @@ QString ReportLayout::partsText(const QList<TextPart>& parts, const Scope& scope
     return text;
 }
 
+QImage imageFromBytes(const QByteArray& bytes)
+{
+    static constexpr struct {
+        const char* signature;
+        const char* format;
+    } kFormats[] = {{"\x89PNG\r\n\x1a\n", "PNG"}, {"\xff\xd8\xff", "JPEG"}, {"GIF8", "GIF"}, {"BM", "BMP"}};
+    for (const auto& f : kFormats) {
+        if (!bytes.startsWith(f.signature)) { continue; }
+        // Even given a format, a reader that may tell it from the content asks every plugin.
+        QBuffer buffer;
+        buffer.setData(bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QImageReader reader(&buffer, f.format);
+        reader.setAutoDetectImageFormat(false);
+        return reader.read();
+    }
+    return QImage::fromData(bytes);
+}
+
 QImage ReportLayout::itemImage(const ReportItem& item, const Scope& scope)
 {
     const QString reportName = scope.def ? scope.def->name : m_main.name;
@@ -608,7 +629,7 @@ QImage ReportLayout::itemImage(const ReportItem& item, const Scope& scope)
         const QByteArray bytes = value.isNull() ? QByteArray() : value.toByteArray();
         if (bytes.isEmpty()) { return {}; }
         if (const auto cached = m_imageFields.constFind(bytes); cached != m_imageFields.constEnd()) { return *cached; }
-        QImage image = QImage::fromData(bytes);
+        QImage image = imageFromBytes(bytes);
         if (image.isNull()) {
             throw base::RuntimeError(base::ErrNumber::InvalidProcedureCall,
                                QStringLiteral("El campo «%1» del reporte %2 no tiene una imagen que se pueda leer.")

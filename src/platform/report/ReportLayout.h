@@ -17,6 +17,12 @@
 
 namespace report {
 
+// The picture that a field's bytes hold. The format is read from the first bytes (PNG, JPEG,
+// GIF, BMP), so that only that format's reader is asked: with no format given, Qt asks every
+// installed image plugin first, and on Debian 13 the Qt PDF module's brings Qt Network, curl
+// and GnuTLS with it. Other bytes are left to the readers to recognise. Null when unreadable.
+QImage imageFromBytes(const QByteArray& bytes);
+
 // What a report puts on its pages, ready to paint: positions in millimetres
 // from the top-left corner of the sheet.
 struct LaidOutItem {
