@@ -375,16 +375,9 @@ TEST_F(Odbc, EveryStatementHandedInIsRecordedBeforeTranslation)
 TEST(OdbcDriver, ColumnsTakeTheKindTheDriverGivesThem)
 {
     if (testdb::conOdbc()) { GTEST_SKIP() << "the stand-in is on for the whole binary"; }
-    const QString ruta = testdb::scratchDir() + QStringLiteral("/tipos-") + QUuid::createUuid().toString(QUuid::Id128) + QStringLiteral(".db");
-    {
-        Connection c;
-        ConnectionOptions o;
-        o.database = ruta;
-        o.createIfMissing = true;
-        c.Open(o);
-        c.ExecuteNative(QStringLiteral("CREATE TABLE T (N INTEGER, B BIT, F DATETIME, X DATE, V VARCHAR(10));"
-                                       "INSERT INTO T VALUES (1, 1, '2024-03-15 10:30:00', '2024-03-15', 'uno');"));
-    }
+    const QString ruta = testdb::sqliteFile(QStringLiteral("CREATE TABLE T (N INTEGER, B BIT, F DATETIME, X DATE, V VARCHAR(10));"
+                                                          "INSERT INTO T VALUES (1, 1, '2024-03-15 10:30:00', '2024-03-15', 'uno');"),
+                                           QStringLiteral("tipos.db"));
     ConnectionOptions o = testdb::opcionesOdbc(ruta);
     o.odbcDriver = QStringLiteral("SQLite3");
     Connection c;
